@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A Windows-style INI file, read afresh on every call. The file may be in
+// Windows-1252 (as the installer of the original platform wrote it) or in UTF-8
+// (as a Linux editor writes it). Section and key names compare without case.
+class IniFile {
+  public:
+    explicit IniFile(QString path) : m_path(std::move(path)) {}
+
+    // A missing file or key gives def; a key present with an empty value gives "".
+    QString read(const QString &section, const QString &key, const QString &def = {}) const;
+    bool exists() const;
+
+    // Writes the whole file in Windows-1252 with CR LF line ends.
+    static bool writeWindows1252(const QString &path, const QString &text, QString *error);
+    static QString decode(const QByteArray &bytes);
+
+  private:
+    QString m_path;
+};
+
+// The workstation's Config.ini with the defaults the program uses.
+namespace ConfigIni {
+QString host();
+QString database();
+// "S" or "N" (the key's value; default "N").
+QString filipeta();
+// Device or file that receives the raw voucher.
+QString porta();
+} // namespace ConfigIni

@@ -1,0 +1,75 @@
+#include "startup.h"
+
+#include "common/messagepresenter.h"
+#include "common/rotinasgerais.h"
+#include "dm.h"
+#include "installation.h"
+#include "security/tformsenha.h"
+#include "tformlumivar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QTextStream>
+#include <memory>
+
+namespace {
+QString lockPath() {
+    // One lock per workstation user: the operating system frees it when the process dies.
+    QString dir = QDir::tempPath();
+    return dir + QStringLiteral("/Lumivar.OnlyOne-") +
+           QString::number(qHash(Installation::folder())) + QStringLiteral(".lock");
+}
+
+void explainHeldDatabase(const QString &error) {
+    QTextStream(stderr) << "lumivar: " << error << '\n';
+    if (error.contains(QStringLiteral("already opened"), Qt::CaseInsensitive) ||
+        error.contains(QStringLiteral("lock"), Qt::CaseInsensitive))
+        RotinasGerais::MensagemErro(
+            QStringLiteral("O banco de dados está aberto por outro programa nesta estação.\n"
+                           "Feche o outro programa ou configure um servidor Firebird (Host) "
+                           "para várias estações."));
+}
+} // namespace
+
+int runLumivar(QApplication &app) {
+    QLockFile lock(lockPath());
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        MessageBoxRequest r;
+        r.caption = QStringLiteral("Lumivar");
+        r.text = QStringLiteral("Este programa já está sendo executado!");
+        MessagePresenter::current().show(r);
+        return 0;
+    }
+    app.setApplicationName(
+        QStringLiteral("Lumivar - Software para Gestão de Programa de Fidelidade"));
+
+    auto main = std::make_unique<TFormLumivar>();
+    registerWindows(main.get());
+
+    QString error;
+    if (!DM().conecta(&error)) {
+        RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao);
+        explainHeldDatabase(error);
+        return 0;
+    }
+    int result = 0;
+    {
+        TFormSenha login(DM().Conexao(), main.get());
+        if (!login.opened()) {
+            RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao);
+            DM().desconecta();
+            return 0;
+        }
+        if (login.exec() != QDialog::Accepted) {
+            DM().desconecta();
+            return 0;
+        }
+    }
+    main->showMaximized();
+    result = app.exec();
+    main.reset();
+    DM().desconecta();
+    return result;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+// Connections, database creation and the small helpers every writer uses.
+namespace Db {
+
+struct Settings {
+    QString host;     // empty: the embedded engine opens the file on this workstation
+    QString database; // path as the server (or this workstation) sees it
+    QString user;
+    QString password;
+
+    // "host:path", "host/port:path" or just the path for the embedded engine.
+    QString connectionString() const;
+};
+
+// Settings of the workstation: Config.ini plus the installation's account file.
+Settings fromInstallation();
+// The database account (server mode) from the installation's account file.
+void readAccount(Settings &s);
+// Writes the account file readable and writable only by its owner.
+bool writeAccount(const QString &path, const QString &user, const QString &password,
+                  QString *error);
+
+// The name of the program's one shared connection.
+inline const QString ConexaoName = QStringLiteral("Conexao");
+
+// Opens a connection under the given name (replacing one of that name).
+bool open(const QString &connectionName, const Settings &s, QString *error);
+// Database creation through the client library (Qt cannot create databases).
+bool createDatabase(const Settings &s, QString *error);
+
+// Runs work inside one transaction on db and commits it. An update conflict with
+// another workstation rolls back and runs work again (a few times); any other
+// failure rolls back. work returns false (and sets the error) to abandon.
+bool transaction(QSqlDatabase db, const std::function<bool(QString &error)> &work, QString *error);
+
+// Next value of a generator, or an invalid QVariant on failure.
+QVariant nextValue(QSqlDatabase db, const QString &generator, QString *error = nullptr);
+
+struct Column {
+    QString name;
+    int width = 0; // characters, for text columns
+    bool blob = false;
+};
+// The columns of a table in their order (cached per connection).
+QList<Column> columns(QSqlDatabase db, const QString &table);
+
+// Character width of each text column of a table, upper-case names, cached per
+// connection; 0 for columns that are not text (or blobs).
+int columnWidth(QSqlDatabase db, const QString &table, const QString &column);
+// The value cut to the column's width when it is text.
+QVariant cut(QSqlDatabase db, const QString &table, const QString &column, const QVariant &v);
+
+// The database's own message for an error, without Qt's prefixes.
+QString message(const QSqlError &e);
+bool isUpdateConflict(const QSqlError &e);
+
+} // namespace Db

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+// The rows of one query with a current row and the browse / insert / edit states of
+// a data-aware window. Writes are parameterised statements on one table; an update
+// or delete finds its row by the key and the values read before, so a row that
+// another workstation changed in the meantime is reported instead of overwritten.
+class DataSet : public QObject {
+    Q_OBJECT
+  public:
+    enum State { Inactive, Browse, Insert, Edit };
+    enum class GeneratorTiming { OnAppend, OnPostWhenEmpty };
+    struct Bookmark {
+        QVariantList key;
+        int position = -1;
+    };
+
+    DataSet(QSqlDatabase db, QString table, QObject *parent = nullptr);
+
+    // Columns that identify a row of the table (the primary key).
+    void setKeyColumns(const QStringList &columns) { m_keys = upper(columns); }
+    // Fill a column from a generator when a row is appended or written.
+    void setGenerator(const QString &column, const QString &generator, GeneratorTiming when);
+
+    // Runs the SELECT (with bound parameters) and loads every row; the current row
+    // becomes the first. A failure leaves the set closed and returns false.
+    bool open(const QString &select, const QVariantList &params = {});
+    // Runs the last SELECT again and returns to the row with the same key.
+    bool refresh();
+    void close();
+    bool isOpen() const { return m_state != Inactive; }
+
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == Insert || m_state == Edit; }
+    QString lastError() const { return m_error; }
+    QSqlDatabase database() const { return m_db; }
+    QString table() const { return m_table; }
+
+    // Rows as shown: filtered and ordered.
+    int count() const { return int(m_view.size()); }
+    bool isEmpty() const { return m_view.isEmpty(); }
+    int currentIndex() const { return m_current; }
+    QStringList fieldNames() const;
+    // Value of the current row (of the row being edited while inserting or editing).
+    QVariant value(const QString &column) const;
+    QString text(const QString &column) const { return value(column).toString(); }
+    QVariant valueAt(int row, const QString &column) const;
+    const QSqlRecord &recordAt(int row) const;
+
+    void first() { moveTo(0); }
+    void prior() { moveTo(m_current - 1); }
+    void next() { moveTo(m_current + 1); }
+    void last() { moveTo(count() - 1); }
+    bool isFirst() const { return m_current <= 0; }
+    bool isLast() const { return m_current >= count() - 1; }
+    // Moves to a row (clamped); ignored while editing.
+    void moveTo(int row);
+
+    enum LocateOption { Exact = 0, Prefix = 1, CaseInsensitive = 2 };
+    // Makes the first row (in the shown order) whose column matches current.
+    bool locate(const QString &column, const QVariant &value, int options = Exact);
+    // Orders the rows by a column (nulls first when ascending), keeping the current row.
+    void sortBy(const QString &column, Qt::SortOrder order = Qt::AscendingOrder);
+    // Shows only the rows the predicate accepts; an empty function shows every row.
+    void setFilter(const std::function<bool(const QSqlRecord &)> &accept);
+
+    Bookmark bookmark() const;
+    bool gotoBookmark(const Bookmark &b);
+
+    bool append();
+    bool edit();
+    // Sets a column of the row being inserted or edited; text is cut to the column's width.
+    bool setValue(const QString &column, const QVariant &value);
+    bool post();
+    void cancel();
+    bool remove();
+
+  signals:
+    void currentChanged(int row);
+    void stateChanged(DataSet::State state);
+    // Rows were loaded, re-ordered, filtered, added or removed.
+    void rowsReset();
+    // One row's values changed.
+    void rowChanged(int row);
+
+  private:
+    static QStringList upper(const QStringList &l);
+    bool isTableColumn(const QString &column) const;
+    QVariantList keyOf(const QSqlRecord &r) const;
+    int findByKey(const QVariantList &key) const;
+    void rebuildView();
+    void setState(State s);
+    bool fail(const QString &message);
+    // Appends "col = ?" or "col IS NULL" to where and binds.
+    void matchColumn(const QString &column, const QVariant &v, QStringList &where,
+                     QVariantList &binds) const;
+
+    QSqlDatabase m_db;
+    QString m_table;
+    QStringList m_keys;
+    QString m_select;
+    QVariantList m_params;
+    QVector<QSqlRecord> m_rows;
+    QVector<int> m_view;
+    std::function<bool(const QSqlRecord &)> m_filter;
+    QString m_sortColumn;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    int m_current = -1;
+    State m_state = Inactive;
+    QSqlRecord m_buffer;   // the row being inserted or edited
+    QSqlRecord m_original; // the row as read, while editing
+    QSet<QString> m_changed;
+    QString m_genColumn, m_generator;
+    GeneratorTiming m_genTiming = GeneratorTiming::OnPostWhenEmpty;
+    QString m_error;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// One-character flag columns: true when the first character is T, t, Y or y.
+namespace Flags {
+
+inline bool isTrue(const QString &v) {
+    if (v.isEmpty())
+        return false;
+    const QChar c = v.at(0);
+    return c == u'T' || c == u't' || c == u'Y' || c == u'y';
+}
+inline bool isTrue(const QVariant &v) {
+    return isTrue(v.toString());
+}
+
+// Customer status (Clientes.BLOQUEADO): "T" and "S" inactive; "F", "N" and empty active.
+inline bool clienteInativo(const QString &v) {
+    return v == QStringLiteral("T") || v == QStringLiteral("S");
+}
+inline bool clienteInativo(const QVariant &v) {
+    return clienteInativo(v.toString());
+}
+
+} // namespace Flags

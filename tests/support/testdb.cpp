@@ -1,0 +1,105 @@
+#include "testdb.h"
+
+#include "app/dm.h"
+#include "data/installer.h"
+#include "security/passwords.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+QString testTmp() {
+    QString t = qEnvironmentVariable("LUMIVAR_TEST_TMP");
+    if (t.isEmpty())
+        t = QDir::tempPath();
+    QDir().mkpath(t);
+    return t;
+}
+} // namespace
+
+QString templateDatabase() {
+    static QString path;
+    static QTemporaryDir dir(testTmp() + QStringLiteral("/tpl-XXXXXX"));
+    if (!path.isEmpty())
+        return path;
+    Db::Settings s;
+    s.database = dir.path() + QStringLiteral("/template.fdb");
+    Installer::FirstUser u;
+    u.passwordHash = Passwords::hash(QStringLiteral("1234"));
+    QString error;
+    if (!Installer::createMainDatabase(s, u, &error)) {
+        qWarning("template database: %s", qPrintable(error));
+        return {};
+    }
+    path = s.database;
+    return path;
+}
+
+TestDb::TestDb() : m_dir(testTmp() + QStringLiteral("/db-XXXXXX")) {
+    const QString tpl = templateDatabase();
+    if (tpl.isEmpty()) {
+        m_error = QStringLiteral("no template database");
+        return;
+    }
+    qputenv("LUMIVAR_HOME", m_dir.path().toUtf8());
+    QDir().mkpath(m_dir.path() + QStringLiteral("/Database"));
+    m_settings.database = m_dir.path() + QStringLiteral("/Database/Lumivar.fdb");
+    m_settings.user = QStringLiteral("SYSDBA");
+    if (!QFile::copy(tpl, m_settings.database)) {
+        m_error = QStringLiteral("copy failed");
+        return;
+    }
+    QFile::setPermissions(m_settings.database, QFile::ReadOwner | QFile::WriteOwner);
+    QFile ini(m_dir.path() + QStringLiteral("/Config.ini"));
+    if (ini.open(QIODevice::WriteOnly)) {
+        ini.write("[BancoDedados]\r\nHost=\r\nDatabase=");
+        ini.write(m_settings.database.toUtf8());
+        ini.write("\r\n");
+        ini.close();
+    }
+    m_ok = DM().conecta(m_settings, &m_error);
+}
+
+TestDb::~TestDb() {
+    DM().desconecta();
+}
+
+QSqlDatabase TestDb::db() const {
+    return DM().Conexao();
+}
+
+bool TestDb::exec(const QString &sql, const QVariantList &binds) {
+    QSqlQuery q(db());
+    q.prepare(sql);
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec()) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+QVariant TestDb::scalar(const QString &sql, const QVariantList &binds) {
+    QSqlQuery q(db());
+    q.prepare(sql);
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec() || !q.next()) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return {};
+    }
+    return q.value(0);
+}
+
+Db::Settings testServer() {
+    Db::Settings s;
+    s.host = qEnvironmentVariable("LUMIVAR_TEST_FB_HOST");
+    s.user = qEnvironmentVariable("LUMIVAR_TEST_FB_USER");
+    s.password = qEnvironmentVariable("LUMIVAR_TEST_FB_PASSWORD");
+    s.database = qEnvironmentVariable("LUMIVAR_TEST_FB_DIR");
+    return s;
+}

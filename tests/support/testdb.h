@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/database.h"
+
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QVariant>
+
+// A fresh installation folder with an embedded database made by the installer, and
+// the program's connection Conexao open on it. The first user is ADM / ADMINISTRADOR
+// with password "1234".
+class TestDb {
+  public:
+    TestDb();
+    ~TestDb();
+    bool ok() const { return m_ok; }
+    QString error() const { return m_error; }
+    QSqlDatabase db() const;
+    QString home() const { return m_dir.path(); }
+    Db::Settings settings() const { return m_settings; }
+
+    // Runs a statement with bound values; fails the test on error.
+    bool exec(const QString &sql, const QVariantList &binds = {});
+    // The first column of the first row.
+    QVariant scalar(const QString &sql, const QVariantList &binds = {});
+
+  private:
+    QTemporaryDir m_dir;
+    Db::Settings m_settings;
+    bool m_ok = false;
+    QString m_error;
+};
+
+// A template database made once per test process and copied per test, so that
+// each test case starts from the installer's output without paying for it each time.
+QString templateDatabase();
+
+// Settings of the private Firebird server that scripts/test.sh starts
+// (LUMIVAR_TEST_FB_HOST / _USER / _PASSWORD / _DIR); empty host when it is not running.
+Db::Settings testServer();
