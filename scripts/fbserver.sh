@@ -9,6 +9,10 @@ fbroot=/usr/lib/x86_64-linux-gnu/firebird/3.0
 case "$cmd" in
 start)
   port=$3
+  if (echo >/dev/tcp/127.0.0.1/"$port") 2>/dev/null; then
+    echo "Port $port is already in use; choose another (LUMIVAR_TEST_FB_PORT)." >&2
+    exit 1
+  fi
   rm -rf "$dir" && mkdir -p "$dir/root" "$dir/data" "$dir/lock"
   cp -rL "$fbroot/." "$dir/root/"
   cp /var/lib/firebird/3.0/system/security3.fdb "$dir/security3.fdb"

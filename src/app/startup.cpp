@@ -8,19 +8,24 @@
 #include "tformlumivar.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLockFile>
 #include <QTextStream>
 #include <memory>
 
-namespace {
-QString lockPath() {
-    // One lock per workstation user: the operating system frees it when the process dies.
-    QString dir = QDir::tempPath();
-    return dir + QStringLiteral("/Lumivar.OnlyOne-") +
-           QString::number(qHash(Installation::folder())) + QStringLiteral(".lock");
+QString startupLockPath() {
+    // One lock per installation on this workstation; the operating system frees it
+    // when the process dies.
+    const QByteArray id =
+        QCryptographicHash::hash(Installation::folder().toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(12);
+    return QDir::tempPath() + QStringLiteral("/Lumivar.OnlyOne-") + QString::fromLatin1(id) +
+           QStringLiteral(".lock");
 }
 
+namespace {
 void explainHeldDatabase(const QString &error) {
     QTextStream(stderr) << "lumivar: " << error << '\n';
     if (error.contains(QStringLiteral("already opened"), Qt::CaseInsensitive) ||
@@ -33,7 +38,7 @@ void explainHeldDatabase(const QString &error) {
 } // namespace
 
 int runLumivar(QApplication &app) {
-    QLockFile lock(lockPath());
+    QLockFile lock(startupLockPath());
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
         MessageBoxRequest r;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QString>
+
 class QApplication;
 
 // Runs the program from the single-instance check to the end of the event loop and
 // returns the process exit code.
 int runLumivar(QApplication &app);
+// The lock that keeps one copy of the program per workstation.
+QString startupLockPath();
 
 // Connects every menu item and toolbar button to the window it opens.
 class TFormLumivar;
