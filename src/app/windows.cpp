@@ -1,5 +1,8 @@
 #include "common/rotinasgerais.h"
 #include "dm.h"
+#include "points/tformatualiza.h"
+#include "points/tformcancpontos.h"
+#include "points/tformcreddeb.h"
 #include "startup.h"
 #include "tformcalendario.h"
 #include "tformlumivar.h"
@@ -50,5 +53,17 @@ void registerWindows(TFormLumivar *m) {
             }
             return d;
         });
+    });
+    m->setHandler(QStringLiteral("CreditarDebitarPontos1"), [m] {
+        m->openChild(QStringLiteral("TFormCredDeb"),
+                     [m] { return new TFormCredDeb(DM().Conexao(), m->CodUserAtual); });
+    });
+    m->setHandler(QStringLiteral("CancelarPontos1"), [m] {
+        m->openChild(QStringLiteral("TFormCancPontos"),
+                     [] { return new TFormCancPontos(DM().Conexao()); });
+    });
+    m->setHandler(QStringLiteral("AtualizaStatusdosClientes1"), [m] {
+        m->runModal(QStringLiteral("TFormAtualiza"),
+                    [m] { return new TFormAtualiza(DM().Conexao(), m); });
     });
 }

@@ -44,6 +44,15 @@ MessageBoxRequest::Answer QtMessagePresenter::show(const MessageBoxRequest &r) {
         box.exec();
         return MessageBoxRequest::AnswerOk;
     }
+    if (r.buttons == MessageBoxRequest::OkCancel) {
+        QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        QPushButton *cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+        box.setDefaultButton(r.defaultButton == MessageBoxRequest::AnswerOk ? ok : cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == ok ? MessageBoxRequest::AnswerOk
+                                         : MessageBoxRequest::AnswerCancel;
+    }
     QPushButton *yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
     box.setDefaultButton(r.defaultButton == MessageBoxRequest::AnswerYes ? yes : no);

@@ -8,8 +8,8 @@ class QWidget;
 // replace the real boxes with a scripted one that records what would be shown.
 struct MessageBoxRequest {
     enum Icon { NoIcon, Information, Warning, Error, Question };
-    enum Buttons { Ok, YesNo };
-    enum Answer { AnswerOk, AnswerYes, AnswerNo };
+    enum Buttons { Ok, YesNo, OkCancel };
+    enum Answer { AnswerOk, AnswerYes, AnswerNo, AnswerCancel };
 
     QString caption;
     QString text;

@@ -16,13 +16,15 @@ class ScriptedPresenter : public MessagePresenter {
         if (r.buttons == MessageBoxRequest::Ok)
             return MessageBoxRequest::AnswerOk;
         if (answers.isEmpty())
-            return MessageBoxRequest::AnswerNo;
+            return r.buttons == MessageBoxRequest::OkCancel ? MessageBoxRequest::AnswerCancel
+                                                            : MessageBoxRequest::AnswerNo;
         return answers.takeFirst();
     }
 
     void answer(MessageBoxRequest::Answer a) { answers.append(a); }
     void yes() { answer(MessageBoxRequest::AnswerYes); }
     void no() { answer(MessageBoxRequest::AnswerNo); }
+    void ok() { answer(MessageBoxRequest::AnswerOk); }
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
     QString lastCaption() const { return shown.isEmpty() ? QString() : shown.last().caption; }
     QStringList texts() const {
