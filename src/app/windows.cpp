@@ -3,6 +3,7 @@
 #include "points/tformatualiza.h"
 #include "points/tformcancpontos.h"
 #include "points/tformcreddeb.h"
+#include "points/tformlancpontos.h"
 #include "startup.h"
 #include "tformcalendario.h"
 #include "tformlumivar.h"
@@ -65,5 +66,9 @@ void registerWindows(TFormLumivar *m) {
     m->setHandler(QStringLiteral("AtualizaStatusdosClientes1"), [m] {
         m->runModal(QStringLiteral("TFormAtualiza"),
                     [m] { return new TFormAtualiza(DM().Conexao(), m); });
+    });
+    m->setHandler(QStringLiteral("btLanc"), [m] {
+        m->runModal(QStringLiteral("TFormLancPontos"),
+                    [m] { return new TFormLancPontos(DM().Conexao(), m); });
     });
 }
