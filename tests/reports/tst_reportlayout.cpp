@@ -1,3 +1,4 @@
+#include "reports/catalogue.h"
 #include "reports/datasource.h"
 #include "reports/labels.h"
 #include "reports/reportlayout.h"
@@ -84,6 +85,8 @@ class TstReportLayout : public QObject {
     void labelSheets_data();
     void labelSheets();
     void labelLines();
+    void catalogue_data();
+    void catalogue();
 };
 
 void TstReportLayout::pagination_data() {
@@ -271,6 +274,48 @@ void TstReportLayout::labelLines() {
     QCOMPARE(b.at(0), QStringLiteral("Cód: 1     Nasc.: 03/07"));
     QCOMPARE(b.at(2), QStringLiteral("RUA A, 10, AP 1"));
     QCOMPARE(b.at(4), QStringLiteral(" - SP"));
+}
+
+void TstReportLayout::catalogue_data() {
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("bottom");
+    QTest::addColumn<double>("productSize");
+    QTest::addColumn<QString>("titleLine");
+    QTest::addColumn<double>("titleSize");
+    QTest::addColumn<bool>("printsWhenEmpty");
+    QTest::newRow("ranking TM") << "TFormQRRankTM" << 190.0 << 20.0 << 18.0 << "Título" << 12.0
+                                << true;
+    QTest::newRow("birthdays") << "TFormQRAniv" << 277.0 << 20.0 << 18.0 << "Título" << 10.0
+                               << true;
+    QTest::newRow("gifts") << "TFormQRBrindes" << 195.9 << 10.0 << 16.0
+                           << "Software de Gestão de Programa de Fidelidade" << 9.0 << true;
+    QTest::newRow("professions") << "TFormQRProfissao" << 190.0 << 20.0 << 16.0 << "Título" << 9.0
+                                 << false;
+    QTest::newRow("marital status")
+        << "TFormQREstCivil" << 195.9 << 10.0 << 21.0 << "Título" << 12.0 << true;
+}
+
+void TstReportLayout::catalogue() {
+    QFETCH(QString, report);
+    QFETCH(double, width);
+    QFETCH(double, bottom);
+    QFETCH(double, productSize);
+    QFETCH(QString, titleLine);
+    QFETCH(double, titleSize);
+    QFETCH(bool, printsWhenEmpty);
+    Definition d = catalogueDefinition(report, QStringLiteral("Título"));
+    d.detail.height = 4;
+    QCOMPARE(d.page.printableWidth(), width);
+    QCOMPARE(d.page.bottom, bottom);
+    const Layout l = layOut(d, ListSource());
+    QCOMPARE(l.pageCount(), printsWhenEmpty ? 1 : 0);
+    if (!printsWhenEmpty)
+        return;
+    const Page &p = l.pages.first();
+    QCOMPARE(p.find(QStringLiteral("Lumivar"))->font.pointSize, productSize);
+    QVERIFY(p.find(QStringLiteral("Título")));
+    QCOMPARE(p.find(titleLine)->font.pointSize, titleSize);
 }
 
 QTEST_MAIN(TstReportLayout)

@@ -1,5 +1,6 @@
 #include "points/filipeta.h"
 #include "reports/datasource.h"
+#include "reports/labels.h"
 #include "reports/reportpainter.h"
 #include "reports/tformvisualizador.h"
 #include "scriptedpresenter.h"
@@ -65,6 +66,7 @@ class TstReportPdf : public QObject {
     void voucherReport_data();
     void voucherReport();
     void previewWindow();
+    void longNameWrapsInsideLabel();
 
   private:
     QTemporaryDir m_dir;
@@ -172,6 +174,31 @@ void TstReportPdf::previewWindow() {
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.shown.first().icon, MessageBoxRequest::Error);
     QVERIFY(boxes.lastText().contains(QStringLiteral("nao-existe/x.pdf")));
+}
+
+void TstReportPdf::longNameWrapsInsideLabel() {
+    ListSource rows;
+    for (int i = 1; i <= 2; ++i)
+        rows.append(
+            {{QStringLiteral("CODCLIENTE"), i},
+             {QStringLiteral("CLIENTE"),
+              QStringLiteral("CLIENTE COM UM NOME COMPRIDO DEMAIS PARA A ETIQUETA %1").arg(i)},
+             {QStringLiteral("ENDERECO"), QStringLiteral("RUA A")},
+             {QStringLiteral("CEP"), QStringLiteral("01000-000")}});
+    const QString path = m_dir.filePath(QStringLiteral("etiquetas.pdf"));
+    QVERIFY(savePdf(Labels::layOut(rows), path));
+    const QStringList lines = pdfText(path).split(u'\n');
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines.at(i).contains(QStringLiteral("Cód: 1")))
+            first = i;
+    QVERIFY(first >= 0);
+    // Both labels of the sheet row wrap the name onto the next line, then the street.
+    QVERIFY2(lines.at(first + 1).count(QStringLiteral("CLIENTE COM UM NOME")) == 2,
+             qPrintable(lines.mid(first, 4).join(u'\n')));
+    QCOMPARE(lines.at(first + 1).count(QStringLiteral("ETIQUETA")), 0);
+    QCOMPARE(lines.at(first + 2).count(QStringLiteral("ETIQUETA")), 2);
+    QCOMPARE(lines.at(first + 3).count(QStringLiteral("RUA A, ,")), 2);
 }
 
 QTEST_MAIN(TstReportPdf)
