@@ -1,5 +1,7 @@
 #include "tformlancpontos.h"
 
+#include "filipeta.h"
+
 #include "common/formats.h"
 #include "common/keys.h"
 #include "common/rotinasgerais.h"
@@ -372,20 +374,18 @@ void TFormLancPontos::btConfirmarClick() {
             return;
         }
         if (m_config.value(QStringLiteral("FILIPETA")).toString() == QStringLiteral("S")) {
-            Voucher v;
+            // A voucher that cannot be printed is reported by the printing itself; the
+            // purchase stays stored.
+            DadosFilipeta v;
+            v.lerConfig(m_config);
             v.cliente = lblCliente->text();
             v.cartao = edCartao->text();
             v.pontos = p.pontos;
             v.saldo = saldo;
-            v.when = p.when;
-            v.config = m_config;
-            QString printError;
-            if (!imprimeFilipeta)
-                printError = QStringLiteral("Nenhuma impressora de filipetas está disponível.");
-            else
-                imprimeFilipeta(v, &printError);
-            if (!printError.isEmpty())
-                MensagemErro(printError, this);
+            v.momento = p.when;
+            v.numerosSimples = true;
+            ImprimeFilipeta(
+                v, saidaPorTipo(m_config.value(QStringLiteral("TIPOIMPRESSORA")).toString()), this);
         }
     }
     btNovaProcuraClick();

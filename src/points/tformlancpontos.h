@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QSqlRecord>
-#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -33,17 +32,6 @@ class TFormLancPontos : public QDialog {
     QPushButton *btConfirmar = nullptr;
     QPushButton *btFechar = nullptr;
     QPushButton *btNovaProcura = nullptr;
-
-    // What the voucher needs from this window.
-    struct Voucher {
-        QString cliente, cartao;
-        double pontos = 0, saldo = 0;
-        QDateTime when;
-        QSqlRecord config;
-    };
-    // Prints the voucher (report when TIPOIMPRESSORA is "J", raw text otherwise);
-    // false with a message when it could not be printed.
-    std::function<bool(const Voucher &, QString *error)> imprimeFilipeta;
 
     void btConfirmarClick();
     void btNovaProcuraClick();
