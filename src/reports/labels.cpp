@@ -41,7 +41,7 @@ Report::Layout layOut(const Report::DataSource &source, Variant variant) {
         const QRectF box(out.page.left + Offsets[column],
                          out.page.top + sheetRow * RowHeight + TextTop, LabelWidth, RowHeight);
         out.pages.last().texts.append(
-            {box, lines(source.row(i), variant).join(u'\n'), font, Report::Align::Left, true});
+            {box, lines(source.row(i), variant).join(u'\n'), font, Report::Align::Left, true, {}});
     }
     return out;
 }

@@ -73,6 +73,8 @@ struct Item {
     Align align = Align::Left;
     // Wraps inside the box instead of cutting at its right edge.
     bool wrap = false;
+    // Text colour as #rrggbb; empty is black.
+    QString color;
 
     static Item fixed(const QString &text, double x, double y, double width,
                       Align align = Align::Left, Font font = {});
@@ -92,6 +94,9 @@ struct Definition {
     PageSetup page;
     Band pageHeader;
     Band columnTitles;
+    // Printed once, on the first page under the page header and the column titles
+    // (e.g. the customer block of a statement).
+    Band title;
     Band detail;
     Band summary;
     // The one list that prints nothing when it has no rows sets this to false.

@@ -42,6 +42,7 @@ class Builder {
         m_headerRow = &first;
         m_out.pages.reserve(64);
         newPage();
+        place(m_def.title, m_headerRow);
         if (m_count == 0) {
             // One blank detail row keeps the page looking like a list.
             m_y += m_def.detail.height;
@@ -105,7 +106,7 @@ class Builder {
                 continue;
             const double h = it.height > 0 ? it.height : lineHeight(it.font);
             m_page->texts.append({QRectF(left + it.x, m_y + it.y, it.width, h), std::move(t),
-                                  it.font, it.align, it.wrap});
+                                  it.font, it.align, it.wrap, it.color});
         }
         m_y += band.height;
         if (band.ruleBelow)

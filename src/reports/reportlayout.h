@@ -16,6 +16,7 @@ struct PlacedText {
     Font font;
     Align align = Align::Left;
     bool wrap = false;
+    QString color; // #rrggbb; empty is black
 };
 
 struct PlacedRule {

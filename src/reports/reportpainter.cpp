@@ -57,6 +57,7 @@ void paintPage(QPainter &painter, const Page &page, double pxPerMm) {
             current = t.font;
             first = false;
         }
+        painter.setPen(t.color.isEmpty() ? QColor(Qt::black) : QColor(t.color));
         const QRectF box(t.rect.topLeft() * pxPerMm, t.rect.size() * pxPerMm);
         if (t.wrap) {
             QTextOption opt(qalign(t.align) | Qt::AlignTop);

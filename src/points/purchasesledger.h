@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+// The writes of a customer's purchases screen. Each change is one transaction that
+// keeps the purchase row, the customer's balances and the per-product totals in step;
+// balances and totals change by adding in SQL, so other workstations' changes to the
+// same customer are never lost.
+class PurchasesLedger {
+  public:
+    PurchasesLedger(QSqlDatabase db, int codCliente) : m_db(db), m_cliente(codCliente) {}
+
+    // The purchases by value and by product of the customer as the screen lists them,
+    // newest first, with the looked-up names (NOMEFORMA, ATENDENTE, PRODUTO).
+    static QString valueListSql();
+    static QString productListSql();
+
+    struct ValueRow {
+        QDate data;
+        QString codFunc;
+        double valor = 0;
+        QString formaPagto;
+    };
+    // Points of a purchase on this screen: value ÷ reais per point, not rounded.
+    static double points(double valor, double reaisPorPonto) { return valor / reaisPorPonto; }
+
+    // A new purchase by value: numVenda receives the generator's number.
+    bool addValue(const ValueRow &r, double reaisPorPonto, const QDateTime &now, int *numVenda,
+                  QString *error);
+    // A corrected purchase: the balances move by new − old points; oldPontos is the
+    // row's points as read (a row changed meanwhile elsewhere is refused).
+    bool changeValue(int numVenda, const ValueRow &r, double oldPontos, double reaisPorPonto,
+                     const QDate &today, QString *error);
+    bool removeValue(int numVenda, double pontos, QString *error);
+
+    struct ProductRow {
+        QDate data;
+        QString codFunc;
+        int codProduto = 0;
+        int qtde = 0;
+        QString obs;
+    };
+    bool addProduct(const ProductRow &r, const QDateTime &now, int *numVenda, QString *error);
+    bool changeProduct(int numVenda, const ProductRow &r, int oldProduto, int oldQtde,
+                       QString *error);
+    bool removeProduct(int numVenda, int codProduto, int qtde, QString *error);
+
+    // The customer's balance as stored now.
+    bool balance(double *pontos, QString *error) const;
+
+  private:
+    QSqlDatabase m_db;
+    int m_cliente;
+};
