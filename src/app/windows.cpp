@@ -1,5 +1,8 @@
 #include "common/rotinasgerais.h"
+#include "customers/tformprocurar.h"
 #include "dm.h"
+#include "points/tformconfig.h"
+#include "points/tformconfigimp.h"
 #include "startup.h"
 #include "tformcalendario.h"
 #include "tformlumivar.h"
@@ -50,5 +53,16 @@ void registerWindows(TFormLumivar *m) {
             }
             return d;
         });
+    });
+    m->setHandler(QStringLiteral("Clientes1"), [m] {
+        m->openChild(QStringLiteral("TFormProcurar"), [] { return new TFormProcurar; });
+    });
+    m->setHandler(QStringLiteral("ConfiguraesdoSistema1"), [m] {
+        m->runModal(QStringLiteral("TFormConfig"),
+                    [m]() -> QDialog * { return new TFormConfig(m); });
+    });
+    m->setHandler(QStringLiteral("Configuraesdeimpresso1"), [m] {
+        m->runModal(QStringLiteral("TFormConfigImp"),
+                    [m]() -> QDialog * { return new TFormConfigImp(m); });
     });
 }
