@@ -397,7 +397,16 @@ void TFormClientes::mostra() {
     for (const Bound &b : m_bound) {
         const QVariant v = m_clientes->value(b.column);
         if (auto *le = qobject_cast<QLineEdit *>(b.widget)) {
-            le->setText(v.isNull() ? QString() : v.toString());
+            // A stored value longer than what may be typed is shown (and kept) whole.
+            const QString t = v.isNull() ? QString() : v.toString();
+            if (!le->inputMask().isEmpty()) {
+                le->setText(t);
+                continue;
+            }
+            if (!le->property("limite").isValid())
+                le->setProperty("limite", le->maxLength());
+            le->setMaxLength(std::max(le->property("limite").toInt(), int(t.size())));
+            le->setText(t);
         } else if (auto *te = qobject_cast<QPlainTextEdit *>(b.widget)) {
             te->setPlainText(v.toString());
         } else if (auto *c = qobject_cast<QComboBox *>(b.widget)) {
@@ -577,8 +586,11 @@ void TFormClientes::btCEPsClick() {
 }
 
 void TFormClientes::copiaEndereco(const QString &logradouro, const QString &cep) {
-    dbEndereco->setText(logradouro.left(Db::columnWidth(
-        m_clientes->database(), QStringLiteral("Clientes"), QStringLiteral("ENDERECO"))));
+    // Typing is limited to 40 characters; a street from the directory fills the column.
+    const int width = Db::columnWidth(m_clientes->database(), QStringLiteral("Clientes"),
+                                      QStringLiteral("ENDERECO"));
+    dbEndereco->setMaxLength(std::max(width, 40));
+    dbEndereco->setText(logradouro.left(width));
     dbCEP->setText(cep);
 }
 

@@ -24,6 +24,7 @@ class TstClientes : public QObject {
     void inactiveSShownTickedSavedT();
     void duplicateTypedCardKeepsValues();
     void buttonStatesAndEsc();
+    void longStoredValuesKept();
     void senhaPagto_data();
     void senhaPagto();
 
@@ -235,6 +236,27 @@ void TstClientes::buttonStatesAndEsc() {
     QVERIFY(!m_procurar->Clientes->isEditing());
     QVERIFY(m_procurar->Clientes->text("CLIENTE") != QStringLiteral("MUDADO"));
     QVERIFY(m_db->scalar("SELECT COUNT(*) FROM Clientes WHERE CLIENTE = 'MUDADO'").toInt() == 0);
+}
+
+void TstClientes::longStoredValuesKept() {
+    // Name and street may hold 50 characters (imports, the CEP directory) although
+    // only 40 are typed: changing another field keeps them whole.
+    const QString name = QString(50, QLatin1Char('N'));
+    const QString street = QString(50, QLatin1Char('R'));
+    QVERIFY(m_db->exec("UPDATE Clientes SET CLIENTE = ?, ENDERECO = ? WHERE CODCLIENTE = 1001",
+                       {name, street}));
+    m_procurar.reset();
+    m_procurar = std::make_unique<TFormProcurar>();
+    m_procurar->Clientes->locate("CODCLIENTE", 1001);
+    ScriptedPresenter boxes;
+    TFormClientes w(m_procurar.get(), false);
+    QCOMPARE(w.dbCliente->text(), name);
+    w.btAlterarClick();
+    w.dbNumero->setText("12");
+    w.btSalvarClick();
+    QCOMPARE(
+        m_db->scalar("SELECT CLIENTE || ENDERECO FROM Clientes WHERE CODCLIENTE = 1001").toString(),
+        name + street);
 }
 
 void TstClientes::senhaPagto_data() {
