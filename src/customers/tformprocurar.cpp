@@ -58,6 +58,29 @@ TFormProcurar::TFormProcurar(QWidget *parent) : QWidget(parent) {
         m_toolbar = std::make_unique<ToolbarHider>();
         edCliCad->setText(Formats::formatFloat(Clientes->count(), QStringLiteral("#,##0")));
     }
+    // The orders the searches use are prepared one per idle moment after the window
+    // shows, and again after the list changes, so that no keystroke waits for a sort.
+    m_warm = new QTimer(this);
+    m_warm->setSingleShot(true);
+    m_warm->setInterval(0);
+    connect(m_warm, &QTimer::timeout, this, [this] {
+        static const char *columns[] = {"CODCLIENTE", "CLIENTE", "CARTAOADICIONAL", "CPF",
+                                        "TELRES",     "TELCOM",  "TELCELULAR",      "ENDERECO"};
+        if (m_warmNext >= int(std::size(columns)) || Clientes->isEditing())
+            return;
+        Clientes->prepareOrder(QString::fromLatin1(columns[m_warmNext++]));
+        m_warm->start();
+    });
+    auto rewarm = [this] {
+        m_warmNext = 0;
+        m_warm->start();
+    };
+    connect(Clientes, &DataSet::rowsReset, this, rewarm);
+    connect(Clientes, &DataSet::rowChanged, this, rewarm);
+    connect(Clientes, &DataSet::stateChanged, this, [this, rewarm](DataSet::State st) {
+        if (st == DataSet::Browse)
+            rewarm();
+    });
 }
 
 TFormProcurar::~TFormProcurar() = default;

@@ -12,6 +12,7 @@ class DataSetModel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 class ToolbarHider;
 
 // "Procurar clientes": holds the one shared customer list. Its current row is the
@@ -71,6 +72,8 @@ class TFormProcurar : public QWidget {
     QPointer<QWidget> m_cadastro;
     QList<QPointer<QWidget>> m_dependentes;
     bool m_activationHooked = false;
+    QTimer *m_warm = nullptr;
+    int m_warmNext = 0;
 };
 
 // The open customer search window, or nullptr.

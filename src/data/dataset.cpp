@@ -86,6 +86,12 @@ bool DataSet::open(const QString &select, const QVariantList &params) {
     return true;
 }
 
+void DataSet::prepareOrder(const QString &column) {
+    const int col = m_rows.isEmpty() ? -1 : m_rows.first().indexOf(column);
+    if (col >= 0)
+        sortKeys(col);
+}
+
 bool DataSet::refresh() {
     if (m_select.isEmpty())
         return false;
@@ -279,11 +285,26 @@ const DataSet::SortKeys &DataSet::sortKeys(int column) {
             k.number[i] =
                 v.typeId() == QMetaType::QDate ? double(v.toDate().toJulianDay()) : v.toDouble();
     }
-    k.ascending.resize(n);
+    // Nulls first in their loaded order, then the others stably by their key.
+    k.ascending.reserve(n);
     for (int i = 0; i < n; ++i)
-        k.ascending[i] = i;
-    std::stable_sort(k.ascending.begin(), k.ascending.end(),
-                     [&](int x, int y) { return compareRows(k, x, y) < 0; });
+        if (k.null.at(i))
+            k.ascending.append(i);
+    const auto firstValue = k.ascending.size();
+    for (int i = 0; i < n; ++i)
+        if (!k.null.at(i))
+            k.ascending.append(i);
+    const auto from = k.ascending.begin() + firstValue;
+    if (k.kind == SortKeys::Text) {
+        const QString *t = k.text.constData();
+        std::stable_sort(from, k.ascending.end(), [t](int x, int y) { return t[x] < t[y]; });
+    } else if (k.kind == SortKeys::Number) {
+        const double *v = k.number.constData();
+        std::stable_sort(from, k.ascending.end(), [v](int x, int y) { return v[x] < v[y]; });
+    } else {
+        std::stable_sort(from, k.ascending.end(),
+                         [&](int x, int y) { return compareRows(k, x, y) < 0; });
+    }
     return *m_sortCache.insert(column, std::move(k));
 }
 

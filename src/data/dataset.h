@@ -69,6 +69,9 @@ class DataSet : public QObject {
     bool locate(const QString &column, const QVariant &value, int options = Exact);
     // Orders the rows by a column (nulls first when ascending), keeping the current row.
     void sortBy(const QString &column, Qt::SortOrder order = Qt::AscendingOrder);
+    // Prepares the order by a column ahead of use (e.g. while the user is idle), so a
+    // later sortBy on a large list is immediate.
+    void prepareOrder(const QString &column);
     // Shows only the rows the predicate accepts; an empty function shows every row.
     void setFilter(const std::function<bool(const QSqlRecord &)> &accept);
 
