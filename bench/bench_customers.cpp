@@ -83,6 +83,12 @@ int main(int argc, char **argv) {
 
     QElapsedTimer t;
     t.start();
+    {
+        DataSet only(DM().Conexao(), QStringLiteral("Clientes"));
+        only.open(QStringLiteral("Select * from Clientes"));
+        std::printf("%-34s %8.2f ms\n", "  of which: load the list", ms(t));
+    }
+    t.restart();
     auto *w = new TFormProcurar;
     w->resize(1024, 700);
     w->show();

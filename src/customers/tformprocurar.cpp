@@ -81,6 +81,7 @@ TFormProcurar::TFormProcurar(QWidget *parent) : QWidget(parent) {
         if (st == DataSet::Browse)
             rewarm();
     });
+    rewarm();
 }
 
 TFormProcurar::~TFormProcurar() = default;

@@ -21,6 +21,7 @@ class TstProcurar : public QObject {
     void enterSearchesAndNotFoundKeepsRow();
     void literalCharacters();
     void countFixedAndNewSearch();
+    void searchesSeeWrittenChanges();
 
   private:
     void seed();
@@ -222,6 +223,35 @@ void TstProcurar::countFixedAndNewSearch() {
         QVERIFY(e->text().isEmpty());
     QCOMPARE(w.edCPF->displayText(), QStringLiteral("___.___.___-__"));
     QCOMPARE(w.Clientes->currentIndex(), row);
+}
+
+void TstProcurar::searchesSeeWrittenChanges() {
+    // The list's prepared orders follow rows changed, added and deleted through it.
+    ScriptedPresenter boxes;
+    TFormProcurar w;
+    w.edProcNome->setText("MARTA");
+    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), 20);
+    QVERIFY(w.Clientes->edit());
+    w.Clientes->setValue("CLIENTE", "AAA RENOMEADA");
+    QVERIFY(w.Clientes->post());
+    w.Clientes->locate("CODCLIENTE", 30);
+    w.edProcNome->setText("MARTA");
+    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), 30); // nobody is called MARTA now
+    w.edProcNome->setText("AAA");
+    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), 20);
+    QVERIFY(ordered(w.Clientes, "CLIENTE"));
+    w.Clientes->append();
+    w.Clientes->setValue("CODCLIENTE", 5);
+    w.Clientes->setValue("CLIENTE", "ZULMIRA");
+    QVERIFY(w.Clientes->post());
+    w.edProcCod->setText("5");
+    QVERIFY(w.procura(w.edProcCod));
+    QCOMPARE(w.Clientes->currentIndex(), 0);
+    QVERIFY(w.Clientes->remove());
+    QVERIFY(!w.procura(w.edProcCod));
+    w.edProcCod->setText("10");
+    QVERIFY(w.procura(w.edProcCod));
+    QCOMPARE(w.Clientes->text("CLIENTE"), QStringLiteral("MARCOS PEREIRA"));
 }
 
 QTEST_MAIN(TstProcurar)
