@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 
@@ -22,6 +23,7 @@ class TstProcurar : public QObject {
     void literalCharacters();
     void countFixedAndNewSearch();
     void searchesSeeWrittenChanges();
+    void closingClosesRecordFirst();
 
   private:
     void seed();
@@ -252,6 +254,31 @@ void TstProcurar::searchesSeeWrittenChanges() {
     w.edProcCod->setText("10");
     QVERIFY(w.procura(w.edProcCod));
     QCOMPARE(w.Clientes->text("CLIENTE"), QStringLiteral("MARCOS PEREIRA"));
+}
+
+void TstProcurar::closingClosesRecordFirst() {
+    ScriptedPresenter boxes;
+    auto *w = new TFormProcurar;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    w->Clientes->locate("CODCLIENTE", 30);
+    QTest::keyClick(w->dbGridCli, Qt::Key_Return);
+    QPointer<QWidget> record = w->cadastro();
+    QVERIFY(record);
+    QVERIFY(!w->Incluindo);
+    QVERIFY(QMetaObject::invokeMethod(record, "close"));
+    QTRY_VERIFY(!record);
+    // F8 opens the record on a new customer; closing the search closes it first and
+    // discards the customer being added.
+    QTest::keyClick(w->edProcCod, Qt::Key_F8);
+    record = w->cadastro();
+    QVERIFY(record && w->Incluindo);
+    QTRY_VERIFY(w->Clientes->state() == DataSet::Insert);
+    QPointer<TFormProcurar> search = w;
+    QVERIFY(w->close());
+    QTRY_VERIFY(!record);
+    QTRY_VERIFY(!search);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Clientes").toInt(), 4);
 }
 
 QTEST_MAIN(TstProcurar)
