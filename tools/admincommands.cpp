@@ -2,6 +2,7 @@
 
 #include "app/inifile.h"
 #include "app/installation.h"
+#include "customers/cepdirectory.h"
 #include "data/database.h"
 #include "data/installer.h"
 #include "security/passwords.h"
@@ -19,6 +20,8 @@ QString usage() {
         "       [--db-user U] [--db-password P]   create the installation\n"
         "  check                                  show what the program would connect to\n"
         "  demo                                   fill the database with a sample\n"
+        "  cep-import FILE                        build or refresh CEP.fdb from a\n"
+        "                                         semicolon-separated file\n"
         "The installation folder is $LUMIVAR_HOME (default $HOME/Lumivar).\n"
         "The initial password may also come from LUMIVAR_INITIAL_PASSWORD.\n");
 }
@@ -37,6 +40,8 @@ int run(const QString &command, const QStringList &args, QTextStream &out, QText
         return check(args, out, err);
     if (command == QStringLiteral("demo"))
         return demo(args, out, err);
+    if (command == QStringLiteral("cep-import"))
+        return cepImport(args, out, err);
     err << usage();
     return 2;
 }
@@ -140,6 +145,23 @@ int check(const QStringList &, QTextStream &out, QTextStream &err) {
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    return 0;
+}
+
+int cepImport(const QStringList &args, QTextStream &out, QTextStream &err) {
+    if (args.size() != 1) {
+        err << usage();
+        return 2;
+    }
+    const Db::Settings s = CepDirectory::settings();
+    CepDirectory::ImportResult r;
+    QString error;
+    if (!CepDirectory::importa(s, args.first(), &r, &error)) {
+        err << "Diretório de CEP não atualizado: " << error << "\n";
+        return 1;
+    }
+    out << "CEP.fdb (" << s.database << "): " << r.bairros << " bairros, " << r.logradouros
+        << " logradouros.\n";
     return 0;
 }
 

@@ -1,7 +1,10 @@
 #include "common/rotinasgerais.h"
+#include "customers/tformprocurar.h"
 #include "dm.h"
 #include "points/tformatualiza.h"
 #include "points/tformcancpontos.h"
+#include "points/tformconfig.h"
+#include "points/tformconfigimp.h"
 #include "points/tformcreddeb.h"
 #include "points/tformlancpontos.h"
 #include "startup.h"
@@ -70,5 +73,16 @@ void registerWindows(TFormLumivar *m) {
     m->setHandler(QStringLiteral("btLanc"), [m] {
         m->runModal(QStringLiteral("TFormLancPontos"),
                     [m] { return new TFormLancPontos(DM().Conexao(), m); });
+    });
+    m->setHandler(QStringLiteral("Clientes1"), [m] {
+        m->openChild(QStringLiteral("TFormProcurar"), [] { return new TFormProcurar; });
+    });
+    m->setHandler(QStringLiteral("ConfiguraesdoSistema1"), [m] {
+        m->runModal(QStringLiteral("TFormConfig"),
+                    [m]() -> QDialog * { return new TFormConfig(m); });
+    });
+    m->setHandler(QStringLiteral("Configuraesdeimpresso1"), [m] {
+        m->runModal(QStringLiteral("TFormConfigImp"),
+                    [m]() -> QDialog * { return new TFormConfigImp(m); });
     });
 }

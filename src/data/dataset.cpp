@@ -2,6 +2,7 @@
 
 #include "database.h"
 
+#include <QDate>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -50,9 +51,17 @@ bool DataSet::open(const QString &select, const QVariantList &params) {
         close();
         return fail(Db::message(q.lastError()));
     }
+    // Every row shares one set of field descriptions; only the values are per row,
+    // which keeps a list of a hundred thousand customers small.
+    const QSqlRecord shape = q.record();
+    const int nFields = shape.count();
     QVector<QSqlRecord> rows;
-    while (q.next())
-        rows.append(q.record());
+    while (q.next()) {
+        QSqlRecord r = shape;
+        for (int i = 0; i < nFields; ++i)
+            r.setValue(i, q.value(i));
+        rows.append(std::move(r));
+    }
     if (q.lastError().isValid()) {
         close();
         return fail(Db::message(q.lastError()));
@@ -62,6 +71,7 @@ bool DataSet::open(const QString &select, const QVariantList &params) {
         m_buffer = q.record();
     }
     m_rows = std::move(rows);
+    rowsChanged();
     m_error.clear();
     m_state = Browse;
     m_buffer = m_rows.isEmpty() ? q.record() : m_rows.first();
@@ -74,6 +84,12 @@ bool DataSet::open(const QString &select, const QVariantList &params) {
     emit rowsReset();
     emit currentChanged(m_current);
     return true;
+}
+
+void DataSet::prepareOrder(const QString &column) {
+    const int col = m_rows.isEmpty() ? -1 : m_rows.first().indexOf(column);
+    if (col >= 0)
+        sortKeys(col);
 }
 
 bool DataSet::refresh() {
@@ -96,6 +112,7 @@ bool DataSet::refresh() {
 
 void DataSet::close() {
     m_rows.clear();
+    rowsChanged();
     m_view.clear();
     m_current = -1;
     m_changed.clear();
@@ -141,31 +158,76 @@ void DataSet::moveTo(int row) {
 }
 
 bool DataSet::locate(const QString &column, const QVariant &value, int options) {
-    if (isEditing())
+    if (isEditing() || m_rows.isEmpty())
         return false;
-    const Qt::CaseSensitivity cs =
-        (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const QString wanted = value.toString();
-    for (int i = 0; i < m_view.size(); ++i) {
-        const QVariant v = m_rows.at(m_view.at(i)).value(column);
-        if (v.isNull())
-            continue;
-        bool match;
-        if (options & Prefix)
-            match = v.toString().startsWith(wanted, cs);
-        else if (v.typeId() == QMetaType::QString || value.typeId() == QMetaType::QString)
-            match = v.toString().compare(wanted, cs) == 0;
-        else
-            match = v == value;
-        if (match) {
-            if (i != m_current) {
-                m_current = i;
-                emit currentChanged(i);
-            }
-            return true;
+    const int col = m_rows.first().indexOf(column);
+    if (col < 0)
+        return false;
+    bool applies = false;
+    int found = locateSorted(col, value, options, applies);
+    if (!applies) {
+        const Qt::CaseSensitivity cs =
+            (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        const QString wanted = value.toString();
+        for (int i = 0; i < m_view.size() && found < 0; ++i) {
+            const QVariant v = m_rows.at(m_view.at(i)).value(col);
+            if (v.isNull())
+                continue;
+            bool match;
+            if (options & Prefix)
+                match = v.toString().startsWith(wanted, cs);
+            else if (v.typeId() == QMetaType::QString || value.typeId() == QMetaType::QString)
+                match = v.toString().compare(wanted, cs) == 0;
+            else
+                match = v == value;
+            if (match)
+                found = i;
         }
     }
-    return false;
+    if (found < 0)
+        return false;
+    if (found != m_current) {
+        m_current = found;
+        emit currentChanged(found);
+    }
+    return true;
+}
+
+int DataSet::locateSorted(int column, const QVariant &value, int options, bool &applies) {
+    applies = false;
+    if (!m_viewSorted || (options & CaseInsensitive) || m_sortOrder != Qt::AscendingOrder ||
+        m_rows.first().fieldName(column).toUpper() != m_sortColumn || value.isNull())
+        return -1;
+    const SortKeys &k = sortKeys(column);
+    const bool textValue = value.typeId() == QMetaType::QString;
+    if (k.kind == SortKeys::Text && textValue) {
+        const QString wanted = value.toString();
+        const auto it =
+            std::lower_bound(m_view.begin(), m_view.end(), wanted, [&k](int row, const QString &w) {
+                return k.null.at(row) || k.text.at(row) < w;
+            });
+        applies = true;
+        if (it == m_view.end())
+            return -1;
+        const QString &t = k.text.at(*it);
+        const bool match = (options & Prefix) ? t.startsWith(wanted) : t == wanted;
+        return match ? int(it - m_view.begin()) : -1;
+    }
+    if (k.kind == SortKeys::Number && !textValue && !(options & Prefix)) {
+        bool ok = false;
+        const double wanted = value.toDouble(&ok);
+        if (!ok)
+            return -1;
+        const auto it =
+            std::lower_bound(m_view.begin(), m_view.end(), wanted, [&k](int row, double w) {
+                return k.null.at(row) || k.number.at(row) < w;
+            });
+        applies = true;
+        if (it == m_view.end() || k.number.at(*it) != wanted)
+            return -1;
+        return int(it - m_view.begin());
+    }
+    return -1;
 }
 
 namespace {
@@ -181,22 +243,113 @@ int compareValues(const QVariant &a, const QVariant &b) {
 }
 } // namespace
 
+const DataSet::SortKeys &DataSet::sortKeys(int column) {
+    auto it = m_sortCache.find(column);
+    if (it != m_sortCache.end())
+        return *it;
+    SortKeys k;
+    k.column = column;
+    const int n = int(m_rows.size());
+    const QMetaType type = m_rows.isEmpty() ? QMetaType() : m_rows.first().field(column).metaType();
+    switch (type.id()) {
+    case QMetaType::QString:
+        k.kind = SortKeys::Text;
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QDate:
+        k.kind = SortKeys::Number;
+        break;
+    default:
+        k.kind = SortKeys::Other;
+    }
+    k.null.resize(n);
+    if (k.kind == SortKeys::Text)
+        k.text.resize(n);
+    else if (k.kind == SortKeys::Number)
+        k.number.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = m_rows.at(i).value(column);
+        k.null[i] = v.isNull();
+        if (v.isNull())
+            continue;
+        if (k.kind == SortKeys::Text)
+            k.text[i] = v.toString();
+        else if (k.kind == SortKeys::Number)
+            k.number[i] =
+                v.typeId() == QMetaType::QDate ? double(v.toDate().toJulianDay()) : v.toDouble();
+    }
+    // Nulls first in their loaded order, then the others stably by their key.
+    k.ascending.reserve(n);
+    for (int i = 0; i < n; ++i)
+        if (k.null.at(i))
+            k.ascending.append(i);
+    const auto firstValue = k.ascending.size();
+    for (int i = 0; i < n; ++i)
+        if (!k.null.at(i))
+            k.ascending.append(i);
+    const auto from = k.ascending.begin() + firstValue;
+    if (k.kind == SortKeys::Text) {
+        const QString *t = k.text.constData();
+        std::stable_sort(from, k.ascending.end(), [t](int x, int y) { return t[x] < t[y]; });
+    } else if (k.kind == SortKeys::Number) {
+        const double *v = k.number.constData();
+        std::stable_sort(from, k.ascending.end(), [v](int x, int y) { return v[x] < v[y]; });
+    } else {
+        std::stable_sort(from, k.ascending.end(),
+                         [&](int x, int y) { return compareRows(k, x, y) < 0; });
+    }
+    return *m_sortCache.insert(column, std::move(k));
+}
+
+int DataSet::compareRows(const SortKeys &k, int x, int y) const {
+    if (k.null.at(x) || k.null.at(y))
+        return k.null.at(x) == k.null.at(y) ? 0 : (k.null.at(x) ? -1 : 1);
+    switch (k.kind) {
+    case SortKeys::Text:
+        return k.text.at(x).compare(k.text.at(y));
+    case SortKeys::Number:
+        return k.number.at(x) < k.number.at(y) ? -1 : (k.number.at(y) < k.number.at(x) ? 1 : 0);
+    case SortKeys::Other:
+        break;
+    }
+    return compareValues(m_rows.at(x).value(k.column), m_rows.at(y).value(k.column));
+}
+
 void DataSet::rebuildView() {
     m_view.clear();
+    m_viewSorted = false;
     m_view.reserve(m_rows.size());
-    for (int i = 0; i < m_rows.size(); ++i)
+    const int col =
+        (!m_sortColumn.isEmpty() && !m_rows.isEmpty()) ? m_rows.first().indexOf(m_sortColumn) : -1;
+    if (col < 0) {
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (!m_filter || m_filter(m_rows.at(i)))
+                m_view.append(i);
+        return;
+    }
+    const SortKeys &k = sortKeys(col);
+    const auto take = [&](int i) {
         if (!m_filter || m_filter(m_rows.at(i)))
             m_view.append(i);
-    if (!m_sortColumn.isEmpty() && !m_rows.isEmpty()) {
-        const int col = m_rows.first().indexOf(m_sortColumn);
-        if (col >= 0) {
-            const bool asc = m_sortOrder == Qt::AscendingOrder;
-            std::stable_sort(m_view.begin(), m_view.end(), [&](int x, int y) {
-                const int c = compareValues(m_rows.at(x).value(col), m_rows.at(y).value(col));
-                return asc ? c < 0 : c > 0;
-            });
-        }
+    };
+    m_viewSorted = true;
+    if (m_sortOrder == Qt::AscendingOrder) {
+        for (int i : k.ascending)
+            take(i);
+        return;
     }
+    // Descending keeps equal rows in their loaded order, as a stable sort would.
+    for (int i : k.ascending)
+        take(i);
+    std::stable_sort(m_view.begin(), m_view.end(),
+                     [&](int x, int y) { return compareRows(k, x, y) > 0; });
 }
 
 void DataSet::sortBy(const QString &column, Qt::SortOrder order) {
@@ -370,6 +523,7 @@ bool DataSet::post() {
             return fail(Db::message(q.lastError()));
         QSqlRecord row = m_buffer;
         m_rows.append(row);
+        rowsChanged();
         m_changed.clear();
         setState(Browse);
         // The new row is shown where the order puts it (at the end without an order).
@@ -426,6 +580,8 @@ bool DataSet::post() {
                                    "e consulte novamente."));
     const int rowIndex = m_view.at(m_current);
     m_rows[rowIndex] = m_buffer;
+    rowsChanged();
+    m_viewSorted = false; // the changed row keeps its place
     m_changed.clear();
     m_error.clear();
     setState(Browse);
@@ -467,6 +623,7 @@ bool DataSet::remove() {
         return fail(Db::message(q.lastError()));
     const int rowIndex = m_view.at(m_current);
     m_rows.remove(rowIndex);
+    rowsChanged();
     const int keep = m_current;
     rebuildView();
     m_current = m_view.isEmpty() ? -1 : std::min(keep, int(m_view.size()) - 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -68,6 +69,9 @@ class DataSet : public QObject {
     bool locate(const QString &column, const QVariant &value, int options = Exact);
     // Orders the rows by a column (nulls first when ascending), keeping the current row.
     void sortBy(const QString &column, Qt::SortOrder order = Qt::AscendingOrder);
+    // Prepares the order by a column ahead of use (e.g. while the user is idle), so a
+    // later sortBy on a large list is immediate.
+    void prepareOrder(const QString &column);
     // Shows only the rows the predicate accepts; an empty function shows every row.
     void setFilter(const std::function<bool(const QSqlRecord &)> &accept);
 
@@ -101,6 +105,21 @@ class DataSet : public QObject {
     // Appends "col = ?" or "col IS NULL" to where and binds.
     void matchColumn(const QString &column, const QVariant &v, QStringList &where,
                      QVariantList &binds) const;
+    // Sort keys of one column, extracted once so that ordering and locating in that
+    // order stay fast on large lists; dropped whenever the rows change.
+    struct SortKeys {
+        enum Kind { Text, Number, Other } kind = Other;
+        int column = -1;
+        QVector<QString> text;
+        QVector<double> number;
+        QVector<bool> null;
+        QVector<int> ascending; // every row index, in ascending order
+    };
+    const SortKeys &sortKeys(int column);
+    int compareRows(const SortKeys &k, int x, int y) const;
+    // Binary search in the current order; -1 when the fast path does not apply.
+    int locateSorted(int column, const QVariant &value, int options, bool &applies);
+    void rowsChanged() { m_sortCache.clear(); }
 
     QSqlDatabase m_db;
     QString m_table;
@@ -111,6 +130,8 @@ class DataSet : public QObject {
     QVector<int> m_view;
     std::function<bool(const QSqlRecord &)> m_filter;
     QString m_sortColumn;
+    QHash<int, SortKeys> m_sortCache;
+    bool m_viewSorted = false; // m_view is exactly in m_sortColumn's order
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     int m_current = -1;
     State m_state = Inactive;

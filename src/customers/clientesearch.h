@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class DataSet;
+
+// The searches of "Procurar clientes" over the shared customer list: each orders the
+// list by the column searched and makes the customer found current.
+class ClienteSearch {
+  public:
+    explicit ClienteSearch(DataSet *clientes) : m_clientes(clientes) {}
+
+    enum Tipo { Cartao, CartaoAdicional, CPF, Telefone, Nome, Endereco };
+    // False when nothing matched (the current row then stays).
+    bool procura(Tipo tipo, const QString &texto);
+    // The message shown when a search of this kind finds nothing (empty: none).
+    static QString naoEncontrado(Tipo tipo);
+
+  private:
+    bool ordenaELocaliza(const QString &column, const QVariant &value, int options);
+    DataSet *m_clientes;
+};

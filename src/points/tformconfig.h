@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <memory>
+
+class ConfigRow;
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// "Configurações do sistema": the programme's rules and the shop's data.
+class TFormConfig : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFormConfig(QWidget *parent = nullptr);
+    ~TFormConfig() override;
+    // False when the settings row could not be read (the message has been shown).
+    bool carregado() const { return m_loaded; }
+
+    QCheckBox *chkPedirSenha = nullptr;
+    QLineEdit *edSenha = nullptr;
+    QPlainTextEdit *dbObs = nullptr;
+    QPushButton *BitBtn1 = nullptr; // Gravar
+    QPushButton *BitBtn2 = nullptr; // Fechar
+    // The edit bound to a column (EMPRESA, PONTOS, TM1 ...).
+    QLineEdit *campo(const QString &column) const { return m_fields.value(column); }
+
+    void BitBtn1Click();
+
+  private:
+    std::unique_ptr<ConfigRow> m_row;
+    QHash<QString, QLineEdit *> m_fields;
+    bool m_loaded = false;
+};
