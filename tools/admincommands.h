@@ -9,5 +9,6 @@ int run(const QString &command, const QStringList &args, QTextStream &out, QText
 
 int init(const QStringList &args, QTextStream &out, QTextStream &err);
 int check(const QStringList &args, QTextStream &out, QTextStream &err);
+int resetUser(const QStringList &args, QTextStream &out, QTextStream &err);
 int demo(const QStringList &args, QTextStream &out, QTextStream &err);
 } // namespace AdminCommands

@@ -1,5 +1,7 @@
+#include "catalogs/tformreferencias.h"
 #include "common/rotinasgerais.h"
 #include "dm.h"
+#include "security/tformusr.h"
 #include "startup.h"
 #include "tformcalendario.h"
 #include "tformlumivar.h"
@@ -51,4 +53,14 @@ void registerWindows(TFormLumivar *m) {
             return d;
         });
     });
+
+    auto modal = [m](const char *item, const char *kind, std::function<QDialog *()> create) {
+        m->setHandler(QLatin1String(item),
+                      [m, kind = QLatin1String(kind), create] { m->runModal(kind, create); });
+    };
+    modal("Atendentes1", "TFormFunc", [m] { return new TFormFunc(DM().Conexao(), m); });
+    modal("FaixasSalariais1", "TFormFaixas", [m] { return new TFormFaixas(DM().Conexao(), m); });
+    modal("Profisses1", "TFormProfissoes", [m] { return new TFormProfissoes(DM().Conexao(), m); });
+    modal("imesdeFutebol1", "TFormTimes", [m] { return new TFormTimes(DM().Conexao(), m); });
+    modal("Usurios1", "TFormUsr", [m] { return new TFormUsr(DM().Conexao(), m); });
 }
