@@ -1,3 +1,5 @@
+#include "catalogs/tformbrindes.h"
+#include "catalogs/tformprod.h"
 #include "catalogs/tformreferencias.h"
 #include "common/rotinasgerais.h"
 #include "dm.h"
@@ -62,5 +64,12 @@ void registerWindows(TFormLumivar *m) {
     modal("FaixasSalariais1", "TFormFaixas", [m] { return new TFormFaixas(DM().Conexao(), m); });
     modal("Profisses1", "TFormProfissoes", [m] { return new TFormProfissoes(DM().Conexao(), m); });
     modal("imesdeFutebol1", "TFormTimes", [m] { return new TFormTimes(DM().Conexao(), m); });
+    m->setHandler(QStringLiteral("Brindes1"), [m] {
+        m->openChild(QStringLiteral("TFormBrindes"),
+                     [] { return new TFormBrindes(DM().Conexao()); });
+    });
+    m->setHandler(QStringLiteral("ProdutosServios1"), [m] {
+        m->openChild(QStringLiteral("TFormProd"), [] { return new TFormProd(DM().Conexao()); });
+    });
     modal("Usurios1", "TFormUsr", [m] { return new TFormUsr(DM().Conexao(), m); });
 }
