@@ -16,6 +16,7 @@ class TstReferencias : public QObject {
     void refreshSkippedWhileEditing();
     void salaryRangeMoneyFields();
     void deleteAsksFirst();
+    void focusAfterSave();
 };
 
 namespace {
@@ -171,6 +172,40 @@ void TstReferencias::deleteAsksFirst() {
     w.btExcluir->click();
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM Profissoes").toInt(), 0);
     QCOMPARE(w.editor().data().count(), 0);
+}
+
+void TstReferencias::focusAfterSave() {
+    TestDb t;
+    QVERIFY(t.ok());
+    ScriptedPresenter p;
+    // Attendants leave the focus where it was; the others put it in the first field.
+    TFormFunc func(t.db());
+    func.show();
+    QVERIFY(QTest::qWaitForWindowActive(&func));
+    func.btIncluir->click();
+    QLineEdit *codigo = func.field(QStringLiteral("CODFUNC"));
+    QLineEdit *nome = func.field(QStringLiteral("FUNCIONARIO"));
+    QTRY_VERIFY(codigo->hasFocus());
+    codigo->setText(QStringLiteral("X"));
+    nome->setText(QStringLiteral("ANA"));
+    nome->setFocus();
+    func.btGravar->click();
+    QVERIFY2(p.shown.isEmpty(), qPrintable(p.lastText()));
+    QVERIFY(nome->hasFocus());
+    func.close();
+
+    TFormFaixas faixas(t.db());
+    faixas.show();
+    QVERIFY(QTest::qWaitForWindowActive(&faixas));
+    faixas.btIncluir->click();
+    faixas.field(QStringLiteral("FAIXA"))->setText(QStringLiteral("A"));
+    faixas.field(QStringLiteral("MAXIMO"))->setFocus();
+    faixas.btGravar->click();
+    QVERIFY(faixas.field(QStringLiteral("FAIXA"))->hasFocus());
+    faixas.btAlterar->click();
+    faixas.field(QStringLiteral("MINIMO"))->setFocus();
+    faixas.btCancelar->click();
+    QVERIFY(faixas.field(QStringLiteral("FAIXA"))->hasFocus());
 }
 
 QTEST_MAIN(TstReferencias)

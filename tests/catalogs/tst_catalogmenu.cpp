@@ -1,0 +1,91 @@
+#include "app/startup.h"
+#include "app/tformlumivar.h"
+#include "catalogs/tformbrindes.h"
+#include "catalogs/tformprod.h"
+#include "scriptedpresenter.h"
+#include "testdb.h"
+
+#include <QApplication>
+#include <QToolBar>
+#include <QtTest>
+
+class TstCatalogMenu : public QObject {
+    Q_OBJECT
+  private slots:
+    void childWindows();
+    void modalWindows_data();
+    void modalWindows();
+};
+
+void TstCatalogMenu::childWindows() {
+    TestDb t;
+    QVERIFY(t.ok());
+    ScriptedPresenter p;
+    TFormLumivar m;
+    registerWindows(&m);
+    m.Barra->setVisible(true);
+    QVERIFY(m.trigger(QStringLiteral("Brindes1")));
+    auto *gifts = qobject_cast<TFormBrindes *>(m.openWindow(QStringLiteral("TFormBrindes")));
+    QVERIFY(gifts);
+    QCOMPARE(gifts->windowTitle(), QStringLiteral("Cadastro de brindes"));
+    QVERIFY(m.Barra->isHidden());
+    QVERIFY(m.trigger(QStringLiteral("ProdutosServios1")));
+    auto *products = qobject_cast<TFormProd *>(m.openWindow(QStringLiteral("TFormProd")));
+    QVERIFY(products);
+    // A second choice brings the open window back instead of opening another.
+    QVERIFY(m.trigger(QStringLiteral("Brindes1")));
+    QCOMPARE(m.openWindow(QStringLiteral("TFormBrindes")), gifts);
+    products->close();
+    gifts->close();
+    // Both closed: the toolbar is back as it was.
+    QTRY_VERIFY(!m.Barra->isHidden());
+    QVERIFY(p.shown.isEmpty());
+}
+
+void TstCatalogMenu::modalWindows_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("attendants") << "Atendentes1"
+                                << "FormFunc"
+                                << "Cadastro de Atendentes";
+    QTest::newRow("salary ranges") << "FaixasSalariais1"
+                                   << "FormFaixas"
+                                   << "Faixas Salariais";
+    QTest::newRow("professions") << "Profisses1"
+                                 << "FormProfissoes"
+                                 << "Profissões";
+    QTest::newRow("teams") << "imesdeFutebol1"
+                           << "FormTimes"
+                           << "Times de Futebol";
+    QTest::newRow("users") << "Usurios1"
+                           << "FormUsr"
+                           << "Usuários";
+}
+
+void TstCatalogMenu::modalWindows() {
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    TestDb t;
+    QVERIFY(t.ok());
+    ScriptedPresenter p;
+    TFormLumivar m;
+    registerWindows(&m);
+    QString seen, title;
+    QTimer::singleShot(0, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        seen = w->objectName();
+        title = w->windowTitle();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    QVERIFY(m.trigger(item));
+    QCOMPARE(seen, window);
+    QCOMPARE(title, caption);
+    QVERIFY(p.shown.isEmpty());
+}
+
+QTEST_MAIN(TstCatalogMenu)
+#include "tst_catalogmenu.moc"
