@@ -221,7 +221,12 @@ void TFormUsr::focusField(PasswordChange::Field f) {
                         : f == PasswordChange::Nova   ? NovaSenha
                                                       : ConfSenha;
     // After the focus change under way has finished.
-    QTimer::singleShot(0, target, [target] { target->setFocus(); });
+    QTimer::singleShot(0, target, [this, target] {
+        // Giving the focus back is no leaving or entering of a field.
+        m_restoringFocus = true;
+        target->setFocus();
+        m_restoringFocus = false;
+    });
 }
 
 void TFormUsr::SenhaAnteriorExit() {
@@ -255,25 +260,26 @@ void TFormUsr::NovaSenhaExit() {
 }
 
 bool TFormUsr::eventFilter(QObject *o, QEvent *e) {
-    if (GrupoSenha->isVisible()) {
-        if (o == SenhaAnterior && e->type() == QEvent::FocusOut) {
-            m_skipNewEntry = false;
-            QTimer::singleShot(0, this, [this] {
-                if (GrupoSenha->isVisible())
-                    SenhaAnteriorExit();
-            });
-        } else if (o == NovaSenha && e->type() == QEvent::FocusIn) {
-            QTimer::singleShot(0, this, [this] {
-                if (GrupoSenha->isVisible())
-                    NovaSenhaEnter();
-            });
-        } else if (o == NovaSenha && e->type() == QEvent::FocusOut &&
-                   static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason &&
-                   static_cast<QFocusEvent *>(e)->reason() != Qt::ActiveWindowFocusReason) {
-            QTimer::singleShot(0, this, [this] {
+    const bool focusOut = e->type() == QEvent::FocusOut;
+    const bool focusIn = e->type() == QEvent::FocusIn;
+    if ((focusOut || focusIn) && GrupoSenha->isVisible() && !m_restoringFocus) {
+        // Switching to another window or opening a menu is no leaving of the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+        const bool byUser = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        auto later = [this](void (TFormUsr::*check)()) {
+            // After the focus change under way has finished.
+            QTimer::singleShot(0, this, [this, check] {
                 if (GrupoSenha->isVisible() && !btCancelaSenha->hasFocus())
-                    NovaSenhaExit();
+                    (this->*check)();
             });
+        };
+        if (byUser && o == SenhaAnterior && focusOut) {
+            m_skipNewEntry = false;
+            later(&TFormUsr::SenhaAnteriorExit);
+        } else if (byUser && o == NovaSenha && focusIn) {
+            later(&TFormUsr::NovaSenhaEnter);
+        } else if (byUser && o == NovaSenha && focusOut) {
+            later(&TFormUsr::NovaSenhaExit);
         }
     }
     return QDialog::eventFilter(o, e);

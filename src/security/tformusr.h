@@ -66,4 +66,5 @@ class TFormUsr : public QDialog {
     UsersAdmin m_admin;
     DataSetModel *m_model = nullptr;
     bool m_skipNewEntry = false;
+    bool m_restoringFocus = false;
 };

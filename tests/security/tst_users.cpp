@@ -1,9 +1,12 @@
+#include "app/dm.h"
 #include "scriptedpresenter.h"
 #include "security/login.h"
 #include "security/passwords.h"
 #include "security/tformacessos.h"
 #include "security/tformusr.h"
 #include "testdb.h"
+
+#include <QProcess>
 
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +27,8 @@ class TstUsers : public QObject {
     void rightsSavedTakeEffectAtNextLogin();
     void rightsCancelWritesNothing();
     void resetUser();
+    void resetUserCommand();
+    void leavingWrongPreviousShowsOneMessage();
 };
 
 namespace {
@@ -279,6 +284,70 @@ void TstUsers::resetUser() {
     QVERIFY(login.load());
     QCOMPARE(login.check(QStringLiteral("ADMINISTRADOR"), QStringLiteral("zz99"), nullptr),
              Login::Ok);
+}
+
+void TstUsers::resetUserCommand() {
+    TestDb t;
+    QVERIFY(t.ok());
+    QVERIFY(Passwords::storeInitialPassword(QStringLiteral("QW12"), nullptr));
+    QVERIFY(t.exec("UPDATE Acessos SET ATIVA='F' WHERE CODUSER='ADM'"));
+    // The embedded engine lets one process at a time use the file.
+    DM().desconecta();
+    QProcess admin;
+    admin.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/lumivar-admin"),
+                {QStringLiteral("reset-user"), QStringLiteral("ADM")});
+    QVERIFY(admin.waitForFinished(60000));
+    const QString out = QString::fromUtf8(admin.readAllStandardOutput());
+    QCOMPARE(admin.exitCode(), 0);
+    QVERIFY2(out.contains(QStringLiteral("ADM")), qPrintable(out));
+    QVERIFY(!out.contains(QStringLiteral("QW12")));
+    QString error;
+    QVERIFY2(DM().conecta(t.settings(), &error), qPrintable(error));
+    QCOMPARE(count(t, "SELECT COUNT(*) FROM Acessos WHERE CODUSER='ADM' AND ATIVA<>'T'"), 0);
+    QVERIFY(Passwords::verify(QStringLiteral("QW12"),
+                              t.scalar("SELECT SENHA FROM Users WHERE CODUSER='ADM'").toString()));
+    // An unknown code is reported and fails.
+    DM().desconecta();
+    admin.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/lumivar-admin"),
+                {QStringLiteral("reset-user"), QStringLiteral("XYZ")});
+    QVERIFY(admin.waitForFinished(60000));
+    QCOMPARE(admin.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(admin.readAllStandardError()).contains(QStringLiteral("XYZ")));
+    QVERIFY(DM().conecta(t.settings(), &error));
+}
+
+void TstUsers::leavingWrongPreviousShowsOneMessage() {
+    TestDb t;
+    QVERIFY(t.ok());
+    ScriptedPresenter p;
+    TFormUsr w(t.db());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(w.admin().users().locate(QStringLiteral("CODUSER"), QStringLiteral("ADM")));
+    w.btSenhas->click();
+    QTRY_VERIFY(w.SenhaAnterior->hasFocus());
+    QTest::keyClicks(w.SenhaAnterior, QStringLiteral("1111"));
+    QTest::keyClick(w.SenhaAnterior, Qt::Key_Tab);
+    QTRY_VERIFY(!p.shown.isEmpty());
+    QTest::qWait(50);
+    QCOMPARE(p.texts(), QStringList{QStringLiteral("Senha inválida!")});
+    QTRY_VERIFY(w.SenhaAnterior->hasFocus());
+    // Entering "Nova:" with the previous password still wrong.
+    p.clear();
+    w.SenhaAnterior->clear();
+    QTest::keyClick(w.SenhaAnterior, Qt::Key_Tab);
+    QTRY_VERIFY(!p.shown.isEmpty());
+    QCOMPARE(p.texts(), QStringList{QStringLiteral("A senha anterior não confere!")});
+    QTRY_VERIFY(w.SenhaAnterior->hasFocus());
+    // Right previous password: "Nova:" left empty is refused.
+    p.clear();
+    QTest::keyClicks(w.SenhaAnterior, QStringLiteral("1234"));
+    QTest::keyClick(w.SenhaAnterior, Qt::Key_Tab);
+    QTRY_VERIFY(w.NovaSenha->hasFocus());
+    QTest::keyClick(w.NovaSenha, Qt::Key_Tab);
+    QTRY_VERIFY(!p.shown.isEmpty());
+    QCOMPARE(p.texts(), QStringList{QStringLiteral("Senha inválida!")});
+    QTRY_VERIFY(w.NovaSenha->hasFocus());
 }
 
 QTEST_MAIN(TstUsers)
