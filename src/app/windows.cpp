@@ -56,14 +56,12 @@ void registerWindows(TFormLumivar *m) {
         });
     });
 
-    auto modal = [m](const char *item, const char *kind, std::function<QDialog *()> create) {
-        m->setHandler(QLatin1String(item),
-                      [m, kind = QLatin1String(kind), create] { m->runModal(kind, create); });
-    };
-    modal("Atendentes1", "TFormFunc", [m] { return new TFormFunc(DM().Conexao(), m); });
-    modal("FaixasSalariais1", "TFormFaixas", [m] { return new TFormFaixas(DM().Conexao(), m); });
-    modal("Profisses1", "TFormProfissoes", [m] { return new TFormProfissoes(DM().Conexao(), m); });
-    modal("imesdeFutebol1", "TFormTimes", [m] { return new TFormTimes(DM().Conexao(), m); });
+    for (const auto &[item, kind] :
+         {std::pair{"Atendentes1", "TFormFunc"}, std::pair{"FaixasSalariais1", "TFormFaixas"},
+          std::pair{"Profisses1", "TFormProfissoes"}, std::pair{"imesdeFutebol1", "TFormTimes"}})
+        m->setHandler(QLatin1String(item), [m, kind = QLatin1String(kind)] {
+            runReferenceWindow(kind, DM().Conexao(), m);
+        });
     m->setHandler(QStringLiteral("Brindes1"), [m] {
         m->openChild(QStringLiteral("TFormBrindes"),
                      [] { return new TFormBrindes(DM().Conexao()); });
@@ -71,5 +69,7 @@ void registerWindows(TFormLumivar *m) {
     m->setHandler(QStringLiteral("ProdutosServios1"), [m] {
         m->openChild(QStringLiteral("TFormProd"), [] { return new TFormProd(DM().Conexao()); });
     });
-    modal("Usurios1", "TFormUsr", [m] { return new TFormUsr(DM().Conexao(), m); });
+    m->setHandler(QStringLiteral("Usurios1"), [m] {
+        m->runModal(QStringLiteral("TFormUsr"), [m] { return new TFormUsr(DM().Conexao(), m); });
+    });
 }

@@ -262,3 +262,25 @@ TFormFaixas::TFormFaixas(QSqlDatabase db, QWidget *parent)
 
 TFormTimes::TFormTimes(QSqlDatabase db, QWidget *parent)
     : TFormCadastroSimples(db, ReferenceCatalog::times(), parent) {}
+
+int runReferenceWindow(const QString &kind, QSqlDatabase db, QWidget *parent) {
+    auto create = [kind, db, parent]() -> QDialog * {
+        if (kind == QLatin1String("TFormFunc"))
+            return new TFormFunc(db, parent);
+        if (kind == QLatin1String("TFormProfissoes"))
+            return new TFormProfissoes(db, parent);
+        if (kind == QLatin1String("TFormFaixas"))
+            return new TFormFaixas(db, parent);
+        if (kind == QLatin1String("TFormTimes"))
+            return new TFormTimes(db, parent);
+        return nullptr;
+    };
+    if (TFormLumivar *m = FormLumivar())
+        return m->runModal(kind, create);
+    QDialog *d = create();
+    if (!d)
+        return -1;
+    const int r = d->exec();
+    delete d;
+    return r;
+}

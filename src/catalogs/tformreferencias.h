@@ -81,3 +81,8 @@ class TFormTimes : public TFormCadastroSimples {
   public:
     explicit TFormTimes(QSqlDatabase db, QWidget *parent = nullptr);
 };
+
+// Opens one of the reference windows modally by its class name ("TFormFunc",
+// "TFormProfissoes", "TFormFaixas", "TFormTimes"), through the main window when there
+// is one (at most one of each kind). For the menu and the customer record's buttons.
+int runReferenceWindow(const QString &kind, QSqlDatabase db, QWidget *parent);
