@@ -2,6 +2,7 @@
 #include "app/tformlumivar.h"
 #include "catalogs/tformbrindes.h"
 #include "catalogs/tformprod.h"
+#include "catalogs/tformreferencias.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 
@@ -9,12 +10,21 @@
 #include <QToolBar>
 #include <QtTest>
 
+// Stands in for the customer record: records which lists it was asked to re-read.
+class FakeRecord : public QWidget {
+    Q_OBJECT
+  public:
+    QStringList reloaded;
+    Q_INVOKABLE void recarregaLista(const QString &table) { reloaded << table; }
+};
+
 class TstCatalogMenu : public QObject {
     Q_OBJECT
   private slots:
     void childWindows();
     void modalWindows_data();
     void modalWindows();
+    void closingReloadsCustomerRecordList();
 };
 
 void TstCatalogMenu::childWindows() {
@@ -85,6 +95,24 @@ void TstCatalogMenu::modalWindows() {
     QCOMPARE(seen, window);
     QCOMPARE(title, caption);
     QVERIFY(p.shown.isEmpty());
+}
+
+void TstCatalogMenu::closingReloadsCustomerRecordList() {
+    TestDb t;
+    QVERIFY(t.ok());
+    ScriptedPresenter p;
+    TFormLumivar m;
+    auto *record = qobject_cast<FakeRecord *>(
+        m.openChild(QStringLiteral("TFormClientes"), [] { return new FakeRecord; }));
+    QVERIFY(record);
+    for (const char *kind : {"TFormFunc", "TFormTimes", "TFormFaixas", "TFormProfissoes"}) {
+        QTimer::singleShot(0, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                QTest::keyClick(w, Qt::Key_Escape);
+        });
+        runReferenceWindow(QLatin1String(kind), t.db(), &m);
+    }
+    QCOMPARE(record->reloaded, QStringList({"Times", "Faixas", "Profissoes"}));
 }
 
 QTEST_MAIN(TstCatalogMenu)
