@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace RotinasGerais;
@@ -211,7 +212,8 @@ bool TFormDetBrindes::eventFilter(QObject *o, QEvent *e) {
         const auto reason = static_cast<QFocusEvent *>(e)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
             reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason)
-            dbTipoExit();
+            // After the focus change under way, which this one then replaces.
+            QTimer::singleShot(0, this, &TFormDetBrindes::dbTipoExit);
     }
     return QDialog::eventFilter(o, e);
 }

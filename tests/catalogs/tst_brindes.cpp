@@ -191,6 +191,14 @@ void TstBrindes::openingAnExistingGift() {
         QVERIFY(!det->chkInativo->isChecked());
         det->dbTipo->setCurrentIndex(0);
         QVERIFY(det->PainelPontos->isEnabled() && !det->PainelProdutos->isEnabled());
+        // Leaving the drop-down goes into the group its text names.
+        det->show();
+        QVERIFY(QTest::qWaitForWindowActive(det));
+        det->dbTipo->setFocus();
+        det->dbTipo->setCurrentIndex(1);
+        QTest::keyClick(det->dbTipo, Qt::Key_Tab);
+        QTRY_VERIFY(det->dbProduto->hasFocus());
+        QVERIFY(det->PainelProdutos->isEnabled());
         det->BitBtn2->click();
     };
     w.btAlterar->click();

@@ -64,6 +64,16 @@ void TstUsers::newUserGetsRightsAndInitialPassword() {
     QVERIFY(options > 0);
     QCOMPARE(count(t, "SELECT COUNT(*) FROM Acessos WHERE CODUSER='JO' AND ATIVA='T'"), options);
 
+    // Renaming: the code cannot be changed.
+    w.btAlterar->click();
+    QVERIFY(!w.dbCodigo->isEnabled());
+    w.dbNome->setText(QStringLiteral("joana d"));
+    w.btGravar->click();
+    QVERIFY(w.dbCodigo->isEnabled());
+    QCOMPARE(t.scalar("SELECT NOMEUSER FROM Users WHERE CODUSER='JO'").toString(),
+             QStringLiteral("JOANA D"));
+    QCOMPARE(t.scalar("SELECT SENHA FROM Users WHERE CODUSER='JO'").toString(), stored);
+
     // A duplicate code is refused and the typed values stay.
     addUser(w, QStringLiteral("JO"), QStringLiteral("OUTRA"));
     QCOMPARE(p.lastCaption(), QStringLiteral("Impossível Gravar o Registro"));
@@ -76,10 +86,16 @@ void TstUsers::newUserGetsRightsAndInitialPassword() {
 void TstUsers::saveWithEmptyCodeKeepsAdding() {
     TestDb t;
     QVERIFY(t.ok());
-    QVERIFY(Passwords::storeInitialPassword(QStringLiteral("AB12"), nullptr));
     ScriptedPresenter p;
     TFormUsr w(t.db());
     const int users = count(t, "SELECT COUNT(*) FROM Users");
+    // Without an initial password in the installation no user is added without one.
+    addUser(w, QStringLiteral("NV"), QStringLiteral("NOVO"));
+    QCOMPARE(p.lastCaption(), QStringLiteral("Impossível Gravar o Registro"));
+    QVERIFY(p.lastText().contains(QStringLiteral("senha inicial")));
+    QCOMPARE(count(t, "SELECT COUNT(*) FROM Users"), users);
+    w.btCancelar->click();
+    QVERIFY(Passwords::storeInitialPassword(QStringLiteral("AB12"), nullptr));
     addUser(w, QString(), QStringLiteral("SEM CODIGO"));
     QCOMPARE(p.lastCaption(), QStringLiteral("Impossível Gravar o Registro"));
     QVERIFY(w.btGravar->isEnabled());
