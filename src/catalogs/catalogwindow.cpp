@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -204,10 +205,29 @@ void TFormProcura::keyPressEvent(QKeyEvent *e) {
     QDialog::keyPressEvent(e); // Esc rejects
 }
 
-void colourInactiveRows(DataSetModel *model) {
+namespace {
+// The focused cell of an inactive row: white on navy.
+class InactiveFocusDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override {
+        QStyledItemDelegate::initStyleOption(o, i);
+        if ((o->state & QStyle::State_HasFocus) && i.data(Qt::BackgroundRole).isValid()) {
+            o->state |= QStyle::State_Selected;
+            o->palette.setColor(QPalette::Highlight, QColor(0, 0, 128));
+            o->palette.setColor(QPalette::HighlightedText, Qt::white);
+        }
+    }
+};
+} // namespace
+
+void colourInactiveRows(DataSetModel *model, QTableView *view) {
     model->setRowColors([](const QSqlRecord &r) -> DataSetModel::RowColors {
         if (r.value(QStringLiteral("INATIVO")).toString() == QStringLiteral("T"))
             return {QColor(128, 0, 0), QColor(0xFF, 0xFF, 0xE1)};
         return {};
     });
+    view->setItemDelegate(new InactiveFocusDelegate(view));
 }

@@ -86,5 +86,6 @@ class TFormProcura : public QDialog {
     std::function<void(const QString &)> m_search;
 };
 
-// Rows whose INATIVO is "T": maroon text on the pale-yellow tooltip background.
-void colourInactiveRows(DataSetModel *model);
+// Rows whose INATIVO is "T": maroon text on the pale-yellow tooltip background, the
+// focused cell white on navy.
+void colourInactiveRows(DataSetModel *model, QTableView *view);

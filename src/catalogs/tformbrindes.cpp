@@ -59,7 +59,7 @@ TFormBrindes::TFormBrindes(QSqlDatabase db, QWidget *parent)
          {QStringLiteral("QTDE"), QStringLiteral("Qtde"), {}, centred},
          {QStringLiteral("ESTOQUE"), QStringLiteral("Estoque"), {}, centred}},
         this);
-    colourInactiveRows(model);
+    colourInactiveRows(model, m_grid);
     setGridColumns(model);
     openLists([this] { return m_brindes.open(kBrindesSelect) && m_prod.open(kProdSelect); });
 }

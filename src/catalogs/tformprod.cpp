@@ -34,7 +34,7 @@ TFormProd::TFormProd(QSqlDatabase db, QWidget *parent)
                           {QStringLiteral("CODINTERNO"), QStringLiteral("Código Externo"), {}},
                           {QStringLiteral("DESCRICAO"), QStringLiteral("Produto / Serviço"), {}}},
                          this);
-    colourInactiveRows(model);
+    colourInactiveRows(model, m_grid);
     setGridColumns(model);
     openLists([this] {
         return m_produtos.open(QStringLiteral("Select * from Produtos\nOrder By Descricao Asc"));
