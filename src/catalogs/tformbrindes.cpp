@@ -32,6 +32,11 @@ const QString kProdSelect = QStringLiteral("Select * from Produtos\nOrder By Des
 const QString kPontos = QStringLiteral("1-Pontos");
 const QString kProdutos = QStringLiteral("2-Produtos / Serviços");
 
+// A field's text; an empty number stays empty instead of showing 0.
+QString shown(const QVariant &v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
 QString plainNumber(const QVariant &v) {
     return v.isNull() ? QString() : Formats::plain(v.toDouble());
 }
@@ -51,13 +56,22 @@ TFormBrindes::TFormBrindes(QSqlDatabase db, QWidget *parent)
     const auto centred = Qt::AlignCenter;
     auto *model = new DataSetModel(
         &m_brindes,
-        {{QStringLiteral("DESCRICAO"), QStringLiteral("Brinde"), {}},
+        {{QStringLiteral("DESCRICAO"),
+          QStringLiteral("Brinde"),
+          {},
+          Qt::AlignLeft | Qt::AlignVCenter,
+          220},
          {QStringLiteral("TIPORESGATE"), QStringLiteral("Tipo de Resgate"),
-          [](const QVariant &v) { return CatalogReports::tipoResgate(v); }},
-         {QStringLiteral("PONTOS"), QStringLiteral("Pontos"), plainNumber, centred},
-         {QStringLiteral("Produto"), QStringLiteral("Produtos / Serviços"), {}},
-         {QStringLiteral("QTDE"), QStringLiteral("Qtde"), {}, centred},
-         {QStringLiteral("ESTOQUE"), QStringLiteral("Estoque"), {}, centred}},
+          [](const QVariant &v) { return CatalogReports::tipoResgate(v); },
+          Qt::AlignLeft | Qt::AlignVCenter, 150},
+         {QStringLiteral("PONTOS"), QStringLiteral("Pontos"), plainNumber, centred, 70},
+         {QStringLiteral("Produto"),
+          QStringLiteral("Produtos / Serviços"),
+          {},
+          Qt::AlignLeft | Qt::AlignVCenter,
+          220},
+         {QStringLiteral("QTDE"), QStringLiteral("Qtde"), {}, centred, 50},
+         {QStringLiteral("ESTOQUE"), QStringLiteral("Estoque"), {}, centred, 60}},
         this);
     colourInactiveRows(model, m_grid);
     setGridColumns(model);
@@ -166,8 +180,8 @@ TFormDetBrindes::TFormDetBrindes(DataSet &brindes, DataSet &produtos, QWidget *p
     dbPontos->setText(plainNumber(m_brindes.value(QStringLiteral("PONTOS"))));
     const QVariant produto = m_brindes.value(QStringLiteral("CODPRODUTO"));
     dbProduto->setCurrentIndex(produto.isNull() ? -1 : dbProduto->findData(produto));
-    dbQtde->setText(m_brindes.text(QStringLiteral("QTDE")));
-    dbEstoque->setText(m_brindes.text(QStringLiteral("ESTOQUE")));
+    dbQtde->setText(shown(m_brindes.value(QStringLiteral("QTDE"))));
+    dbEstoque->setText(shown(m_brindes.value(QStringLiteral("ESTOQUE"))));
     const bool points =
         inserting || m_brindes.text(QStringLiteral("TIPORESGATE")) == QStringLiteral("1");
     {

@@ -30,8 +30,16 @@ TFormProd::TFormProd(QSqlDatabase db, QWidget *parent)
                             DataSet::GeneratorTiming::OnAppend);
     auto *model =
         new DataSetModel(&m_produtos,
-                         {{QStringLiteral("CODPRODUTO"), QStringLiteral("Código Interno"), {}},
-                          {QStringLiteral("CODINTERNO"), QStringLiteral("Código Externo"), {}},
+                         {{QStringLiteral("CODPRODUTO"),
+                           QStringLiteral("Código Interno"),
+                           {},
+                           Qt::AlignLeft | Qt::AlignVCenter,
+                           110},
+                          {QStringLiteral("CODINTERNO"),
+                           QStringLiteral("Código Externo"),
+                           {},
+                           Qt::AlignLeft | Qt::AlignVCenter,
+                           110},
                           {QStringLiteral("DESCRICAO"), QStringLiteral("Produto / Serviço"), {}}},
                          this);
     colourInactiveRows(model, m_grid);

@@ -247,6 +247,9 @@ void TstBrindes::gridShowsTypeAndInactiveRows() {
     QCOMPARE(m->index(1, 1).data().toString(), QStringLiteral("2-Produtos / Serviços"));
     QCOMPARE(m->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(128, 0, 0));
     QVERIFY(!m->index(1, 0).data(Qt::ForegroundRole).isValid());
+    // Empty numbers are shown empty.
+    QCOMPARE(m->index(0, 4).data().toString(), QString());
+    QCOMPARE(m->index(0, 5).data().toString(), QString());
 }
 
 void TstBrindes::deleteAsksFirst() {
