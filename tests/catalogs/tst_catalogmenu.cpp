@@ -7,7 +7,9 @@
 #include "testdb.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 // Stands in for the customer record: records which lists it was asked to re-read.
@@ -25,6 +27,7 @@ class TstCatalogMenu : public QObject {
     void modalWindows_data();
     void modalWindows();
     void closingReloadsCustomerRecordList();
+    void printGoesToTheReportHook();
 };
 
 void TstCatalogMenu::childWindows() {
@@ -113,6 +116,29 @@ void TstCatalogMenu::closingReloadsCustomerRecordList() {
         runReferenceWindow(QLatin1String(kind), t.db(), &m);
     }
     QCOMPARE(record->reloaded, QStringList({"Times", "Faixas", "Profissoes"}));
+}
+
+void TstCatalogMenu::printGoesToTheReportHook() {
+    TestDb t;
+    QVERIFY(t.ok());
+    QVERIFY(t.exec("INSERT INTO Times (CODTIME, NOMETIME) VALUES (1, 'BAHIA')"));
+    ScriptedPresenter p;
+    QStringList printed;
+    CatalogReports::setPrintHook(
+        [&](const CatalogReports::ListReport &r, const DataSet &rows, QWidget *) {
+            printed << QStringLiteral("%1:%2").arg(r.reportClass).arg(rows.count());
+        });
+    {
+        TFormBrindes gifts(t.db());
+        QTest::keyClick(&gifts, Qt::Key_F11); // the print key of the gift list
+        TFormProd products(t.db());
+        QTest::keyClick(&products, Qt::Key_F11); // the product list has none
+        products.btImprimir->click();
+        TFormTimes teams(t.db());
+        teams.btImprimir->click();
+    }
+    CatalogReports::setPrintHook({});
+    QCOMPARE(printed, QStringList({"TFormQRBrindes:0", "TFormQRProd:0", "TFormQRTimes:1"}));
 }
 
 QTEST_MAIN(TstCatalogMenu)
