@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "data/installer.h"
 #include "security/passwords.h"
+#include "security/usersadmin.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +23,8 @@ QString usage() {
         "  demo                                   fill the database with a sample\n"
         "  cep-import FILE                        build or refresh CEP.fdb from a\n"
         "                                         semicolon-separated file\n"
+        "  reset-user CODE                        give the user every right and the\n"
+        "                                         installation's initial password\n"
         "The installation folder is $LUMIVAR_HOME (default $HOME/Lumivar).\n"
         "The initial password may also come from LUMIVAR_INITIAL_PASSWORD.\n");
 }
@@ -42,6 +45,8 @@ int run(const QString &command, const QStringList &args, QTextStream &out, QText
         return demo(args, out, err);
     if (command == QStringLiteral("cep-import"))
         return cepImport(args, out, err);
+    if (command == QStringLiteral("reset-user"))
+        return resetUser(args, out, err);
     err << usage();
     return 2;
 }
@@ -162,6 +167,34 @@ int cepImport(const QStringList &args, QTextStream &out, QTextStream &err) {
     }
     out << "CEP.fdb (" << s.database << "): " << r.bairros << " bairros, " << r.logradouros
         << " logradouros.\n";
+    return 0;
+}
+
+int resetUser(const QStringList &args, QTextStream &out, QTextStream &err) {
+    if (args.size() != 1 || args.first().isEmpty()) {
+        err << usage();
+        return 2;
+    }
+    const QString code = args.first(); // user codes are kept as typed
+    const Db::Settings s = Db::fromInstallation();
+    QString error;
+    if (!Db::open(QStringLiteral("admin"), s, &error)) {
+        err << "Não foi possível conectar: " << error << "\n";
+        return 1;
+    }
+    QString report;
+    bool ok;
+    {
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("admin"), false);
+        ok = UsersAdmin::resetUser(db, code, &report, &error);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+    if (!ok) {
+        err << error << "\n";
+        return 1;
+    }
+    out << report << "\n";
     return 0;
 }
 

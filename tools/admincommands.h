@@ -9,6 +9,7 @@ int run(const QString &command, const QStringList &args, QTextStream &out, QText
 
 int init(const QStringList &args, QTextStream &out, QTextStream &err);
 int check(const QStringList &args, QTextStream &out, QTextStream &err);
+int resetUser(const QStringList &args, QTextStream &out, QTextStream &err);
 int demo(const QStringList &args, QTextStream &out, QTextStream &err);
 int cepImport(const QStringList &args, QTextStream &out, QTextStream &err);
 } // namespace AdminCommands

@@ -1,3 +1,6 @@
+#include "catalogs/tformbrindes.h"
+#include "catalogs/tformprod.h"
+#include "catalogs/tformreferencias.h"
 #include "common/rotinasgerais.h"
 #include "customers/tformprocurar.h"
 #include "dm.h"
@@ -7,6 +10,7 @@
 #include "points/tformconfigimp.h"
 #include "points/tformcreddeb.h"
 #include "points/tformlancpontos.h"
+#include "security/tformusr.h"
 #include "startup.h"
 #include "tformcalendario.h"
 #include "tformlumivar.h"
@@ -84,5 +88,21 @@ void registerWindows(TFormLumivar *m) {
     m->setHandler(QStringLiteral("Configuraesdeimpresso1"), [m] {
         m->runModal(QStringLiteral("TFormConfigImp"),
                     [m]() -> QDialog * { return new TFormConfigImp(m); });
+    });
+    for (const auto &[item, kind] :
+         {std::pair{"Atendentes1", "TFormFunc"}, std::pair{"FaixasSalariais1", "TFormFaixas"},
+          std::pair{"Profisses1", "TFormProfissoes"}, std::pair{"imesdeFutebol1", "TFormTimes"}})
+        m->setHandler(QLatin1String(item), [m, kind = QLatin1String(kind)] {
+            runReferenceWindow(kind, DM().Conexao(), m);
+        });
+    m->setHandler(QStringLiteral("Brindes1"), [m] {
+        m->openChild(QStringLiteral("TFormBrindes"),
+                     [] { return new TFormBrindes(DM().Conexao()); });
+    });
+    m->setHandler(QStringLiteral("ProdutosServios1"), [m] {
+        m->openChild(QStringLiteral("TFormProd"), [] { return new TFormProd(DM().Conexao()); });
+    });
+    m->setHandler(QStringLiteral("Usurios1"), [m] {
+        m->runModal(QStringLiteral("TFormUsr"), [m] { return new TFormUsr(DM().Conexao(), m); });
     });
 }

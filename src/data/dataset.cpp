@@ -493,8 +493,10 @@ bool DataSet::post() {
         return fail(QStringLiteral("Tabela desconhecida: %1").arg(m_table));
 
     if (m_state == Insert) {
+        bool drawn = false;
         if (!m_generator.isEmpty() && m_genTiming == GeneratorTiming::OnPostWhenEmpty &&
             m_buffer.value(m_genColumn).isNull()) {
+            drawn = true;
             QString err;
             const QVariant v = Db::nextValue(m_db, m_generator, &err);
             if (!v.isValid())
@@ -519,8 +521,15 @@ bool DataSet::post() {
                 .arg(m_table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
         for (const QVariant &b : binds)
             q.addBindValue(b);
-        if (!q.exec())
+        if (!q.exec()) {
+            // A number drawn for a write that failed is given up, so that the next
+            // attempt draws a fresh one instead of repeating a refused key.
+            if (drawn) {
+                m_buffer.setNull(m_genColumn);
+                m_changed.remove(m_genColumn);
+            }
             return fail(Db::message(q.lastError()));
+        }
         QSqlRecord row = m_buffer;
         m_rows.append(row);
         rowsChanged();

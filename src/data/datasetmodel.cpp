@@ -29,7 +29,10 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const {
     switch (role) {
     case Qt::DisplayRole: {
         const QVariant v = m_data->valueAt(index.row(), c.field);
-        return c.format ? c.format(v) : v.toString();
+        if (c.format)
+            return c.format(v);
+        // An empty number is shown empty, not as 0.
+        return v.isNull() ? QString() : v.toString();
     }
     case Qt::TextAlignmentRole:
         return int(c.alignment);

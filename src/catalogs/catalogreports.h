@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class DataSet;
+class QWidget;
+
+// The list reports of the catalogues as plain definitions: the report engine turns
+// one of these and the rows of a list into pages.
+namespace CatalogReports {
+
+struct Column {
+    QString title;
+    QString field;      // the list's column the text comes from
+    double widthMm = 0; // column width on the page
+    Qt::Alignment alignment = Qt::AlignLeft;
+    // The printed text of a row; empty: the field's value as text.
+    std::function<QString(const QSqlRecord &)> text;
+};
+
+struct ListReport {
+    QString reportClass; // e.g. "TFormQRBrindes"
+    QString title;       // the catalogue page header's title
+    QPageSize::PageSizeId paper = QPageSize::Letter;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    bool printWhenEmpty = true;
+    QList<Column> columns;
+
+    // The printed text of one cell.
+    QString cell(const Column &c, const QSqlRecord &row) const;
+};
+
+// "1-Pontos" for "1", "2-Produtos / Serviços" for anything else.
+QString tipoResgate(const QVariant &tipo);
+// Gifts: "Ativo" only for "F".
+QString statusBrinde(const QVariant &inativo);
+// Products: "Inativo" only for "T".
+QString statusProduto(const QVariant &inativo);
+
+ListReport brindes();
+ListReport produtos();
+ListReport atendentes();
+ListReport profissoes();
+ListReport faixas();
+ListReport times();
+
+// What "Imprimir" does with a report over the rows of a list, in the list's order.
+// The report engine installs it; without one, printing does nothing.
+using PrintHook = std::function<void(const ListReport &, const DataSet &, QWidget *owner)>;
+void setPrintHook(PrintHook hook);
+void print(const ListReport &report, const DataSet &rows, QWidget *owner);
+
+} // namespace CatalogReports
