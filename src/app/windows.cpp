@@ -2,6 +2,7 @@
 #include "catalogs/tformprod.h"
 #include "catalogs/tformreferencias.h"
 #include "common/rotinasgerais.h"
+#include "customers/tformclientes.h"
 #include "customers/tformprocurar.h"
 #include "dm.h"
 #include "points/tformatualiza.h"
@@ -10,6 +11,7 @@
 #include "points/tformconfigimp.h"
 #include "points/tformcreddeb.h"
 #include "points/tformlancpontos.h"
+#include "reports/catalogprint.h"
 #include "security/tformusr.h"
 #include "startup.h"
 #include "tformcalendario.h"
@@ -32,6 +34,18 @@ void startFirst(const QList<QStringList> &candidates) {
 } // namespace
 
 void registerWindows(TFormLumivar *m) {
+    CatalogPrint::install();
+    // The small buttons beside profession, salary range and team open their lists; the
+    // record reads its lists again afterwards.
+    TFormClientes::hooks().profissoes = [](TFormClientes *c) {
+        runReferenceWindow(QStringLiteral("TFormProfissoes"), DM().Conexao(), c);
+    };
+    TFormClientes::hooks().faixas = [](TFormClientes *c) {
+        runReferenceWindow(QStringLiteral("TFormFaixas"), DM().Conexao(), c);
+    };
+    TFormClientes::hooks().times = [](TFormClientes *c) {
+        runReferenceWindow(QStringLiteral("TFormTimes"), DM().Conexao(), c);
+    };
     m->setHandler(QStringLiteral("Calendario1"), [m] {
         m->runModal(QStringLiteral("TFormCalendario"), [m] { return new TFormCalendario(m); });
     });
