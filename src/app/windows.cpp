@@ -11,6 +11,7 @@
 #include "points/tformconfigimp.h"
 #include "points/tformcreddeb.h"
 #include "points/tformlancpontos.h"
+#include "points/tformpagto.h"
 #include "reports/catalogprint.h"
 #include "security/tformusr.h"
 #include "startup.h"
@@ -19,6 +20,8 @@
 #include "tformmanual.h"
 #include "tformsobre.h"
 
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -37,6 +40,27 @@ void registerWindows(TFormLumivar *m) {
     CatalogPrint::install();
     // The small buttons beside profession, salary range and team open their lists; the
     // record reads its lists again afterwards.
+    // F11 of the record: the purchases of the customer it shows.
+    TFormClientes::hooks().compras = [m](TFormClientes *c) {
+        DataSet *clientes = c->clientes();
+        if (!clientes || clientes->isEmpty())
+            return;
+        const int cod = clientes->value(QStringLiteral("CODCLIENTE")).toInt();
+        QPointer<TFormClientes> record(c);
+        m->openChild(QStringLiteral("TFormPagto"), [cod, clientes, record]() -> QWidget * {
+            auto *w = new TFormPagto(DM().Conexao(), cod);
+            QObject::connect(w, &TFormPagto::clienteAlterado, clientes,
+                             [clientes] { clientes->refreshCurrent(); });
+            QObject::connect(w, &QObject::destroyed, [record] {
+                if (record)
+                    if (auto *sub = qobject_cast<QMdiSubWindow *>(record->parentWidget()))
+                        sub->showMaximized();
+            });
+            if (TFormProcurar *p = FormProcurar())
+                p->addDependent(w);
+            return w;
+        });
+    };
     TFormClientes::hooks().profissoes = [](TFormClientes *c) {
         runReferenceWindow(QStringLiteral("TFormProfissoes"), DM().Conexao(), c);
     };

@@ -599,6 +599,37 @@ bool DataSet::post() {
     return true;
 }
 
+bool DataSet::refreshCurrent() {
+    if (m_state != Browse || m_current < 0 || m_keys.isEmpty())
+        return false;
+    const int rowIndex = m_view.at(m_current);
+    QSqlRecord &row = m_rows[rowIndex];
+    QStringList where;
+    QVariantList binds;
+    for (const QString &k : m_keys)
+        matchColumn(k, row.value(k), where, binds);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2")
+                  .arg(m_table, where.join(QStringLiteral(" AND "))));
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec() || !q.next())
+        return fail(q.lastError().isValid() ? Db::message(q.lastError())
+                                            : QStringLiteral("O registro não existe mais."));
+    const QSqlRecord fresh = q.record();
+    for (int i = 0; i < fresh.count(); ++i) {
+        const int at = row.indexOf(fresh.fieldName(i));
+        if (at >= 0)
+            row.setValue(at, fresh.value(i));
+    }
+    rowsChanged();
+    m_viewSorted = false; // the row keeps its place
+    emit rowChanged(m_current);
+    emit currentChanged(m_current);
+    return true;
+}
+
 void DataSet::cancel() {
     if (!isEditing())
         return;

@@ -36,6 +36,9 @@ class DataSet : public QObject {
     // Runs the last SELECT again and returns to the row with the same key.
     bool refresh();
     void close();
+    // Reads the current row again from its table by its key (after another window
+    // changed it, e.g. a balance); false when it is gone or cannot be read.
+    bool refreshCurrent();
     bool isOpen() const { return m_state != Inactive; }
 
     State state() const { return m_state; }
