@@ -191,6 +191,9 @@ bool TFormRanking::loadGrid(Tipo t) {
 void TFormRanking::btImprimirClick() {
     TFormDlgImpRank dlg(this);
     dlg.exec();
+    // The dialog's filter ends with it; the grids go back to their first row.
+    m_tm->first();
+    m_pontos->first();
 }
 
 void TFormRanking::imprime(bool etiquetas, int n) {

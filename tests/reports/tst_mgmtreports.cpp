@@ -102,6 +102,11 @@ void TstMgmtReports::birthdays() {
         QCOMPARE(shown.last().pageCount(), 0);
     else
         QCOMPARE(shown.last().pages.first().texts.first().text, firstLabel);
+    // 05/03/1970 in March, with the empty complement after its separator.
+    if (mes == "Março") {
+        QCOMPARE(shown.last().pages.first().texts.at(2).text,
+                 QString("Cód: 1     Nasc.: 05/03\nBRUNO\nRUA A, 10, \n\n - \nCEP: "));
+    }
 
     w.btImprimir->trigger();
     const QStringList list = texts(shown);
