@@ -1,9 +1,14 @@
+#include "app/startup.h"
+#include "app/tformlumivar.h"
 #include "data/dataset.h"
 #include "reports/clientesdatas.h"
 #include "reports/datefield.h"
 #include "reports/tformaniv.h"
 #include "reports/tformclientesnovos.h"
 #include "reports/tformcliinativos.h"
+#include "reports/tformexpcli.h"
+#include "reports/tformexportaremail.h"
+#include "reports/tformranking.h"
 #include "reports/tformrelpontoscd.h"
 #include "reports/tformvendas.h"
 #include "scriptedpresenter.h"
@@ -16,6 +21,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QToolBar>
 #include <QtTest>
 
 class TstMgmtReports : public QObject {
@@ -29,6 +35,7 @@ class TstMgmtReports : public QObject {
     void salesTotals_data();
     void salesTotals();
     void pointsMovements();
+    void menuOpensWindows();
 };
 
 namespace {
@@ -269,6 +276,52 @@ void TstMgmtReports::pointsMovements() {
     b.rbProdutos->setChecked(true);
     b.btImprimir->click();
     QVERIFY(texts(shown).contains("Brindes Resgatados Por Produtos/Serviços"));
+}
+
+// Each menu item opens its window, as a child window or modally.
+void TstMgmtReports::menuOpensWindows() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    ScriptedPresenter p;
+    TFormLumivar m;
+    registerWindows(&m);
+    m.show();
+    const QList<std::pair<const char *, const char *>> children{
+        {"Aniversariantes1", "TFormAniv"},
+        {"ClientesNovos1", "TFormClientesNovos"},
+        {"ClientesInativos1", "TFormCliInativos"},
+        {"VendasProdutosServios1", "TFormVendas"},
+        {"VendasProdutosServios2", "TFormVendasProdServ"}};
+    for (const auto &[item, kind] : children) {
+        m.menuItem(item)->setEnabled(true);
+        QVERIFY(m.Barra->isVisible());
+        QVERIFY2(m.trigger(item), item);
+        QWidget *w = m.openWindow(kind);
+        QVERIFY2(w && QString(w->metaObject()->className()) == kind, kind);
+        QVERIFY(!m.Barra->isVisible());
+        w->close();
+        QTest::qWait(1);
+        QVERIFY(m.Barra->isVisible());
+    }
+    const QList<std::pair<const char *, const char *>> modals{
+        {"RankingdeClientes1", "TFormRanking"},
+        {"PontosCreditadosDebitados1", "TFormRelPontosCD"},
+        {"BrindesResgatados1", "TFormBrindesResgatados"},
+        {"ExportarEmails1", "TFormExportarEmail"},
+        {"Exportardadosdeclientes1", "TFormExpCli"}};
+    for (const auto &[item, kind] : modals) {
+        QString seen;
+        QTimer::singleShot(0, [&seen] {
+            if (QWidget *d = QApplication::activeModalWidget()) {
+                seen = d->metaObject()->className();
+                d->close();
+            }
+        });
+        m.menuItem(item)->setEnabled(true);
+        QVERIFY2(m.trigger(item), item);
+        QCOMPARE(seen, QString(kind));
+    }
+    QVERIFY(p.shown.isEmpty());
 }
 
 QTEST_MAIN(TstMgmtReports)
