@@ -26,6 +26,7 @@ class TstRanking : public QObject {
     void periods();
     void printing();
     void setBasedEqualsPerCustomer();
+    void oldSixteenBitTable();
 };
 
 namespace {
@@ -239,6 +240,29 @@ void TstRanking::setBasedEqualsPerCustomer() {
         QVERIFY(tmAt[p - 1] >= tmAt[p] - 1e-9);
         QVERIFY(ptsAt[p - 1] >= ptsAt[p] - 1e-9);
     }
+}
+
+// A work table made with 16-bit positions refuses a ranking it cannot number and keeps
+// the previous one.
+void TstRanking::oldSixteenBitTable() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    QVERIFY(t.exec("DROP TABLE Tab006b"));
+    QVERIFY(t.exec("CREATE TABLE Tab006b (CODCLIENTE INTEGER NOT NULL, PONTOS DOUBLE PRECISION,"
+                   " POSICAO SMALLINT, CLIENTE VARCHAR(50), ENDERECO VARCHAR(50),"
+                   " NUMERO VARCHAR(10), COMPLEMENTO VARCHAR(20), BAIRRO VARCHAR(30),"
+                   " CIDADE VARCHAR(30), UF VARCHAR(2), CEP VARCHAR(9), EMAIL VARCHAR(60))"));
+    QVERIFY(t.exec("INSERT INTO Tab006b (CODCLIENTE, POSICAO) VALUES (1, 1)"));
+    QVERIFY(t.exec("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 32768) DO BEGIN"
+                   " INSERT INTO Clientes (CODCLIENTE) VALUES (:i); i = i + 1; END END"));
+    QString error;
+    QVERIFY(!Ranking::calcular(t.db(), Tipo::Pontos, {}, {}, {}, &error));
+    QCOMPARE(error, QString("O ranking comporta no máximo 32.767 clientes nesta base de dados "
+                            "(há 32.768 clientes cadastrados)."));
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Tab006b").toInt(), 1);
+    QVERIFY(t.exec("DELETE FROM Clientes WHERE CODCLIENTE > 32767"));
+    QVERIFY2(Ranking::calcular(t.db(), Tipo::Pontos, {}, {}, {}, &error), qPrintable(error));
+    QCOMPARE(t.scalar("SELECT MAX(POSICAO) FROM Tab006b").toInt(), 32767);
 }
 
 QTEST_MAIN(TstRanking)
