@@ -13,6 +13,14 @@
 #include "points/tformlancpontos.h"
 #include "points/tformpagto.h"
 #include "reports/catalogprint.h"
+#include "reports/tformaniv.h"
+#include "reports/tformclientesnovos.h"
+#include "reports/tformcliinativos.h"
+#include "reports/tformexpcli.h"
+#include "reports/tformexportaremail.h"
+#include "reports/tformranking.h"
+#include "reports/tformrelpontoscd.h"
+#include "reports/tformvendas.h"
 #include "security/tformusr.h"
 #include "startup.h"
 #include "tformcalendario.h"
@@ -142,5 +150,43 @@ void registerWindows(TFormLumivar *m) {
     });
     m->setHandler(QStringLiteral("Usurios1"), [m] {
         m->runModal(QStringLiteral("TFormUsr"), [m] { return new TFormUsr(DM().Conexao(), m); });
+    });
+    m->setHandler(QStringLiteral("RankingdeClientes1"), [m] {
+        m->runModal(QStringLiteral("TFormRanking"),
+                    [m] { return new TFormRanking(DM().Conexao(), m); });
+    });
+    m->setHandler(QStringLiteral("Aniversariantes1"), [m] {
+        m->openChild(QStringLiteral("TFormAniv"), [] { return new TFormAniv(DM().Conexao()); });
+    });
+    m->setHandler(QStringLiteral("ClientesNovos1"), [m] {
+        m->openChild(QStringLiteral("TFormClientesNovos"),
+                     [] { return new TFormClientesNovos(DM().Conexao()); });
+    });
+    m->setHandler(QStringLiteral("ClientesInativos1"), [m] {
+        m->openChild(QStringLiteral("TFormCliInativos"),
+                     [] { return new TFormCliInativos(DM().Conexao()); });
+    });
+    m->setHandler(QStringLiteral("VendasProdutosServios1"), [m] {
+        m->openChild(QStringLiteral("TFormVendas"), [] { return new TFormVendas(DM().Conexao()); });
+    });
+    m->setHandler(QStringLiteral("VendasProdutosServios2"), [m] {
+        m->openChild(QStringLiteral("TFormVendasProdServ"),
+                     [] { return new TFormVendasProdServ(DM().Conexao()); });
+    });
+    m->setHandler(QStringLiteral("PontosCreditadosDebitados1"), [m] {
+        m->runModal(QStringLiteral("TFormRelPontosCD"),
+                    [m] { return new TFormRelPontosCD(DM().Conexao(), m); });
+    });
+    m->setHandler(QStringLiteral("BrindesResgatados1"), [m] {
+        m->runModal(QStringLiteral("TFormBrindesResgatados"),
+                    [m] { return new TFormBrindesResgatados(DM().Conexao(), m); });
+    });
+    m->setHandler(QStringLiteral("ExportarEmails1"), [m] {
+        m->runModal(QStringLiteral("TFormExportarEmail"),
+                    [m] { return new TFormExportarEmail(DM().Conexao(), m); });
+    });
+    m->setHandler(QStringLiteral("Exportardadosdeclientes1"), [m] {
+        m->runModal(QStringLiteral("TFormExpCli"),
+                    [m] { return new TFormExpCli(DM().Conexao(), m); });
     });
 }

@@ -1,0 +1,212 @@
+#include "ranking.h"
+
+#include "catalogue.h"
+#include "common/formats.h"
+#include "data/database.h"
+#include "labels.h"
+#include "listreport.h"
+
+#include <QSqlQuery>
+
+namespace Ranking {
+
+namespace {
+
+bool run(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString &error,
+         QSqlQuery *out = nullptr) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        error = Db::message(q.lastError());
+        return false;
+    }
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec()) {
+        error = Db::message(q.lastError());
+        return false;
+    }
+    if (out)
+        *out = std::move(q);
+    return true;
+}
+
+bool count(QSqlDatabase db, const QString &sql, int &n, QString &error) {
+    QSqlQuery q(db);
+    if (!run(db, sql, {}, error, &q))
+        return false;
+    n = q.next() ? q.value(0).toInt() : 0;
+    return true;
+}
+
+// Databases made before the work tables' counters were widened still hold them in
+// 16 bits; a ranking that would not fit is refused instead of being cut.
+bool fitsPositions(QSqlDatabase db, const QString &table, int customers, QString &error) {
+    QSqlQuery q(db);
+    if (!run(db,
+             QStringLiteral("SELECT f.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS rf"
+                            " JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
+                            " WHERE rf.RDB$RELATION_NAME = ? AND rf.RDB$FIELD_NAME = 'POSICAO'"),
+             {table.toUpper()}, error, &q))
+        return false;
+    const bool smallint = q.next() && q.value(0).toInt() == 7;
+    if (smallint && customers > 32767) {
+        error = QStringLiteral("O ranking comporta no máximo 32.767 clientes nesta base de dados "
+                               "(há %1 clientes cadastrados).")
+                    .arg(Formats::formatFloat(customers, QStringLiteral("#,##0")));
+        return false;
+    }
+    return true;
+}
+
+const QString Copiadas =
+    QStringLiteral("CLIENTE, ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, CIDADE, UF, CEP, EMAIL");
+
+} // namespace
+
+bool hasPeriod(const QDate &inicio, const QDate &fim) {
+    return inicio.isValid() && fim.isValid();
+}
+
+QString tabela(Tipo tipo) {
+    return tipo == Tipo::TicketMedio ? QStringLiteral("Tab006a") : QStringLiteral("Tab006b");
+}
+
+QString selectRanking(Tipo tipo, int n) {
+    QString sql = QStringLiteral("SELECT * FROM ") + tabela(tipo);
+    if (n > 0)
+        sql += QStringLiteral(" WHERE POSICAO <= %1").arg(n);
+    return sql + QStringLiteral(" ORDER BY POSICAO");
+}
+
+QString linhaPeriodo(const QDate &inicio, const QDate &fim) {
+    if (!hasPeriod(inicio, fim))
+        return QStringLiteral("Período: toda a base de dados");
+    return Report::periodLine(inicio, fim);
+}
+
+bool calcular(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDate &fim,
+              const Progress &progress, QString *error) {
+    const bool tm = tipo == Tipo::TicketMedio;
+    const QString table = tabela(tipo);
+    const bool period = hasPeriod(inicio, fim);
+    const QVariantList binds = period ? QVariantList{inicio, fim} : QVariantList{};
+    const QString where = period ? QStringLiteral(" WHERE DATAVENDA BETWEEN ? AND ?") : QString();
+    const auto step = [&progress](const QString &caption, int items) {
+        if (progress.begin)
+            progress.begin(caption, items);
+    };
+    const auto done = [&progress](int items) {
+        if (progress.advance)
+            progress.advance(items);
+    };
+
+    return Db::transaction(
+        db,
+        [&](QString &err) {
+            int old = 0, customers = 0;
+            if (!count(db, QStringLiteral("SELECT COUNT(*) FROM ") + table, old, err) ||
+                !count(db, QStringLiteral("SELECT COUNT(*) FROM Clientes"), customers, err) ||
+                !fitsPositions(db, table, customers, err))
+                return false;
+
+            step(Preparando, old);
+            if (!run(db, QStringLiteral("DELETE FROM ") + table, {}, err))
+                return false;
+            done(old);
+
+            // One aggregate over the period's purchases joined to every customer; a
+            // customer without purchases keeps empty values.
+            step(tm ? CalculandoVendas : CalculandoPontos, customers);
+            const QString aggregate =
+                tm ? QStringLiteral("SELECT CODCLI, SUM(COALESCE(VALOR, 0)) AS VENDAS,"
+                                    " COUNT(*) AS QTDE FROM Vendas%1 GROUP BY CODCLI")
+                         .arg(where)
+                   : QStringLiteral("SELECT CODCLI, SUM(COALESCE(PONTOS, 0)) AS PONTOS"
+                                    " FROM Vendas%1 GROUP BY CODCLI")
+                         .arg(where);
+            const QString values = tm ? QStringLiteral("VENDAS, QTDE") : QStringLiteral("PONTOS");
+            const QString valuesV =
+                tm ? QStringLiteral("v.VENDAS, v.QTDE") : QStringLiteral("v.PONTOS");
+            QString copied;
+            for (const QString &c : Copiadas.split(QStringLiteral(", ")))
+                copied += QStringLiteral(", c.") + c;
+            if (!run(db,
+                     QStringLiteral("INSERT INTO %1 (CODCLIENTE, %2, %3) SELECT c.CODCLIENTE, "
+                                    "%4%5 FROM Clientes c LEFT JOIN (%6) v"
+                                    " ON v.CODCLI = c.CODCLIENTE")
+                         .arg(table, values, Copiadas, valuesV, copied, aggregate),
+                     binds, err))
+                return false;
+            int rows = 0;
+            if (!count(db, QStringLiteral("SELECT COUNT(*) FROM ") + table, rows, err))
+                return false;
+            done(customers);
+
+            if (tm) {
+                step(CalculandoTM, rows);
+                if (!run(db,
+                         QStringLiteral("UPDATE Tab006a SET TM = CASE WHEN QTDE >= 1"
+                                        " THEN VENDAS / QTDE ELSE 0 END"),
+                         {}, err))
+                    return false;
+                done(rows);
+            }
+
+            // Empty values below every number; ties by name, then card, so that every
+            // customer has a position of its own.
+            step(CalculandoPosicao, rows);
+            const QString order = tm ? QStringLiteral("TM DESC NULLS LAST")
+                                     : QStringLiteral("PONTOS DESC NULLS LAST");
+            if (!run(db,
+                     QStringLiteral("MERGE INTO %1 t USING (SELECT CODCLIENTE, ROW_NUMBER() OVER"
+                                    " (ORDER BY %2, CLIENTE, CODCLIENTE) AS P FROM %1) s"
+                                    " ON t.CODCLIENTE = s.CODCLIENTE"
+                                    " WHEN MATCHED THEN UPDATE SET POSICAO = s.P")
+                         .arg(table, order),
+                     {}, err))
+                return false;
+            done(rows);
+            return true;
+        },
+        error);
+}
+
+} // namespace Ranking
+
+namespace {
+Report::Definition rankingReport(const QString &name, const QString &title, const QString &periodo,
+                                 const Report::Column &value) {
+    using Report::Align;
+    Report::Definition d = Report::catalogueDefinition(name, title, periodo);
+    Report::addColumns(
+        d, {{QStringLiteral("Posição"), QStringLiteral("POSICAO"), 0, 15, Align::Center},
+            {QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), 17, 70},
+            {QStringLiteral("E-mail"), QStringLiteral("EMAIL"), 89, 58},
+            {QStringLiteral("Nº Cartão"), QStringLiteral("CODCLIENTE"), 148, 18, Align::Center},
+            value});
+    return d;
+}
+} // namespace
+
+Report::Definition TFormQRRankTM::definicao(const QString &linhaPeriodo) {
+    return rankingReport(QStringLiteral("TFormQRRankTM"),
+                         QStringLiteral("Ranking de Clientes por Ticket Médio"), linhaPeriodo,
+                         {QStringLiteral("Ticket Médio"), QStringLiteral("TM"), 166, 24,
+                          Report::Align::Right, QStringLiteral("###,##0.00")});
+}
+
+Report::Definition TFormQRRankPontos::definicao(const QString &linhaPeriodo) {
+    return rankingReport(QStringLiteral("TFormQRRankPontos"),
+                         QStringLiteral("Ranking de Clientes por Pontos"), linhaPeriodo,
+                         {QStringLiteral("Pontos"), QStringLiteral("PONTOS"), 166, 24,
+                          Report::Align::Right, QStringLiteral("##,###,##0.00")});
+}
+
+Report::Layout TETQRankTM::layout(const Report::DataSource &ranking) {
+    return Labels::layOut(ranking);
+}
+
+Report::Layout TETQRankPontos::layout(const Report::DataSource &ranking) {
+    return Labels::layOut(ranking);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class TFormRanking;
+
+// "Impressão do Ranking": prints the ranking as a list or as labels, for the first N
+// positions or for every customer. Stays open for further prints.
+class TFormDlgImpRank : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFormDlgImpRank(TFormRanking *ranking);
+
+    QGroupBox *rgTipoImp = nullptr;
+    QRadioButton *rbEtiquetas = nullptr;
+    QRadioButton *rbRelatorio = nullptr;
+    QSpinBox *QtdeImp = nullptr;
+    QCheckBox *chkTodos = nullptr;
+    QPushButton *btImprimir = nullptr;
+    QPushButton *btCancelar = nullptr;
+
+    void btImprimirClick();
+
+  private:
+    TFormRanking *m_ranking;
+};
