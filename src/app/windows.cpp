@@ -19,6 +19,7 @@
 #include "reports/tformexpcli.h"
 #include "reports/tformexportaremail.h"
 #include "reports/tformranking.h"
+#include "reports/tformrelcli.h"
 #include "reports/tformrelpontoscd.h"
 #include "reports/tformvendas.h"
 #include "security/tformusr.h"
@@ -68,6 +69,22 @@ void registerWindows(TFormLumivar *m) {
                 p->addDependent(w);
             return w;
         });
+    };
+    // "Imprimir" of the record: the customer list by name, restricted in the dialog;
+    // afterwards the list is whole again, by card number, on the same customer.
+    TFormClientes::hooks().imprimir = [](TFormClientes *c) {
+        DataSet *clientes = c->clientes();
+        if (!clientes)
+            return;
+        const DataSet::Bookmark back = clientes->bookmark();
+        clientes->sortBy(QStringLiteral("CLIENTE"));
+        {
+            TFormRelCli dialog(clientes, c);
+            dialog.exec();
+        }
+        clientes->setFilter({});
+        clientes->sortBy(QStringLiteral("CODCLIENTE"));
+        clientes->gotoBookmark(back);
     };
     TFormClientes::hooks().profissoes = [](TFormClientes *c) {
         runReferenceWindow(QStringLiteral("TFormProfissoes"), DM().Conexao(), c);
