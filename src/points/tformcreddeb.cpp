@@ -1,6 +1,7 @@
 #include "tformcreddeb.h"
 
 #include "common/formats.h"
+#include "common/forms.h"
 #include "common/keys.h"
 #include "common/rotinasgerais.h"
 #include "pointsmaintenance.h"
@@ -24,13 +25,7 @@ using namespace RotinasGerais;
 namespace {
 QLineEdit *addField(QFormLayout *form, const QString &caption, const QString &name,
                     QWidget *parent) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    auto *l = new QLabel(caption, parent);
-    l->setBuddy(e);
-    e->setAccessibleName(caption);
-    form->addRow(l, e);
-    return e;
+    return Forms::row(form, new QLineEdit(parent), caption, name);
 }
 } // namespace
 

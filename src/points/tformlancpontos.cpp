@@ -3,6 +3,7 @@
 #include "filipeta.h"
 
 #include "common/formats.h"
+#include "common/forms.h"
 #include "common/keys.h"
 #include "common/rotinasgerais.h"
 #include "data/database.h"
@@ -30,16 +31,6 @@ using namespace RotinasGerais;
 namespace {
 const QString EmptyCpf = QStringLiteral("   .   .   -  ");
 const QString BlankName = QString(30, u' ');
-
-template <typename W>
-W *labelled(QFormLayout *form, W *w, const QString &caption, const QString &name) {
-    w->setObjectName(name);
-    w->setAccessibleName(caption);
-    auto *l = new QLabel(caption, w->parentWidget());
-    l->setBuddy(w);
-    form->addRow(l, w);
-    return w;
-}
 } // namespace
 
 TFormLancPontos::TFormLancPontos(QSqlDatabase db, QWidget *parent) : QDialog(parent), m_entry(db) {
@@ -49,19 +40,20 @@ TFormLancPontos::TFormLancPontos(QSqlDatabase db, QWidget *parent) : QDialog(par
 
     auto *gProc = new QGroupBox(QStringLiteral(" Procurar "), this);
     auto *fProc = new QFormLayout(gProc);
-    edCartao = labelled(fProc, new QLineEdit(gProc), QStringLiteral("Nº Cartão:"),
-                        QStringLiteral("edCartao"));
+    edCartao = Forms::row(fProc, new QLineEdit(gProc), QStringLiteral("Nº Cartão:"),
+                          QStringLiteral("edCartao"));
     edCartao->setMaxLength(10);
-    edCartaoAdicional = labelled(fProc, new QLineEdit(gProc), QStringLiteral("Cartão Adicional:"),
-                                 QStringLiteral("edCartaoAdicional"));
+    edCartaoAdicional = Forms::row(fProc, new QLineEdit(gProc), QStringLiteral("Cartão Adicional:"),
+                                   QStringLiteral("edCartaoAdicional"));
     edCartaoAdicional->setMaxLength(16);
-    edCPF = labelled(fProc, new QLineEdit(gProc), QStringLiteral("CPF:"), QStringLiteral("edCPF"));
+    edCPF =
+        Forms::row(fProc, new QLineEdit(gProc), QStringLiteral("CPF:"), QStringLiteral("edCPF"));
     edCPF->setInputMask(QStringLiteral("999.999.999-99; "));
-    edTel =
-        labelled(fProc, new QLineEdit(gProc), QStringLiteral("Telefone:"), QStringLiteral("edTel"));
+    edTel = Forms::row(fProc, new QLineEdit(gProc), QStringLiteral("Telefone:"),
+                       QStringLiteral("edTel"));
     edTel->setMaxLength(16);
-    ComboCli =
-        labelled(fProc, new QComboBox(gProc), QStringLiteral("Nome:"), QStringLiteral("ComboCli"));
+    ComboCli = Forms::row(fProc, new QComboBox(gProc), QStringLiteral("Nome:"),
+                          QStringLiteral("ComboCli"));
     ComboCli->setMaxVisibleItems(20);
     ComboCli->setEditable(true);
     ComboCli->setInsertPolicy(QComboBox::NoInsert);

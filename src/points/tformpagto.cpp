@@ -3,6 +3,7 @@
 #include "app/inifile.h"
 #include "app/scaling.h"
 #include "common/formats.h"
+#include "common/forms.h"
 #include "common/keys.h"
 #include "common/rotinasgerais.h"
 #include "data/database.h"
@@ -41,15 +42,6 @@ QPushButton *button(const QString &text, const char *name, QWidget *parent, QHBo
     b->setAutoDefault(false);
     row->addWidget(b);
     return b;
-}
-
-template <typename W> W *field(QFormLayout *form, W *w, const QString &caption, const char *name) {
-    w->setObjectName(QString::fromLatin1(name));
-    w->setAccessibleName(caption);
-    auto *l = new QLabel(caption, w->parentWidget());
-    l->setBuddy(w);
-    form->addRow(l, w);
-    return w;
 }
 
 QDateEdit *dateEdit(QWidget *parent) {
@@ -106,16 +98,19 @@ TFormPagto::TFormPagto(QSqlDatabase db, int codCliente, QWidget *parent)
     GradeFinancas->setObjectName(QStringLiteral("GradeFinancas"));
     v1->addWidget(GradeFinancas);
     auto *f1 = new QFormLayout;
-    dbData1 = field(f1, dateEdit(page1), QStringLiteral("Data:"), "dbData1");
-    dbAtendente1 = field(f1, new QComboBox(page1), QStringLiteral("Atendente:"), "dbAtendente1");
+    dbData1 = Forms::row(f1, dateEdit(page1), QStringLiteral("Data:"), QStringLiteral("dbData1"));
+    dbAtendente1 = Forms::row(f1, new QComboBox(page1), QStringLiteral("Atendente:"),
+                              QStringLiteral("dbAtendente1"));
     dbAtendente1->setMaxVisibleItems(20);
-    dbValor1 = field(f1, new QDoubleSpinBox(page1), QStringLiteral("Valor:"), "dbValor1");
+    dbValor1 = Forms::row(f1, new QDoubleSpinBox(page1), QStringLiteral("Valor:"),
+                          QStringLiteral("dbValor1"));
     dbValor1->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     dbValor1->setDecimals(2);
     dbValor1->setRange(0, 99999999.99);
     dbValor1->setGroupSeparatorShown(true);
     dbValor1->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    dbForma1 = field(f1, new QComboBox(page1), QStringLiteral("Forma de Pagamento:"), "dbForma1");
+    dbForma1 = Forms::row(f1, new QComboBox(page1), QStringLiteral("Forma de Pagamento:"),
+                          QStringLiteral("dbForma1"));
     v1->addLayout(f1);
     auto *b1 = new QHBoxLayout;
     btIncluir1 = button(QStringLiteral("Incluir"), "btIncluir1", page1, b1);
@@ -137,14 +132,18 @@ TFormPagto::TFormPagto(QSqlDatabase db, int codCliente, QWidget *parent)
     GradeProd->setObjectName(QStringLiteral("GradeProd"));
     v2->addWidget(GradeProd);
     auto *f2 = new QFormLayout;
-    dbData2 = field(f2, dateEdit(page2), QStringLiteral("Data:"), "dbData2");
-    dbAtendente2 = field(f2, new QComboBox(page2), QStringLiteral("Atendente:"), "dbAtendente2");
+    dbData2 = Forms::row(f2, dateEdit(page2), QStringLiteral("Data:"), QStringLiteral("dbData2"));
+    dbAtendente2 = Forms::row(f2, new QComboBox(page2), QStringLiteral("Atendente:"),
+                              QStringLiteral("dbAtendente2"));
     dbAtendente2->setMaxVisibleItems(20);
-    dbProdServ = field(f2, new QComboBox(page2), QStringLiteral("Produto/Serviço:"), "dbProdServ");
-    dbQtde = field(f2, new QSpinBox(page2), QStringLiteral("Quantidade:"), "dbQtde");
+    dbProdServ = Forms::row(f2, new QComboBox(page2), QStringLiteral("Produto/Serviço:"),
+                            QStringLiteral("dbProdServ"));
+    dbQtde = Forms::row(f2, new QSpinBox(page2), QStringLiteral("Quantidade:"),
+                        QStringLiteral("dbQtde"));
     dbQtde->setRange(0, 32767);
     dbQtde->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    dbObs = field(f2, new QLineEdit(page2), QStringLiteral("Observações:"), "dbObs");
+    dbObs = Forms::row(f2, new QLineEdit(page2), QStringLiteral("Observações:"),
+                       QStringLiteral("dbObs"));
     dbObs->setMaxLength(100);
     Keys::forceUpper(dbObs);
     v2->addLayout(f2);
