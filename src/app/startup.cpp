@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLockFile>
+#include <QScreen>
 #include <QTextStream>
 #include <memory>
 
@@ -72,6 +73,9 @@ int runLumivar(QApplication &app) {
             return 0;
         }
     }
+    // Without a window manager "maximised" is only a hint: fill the screen first.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        main->setGeometry(screen->availableGeometry());
     main->showMaximized();
     result = app.exec();
     main.reset();

@@ -1,6 +1,7 @@
 #include "keys.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,13 +30,10 @@ class EnterFilter : public QObject {
         if (QWidget *win = w->window())
             if (win->property("enterIsNotTab").toBool())
                 return false;
-        if (QWidget *next = w->nextInFocusChain()) {
-            QWidget *n = next;
-            while (n != w && (!(n->focusPolicy() & Qt::TabFocus) || !n->isVisible() ||
-                              !n->isEnabled() || n->window() != w->window()))
-                n = n->nextInFocusChain();
-            n->setFocus(Qt::TabFocusReason);
-        }
+        // A Tab press moves the focus the way the toolkit does, focus proxies (the edit
+        // inside a combo box) included.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &tab);
         return true;
     }
 };

@@ -1,5 +1,7 @@
 #include "datasetmodel.h"
 
+#include "app/scaling.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -64,7 +66,7 @@ void DataSetModel::attach(QTableView *view) {
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     for (int i = 0; i < m_columns.size(); ++i)
         if (m_columns.at(i).width > 0)
-            view->setColumnWidth(i, m_columns.at(i).width);
+            view->setColumnWidth(i, int(m_columns.at(i).width * Scaling::factor()));
     auto sync = [this, view](int row) {
         if (row < 0) {
             view->selectionModel()->clearSelection();
