@@ -2,7 +2,14 @@
 #include "common/rotinasgerais.h"
 #include "scriptedpresenter.h"
 
+#include "common/keys.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace RotinasGerais;
 
@@ -20,6 +27,7 @@ class TstRotinasGerais : public QObject {
     void formatFloat_data();
     void formatFloat();
     void moveMonths();
+    void enterMovesFocus();
 };
 
 void TstRotinasGerais::dataValida_data() {
@@ -164,6 +172,32 @@ void TstRotinasGerais::moveMonths() {
     QCOMPARE(Formats::plain(10), QString("10"));
     QCOMPARE(Formats::plain(3.33), QString("3,33"));
     QCOMPARE(Formats::data(QDate(2024, 3, 5)), QString("05/03/2024"));
+}
+
+void TstRotinasGerais::enterMovesFocus() {
+    // Enter leaves an editable combo box (its inner edit has the focus) like Tab does.
+    QWidget w;
+    auto *lay = new QVBoxLayout(&w);
+    auto *combo = new QComboBox(&w);
+    combo->setEditable(true);
+    auto *edit = new QLineEdit(&w);
+    auto *memo = new QPlainTextEdit(&w);
+    lay->addWidget(combo);
+    lay->addWidget(edit);
+    lay->addWidget(memo);
+    Keys::enterMovesFocus(&w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    combo->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(memo->hasFocus());
+    // A multi-line box keeps Enter for new lines.
+    QTest::keyClick(memo, Qt::Key_Return);
+    QVERIFY(memo->hasFocus());
+    QCOMPARE(memo->toPlainText(), QString("\n"));
 }
 
 QTEST_MAIN(TstRotinasGerais)
