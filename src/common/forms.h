@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QBoxLayout>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -17,6 +19,17 @@ W *row(QFormLayout *form, W *input, const QString &caption, const QString &name)
     label->setBuddy(input);
     form->addRow(label, input);
     return input;
+}
+
+// Adds a push button with its object name to a row of buttons; it is never a default
+// button, so Enter keeps moving between fields.
+inline QPushButton *button(QBoxLayout *row, const QString &text, const QString &name,
+                           QWidget *parent) {
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    return b;
 }
 
 } // namespace Forms

@@ -49,13 +49,9 @@ QString PurchasesLedger::productListSql() {
 bool PurchasesLedger::addValue(const ValueRow &r, double reaisPorPonto, const QDateTime &now,
                                int *numVenda, QString *error) {
     const double pts = points(r.valor, reaisPorPonto);
-    QString genError;
-    const QVariant num = Db::nextValue(m_db, QStringLiteral("AI_VENDAS"), &genError);
-    if (!num.isValid()) {
-        if (error)
-            *error = genError;
+    const QVariant num = Db::nextValue(m_db, QStringLiteral("AI_VENDAS"), error);
+    if (!num.isValid())
         return false;
-    }
     const bool ok = Db::transaction(
         m_db,
         [&](QString &err) {
@@ -155,13 +151,9 @@ bool addToTotal(QSqlDatabase db, int cliente, int produto, int qty, QString &err
 
 bool PurchasesLedger::addProduct(const ProductRow &r, const QDateTime &now, int *numVenda,
                                  QString *error) {
-    QString genError;
-    const QVariant num = Db::nextValue(m_db, QStringLiteral("AI_VENDASPROD"), &genError);
-    if (!num.isValid()) {
-        if (error)
-            *error = genError;
+    const QVariant num = Db::nextValue(m_db, QStringLiteral("AI_VENDASPROD"), error);
+    if (!num.isValid())
         return false;
-    }
     const bool ok = Db::transaction(
         m_db,
         [&](QString &err) {

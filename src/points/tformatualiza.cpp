@@ -1,5 +1,6 @@
 #include "tformatualiza.h"
 
+#include "common/forms.h"
 #include "common/rotinasgerais.h"
 
 #include <QApplication>
@@ -31,13 +32,10 @@ TFormAtualiza::TFormAtualiza(QSqlDatabase db, QWidget *parent) : QDialog(parent)
     BarraProgresso->setValue(0);
     lay->addWidget(BarraProgresso);
     auto *buttons = new QHBoxLayout;
-    btIniciar = new QPushButton(QStringLiteral("&Iniciar"), this);
-    btIniciar->setObjectName(QStringLiteral("btIniciar"));
-    btFechar = new QPushButton(QStringLiteral("Fechar"), this);
-    btFechar->setObjectName(QStringLiteral("btFechar"));
     buttons->addStretch();
-    buttons->addWidget(btIniciar);
-    buttons->addWidget(btFechar);
+    btIniciar =
+        Forms::button(buttons, QStringLiteral("&Iniciar"), QStringLiteral("btIniciar"), this);
+    btFechar = Forms::button(buttons, QStringLiteral("Fechar"), QStringLiteral("btFechar"), this);
     lay->addLayout(buttons);
     connect(btIniciar, &QPushButton::clicked, this, &TFormAtualiza::btIniciarClick);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "tformcancpontos.h"
 
+#include "common/forms.h"
 #include "common/messagepresenter.h"
 #include "common/rotinasgerais.h"
 
@@ -34,13 +35,10 @@ TFormCancPontos::TFormCancPontos(QSqlDatabase db, QWidget *parent) : QWidget(par
     BarraProgresso->setValue(0);
     lay->addWidget(BarraProgresso);
     auto *buttons = new QHBoxLayout;
-    btConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
-    btConfirmar->setObjectName(QStringLiteral("btConfirmar"));
-    btFechar = new QPushButton(QStringLiteral("Fechar"), this);
-    btFechar->setObjectName(QStringLiteral("btFechar"));
     buttons->addStretch();
-    buttons->addWidget(btConfirmar);
-    buttons->addWidget(btFechar);
+    btConfirmar =
+        Forms::button(buttons, QStringLiteral("&Confirmar"), QStringLiteral("btConfirmar"), this);
+    btFechar = Forms::button(buttons, QStringLiteral("Fechar"), QStringLiteral("btFechar"), this);
     lay->addLayout(buttons);
     lay->addStretch();
     connect(btConfirmar, &QPushButton::clicked, this, &TFormCancPontos::btConfirmarClick);

@@ -101,13 +101,11 @@ TFormCredDeb::TFormCredDeb(QSqlDatabase db, QString codUser, QWidget *parent)
     lay->addWidget(gPontos);
 
     auto *buttons = new QHBoxLayout;
-    btConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
-    btConfirmar->setObjectName(QStringLiteral("btConfirmar"));
-    btCancelar = new QPushButton(QStringLiteral("Fechar"), this);
-    btCancelar->setObjectName(QStringLiteral("btCancelar"));
     buttons->addStretch();
-    buttons->addWidget(btConfirmar);
-    buttons->addWidget(btCancelar);
+    btConfirmar =
+        Forms::button(buttons, QStringLiteral("&Confirmar"), QStringLiteral("btConfirmar"), this);
+    btCancelar =
+        Forms::button(buttons, QStringLiteral("Fechar"), QStringLiteral("btCancelar"), this);
     lay->addLayout(buttons);
     lay->addStretch();
 

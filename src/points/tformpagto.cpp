@@ -36,14 +36,6 @@
 using namespace RotinasGerais;
 
 namespace {
-QPushButton *button(const QString &text, const char *name, QWidget *parent, QHBoxLayout *row) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    row->addWidget(b);
-    return b;
-}
-
 QDateEdit *dateEdit(QWidget *parent) {
     auto *d = new QDateEdit(parent);
     d->setCalendarPopup(true);
@@ -113,13 +105,15 @@ TFormPagto::TFormPagto(QSqlDatabase db, int codCliente, QWidget *parent)
                           QStringLiteral("dbForma1"));
     v1->addLayout(f1);
     auto *b1 = new QHBoxLayout;
-    btIncluir1 = button(QStringLiteral("Incluir"), "btIncluir1", page1, b1);
-    btExcluir1 = button(QStringLiteral("Excluir"), "btExcluir1", page1, b1);
-    btAlterar1 = button(QStringLiteral("Alterar"), "btAlterar1", page1, b1);
-    btGravar1 = button(QStringLiteral("Gravar"), "btGravar1", page1, b1);
-    btCancelar1 = button(QStringLiteral("Cancelar"), "btCancelar1", page1, b1);
-    btImprimir1 = button(QStringLiteral("Imprimir Extrato Financeiro"), "btImprimir1", page1, b1);
-    btFilipeta = button(QStringLiteral("Filipeta"), "btFilipeta", page1, b1);
+    btIncluir1 = Forms::button(b1, QStringLiteral("Incluir"), QStringLiteral("btIncluir1"), page1);
+    btExcluir1 = Forms::button(b1, QStringLiteral("Excluir"), QStringLiteral("btExcluir1"), page1);
+    btAlterar1 = Forms::button(b1, QStringLiteral("Alterar"), QStringLiteral("btAlterar1"), page1);
+    btGravar1 = Forms::button(b1, QStringLiteral("Gravar"), QStringLiteral("btGravar1"), page1);
+    btCancelar1 =
+        Forms::button(b1, QStringLiteral("Cancelar"), QStringLiteral("btCancelar1"), page1);
+    btImprimir1 = Forms::button(b1, QStringLiteral("Imprimir Extrato Financeiro"),
+                                QStringLiteral("btImprimir1"), page1);
+    btFilipeta = Forms::button(b1, QStringLiteral("Filipeta"), QStringLiteral("btFilipeta"), page1);
     v1->addLayout(b1);
     lay->addWidget(tab1, 1);
 
@@ -148,13 +142,14 @@ TFormPagto::TFormPagto(QSqlDatabase db, int codCliente, QWidget *parent)
     Keys::forceUpper(dbObs);
     v2->addLayout(f2);
     auto *b2 = new QHBoxLayout;
-    btIncluir2 = button(QStringLiteral("Incluir"), "btIncluir2", page2, b2);
-    btExcluir2 = button(QStringLiteral("Excluir"), "btExcluir2", page2, b2);
-    btAlterar2 = button(QStringLiteral("Alterar"), "btAlterar2", page2, b2);
-    btGravar2 = button(QStringLiteral("Gravar"), "btGravar2", page2, b2);
-    btCancelar2 = button(QStringLiteral("Cancelar"), "btCancelar2", page2, b2);
-    btImprimir2 =
-        button(QStringLiteral("Imprimir Extrato de Produtos e Serviços"), "btImprimir2", page2, b2);
+    btIncluir2 = Forms::button(b2, QStringLiteral("Incluir"), QStringLiteral("btIncluir2"), page2);
+    btExcluir2 = Forms::button(b2, QStringLiteral("Excluir"), QStringLiteral("btExcluir2"), page2);
+    btAlterar2 = Forms::button(b2, QStringLiteral("Alterar"), QStringLiteral("btAlterar2"), page2);
+    btGravar2 = Forms::button(b2, QStringLiteral("Gravar"), QStringLiteral("btGravar2"), page2);
+    btCancelar2 =
+        Forms::button(b2, QStringLiteral("Cancelar"), QStringLiteral("btCancelar2"), page2);
+    btImprimir2 = Forms::button(b2, QStringLiteral("Imprimir Extrato de Produtos e Serviços"),
+                                QStringLiteral("btImprimir2"), page2);
     v2->addLayout(b2);
     lay->addWidget(tab2, 1);
 

@@ -1,6 +1,7 @@
 #include "tformrelcli.h"
 
 #include "catalogue.h"
+#include "common/forms.h"
 #include "data/dataset.h"
 #include "data/flags.h"
 
@@ -71,13 +72,11 @@ TFormRelCli::TFormRelCli(DataSet *clientes, QWidget *parent)
                    rbFeminino, QStringLiteral("Feminino"), rbAmbos);
     lay->addLayout(row);
     auto *buttons = new QHBoxLayout;
-    btImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    btImprimir->setObjectName(QStringLiteral("btImprimir"));
-    btCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    btCancelar->setObjectName(QStringLiteral("btCancelar"));
     buttons->addStretch();
-    buttons->addWidget(btImprimir);
-    buttons->addWidget(btCancelar);
+    btImprimir =
+        Forms::button(buttons, QStringLiteral("&Imprimir"), QStringLiteral("btImprimir"), this);
+    btCancelar =
+        Forms::button(buttons, QStringLiteral("&Cancelar"), QStringLiteral("btCancelar"), this);
     lay->addLayout(buttons);
     connect(btImprimir, &QPushButton::clicked, this, &TFormRelCli::btImprimirClick);
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
