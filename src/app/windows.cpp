@@ -2,6 +2,7 @@
 #include "catalogs/tformprod.h"
 #include "catalogs/tformreferencias.h"
 #include "common/rotinasgerais.h"
+#include "customers/tformclientes.h"
 #include "customers/tformprocurar.h"
 #include "dm.h"
 #include "points/tformatualiza.h"
@@ -10,6 +11,8 @@
 #include "points/tformconfigimp.h"
 #include "points/tformcreddeb.h"
 #include "points/tformlancpontos.h"
+#include "redemption/tformresgpontos.h"
+#include "redemption/tformresgpontos2.h"
 #include "security/tformusr.h"
 #include "startup.h"
 #include "tformcalendario.h"
@@ -81,6 +84,27 @@ void registerWindows(TFormLumivar *m) {
     m->setHandler(QStringLiteral("Clientes1"), [m] {
         m->openChild(QStringLiteral("TFormProcurar"), [] { return new TFormProcurar; });
     });
+    // F6 and F7 of the customer record: the record is minimised while the redemption
+    // window is open, and the search window closes the redemption window with it.
+    auto redemption = [m](const QString &kind, auto make) {
+        return [m, kind, make](TFormClientes *rec) {
+            TFormProcurar *procurar = FormProcurar();
+            if (!procurar || !ClientesAtual())
+                return;
+            Redemption::minimiza(rec);
+            QWidget *w = m->openChild(kind, [&] { return make(ClientesAtual(), rec); });
+            if (w)
+                procurar->addDependent(w);
+        };
+    };
+    TFormClientes::hooks().resgatarPontos =
+        redemption(QStringLiteral("TFormResgPontos"), [](DataSet *c, QWidget *rec) -> QWidget * {
+            return new TFormResgPontos(c, rec);
+        });
+    TFormClientes::hooks().resgatarProduto =
+        redemption(QStringLiteral("TFormResgPontos2"), [](DataSet *c, QWidget *rec) -> QWidget * {
+            return new TFormResgPontos2(c, rec);
+        });
     m->setHandler(QStringLiteral("ConfiguraesdoSistema1"), [m] {
         m->runModal(QStringLiteral("TFormConfig"),
                     [m]() -> QDialog * { return new TFormConfig(m); });

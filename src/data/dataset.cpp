@@ -110,6 +110,39 @@ bool DataSet::refresh() {
     return true;
 }
 
+bool DataSet::reloadCurrent() {
+    if (isEditing() || m_current < 0 || m_keys.isEmpty())
+        return false;
+    QSqlRecord &row = m_rows[m_view.at(m_current)];
+    QStringList cols, where;
+    QVariantList binds;
+    for (int i = 0; i < row.count(); ++i)
+        if (isTableColumn(row.fieldName(i)))
+            cols << row.fieldName(i);
+    for (const QString &k : m_keys)
+        matchColumn(k, row.value(k), where, binds);
+    if (cols.isEmpty())
+        return false;
+    QSqlQuery q(m_db);
+    q.prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+            .arg(cols.join(QStringLiteral(", ")), m_table, where.join(QStringLiteral(" AND "))));
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        return fail(Db::message(q.lastError()));
+    if (!q.next())
+        return fail(QStringLiteral("O registro foi excluído por outra estação."));
+    for (int i = 0; i < cols.size(); ++i)
+        row.setValue(cols.at(i), q.value(i));
+    rowsChanged();
+    m_viewSorted = false; // the row keeps its place
+    m_error.clear();
+    emit rowChanged(m_current);
+    emit currentChanged(m_current);
+    return true;
+}
+
 void DataSet::close() {
     m_rows.clear();
     rowsChanged();

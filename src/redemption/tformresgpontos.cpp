@@ -1,0 +1,227 @@
+#include "tformresgpontos.h"
+
+#include "common/formats.h"
+#include "common/rotinasgerais.h"
+#include "data/dataset.h"
+#include "historyreports.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace RotinasGerais;
+
+namespace {
+const Qt::Alignment Centro = Qt::AlignCenter;
+}
+
+TFormResgPontos::TFormResgPontos(DataSet *clientes, QWidget *volta, QWidget *parent)
+    : RedemptionWindow(clientes, volta, QStringLiteral("Resgatar Brindes :: Por Pontos"), parent) {
+    setObjectName(QStringLiteral("FormResgPontos"));
+    const QSqlDatabase db = clientes->database();
+    m_brindes = new DataSet(db, QStringLiteral("Brindes"), this);
+    m_historico = new DataSet(db, QStringLiteral("ResgatePontos"), this);
+
+    auto *caption = new QLabel(QStringLiteral("Pontos:"), this);
+    caption->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
+    lblPontos = new QLabel(this);
+    lblPontos->setObjectName(QStringLiteral("lblPontos"));
+    lblPontos->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblPontos->setMinimumWidth(140);
+    lblPontos->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold; color: green;"));
+    m_header->addWidget(caption);
+    m_header->addWidget(lblPontos);
+
+    auto *tituloBrindes = new QLabel(QStringLiteral("Brindes disponíveis para resgate"), this);
+    tituloBrindes->setStyleSheet(QStringLiteral("font-weight: bold; color: navy;"));
+    m_left->addWidget(tituloBrindes);
+    GradeBrindes =
+        grade("GradeBrindes", m_brindes,
+              {{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), {}},
+               {QStringLiteral("PONTOS"), QStringLiteral("Pontos"), Redemption::numero, Centro},
+               {QStringLiteral("ESTOQUE"), QStringLiteral("Estoque"), Redemption::numero, Centro}});
+    m_left->addWidget(GradeBrindes, 1);
+    memoBrinde = new QPlainTextEdit(this);
+    memoBrinde->setObjectName(QStringLiteral("memoBrinde"));
+    memoBrinde->setReadOnly(true);
+    memoBrinde->setAccessibleName(QStringLiteral("Observações do brinde"));
+    memoBrinde->setMaximumHeight(90);
+    m_left->addWidget(memoBrinde);
+    GradeResgates = grade(
+        "GradeResgates", m_historico,
+        {{QStringLiteral("DATARESGATE"), QStringLiteral("Data"), Redemption::data},
+         {QStringLiteral("HORARESGATE"), QStringLiteral("Hora"), Redemption::hora},
+         {QStringLiteral("Descricao"), QStringLiteral("Brinde"), {}},
+         {QStringLiteral("QTDE"), QStringLiteral("Qtde"), Redemption::numero},
+         {QStringLiteral("PONTOS"), QStringLiteral("Pontos"), Redemption::numero},
+         {QStringLiteral("TOTALPONTOS"), QStringLiteral("Total Pontos"), Redemption::numero}});
+    finish();
+
+    connect(m_brindes, &DataSet::currentChanged, this,
+            [this] { memoBrinde->setPlainText(m_brindes->text(QStringLiteral("OBS"))); });
+    // The balance shown is the shared customer row's, so it follows every change.
+    auto mostraSaldo = [this] {
+        lblPontos->setText(Formats::formatFloat(saldo(), QStringLiteral("###,###,##0.00")));
+    };
+    connect(clientes, &DataSet::currentChanged, this, mostraSaldo);
+    connect(clientes, &DataSet::rowChanged, this, mostraSaldo);
+
+    // The list is built from the balance as stored now, not as read by the search.
+    clientes->reloadCurrent();
+    mostraSaldo();
+    if (!abreConfig() || !abreBrindes() ||
+        !m_historico->open(RedemptionByPoints::historySql(), {codCliente()})) {
+        lblNome->clear();
+        memoObs->clear();
+        ErroBox(MsgSemConexao, this);
+    }
+}
+
+double TFormResgPontos::saldo() const {
+    return clientes()->value(QStringLiteral("PONTOS")).toDouble();
+}
+
+bool TFormResgPontos::abreBrindes() {
+    return m_brindes->open(RedemptionByPoints::giftsSql(),
+                           {RedemptionByPoints::saldoInteiro(saldo())});
+}
+
+void TFormResgPontos::btResgatarClick() {
+    if (m_brindes->isEmpty()) {
+        MensagemErro(RedemptionByPoints::MsgSemBrindes, this);
+        return;
+    }
+    m_f2 = QDateTime::currentDateTime();
+    TFormIncResgate d(this, m_f2);
+    runModal(&d);
+}
+
+void TFormResgPontos::atualiza(double novoSaldo) {
+    clientes()->reloadCurrent();
+    lblPontos->setText(Formats::formatFloat(novoSaldo, QStringLiteral("###,###,##0.00")));
+    m_brindes->open(RedemptionByPoints::giftsSql(), {RedemptionByPoints::saldoInteiro(novoSaldo)});
+    m_historico->refresh();
+    m_brindes->first();
+    m_historico->first();
+}
+
+void TFormResgPontos::btPromocionaisClick() {
+    Redemption::minimiza(this);
+    const QSqlDatabase db = clientes()->database();
+    abreJanela(QStringLiteral("TFormBrindesPromo"),
+               [db, this] { return new TFormBrindesPromo(db, this); });
+}
+
+void TFormResgPontos::btImprimirClick() {
+    Report::ListSource rows;
+    QString error;
+    if (!TFormQRResgPontos::linhas(clientes()->database(), codCliente(), rows, &error)) {
+        ErroGeral(error, this);
+        return;
+    }
+    const Report::Definition d =
+        TFormQRResgPontos::definicao(clientes()->text(QStringLiteral("CLIENTE")), rows);
+    mostraRelatorio(Report::layOut(d, rows));
+}
+
+// ---- TFormIncResgate ----------------------------------------------------------------
+
+TFormIncResgate::TFormIncResgate(TFormResgPontos *janela, const QDateTime &when)
+    : IncResgateDialog(janela->brindes(), QStringLiteral("DESCRICAO"), janela), m_janela(janela),
+      m_when(when) {
+    setObjectName(QStringLiteral("FormIncResgate"));
+    dbPontos = new QLineEdit(this);
+    dbPontos->setObjectName(QStringLiteral("dbPontos"));
+    dbPontos->setReadOnly(true);
+    dbPontos->setEnabled(false);
+    dbQtde->setText(QStringLiteral("0"));
+    dbTotal = new QLineEdit(this);
+    dbTotal->setObjectName(QStringLiteral("dbTotal"));
+    dbTotal->setReadOnly(true);
+    dbTotal->setEnabled(false);
+    addRow(QStringLiteral("Pontos:"), dbPontos);
+    addRow(QStringLiteral("Total de pontos:"), dbTotal);
+    finish();
+    setTabOrder(dbBrinde, dbQtde);
+    setTabOrder(dbQtde, btResgatar);
+    setTabOrder(btResgatar, btCancelar);
+    connect(dbBrinde, &QComboBox::currentIndexChanged, this, [this] {
+        mostraPontos();
+        mostraTotal();
+    });
+    connect(dbQtde, &QLineEdit::editingFinished, this, &TFormIncResgate::mostraTotal);
+    dbBrinde->setFocus();
+}
+
+void TFormIncResgate::mostraPontos() {
+    if (!giftChosen()) {
+        dbPontos->clear();
+        return;
+    }
+    dbPontos->setText(Formats::plain(RedemptionByPoints::pontosPorUnidade(
+        m_gifts->valueAt(dbBrinde->currentIndex(), QStringLiteral("PONTOS")).toDouble())));
+}
+
+void TFormIncResgate::mostraTotal() {
+    if (!giftChosen())
+        return;
+    const double pontos = RedemptionByPoints::pontosPorUnidade(
+        m_gifts->valueAt(dbBrinde->currentIndex(), QStringLiteral("PONTOS")).toDouble());
+    dbTotal->setText(Formats::plain(pontos * double(qtde())));
+}
+
+void TFormIncResgate::btResgatarClick() {
+    using C = RedemptionByPoints::Check;
+    const int row = dbBrinde->currentIndex();
+    const double pontosBrinde =
+        giftChosen() ? m_gifts->valueAt(row, QStringLiteral("PONTOS")).toDouble() : 0;
+    const C c = RedemptionByPoints::check(giftChosen(), qtde(), m_janela->saldo(), pontosBrinde);
+    if (c != C::Ok) {
+        RotinasGerais::MensagemErro(RedemptionByPoints::message(c), this);
+        (c == C::NoGift || c == C::ZeroPoints ? static_cast<QWidget *>(dbBrinde) : dbQtde)
+            ->setFocus();
+        return;
+    }
+    mostraTotal();
+    RedemptionByPoints::Redemption r;
+    r.idBrinde = m_gifts->valueAt(row, QStringLiteral("IDBRINDE")).toInt();
+    r.pontosBrinde = pontosBrinde;
+    r.qtde = qtde();
+    r.when = m_when;
+    RedemptionByPoints rules(m_janela->clientes()->database(), m_janela->codCliente());
+    double novoSaldo = 0;
+    QString error;
+    switch (rules.redeem(r, &novoSaldo, &error)) {
+    case RedemptionByPoints::Outcome::Done:
+        m_janela->atualiza(novoSaldo);
+        accept();
+        return;
+    case RedemptionByPoints::Outcome::BalanceGone:
+        // Another workstation spent the points: show the balance as it is now.
+        m_janela->clientes()->reloadCurrent();
+        RotinasGerais::MensagemErro(RedemptionByPoints::message(C::NotEnough), this);
+        dbQtde->setFocus();
+        return;
+    case RedemptionByPoints::Outcome::Failed:
+        RotinasGerais::MensagemErro(error, this);
+        return;
+    }
+}
+
+// ---- TFormBrindesPromo --------------------------------------------------------------
+
+TFormBrindesPromo::TFormBrindesPromo(QSqlDatabase db, QWidget *volta, QWidget *parent)
+    : PromoWindow(db, QStringLiteral("Brindes promocionais!"), RedemptionByPoints::promoSql(),
+                  {{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), {}},
+                   {QStringLiteral("PONTOS"), QStringLiteral("Pontos"), Redemption::numero,
+                    Qt::AlignCenter},
+                   {QStringLiteral("ESTOQUE"), QStringLiteral("Estoque"), Redemption::numero,
+                    Qt::AlignCenter}},
+                  volta, parent) {
+    setObjectName(QStringLiteral("FormBrindesPromo"));
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "redemptionbypoints.h"
+#include "redemptionwindow.h"
+
+// "Resgatar Brindes :: Por Pontos": the gifts the current customer can afford now and
+// the customer's redemptions.
+class TFormResgPontos : public RedemptionWindow {
+    Q_OBJECT
+  public:
+    // clientes: the search window's list, its current row the customer; volta: the
+    // record window, maximised again when this one closes.
+    explicit TFormResgPontos(DataSet *clientes, QWidget *volta = nullptr,
+                             QWidget *parent = nullptr);
+
+    QLabel *lblPontos = nullptr;
+    QPlainTextEdit *memoBrinde = nullptr; // the selected gift's notes
+
+    DataSet *brindes() const { return m_brindes; }
+    DataSet *historico() const { return m_historico; }
+    double saldo() const;
+
+    void btResgatarClick() override;
+    void btPromocionaisClick() override;
+    void btImprimirClick() override;
+    // After a redemption: the balance, the gift list with the new B and the history.
+    void atualiza(double novoSaldo);
+
+  private:
+    bool abreBrindes();
+    DataSet *m_brindes = nullptr;
+    DataSet *m_historico = nullptr;
+};
+
+// "Resgatar Brindes!": the gift and the quantity of one redemption by points.
+class TFormIncResgate : public IncResgateDialog {
+    Q_OBJECT
+  public:
+    TFormIncResgate(TFormResgPontos *janela, const QDateTime &when);
+
+    QLineEdit *dbPontos = nullptr;
+    QLineEdit *dbTotal = nullptr;
+
+    void btResgatarClick() override;
+
+  private:
+    void mostraPontos();
+    void mostraTotal();
+    TFormResgPontos *m_janela;
+    QDateTime m_when;
+};
+
+// "Brindes promocionais!": every active points gift, whatever the balance.
+class TFormBrindesPromo : public PromoWindow {
+    Q_OBJECT
+  public:
+    TFormBrindesPromo(QSqlDatabase db, QWidget *volta = nullptr, QWidget *parent = nullptr);
+};
