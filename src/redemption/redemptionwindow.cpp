@@ -9,7 +9,6 @@
 #include "data/dataset.h"
 #include "reports/tformvisualizador.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -21,6 +20,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Redemption {
@@ -31,6 +31,15 @@ void minimiza(QWidget *w) {
         sub->showMinimized();
     else
         w->showMinimized();
+}
+
+void maximizaAoFechar(QWidget *closing, QWidget *volta) {
+    if (!volta)
+        return;
+    // Once the closing window's frame has left the main window, which otherwise
+    // restores the frames left behind.
+    QObject::connect(closing, &QObject::destroyed, volta,
+                     [volta] { QTimer::singleShot(0, volta, [volta] { maximiza(volta); }); });
 }
 
 void maximiza(QWidget *w) {
@@ -65,8 +74,9 @@ QLabel *titulo(const QString &text, QWidget *parent) {
 
 RedemptionWindow::RedemptionWindow(DataSet *clientes, QWidget *volta, const QString &caption,
                                    QWidget *parent)
-    : QWidget(parent), m_clientes(clientes), m_volta(volta) {
+    : QWidget(parent), m_clientes(clientes) {
     setWindowTitle(caption);
+    Redemption::maximizaAoFechar(this, volta);
     auto *lay = new QVBoxLayout(this);
     m_header = new QHBoxLayout;
     lblNome = new QLabel(this);
@@ -163,11 +173,6 @@ QWidget *RedemptionWindow::abreJanela(const QString &kind,
     return w;
 }
 
-void RedemptionWindow::closeEvent(QCloseEvent *e) {
-    Redemption::maximiza(m_volta);
-    e->accept();
-}
-
 // ---- IncResgateDialog ---------------------------------------------------------------
 
 IncResgateDialog::IncResgateDialog(DataSet *gifts, const QString &descField, QWidget *parent)
@@ -235,8 +240,9 @@ qint64 IncResgateDialog::qtde() const {
 
 PromoWindow::PromoWindow(QSqlDatabase db, const QString &caption, const QString &sql,
                          QList<DataSetModel::Column> columns, QWidget *volta, QWidget *parent)
-    : QWidget(parent), m_volta(volta) {
+    : QWidget(parent) {
     setWindowTitle(caption);
+    Redemption::maximizaAoFechar(this, volta);
     m_brindes = new DataSet(db, QStringLiteral("Brindes"), this);
     auto *lay = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
@@ -273,8 +279,3 @@ PromoWindow::PromoWindow(QSqlDatabase db, const QString &caption, const QString 
 }
 
 PromoWindow::~PromoWindow() = default;
-
-void PromoWindow::closeEvent(QCloseEvent *e) {
-    Redemption::maximiza(m_volta);
-    e->accept();
-}

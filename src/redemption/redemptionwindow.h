@@ -62,7 +62,6 @@ class RedemptionWindow : public QWidget {
     QTableView *grade(const char *name, DataSet *data, QList<DataSetModel::Column> columns);
     // Opens a window of a kind as a child window of the main window (or on its own).
     QWidget *abreJanela(const QString &kind, const std::function<QWidget *()> &create);
-    void closeEvent(QCloseEvent *e) override;
 
     QHBoxLayout *m_header = nullptr;
     QVBoxLayout *m_left = nullptr;
@@ -71,7 +70,6 @@ class RedemptionWindow : public QWidget {
 
   private:
     DataSet *m_clientes;
-    QPointer<QWidget> m_volta;
 };
 
 // The start of both redemption dialogs: gift, quantity and the two buttons.
@@ -114,17 +112,17 @@ class PromoWindow : public QWidget {
   protected:
     PromoWindow(QSqlDatabase db, const QString &caption, const QString &sql,
                 QList<DataSetModel::Column> columns, QWidget *volta, QWidget *parent);
-    void closeEvent(QCloseEvent *e) override;
 
   private:
     DataSet *m_brindes;
-    QPointer<QWidget> m_volta;
 };
 
 namespace Redemption {
 // The window inside its child frame (or itself) minimised / maximised again.
 void minimiza(QWidget *w);
 void maximiza(QWidget *w);
+// volta is maximised again once closing has been closed and freed.
+void maximizaAoFechar(QWidget *closing, QWidget *volta);
 // Grid column formats.
 QString data(const QVariant &v);
 QString hora(const QVariant &v);

@@ -1,13 +1,19 @@
+#include "app/startup.h"
+#include "app/tformlumivar.h"
+#include "customers/tformclientes.h"
 #include "customers/tformprocurar.h"
 #include "data/dataset.h"
 #include "redemption/historyreports.h"
 #include "redemption/tformresgpontos.h"
+#include "redemption/tformresgpontos2.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -26,6 +32,7 @@ class TstResgPontos : public QObject {
     void emptyListRefusesF2();
     void balanceSpentElsewhere();
     void historyReport();
+    void recordKeysOpenRedemption();
 
   private:
     // The customer (code 1) with a balance and one gift (10) of the given points.
@@ -276,6 +283,46 @@ void TstResgPontos::historyReport() {
     QVERIFY(total && title);
     QCOMPARE(total->align, Report::Align::Right);
     QCOMPARE(total->rect.right(), title->rect.right());
+}
+
+void TstResgPontos::recordKeysOpenRedemption() {
+    seed(250.0, 100.0);
+    m_procurar.reset();
+    ScriptedPresenter boxes;
+    TFormLumivar m;
+    registerWindows(&m);
+    QVERIFY(m.trigger(QStringLiteral("Clientes1")));
+    QPointer<TFormProcurar> search = FormProcurar();
+    QVERIFY(search);
+    QVERIFY(search->Clientes->locate("CODCLIENTE", 1));
+    search->abreCadastro(false);
+    auto *record = qobject_cast<TFormClientes *>(search->cadastro());
+    QVERIFY(record);
+    auto *recordFrame = qobject_cast<QMdiSubWindow *>(record->parentWidget());
+    QVERIFY(recordFrame);
+
+    QTest::keyClick(record, Qt::Key_F6);
+    QPointer<TFormResgPontos> byPoints =
+        qobject_cast<TFormResgPontos *>(m.openWindow(QStringLiteral("TFormResgPontos")));
+    QVERIFY(byPoints);
+    QVERIFY(recordFrame->isMinimized());
+    redeem(*byPoints, 0, "2");
+    QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
+    // The record and the search window's list hold the new balance.
+    QCOMPARE(record->lblPontos->text(), QStringLiteral("50,00"));
+    QCOMPARE(search->Clientes->value("PONTOS").toDouble(), 50.0);
+    byPoints->close();
+    QTRY_VERIFY(!byPoints);
+    QTRY_VERIFY(recordFrame->isMaximized());
+
+    QTest::keyClick(record, Qt::Key_F7);
+    QPointer<QWidget> byQuantities = m.openWindow(QStringLiteral("TFormResgPontos2"));
+    QVERIFY(qobject_cast<TFormResgPontos2 *>(byQuantities.data()));
+    QVERIFY(recordFrame->isMinimized());
+    // Closing the search closes the redemption window with it.
+    QVERIFY(search->close());
+    QTRY_VERIFY(!byQuantities);
+    QTRY_VERIFY(!search);
 }
 
 QTEST_MAIN(TstResgPontos)
