@@ -110,10 +110,10 @@ bool DataSet::refresh() {
     return true;
 }
 
-bool DataSet::reloadCurrent() {
-    if (isEditing() || m_current < 0 || m_keys.isEmpty())
+bool DataSet::reloadRow(int shown) {
+    if (isEditing() || shown < 0 || shown >= count() || m_keys.isEmpty())
         return false;
-    QSqlRecord &row = m_rows[m_view.at(m_current)];
+    QSqlRecord &row = m_rows[m_view.at(shown)];
     QStringList cols, where;
     QVariantList binds;
     for (int i = 0; i < row.count(); ++i)
@@ -138,8 +138,9 @@ bool DataSet::reloadCurrent() {
     rowsChanged();
     m_viewSorted = false; // the row keeps its place
     m_error.clear();
-    emit rowChanged(m_current);
-    emit currentChanged(m_current);
+    emit rowChanged(shown);
+    if (shown == m_current)
+        emit currentChanged(m_current);
     return true;
 }
 

@@ -35,9 +35,10 @@ class DataSet : public QObject {
     bool open(const QString &select, const QVariantList &params = {});
     // Runs the last SELECT again and returns to the row with the same key.
     bool refresh();
-    // Reads the current row again from its table by its key (e.g. after another
-    // window changed it in SQL); ignored while editing.
-    bool reloadCurrent();
+    // Reads a row (as shown) again from its table by its key, e.g. after another
+    // window changed it in SQL; ignored while editing.
+    bool reloadRow(int row);
+    bool reloadCurrent() { return reloadRow(m_current); }
     void close();
     bool isOpen() const { return m_state != Inactive; }
 

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -128,4 +129,18 @@ RedemptionByPoints::Outcome RedemptionByPoints::redeem(const Redemption &r, doub
         return Outcome::Done;
     }
     return gone ? Outcome::BalanceGone : Outcome::Failed;
+}
+
+bool RedemptionByPoints::saldoAtual(double *pontos, QString *error) const {
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = ?"));
+    q.addBindValue(m_cliente);
+    if (!q.exec() || !q.next()) {
+        if (error)
+            *error = q.lastError().isValid() ? Db::message(q.lastError())
+                                             : QStringLiteral("Cliente não encontrado.");
+        return false;
+    }
+    *pontos = q.value(0).toDouble();
+    return true;
 }

@@ -41,6 +41,9 @@ class RedemptionByPoints {
     // after the redemption.
     Outcome redeem(const Redemption &r, double *newBalance, QString *error);
 
+    // The customer's balance as stored now.
+    bool saldoAtual(double *pontos, QString *error) const;
+
     inline static const QString MsgSemBrindes =
         QStringLiteral("Este cliente não tem pontos suficientes para resgatar brindes!");
 

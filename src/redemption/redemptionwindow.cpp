@@ -74,7 +74,9 @@ QLabel *titulo(const QString &text, QWidget *parent) {
 
 RedemptionWindow::RedemptionWindow(DataSet *clientes, QWidget *volta, const QString &caption,
                                    QWidget *parent)
-    : QWidget(parent), m_clientes(clientes) {
+    : QWidget(parent), m_clientes(clientes),
+      m_cod(clientes->value(QStringLiteral("CODCLIENTE")).toInt()),
+      m_nome(clientes->text(QStringLiteral("CLIENTE"))) {
     setWindowTitle(caption);
     Redemption::maximizaAoFechar(this, volta);
     auto *lay = new QVBoxLayout(this);
@@ -137,8 +139,20 @@ void RedemptionWindow::finish() {
     Scaling::apply(this);
 }
 
-int RedemptionWindow::codCliente() const {
-    return m_clientes->value(QStringLiteral("CODCLIENTE")).toInt();
+bool RedemptionWindow::clienteAtual() const {
+    return m_clientes->value(QStringLiteral("CODCLIENTE")).toInt() == m_cod;
+}
+
+void RedemptionWindow::releCliente() {
+    if (clienteAtual()) {
+        m_clientes->reloadCurrent();
+        return;
+    }
+    for (int i = 0; i < m_clientes->count(); ++i)
+        if (m_clientes->valueAt(i, QStringLiteral("CODCLIENTE")).toInt() == m_cod) {
+            m_clientes->reloadRow(i);
+            return;
+        }
 }
 
 bool RedemptionWindow::abreConfig() {
@@ -147,7 +161,7 @@ bool RedemptionWindow::abreConfig() {
         return false;
     if (q.next())
         memoObs->setPlainText(q.value(QStringLiteral("OBS")).toString());
-    lblNome->setText(m_clientes->text(QStringLiteral("CLIENTE")));
+    lblNome->setText(m_nome);
     return true;
 }
 

@@ -39,9 +39,16 @@ class RedemptionWindow : public QWidget {
     QPushButton *btImprimir = nullptr;     // F5
     QPlainTextEdit *memoObs = nullptr;     // the settings row's notes
 
-    // The current customer (the search window's shared list).
+    // The search window's shared list; its current row was the customer when this
+    // window opened, and the window keeps to that customer.
     DataSet *clientes() const { return m_clientes; }
-    int codCliente() const;
+    int codCliente() const { return m_cod; }
+    QString nomeCliente() const { return m_nome; }
+    // True while the shared list's current row is still this window's customer.
+    bool clienteAtual() const;
+    // Reads the customer's row of the shared list again (wherever the list stands),
+    // so that the record and the search window show what a redemption changed.
+    void releCliente();
     // Runs the dialog modally; tests replace it to drive the dialog.
     std::function<void(QDialog *)> runModal = [](QDialog *d) { d->exec(); };
     // Shows a prepared report; tests replace it to read the pages.
@@ -70,6 +77,8 @@ class RedemptionWindow : public QWidget {
 
   private:
     DataSet *m_clientes;
+    int m_cod = 0;
+    QString m_nome;
 };
 
 // The start of both redemption dialogs: gift, quantity and the two buttons.

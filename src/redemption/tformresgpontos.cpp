@@ -64,16 +64,12 @@ TFormResgPontos::TFormResgPontos(DataSet *clientes, QWidget *volta, QWidget *par
 
     connect(m_brindes, &DataSet::currentChanged, this,
             [this] { memoBrinde->setPlainText(m_brindes->text(QStringLiteral("OBS"))); });
-    // The balance shown is the shared customer row's, so it follows every change.
-    auto mostraSaldo = [this] {
-        lblPontos->setText(Formats::formatFloat(saldo(), QStringLiteral("###,###,##0.00")));
-    };
-    connect(clientes, &DataSet::currentChanged, this, mostraSaldo);
-    connect(clientes, &DataSet::rowChanged, this, mostraSaldo);
-
+    // The balance follows the shared customer row while it is this customer's.
+    connect(clientes, &DataSet::currentChanged, this, &TFormResgPontos::mostraSaldo);
+    connect(clientes, &DataSet::rowChanged, this, &TFormResgPontos::mostraSaldo);
     // The list is built from the balance as stored now, not as read by the search.
-    clientes->reloadCurrent();
-    mostraSaldo();
+    m_saldo = clientes->value(QStringLiteral("PONTOS")).toDouble();
+    releSaldo();
     if (!abreConfig() || !abreBrindes() ||
         !m_historico->open(RedemptionByPoints::historySql(), {codCliente()})) {
         lblNome->clear();
@@ -82,8 +78,18 @@ TFormResgPontos::TFormResgPontos(DataSet *clientes, QWidget *volta, QWidget *par
     }
 }
 
-double TFormResgPontos::saldo() const {
-    return clientes()->value(QStringLiteral("PONTOS")).toDouble();
+void TFormResgPontos::mostraSaldo() {
+    if (clienteAtual())
+        m_saldo = clientes()->value(QStringLiteral("PONTOS")).toDouble();
+    lblPontos->setText(Formats::formatFloat(m_saldo, QStringLiteral("###,###,##0.00")));
+}
+
+void TFormResgPontos::releSaldo() {
+    double stored = 0;
+    if (RedemptionByPoints(clientes()->database(), codCliente()).saldoAtual(&stored, nullptr))
+        m_saldo = stored;
+    releCliente();
+    mostraSaldo();
 }
 
 bool TFormResgPontos::abreBrindes() {
@@ -102,8 +108,9 @@ void TFormResgPontos::btResgatarClick() {
 }
 
 void TFormResgPontos::atualiza(double novoSaldo) {
-    clientes()->reloadCurrent();
-    lblPontos->setText(Formats::formatFloat(novoSaldo, QStringLiteral("###,###,##0.00")));
+    m_saldo = novoSaldo;
+    releCliente();
+    mostraSaldo();
     m_brindes->open(RedemptionByPoints::giftsSql(), {RedemptionByPoints::saldoInteiro(novoSaldo)});
     m_historico->refresh();
     m_brindes->first();
@@ -124,8 +131,7 @@ void TFormResgPontos::btImprimirClick() {
         ErroGeral(error, this);
         return;
     }
-    const Report::Definition d =
-        TFormQRResgPontos::definicao(clientes()->text(QStringLiteral("CLIENTE")), rows);
+    const Report::Definition d = TFormQRResgPontos::definicao(nomeCliente(), rows);
     mostraRelatorio(Report::layOut(d, rows));
 }
 
@@ -203,7 +209,7 @@ void TFormIncResgate::btResgatarClick() {
         return;
     case RedemptionByPoints::Outcome::BalanceGone:
         // Another workstation spent the points: show the balance as it is now.
-        m_janela->clientes()->reloadCurrent();
+        m_janela->releSaldo();
         RotinasGerais::MensagemErro(RedemptionByPoints::message(C::NotEnough), this);
         dbQtde->setFocus();
         return;

@@ -18,7 +18,10 @@ class TFormResgPontos : public RedemptionWindow {
 
     DataSet *brindes() const { return m_brindes; }
     DataSet *historico() const { return m_historico; }
-    double saldo() const;
+    // The customer's balance as last read (shared row, or stored after a redemption).
+    double saldo() const { return m_saldo; }
+    // Reads the stored balance again and shows it everywhere.
+    void releSaldo();
 
     void btResgatarClick() override;
     void btPromocionaisClick() override;
@@ -28,6 +31,8 @@ class TFormResgPontos : public RedemptionWindow {
 
   private:
     bool abreBrindes();
+    void mostraSaldo();
+    double m_saldo = 0;
     DataSet *m_brindes = nullptr;
     DataSet *m_historico = nullptr;
 };

@@ -108,8 +108,7 @@ void TFormResgPontos2::btPromocionaisClick() {
 
 void TFormResgPontos2::btImprimirClick() {
     const Report::DataSetSource rows(*m_historico);
-    mostraRelatorio(Report::layOut(
-        TFormQRResgPontos2::definicao(clientes()->text(QStringLiteral("CLIENTE"))), rows));
+    mostraRelatorio(Report::layOut(TFormQRResgPontos2::definicao(nomeCliente()), rows));
 }
 
 // ---- TFormIncResgate2 ---------------------------------------------------------------

@@ -31,6 +31,7 @@ class TstResgPontos : public QObject {
     void dialogChecks();
     void emptyListRefusesF2();
     void balanceSpentElsewhere();
+    void staysWithItsCustomer();
     void historyReport();
     void recordKeysOpenRedemption();
 
@@ -248,6 +249,25 @@ void TstResgPontos::balanceSpentElsewhere() {
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM ResgatePontos").toInt(), 0);
     QCOMPARE(m_db->scalar("SELECT ESTOQUE FROM Brindes").toInt(), 5);
     QCOMPARE(w.lblPontos->text(), QStringLiteral("50,00"));
+}
+
+void TstResgPontos::staysWithItsCustomer() {
+    // The search window moves to another customer while the redemption window is open.
+    seed(250.0, 100.0);
+    ScriptedPresenter boxes;
+    TFormResgPontos w(m_procurar->Clientes);
+    QVERIFY(m_procurar->Clientes->locate("CODCLIENTE", 2));
+    QCOMPARE(w.lblPontos->text(), QStringLiteral("250,00"));
+    redeem(w, 0, "2");
+    QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(m_db->scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 1").toDouble(), 50.0);
+    QCOMPARE(m_db->scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 2").toDouble(), 9.0);
+    QCOMPARE(m_db->scalar("SELECT CODCLIENTE FROM ResgatePontos").toInt(), 1);
+    QCOMPARE(w.lblPontos->text(), QStringLiteral("50,00"));
+    QCOMPARE(m_procurar->Clientes->value("PONTOS").toDouble(), 9.0);
+    // Back on the customer, the shared list holds the new balance.
+    QVERIFY(m_procurar->Clientes->locate("CODCLIENTE", 1));
+    QCOMPARE(m_procurar->Clientes->value("PONTOS").toDouble(), 50.0);
 }
 
 void TstResgPontos::historyReport() {
