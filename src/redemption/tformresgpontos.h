@@ -36,28 +36,3 @@ class TFormResgPontos : public RedemptionWindow {
     DataSet *m_brindes = nullptr;
     DataSet *m_historico = nullptr;
 };
-
-// "Resgatar Brindes!": the gift and the quantity of one redemption by points.
-class TFormIncResgate : public IncResgateDialog {
-    Q_OBJECT
-  public:
-    TFormIncResgate(TFormResgPontos *janela, const QDateTime &when);
-
-    QLineEdit *dbPontos = nullptr;
-    QLineEdit *dbTotal = nullptr;
-
-    void btResgatarClick() override;
-
-  private:
-    void mostraPontos();
-    void mostraTotal();
-    TFormResgPontos *m_janela;
-    QDateTime m_when;
-};
-
-// "Brindes promocionais!": every active points gift, whatever the balance.
-class TFormBrindesPromo : public PromoWindow {
-    Q_OBJECT
-  public:
-    TFormBrindesPromo(QSqlDatabase db, QWidget *volta = nullptr, QWidget *parent = nullptr);
-};

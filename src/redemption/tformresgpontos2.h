@@ -40,22 +40,3 @@ class TFormResgPontos2 : public RedemptionWindow {
     DataSet *m_historico = nullptr;
     QSet<int> m_removidos;
 };
-
-// "Resgatar Brindes!": the gift and the quantity of one redemption by quantities.
-class TFormIncResgate2 : public IncResgateDialog {
-    Q_OBJECT
-  public:
-    TFormIncResgate2(TFormResgPontos2 *janela, const QDateTime &when);
-    void btResgatarClick() override;
-
-  private:
-    TFormResgPontos2 *m_janela;
-    QDateTime m_when;
-};
-
-// "Birndes promocionais!": every active quantity gift, whatever was accumulated.
-class TFormBrindesPromo2 : public PromoWindow {
-    Q_OBJECT
-  public:
-    TFormBrindesPromo2(QSqlDatabase db, QWidget *volta = nullptr, QWidget *parent = nullptr);
-};

@@ -4,6 +4,7 @@
 #include "customers/tformprocurar.h"
 #include "data/dataset.h"
 #include "redemption/historyreports.h"
+#include "redemption/tformincresgate.h"
 #include "redemption/tformresgpontos.h"
 #include "redemption/tformresgpontos2.h"
 #include "scriptedpresenter.h"

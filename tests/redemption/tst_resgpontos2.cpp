@@ -1,5 +1,7 @@
 #include "customers/tformprocurar.h"
 #include "data/dataset.h"
+#include "redemption/tformbrindespromo2.h"
+#include "redemption/tformincresgate2.h"
 #include "redemption/tformresgpontos2.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
