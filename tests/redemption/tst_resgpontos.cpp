@@ -332,6 +332,16 @@ void TstResgPontos::recordKeysOpenRedemption() {
     // The record and the search window's list hold the new balance.
     QCOMPARE(record->lblPontos->text(), QStringLiteral("50,00"));
     QCOMPARE(search->Clientes->value("PONTOS").toDouble(), 50.0);
+    // F3: the redemption window gives way to the promotional list and comes back.
+    auto *frame = qobject_cast<QMdiSubWindow *>(byPoints->parentWidget());
+    QTest::keyClick(byPoints, Qt::Key_F3);
+    QPointer<QWidget> promo = m.openWindow(QStringLiteral("TFormBrindesPromo"));
+    QVERIFY(promo);
+    QCOMPARE(promo->windowTitle(), QStringLiteral("Brindes promocionais!"));
+    QVERIFY(frame->isMinimized());
+    QTest::keyClick(promo, Qt::Key_Escape);
+    QTRY_VERIFY(!promo);
+    QTRY_VERIFY(frame->isMaximized());
     byPoints->close();
     QTRY_VERIFY(!byPoints);
     QTRY_VERIFY(recordFrame->isMaximized());
