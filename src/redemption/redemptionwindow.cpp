@@ -203,11 +203,11 @@ IncResgateDialog::IncResgateDialog(DataSet *gifts, const QString &descField, QWi
         dbBrinde->addItem(gifts->valueAt(i, descField).toString(),
                           gifts->valueAt(i, QStringLiteral("IDBRINDE")));
     dbBrinde->setCurrentIndex(-1);
-    addRow(QStringLiteral("Brinde:"), dbBrinde);
+    addRow(QStringLiteral("Brinde:"), dbBrinde, 0);
     dbQtde = new QLineEdit(this);
     dbQtde->setObjectName(QStringLiteral("dbQtde"));
     dbQtde->setValidator(new QIntValidator(-999999, 999999, dbQtde));
-    addRow(QStringLiteral("Qtde:"), dbQtde);
+    addRow(QStringLiteral("Qtde:"), dbQtde, 2);
     // Choosing a gift makes it the current row of the window's gift grid.
     connect(dbBrinde, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
@@ -215,8 +215,7 @@ IncResgateDialog::IncResgateDialog(DataSet *gifts, const QString &descField, QWi
     });
 }
 
-void IncResgateDialog::addRow(const QString &label, QWidget *w) {
-    const int row = m_grid->rowCount();
+void IncResgateDialog::addRow(const QString &label, QWidget *w, int row) {
     auto *l = new QLabel(label, this);
     l->setBuddy(w);
     w->setAccessibleName(label);

@@ -97,8 +97,8 @@ class IncResgateDialog : public QDialog {
   protected:
     // gifts: the window's list, shown by descField; choosing one makes it current.
     IncResgateDialog(DataSet *gifts, const QString &descField, QWidget *parent);
-    // Adds a labelled control under the quantity.
-    void addRow(const QString &label, QWidget *w);
+    // Adds a labelled control at a row: the gift is on row 0, the quantity on row 2.
+    void addRow(const QString &label, QWidget *w, int row);
     void finish();
     bool giftChosen() const;
 

@@ -27,8 +27,8 @@ TFormIncResgate::TFormIncResgate(TFormResgPontos *janela, const QDateTime &when)
     dbTotal->setObjectName(QStringLiteral("dbTotal"));
     dbTotal->setReadOnly(true);
     dbTotal->setEnabled(false);
-    addRow(QStringLiteral("Pontos:"), dbPontos);
-    addRow(QStringLiteral("Total de pontos:"), dbTotal);
+    addRow(QStringLiteral("Pontos:"), dbPontos, 1);
+    addRow(QStringLiteral("Total de pontos:"), dbTotal, 3);
     finish();
     setTabOrder(dbBrinde, dbQtde);
     setTabOrder(dbQtde, btResgatar);

@@ -43,6 +43,7 @@ class TstResgPontos : public QObject {
     void redeem(TFormResgPontos &w, int row, const QString &qtde);
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<TFormProcurar> m_procurar;
+    QStringList m_shown; // "Pontos:" and "Total de pontos:" as the dialog showed them
 };
 
 void TstResgPontos::init() {
@@ -74,6 +75,8 @@ void TstResgPontos::redeem(TFormResgPontos &w, int row, const QString &qtde) {
         QCOMPARE(dlg->dbQtde->text(), QStringLiteral("0"));
         dlg->dbBrinde->setCurrentIndex(row);
         dlg->dbQtde->setText(qtde);
+        emit dlg->dbQtde->editingFinished();
+        m_shown = {dlg->dbPontos->text(), dlg->dbTotal->text()};
         dlg->btResgatarClick();
     };
     w.btResgatarClick();
@@ -160,6 +163,8 @@ void TstResgPontos::balanceAndRounding() {
         return;
     redeem(w, 0, qtde);
     QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(m_shown,
+             (QStringList{QString::number(perUnit), QString::number(perUnit * qtde.toInt())}));
     QCOMPARE(m_db->scalar("SELECT PONTOS FROM ResgatePontos").toDouble(), perUnit);
     QCOMPARE(m_db->scalar("SELECT TOTALPONTOS FROM ResgatePontos").toDouble(),
              perUnit * qtde.toInt());
