@@ -12,6 +12,8 @@
 #include "points/tformcreddeb.h"
 #include "points/tformlancpontos.h"
 #include "points/tformpagto.h"
+#include "redemption/tformresgpontos.h"
+#include "redemption/tformresgpontos2.h"
 #include "reports/catalogprint.h"
 #include "reports/tformaniv.h"
 #include "reports/tformclientesnovos.h"
@@ -59,7 +61,7 @@ void registerWindows(TFormLumivar *m) {
         m->openChild(QStringLiteral("TFormPagto"), [cod, clientes, record]() -> QWidget * {
             auto *w = new TFormPagto(DM().Conexao(), cod);
             QObject::connect(w, &TFormPagto::clienteAlterado, clientes,
-                             [clientes] { clientes->refreshCurrent(); });
+                             [clientes] { clientes->reloadCurrent(); });
             QObject::connect(w, &QObject::destroyed, [record] {
                 if (record)
                     if (auto *sub = qobject_cast<QMdiSubWindow *>(record->parentWidget()))
@@ -144,6 +146,27 @@ void registerWindows(TFormLumivar *m) {
     m->setHandler(QStringLiteral("Clientes1"), [m] {
         m->openChild(QStringLiteral("TFormProcurar"), [] { return new TFormProcurar; });
     });
+    // F6 and F7 of the customer record: the record is minimised while the redemption
+    // window is open, and the search window closes the redemption window with it.
+    auto redemption = [m](const QString &kind, auto make) {
+        return [m, kind, make](TFormClientes *rec) {
+            TFormProcurar *procurar = FormProcurar();
+            if (!procurar || !ClientesAtual())
+                return;
+            Redemption::minimiza(rec);
+            QWidget *w = m->openChild(kind, [&] { return make(ClientesAtual(), rec); });
+            if (w)
+                procurar->addDependent(w);
+        };
+    };
+    TFormClientes::hooks().resgatarPontos =
+        redemption(QStringLiteral("TFormResgPontos"), [](DataSet *c, QWidget *rec) -> QWidget * {
+            return new TFormResgPontos(c, rec);
+        });
+    TFormClientes::hooks().resgatarProduto =
+        redemption(QStringLiteral("TFormResgPontos2"), [](DataSet *c, QWidget *rec) -> QWidget * {
+            return new TFormResgPontos2(c, rec);
+        });
     m->setHandler(QStringLiteral("ConfiguraesdoSistema1"), [m] {
         m->runModal(QStringLiteral("TFormConfig"),
                     [m]() -> QDialog * { return new TFormConfig(m); });

@@ -110,6 +110,40 @@ bool DataSet::refresh() {
     return true;
 }
 
+bool DataSet::reloadRow(int shown) {
+    if (isEditing() || shown < 0 || shown >= count() || m_keys.isEmpty())
+        return false;
+    QSqlRecord &row = m_rows[m_view.at(shown)];
+    QStringList cols, where;
+    QVariantList binds;
+    for (int i = 0; i < row.count(); ++i)
+        if (isTableColumn(row.fieldName(i)))
+            cols << row.fieldName(i);
+    for (const QString &k : m_keys)
+        matchColumn(k, row.value(k), where, binds);
+    if (cols.isEmpty())
+        return false;
+    QSqlQuery q(m_db);
+    q.prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+            .arg(cols.join(QStringLiteral(", ")), m_table, where.join(QStringLiteral(" AND "))));
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        return fail(Db::message(q.lastError()));
+    if (!q.next())
+        return fail(QStringLiteral("O registro foi excluído por outra estação."));
+    for (int i = 0; i < cols.size(); ++i)
+        row.setValue(cols.at(i), q.value(i));
+    rowsChanged();
+    m_viewSorted = false; // the row keeps its place
+    m_error.clear();
+    emit rowChanged(shown);
+    if (shown == m_current)
+        emit currentChanged(m_current);
+    return true;
+}
+
 void DataSet::close() {
     m_rows.clear();
     rowsChanged();
@@ -594,37 +628,6 @@ bool DataSet::post() {
     m_changed.clear();
     m_error.clear();
     setState(Browse);
-    emit rowChanged(m_current);
-    emit currentChanged(m_current);
-    return true;
-}
-
-bool DataSet::refreshCurrent() {
-    if (m_state != Browse || m_current < 0 || m_keys.isEmpty())
-        return false;
-    const int rowIndex = m_view.at(m_current);
-    QSqlRecord &row = m_rows[rowIndex];
-    QStringList where;
-    QVariantList binds;
-    for (const QString &k : m_keys)
-        matchColumn(k, row.value(k), where, binds);
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2")
-                  .arg(m_table, where.join(QStringLiteral(" AND "))));
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec() || !q.next())
-        return fail(q.lastError().isValid() ? Db::message(q.lastError())
-                                            : QStringLiteral("O registro não existe mais."));
-    const QSqlRecord fresh = q.record();
-    for (int i = 0; i < fresh.count(); ++i) {
-        const int at = row.indexOf(fresh.fieldName(i));
-        if (at >= 0)
-            row.setValue(at, fresh.value(i));
-    }
-    rowsChanged();
-    m_viewSorted = false; // the row keeps its place
     emit rowChanged(m_current);
     emit currentChanged(m_current);
     return true;

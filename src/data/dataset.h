@@ -35,10 +35,11 @@ class DataSet : public QObject {
     bool open(const QString &select, const QVariantList &params = {});
     // Runs the last SELECT again and returns to the row with the same key.
     bool refresh();
+    // Reads a row (as shown) again from its table by its key, e.g. after another
+    // window changed it in SQL; ignored while editing.
+    bool reloadRow(int row);
+    bool reloadCurrent() { return reloadRow(m_current); }
     void close();
-    // Reads the current row again from its table by its key (after another window
-    // changed it, e.g. a balance); false when it is gone or cannot be read.
-    bool refreshCurrent();
     bool isOpen() const { return m_state != Inactive; }
 
     State state() const { return m_state; }
