@@ -207,7 +207,8 @@ void TstResgPontos::dialogChecks() {
     seed(250.0, pontos);
     ScriptedPresenter boxes;
     TFormResgPontos w(m_procurar->Clientes);
-    QWidget *focused = nullptr;
+    // The dialog is gone after the call: keep the name of the control with the focus.
+    QString focused;
     bool stillOpen = false;
     w.runModal = [&](QDialog *d) {
         auto *dlg = static_cast<TFormIncResgate *>(d);
@@ -215,15 +216,14 @@ void TstResgPontos::dialogChecks() {
         dlg->dbBrinde->setCurrentIndex(row);
         dlg->dbQtde->setText(qtde);
         dlg->btResgatarClick();
-        focused = dlg->focusWidget();
+        focused = dlg->focusWidget() ? dlg->focusWidget()->objectName() : QString();
         stillOpen = dlg->result() == 0 && dlg->isVisible();
     };
     w.btResgatarClick();
     QCOMPARE(boxes.texts(), QStringList{message});
     QCOMPARE(boxes.shown.first().caption, QStringLiteral("Mensagem"));
     QVERIFY(stillOpen);
-    QVERIFY(focused);
-    QCOMPARE(focused->objectName(), focus);
+    QCOMPARE(focused, focus);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM ResgatePontos").toInt(), 0);
     QCOMPARE(m_db->scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 1").toDouble(), 250.0);
     QCOMPARE(m_db->scalar("SELECT ESTOQUE FROM Brindes").toInt(), 5);
