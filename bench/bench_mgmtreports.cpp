@@ -158,6 +158,7 @@ int main(int argc, char **argv) {
     // The embedded engine lets one process hold the file: isql gets it while the
     // program's connection is closed.
     const Db::Settings settings = DM().settings();
+    db = QSqlDatabase();
     DM().desconecta();
     for (const RankCase &c : cases) {
         QString output;
@@ -251,6 +252,7 @@ int main(int argc, char **argv) {
         }))
         return 1;
     std::printf("peak memory: %ld MB\n", peakMb());
+    db = QSqlDatabase();
     DM().desconecta();
     return 0;
 }

@@ -124,6 +124,7 @@ int main(int argc, char **argv) {
     }
     summary("cancel points, all customers", cancel, 20000);
     std::printf("peak memory: %ld MB\n", peakMb());
+    db = QSqlDatabase();
     DM().desconecta();
     return 0;
 }

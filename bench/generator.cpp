@@ -202,8 +202,8 @@ Purchase purchase(qint64 k, qint64 purchases, int customers) {
 }
 
 bool fillPurchases(QSqlDatabase db, int customers, int purchases, QString *error) {
-    std::vector<qint64> hundredths(size_t(customers), 0);
-    std::vector<QDate> last(size_t(customers));
+    std::vector<qint64> hundredths(static_cast<size_t>(customers), 0);
+    std::vector<QDate> lastDay(static_cast<size_t>(customers));
     const QTime midnight(0, 0);
     bool ok = Db::transaction(
         db,
@@ -252,7 +252,7 @@ bool fillPurchases(QSqlDatabase db, int customers, int purchases, QString *error
         for (int k = start; ok && k < end; ++k) {
             const Purchase p = purchase(k, purchases, customers);
             hundredths[size_t(p.customer - 1)] += std::llround(p.points * 100.0);
-            last[size_t(p.customer - 1)] = p.date; // dates ascend with k
+            lastDay[size_t(p.customer - 1)] = p.date; // dates ascend with k
         }
     }
     if (!ok)
@@ -269,7 +269,7 @@ bool fillPurchases(QSqlDatabase db, int customers, int purchases, QString *error
                                      " ULTIMACOMPRA = ?, BLOQUEADO = ? WHERE CODCLIENTE = ?"));
             for (int i = 0; i < customers; ++i) {
                 const double points = double(hundredths[size_t(i)]) / 100.0;
-                const QDate d = last[size_t(i)];
+                const QDate d = lastDay[size_t(i)];
                 q.bindValue(0, points);
                 q.bindValue(1, points);
                 q.bindValue(2, d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>()));
