@@ -83,20 +83,21 @@ QString sqlDate(const QDate &d) {
 
 // The aggregate of a ranking with the period written in, as a person would type it into
 // isql; wrapped in a count so that every group is computed but only one row printed.
-QString bareAggregate(Ranking::Tipo tipo, const QDate &inicio, const QDate &fim) {
+// asProgram: grouped by CODCLI + 0 as the ranking does; otherwise the plain GROUP BY
+// CODCLI, which the engine answers by walking the customer index.
+QString bareAggregate(Ranking::Tipo tipo, const QDate &inicio, const QDate &fim, bool asProgram) {
     const QString where = Ranking::hasPeriod(inicio, fim)
                               ? QStringLiteral(" WHERE DATAVENDA BETWEEN %1 AND %2")
                                     .arg(sqlDate(inicio), sqlDate(fim))
                               : QString();
-    const QString inner =
-        tipo == Ranking::Tipo::TicketMedio
-            ? QStringLiteral("SELECT CODCLI, SUM(COALESCE(VALOR, 0)) AS V, COUNT(*) AS Q"
-                             " FROM Vendas%1 GROUP BY CODCLI")
-                  .arg(where)
-            : QStringLiteral("SELECT CODCLI, SUM(COALESCE(PONTOS, 0)) AS V, 1 AS Q"
-                             " FROM Vendas%1 GROUP BY CODCLI")
-                  .arg(where);
-    return QStringLiteral("SELECT COUNT(*), SUM(V), SUM(Q) FROM (%1);").arg(inner);
+    const QString key = asProgram ? QStringLiteral("CODCLI + 0") : QStringLiteral("CODCLI");
+    const QString group = asProgram ? QStringLiteral("1") : QStringLiteral("CODCLI");
+    const QString value = tipo == Ranking::Tipo::TicketMedio
+                              ? QStringLiteral("SUM(COALESCE(VALOR, 0)) AS V, COUNT(*) AS Q")
+                              : QStringLiteral("SUM(COALESCE(PONTOS, 0)) AS V, 1 AS Q");
+    return QStringLiteral("SELECT COUNT(*), SUM(V), SUM(Q) FROM (SELECT %1 AS K, %2"
+                          " FROM Vendas%3 GROUP BY %4);")
+        .arg(key, value, where, group);
 }
 
 // The statement's own elapsed times as isql reports them (SET STATS), one per run, all
@@ -122,6 +123,7 @@ QVector<double> isqlTimes(const QString &file, const QString &statement, QString
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // lines show up at once in a log
     const int customers = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int purchases = argc > 2 ? std::atoi(argv[2]) : 1000000;
     QTemporaryDir dir;
@@ -161,21 +163,24 @@ int main(int argc, char **argv) {
     db = QSqlDatabase();
     DM().desconecta();
     for (const RankCase &c : cases) {
-        QString output;
-        const QVector<double> bare =
-            isqlTimes(settings.database, bareAggregate(c.tipo, c.inicio, c.fim), &output);
-        if (bare.size() != Runs) {
-            std::fprintf(stderr, "isql-fb: %s\n", qPrintable(output));
-            return 1;
+        std::printf("%s: program median %.1f ms\n", qPrintable(c.label), c.program.median);
+        for (const bool asProgram : {true, false}) {
+            QString output;
+            const QVector<double> bare = isqlTimes(
+                settings.database, bareAggregate(c.tipo, c.inicio, c.fim, asProgram), &output);
+            if (bare.size() != Runs) {
+                std::fprintf(stderr, "isql-fb: %s\n", qPrintable(output));
+                return 1;
+            }
+            const Figures f = figures(bare);
+            const double ratio = c.program.median / f.median;
+            print(asProgram ? QStringLiteral("  isql-fb, aggregate as the ranking runs it")
+                            : QStringLiteral("  isql-fb, plain GROUP BY CODCLI"),
+                  f,
+                  QStringLiteral("ratio %1 (<= 1.5: %2)")
+                      .arg(ratio, 0, 'f', 2)
+                      .arg(ratio <= 1.5 ? QStringLiteral("met") : QStringLiteral("MISSED")));
         }
-        const Figures f = figures(bare);
-        const double ratio = c.program.median / f.median;
-        print(QStringLiteral("  bare aggregate in isql-fb"), f,
-              QStringLiteral("ratio %1 (<= 1.5: %2)")
-                  .arg(ratio, 0, 'f', 2)
-                  .arg(ratio <= 1.5 ? QStringLiteral("met") : QStringLiteral("MISSED")));
-        std::printf("  %s: program %.1f ms / isql %.1f ms\n", qPrintable(c.label), c.program.median,
-                    f.median);
     }
     if (!DM().conecta(settings, &error)) {
         std::fprintf(stderr, "reconnect: %s\n", qPrintable(error));

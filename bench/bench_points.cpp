@@ -45,6 +45,7 @@ void summary(const char *label, const QVector<double> &times, double targetMs) {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // lines show up at once in a log
     const int customers = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int purchases = argc > 2 ? std::atoi(argv[2]) : 1000000;
     const int confirms = argc > 3 ? std::atoi(argv[3]) : 300;
