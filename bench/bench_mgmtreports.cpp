@@ -52,9 +52,17 @@ void print(const QString &label, const Figures &f, const QString &tail) {
                 f.min, f.max, qPrintable(tail));
 }
 
+// LUMIVAR_BENCH_ONLY=<text> runs only the measurements whose label holds the text.
+bool wanted(const QString &label) {
+    const QString only = qEnvironmentVariable("LUMIVAR_BENCH_ONLY");
+    return only.isEmpty() || label.contains(only, Qt::CaseInsensitive);
+}
+
 // Runs work Runs times; false stops the benchmark.
 bool measure(const QString &label, const std::function<bool(QString &detail)> &work,
              Figures *out = nullptr, bool checkTarget = true) {
+    if (!wanted(label))
+        return true;
     QVector<double> times;
     QString detail;
     for (int r = 0; r < Runs; ++r) {
@@ -163,6 +171,8 @@ int main(int argc, char **argv) {
     db = QSqlDatabase();
     DM().desconecta();
     for (const RankCase &c : cases) {
+        if (!wanted(c.label))
+            continue;
         std::printf("%s: program median %.1f ms\n", qPrintable(c.label), c.program.median);
         for (const bool asProgram : {true, false}) {
             QString output;
@@ -228,20 +238,29 @@ int main(int argc, char **argv) {
         return 1;
     if (!measure(QStringLiteral("sales selection of 2025 with totals"), [&](QString &detail) {
             DataSet sel(db, QStringLiteral("Vendas"));
+            QElapsedTimer open;
+            open.start();
             if (!sel.open(VendasPeriodo::SelectValor, {yearStart, yearEnd})) {
                 detail = sel.lastError();
                 return false;
             }
+            const double openMs = ms(open);
             const VendasPeriodo::Totais t = VendasPeriodo::totaliza(sel);
-            detail = QStringLiteral("%1 rows, %2").arg(sel.count()).arg(t.textoValor());
+            detail = QStringLiteral("%1 rows, %2; loading the rows %3 ms")
+                         .arg(sel.count())
+                         .arg(t.textoValor())
+                         .arg(openMs, 0, 'f', 0);
             return true;
         }))
         return 1;
     const QString csv = dir.path() + QStringLiteral("/Clientes.csv");
     if (!measure(QStringLiteral("Clientes.csv, all 21 columns"), [&](QString &detail) {
             QVector<QSqlRecord> rows;
+            QElapsedTimer read;
+            read.start();
             if (!Exports::allCustomersByName(db, rows, &detail))
                 return false;
+            const double readMs = ms(read);
             const QStringList &chosen = Exports::captions();
             if (!Exports::writeLines(
                     csv, int(rows.size()) + 1,
@@ -251,8 +270,10 @@ int main(int argc, char **argv) {
                     },
                     {}, &detail))
                 return false;
-            detail =
-                QStringLiteral("%1 lines, %2 bytes").arg(rows.size() + 1).arg(QFile(csv).size());
+            detail = QStringLiteral("%1 lines, %2 bytes; reading the customers %3 ms")
+                         .arg(rows.size() + 1)
+                         .arg(QFile(csv).size())
+                         .arg(readMs, 0, 'f', 0);
             return true;
         }))
         return 1;

@@ -291,7 +291,7 @@ bool makeFilledInstallation(const QString &folder, int customers, int purchases,
     const QString cacheDir = qEnvironmentVariable("LUMIVAR_BENCH_CACHE");
     // The name carries the generator's version: change it when the data changes.
     const QString cached = cacheDir.isEmpty() ? QString()
-                                              : QStringLiteral("%1/lumivar-bench-v1-%2-%3.fdb")
+                                              : QStringLiteral("%1/lumivar-bench-v2-%2-%3.fdb")
                                                     .arg(cacheDir)
                                                     .arg(customers)
                                                     .arg(purchases);
@@ -319,6 +319,13 @@ bool makeFilledInstallation(const QString &folder, int customers, int purchases,
     const double customersS = t.elapsed() / 1000.0;
     if (!fillPurchases(DM().Conexao(), customers, purchases, error))
         return false;
+    // The rewritten customers leave old record versions; the first full read clears them
+    // here, so that no measured statement pays for it.
+    {
+        QSqlQuery sweep(DM().Conexao());
+        for (const char *table : {"Clientes", "Vendas"})
+            sweep.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
+    }
     if (note)
         *note = QStringLiteral("generated %1 customers in %2 s and %3 purchases in %4 s")
                     .arg(customers)
