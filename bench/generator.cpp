@@ -3,10 +3,17 @@
 #include "app/dm.h"
 #include "data/database.h"
 #include "data/installer.h"
+#include "points/purchaseentry.h"
 #include "security/passwords.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
+#include <QTime>
+#include <cmath>
+#include <vector>
 
 namespace BenchGenerator {
 
@@ -76,6 +83,11 @@ Customer customer(int i) {
     c.street = QStringLiteral("%1 %2").arg(QLatin1String(streets[i % 8])).arg(i % 500);
     c.number = QString::number(1 + i % 2000);
     c.district = QStringLiteral("BAIRRO %1").arg(i % 60);
+    c.birth = i % 17 == 0 ? QString()
+                          : QStringLiteral("%1/%2/%3")
+                                .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                                .arg(1 + (i / 28) % 12, 2, 10, QLatin1Char('0'))
+                                .arg(1950 + i % 55);
     c.inactive = i % 10 == 0;
     return c;
 }
@@ -88,8 +100,9 @@ bool fillCustomers(QSqlDatabase db, int count, QString *error) {
             q.prepare(QStringLiteral(
                 "INSERT INTO Clientes (CODCLIENTE, CARTAOADICIONAL, CLIENTE, CPF, TELRES, TELCOM,"
                 " TELCELULAR, ENDERECO, NUMERO, BAIRRO, CIDADE, UF, BLOQUEADO, PONTOS,"
-                " PONTOSACUMULADOS, DATACADASTRO, EMAIL, RECEBEREMAIL)"
-                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'VILA SERENA', 'SP', ?, ?, ?, ?, ?, 'T')"));
+                " PONTOSACUMULADOS, DATACADASTRO, EMAIL, RECEBEREMAIL, NASCIMENTO)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'VILA SERENA', 'SP', ?, ?, ?, ?, ?, 'T', "
+                "?)"));
             const QDate base(2020, 1, 1);
             for (int i = 0; i < count; ++i) {
                 const Customer c = customer(i);
@@ -111,6 +124,7 @@ bool fillCustomers(QSqlDatabase db, int count, QString *error) {
                 q.addBindValue(double(i % 3000) / 2.0);
                 q.addBindValue(base.addDays(i % 1500));
                 q.addBindValue(QStringLiteral("cliente%1@exemplo.com.br").arg(i));
+                q.addBindValue(orNull(c.birth));
                 if (!q.exec()) {
                     err = Db::message(q.lastError());
                     return false;
@@ -131,6 +145,207 @@ bool makeInstallation(const QString &folder, QString *error) {
     u.passwordHash = Passwords::hash(QStringLiteral("1234"));
     if (!Installer::createMainDatabase(s, u, error))
         return false;
+    return DM().conecta(s, error);
+}
+
+namespace {
+quint64 mix(quint64 x) {
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+bool exec(QSqlQuery &q, QString &err) {
+    if (q.exec())
+        return true;
+    err = Db::message(q.lastError());
+    return false;
+}
+
+bool exec(QSqlDatabase db, const QString &sql, QString &err) {
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    err = Db::message(q.lastError());
+    return false;
+}
+
+// Rows per transaction while filling Vendas: large enough to cost few commits, small
+// enough to keep the engine's undo log modest.
+constexpr int PurchasesPerTransaction = 100000;
+} // namespace
+
+Purchase purchase(qint64 k, qint64 purchases, int customers) {
+    const int span = int(PurchaseFirstDay.daysTo(PurchaseLastDay)) + 1;
+    const int day = int(k * span / purchases);
+    const quint64 h = mix(quint64(k));
+    int c = int(h % quint64(customers));
+    // Customers c % 4 == 0 stop buying at a day of their own; their later purchases go
+    // to a neighbour who keeps buying.
+    if (c % 4 == 0 && customers > 1) {
+        const int leaves = int((qint64(c) * 7919) % span);
+        if (day > leaves)
+            c = c + 1 < customers ? c + 1 : c - 1;
+    }
+    Purchase p;
+    p.number = int(k + 1);
+    p.customer = c + 1;
+    p.date = PurchaseFirstDay.addDays(day);
+    p.secondOfDay = 8 * 3600 + int((h >> 8) % (12 * 3600));
+    p.attendant =
+        QStringLiteral("%1").arg(1 + int((h >> 24) % Attendants), 3, 10, QLatin1Char('0'));
+    p.value = double(500 + (h >> 32) % 50000) / 100.0;
+    p.points = PurchaseEntry::points(p.value, PurchaseReaisPerPoint);
+    p.payment = QChar(u'1' + int((h >> 48) % 6));
+    return p;
+}
+
+bool fillPurchases(QSqlDatabase db, int customers, int purchases, QString *error) {
+    std::vector<qint64> hundredths(static_cast<size_t>(customers), 0);
+    std::vector<QDate> lastDay(static_cast<size_t>(customers));
+    const QTime midnight(0, 0);
+    bool ok = Db::transaction(
+        db,
+        [&](QString &err) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("UPDATE OR INSERT INTO Funcionarios (CODFUNC, FUNCIONARIO)"
+                                     " VALUES (?, ?) MATCHING (CODFUNC)"));
+            for (int a = 1; a <= Attendants; ++a) {
+                q.bindValue(0, QStringLiteral("%1").arg(a, 3, 10, QLatin1Char('0')));
+                q.bindValue(1, QStringLiteral("ATENDENTE %1").arg(a));
+                if (!exec(q, err))
+                    return false;
+            }
+            QSqlQuery cfg(db);
+            cfg.prepare(QStringLiteral("UPDATE Config SET PONTOS = ?"));
+            cfg.bindValue(0, PurchaseReaisPerPoint);
+            return exec(cfg, err);
+        },
+        error);
+    for (int start = 0; ok && start < purchases; start += PurchasesPerTransaction) {
+        const int end = std::min(purchases, start + PurchasesPerTransaction);
+        ok = Db::transaction(
+            db,
+            [&](QString &err) {
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral(
+                    "INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, HORAVENDA, CODFUNC, VALOR,"
+                    " FORMAPAGTO, PONTOS) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+                for (int k = start; k < end; ++k) {
+                    const Purchase p = purchase(k, purchases, customers);
+                    q.bindValue(0, p.number);
+                    q.bindValue(1, p.customer);
+                    q.bindValue(2, p.date);
+                    q.bindValue(3, midnight.addSecs(p.secondOfDay));
+                    q.bindValue(4, p.attendant);
+                    q.bindValue(5, p.value);
+                    q.bindValue(6, QString(p.payment));
+                    q.bindValue(7, p.points);
+                    if (!exec(q, err))
+                        return false;
+                }
+                return true;
+            },
+            error);
+        // A retried batch would count twice, so balances are summed only once it is in.
+        for (int k = start; ok && k < end; ++k) {
+            const Purchase p = purchase(k, purchases, customers);
+            hundredths[size_t(p.customer - 1)] += std::llround(p.points * 100.0);
+            lastDay[size_t(p.customer - 1)] = p.date; // dates ascend with k
+        }
+    }
+    if (!ok)
+        return false;
+    // Inactive after six months without purchases, counted back from the last day.
+    const QDate limit = PurchaseLastDay.addMonths(-6);
+    return Db::transaction(
+        db,
+        [&](QString &err) {
+            if (!exec(db, QStringLiteral("SET GENERATOR AI_VENDAS TO %1").arg(purchases), err))
+                return false;
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("UPDATE Clientes SET PONTOS = ?, PONTOSACUMULADOS = ?,"
+                                     " ULTIMACOMPRA = ?, BLOQUEADO = ? WHERE CODCLIENTE = ?"));
+            for (int i = 0; i < customers; ++i) {
+                const double points = double(hundredths[size_t(i)]) / 100.0;
+                const QDate d = lastDay[size_t(i)];
+                q.bindValue(0, points);
+                q.bindValue(1, points);
+                q.bindValue(2, d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>()));
+                q.bindValue(3,
+                            d.isValid() && d > limit ? QStringLiteral("N") : QStringLiteral("S"));
+                q.bindValue(4, i + 1);
+                if (!exec(q, err))
+                    return false;
+            }
+            return true;
+        },
+        error);
+}
+
+bool makeFilledInstallation(const QString &folder, int customers, int purchases, QString *error,
+                            QString *note) {
+    QElapsedTimer t;
+    t.start();
+    const QString cacheDir = qEnvironmentVariable("LUMIVAR_BENCH_CACHE");
+    // The name carries the generator's version: change it when the data changes.
+    const QString cached = cacheDir.isEmpty() ? QString()
+                                              : QStringLiteral("%1/lumivar-bench-v2-%2-%3.fdb")
+                                                    .arg(cacheDir)
+                                                    .arg(customers)
+                                                    .arg(purchases);
+    const QString file = folder + QStringLiteral("/Database/Lumivar.fdb");
+    if (!cached.isEmpty() && QFileInfo::exists(cached)) {
+        qputenv("LUMIVAR_HOME", folder.toUtf8());
+        QDir().mkpath(folder + QStringLiteral("/Database"));
+        QFile::remove(file);
+        if (!QFile::copy(cached, file)) {
+            *error = QStringLiteral("cannot copy %1").arg(cached);
+            return false;
+        }
+        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        Db::Settings s;
+        s.database = file;
+        s.user = QStringLiteral("SYSDBA");
+        if (!DM().conecta(s, error))
+            return false;
+        if (note)
+            *note = QStringLiteral("copied %1 in %2 s").arg(cached).arg(t.elapsed() / 1000.0);
+        return true;
+    }
+    if (!makeInstallation(folder, error) || !fillCustomers(DM().Conexao(), customers, error))
+        return false;
+    const double customersS = t.elapsed() / 1000.0;
+    if (!fillPurchases(DM().Conexao(), customers, purchases, error))
+        return false;
+    // The rewritten customers leave old record versions; the first full read clears them
+    // here, so that no measured statement pays for it.
+    {
+        QSqlQuery sweep(DM().Conexao());
+        for (const char *table : {"Clientes", "Vendas"})
+            sweep.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
+    }
+    if (note)
+        *note = QStringLiteral("generated %1 customers in %2 s and %3 purchases in %4 s")
+                    .arg(customers)
+                    .arg(customersS)
+                    .arg(purchases)
+                    .arg(t.elapsed() / 1000.0 - customersS);
+    if (cached.isEmpty())
+        return true;
+    // The embedded engine holds the file while connected: copy it closed.
+    const Db::Settings s = DM().settings();
+    DM().desconecta();
+    QDir().mkpath(cacheDir);
+    const QString part = cached + QStringLiteral(".part");
+    QFile::remove(part);
+    if (QFile::copy(file, part) && QFile::rename(part, cached)) {
+        if (note)
+            *note += QStringLiteral("; kept in %1").arg(cached);
+    } else if (note) {
+        *note += QStringLiteral("; could not keep it in %1").arg(cacheDir);
+    }
     return DM().conecta(s, error);
 }
 

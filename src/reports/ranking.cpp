@@ -115,57 +115,60 @@ bool calcular(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDate &fim,
                 return false;
             done(old);
 
-            // One aggregate over the period's purchases joined to every customer; a
-            // customer without purchases keeps empty values.
+            // One statement fills the table with its positions: every customer once, the
+            // period's purchasers with their aggregate, the others with empty values (an
+            // average ticket of 0). Empty values rank below every number; ties by name,
+            // then card, so that every customer has a position of its own. The aggregate
+            // groups CODCLI + 0 so that the engine reads the purchases in storage order
+            // and sorts them, rather than walking the customer index row by row (several
+            // times slower on a large base); the writes of the table are the rest.
             step(tm ? CalculandoVendas : CalculandoPontos, customers);
             const QString aggregate =
-                tm ? QStringLiteral("SELECT CODCLI, SUM(COALESCE(VALOR, 0)) AS VENDAS,"
-                                    " COUNT(*) AS QTDE FROM Vendas%1 GROUP BY CODCLI")
+                tm ? QStringLiteral(
+                         "SELECT CODCLI + 0 AS CODCLI, SUM(COALESCE(VALOR, 0)) AS VENDAS,"
+                         " COUNT(*) AS QTDE FROM Vendas%1 GROUP BY 1")
                          .arg(where)
-                   : QStringLiteral("SELECT CODCLI, SUM(COALESCE(PONTOS, 0)) AS PONTOS"
-                                    " FROM Vendas%1 GROUP BY CODCLI")
+                   : QStringLiteral("SELECT CODCLI + 0 AS CODCLI, SUM(COALESCE(PONTOS, 0)) AS"
+                                    " PONTOS FROM Vendas%1 GROUP BY 1")
                          .arg(where);
-            const QString values = tm ? QStringLiteral("VENDAS, QTDE") : QStringLiteral("PONTOS");
-            const QString valuesV =
-                tm ? QStringLiteral("v.VENDAS, v.QTDE") : QStringLiteral("v.PONTOS");
+            const QString without =
+                QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM Vendas s WHERE s.CODCLI ="
+                               " c.CODCLIENTE%1)")
+                    .arg(period ? QStringLiteral(" AND s.DATAVENDA BETWEEN ? AND ?") : QString());
+            const QString values =
+                tm ? QStringLiteral("VENDAS, QTDE, TM") : QStringLiteral("PONTOS");
+            const QString withValues =
+                tm ? QStringLiteral("v.VENDAS, v.QTDE,"
+                                    " CASE WHEN v.QTDE >= 1 THEN v.VENDAS / v.QTDE ELSE 0 END AS TM")
+                   : QStringLiteral("v.PONTOS");
+            const QString withoutValues =
+                tm ? QStringLiteral("NULL, NULL, 0") : QStringLiteral("NULL");
+            const QString order = tm ? QStringLiteral("TM DESC NULLS LAST")
+                                     : QStringLiteral("PONTOS DESC NULLS LAST");
             QString copied;
             for (const QString &c : Copiadas.split(QStringLiteral(", ")))
                 copied += QStringLiteral(", c.") + c;
-            if (!run(db,
-                     QStringLiteral("INSERT INTO %1 (CODCLIENTE, %2, %3) SELECT c.CODCLIENTE, "
-                                    "%4%5 FROM Clientes c LEFT JOIN (%6) v"
-                                    " ON v.CODCLI = c.CODCLIENTE")
-                         .arg(table, values, Copiadas, valuesV, copied, aggregate),
-                     binds, err))
+            const QString sql =
+                QStringLiteral("INSERT INTO %1 (CODCLIENTE, %2, POSICAO, %3)"
+                               " SELECT CODCLIENTE, %2, ROW_NUMBER() OVER (ORDER BY %4,"
+                               " CLIENTE, CODCLIENTE), %3 FROM (")
+                    .arg(table, values, Copiadas, order) +
+                QStringLiteral("SELECT c.CODCLIENTE, %1%2 FROM (%3) v JOIN Clientes c"
+                               " ON c.CODCLIENTE = v.CODCLI")
+                    .arg(withValues, copied, aggregate) +
+                QStringLiteral(" UNION ALL SELECT c.CODCLIENTE, %1%2 FROM Clientes c%3) r")
+                    .arg(withoutValues, copied, without);
+            if (!run(db, sql, binds + binds, err))
                 return false;
             int rows = 0;
             if (!count(db, QStringLiteral("SELECT COUNT(*) FROM ") + table, rows, err))
                 return false;
             done(customers);
-
             if (tm) {
                 step(CalculandoTM, rows);
-                if (!run(db,
-                         QStringLiteral("UPDATE Tab006a SET TM = CASE WHEN QTDE >= 1"
-                                        " THEN VENDAS / QTDE ELSE 0 END"),
-                         {}, err))
-                    return false;
                 done(rows);
             }
-
-            // Empty values below every number; ties by name, then card, so that every
-            // customer has a position of its own.
             step(CalculandoPosicao, rows);
-            const QString order = tm ? QStringLiteral("TM DESC NULLS LAST")
-                                     : QStringLiteral("PONTOS DESC NULLS LAST");
-            if (!run(db,
-                     QStringLiteral("MERGE INTO %1 t USING (SELECT CODCLIENTE, ROW_NUMBER() OVER"
-                                    " (ORDER BY %2, CLIENTE, CODCLIENTE) AS P FROM %1) s"
-                                    " ON t.CODCLIENTE = s.CODCLIENTE"
-                                    " WHEN MATCHED THEN UPDATE SET POSICAO = s.P")
-                         .arg(table, order),
-                     {}, err))
-                return false;
             done(rows);
             return true;
         },

@@ -1,0 +1,284 @@
+// Management reports on a large base: both rankings on one year and on the whole base,
+// compared with their bare aggregate statement run by isql-fb on the same file; the
+// birthday, inactive, new-customer and one-year sales selections; Clientes.csv with all
+// its columns.
+// Usage: bench_mgmtreports [CUSTOMERS [PURCHASES]]  (default 100000 1000000)
+// LUMIVAR_BENCH_CACHE=<folder> keeps the generated database between runs.
+#include "app/dm.h"
+#include "data/dataset.h"
+#include "generator.h"
+#include "reports/aniversarios.h"
+#include "reports/clientesdatas.h"
+#include "reports/exports.h"
+#include "reports/ranking.h"
+#include "reports/vendas.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+
+namespace {
+constexpr int Runs = 3;
+constexpr double TargetMs = 3000;
+
+double ms(const QElapsedTimer &t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+long peakMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+struct Figures {
+    double median = 0, min = 0, max = 0;
+};
+
+Figures figures(QVector<double> v) {
+    std::sort(v.begin(), v.end());
+    return {v.at(v.size() / 2), v.first(), v.last()};
+}
+
+void print(const QString &label, const Figures &f, const QString &tail) {
+    std::printf("%-44s median %8.1f ms  min %8.1f  max %8.1f  %s\n", qPrintable(label), f.median,
+                f.min, f.max, qPrintable(tail));
+}
+
+// LUMIVAR_BENCH_ONLY=<text> runs only the measurements whose label holds the text.
+bool wanted(const QString &label) {
+    const QString only = qEnvironmentVariable("LUMIVAR_BENCH_ONLY");
+    return only.isEmpty() || label.contains(only, Qt::CaseInsensitive);
+}
+
+// Runs work Runs times; false stops the benchmark.
+bool measure(const QString &label, const std::function<bool(QString &detail)> &work,
+             Figures *out = nullptr, bool checkTarget = true) {
+    if (!wanted(label))
+        return true;
+    QVector<double> times;
+    QString detail;
+    for (int r = 0; r < Runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        if (!work(detail)) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(label), qPrintable(detail));
+            return false;
+        }
+        times << ms(t);
+    }
+    const Figures f = figures(times);
+    QString tail = detail;
+    if (checkTarget)
+        tail += f.median < TargetMs ? QStringLiteral("  (< 3 s: met)")
+                                    : QStringLiteral("  (< 3 s: MISSED)");
+    print(label, f, tail);
+    if (out)
+        *out = f;
+    return true;
+}
+
+QString sqlDate(const QDate &d) {
+    return d.toString(QStringLiteral("''yyyy-MM-dd''"));
+}
+
+// The aggregate of a ranking with the period written in, as a person would type it into
+// isql; wrapped in a count so that every group is computed but only one row printed.
+// asProgram: grouped by CODCLI + 0 as the ranking does; otherwise the plain GROUP BY
+// CODCLI, which the engine answers by walking the customer index.
+QString bareAggregate(Ranking::Tipo tipo, const QDate &inicio, const QDate &fim, bool asProgram) {
+    const QString where = Ranking::hasPeriod(inicio, fim)
+                              ? QStringLiteral(" WHERE DATAVENDA BETWEEN %1 AND %2")
+                                    .arg(sqlDate(inicio), sqlDate(fim))
+                              : QString();
+    const QString key = asProgram ? QStringLiteral("CODCLI + 0") : QStringLiteral("CODCLI");
+    const QString group = asProgram ? QStringLiteral("1") : QStringLiteral("CODCLI");
+    const QString value = tipo == Ranking::Tipo::TicketMedio
+                              ? QStringLiteral("SUM(COALESCE(VALOR, 0)) AS V, COUNT(*) AS Q")
+                              : QStringLiteral("SUM(COALESCE(PONTOS, 0)) AS V, 1 AS Q");
+    return QStringLiteral("SELECT COUNT(*), SUM(V), SUM(Q) FROM (SELECT %1 AS K, %2"
+                          " FROM Vendas%3 GROUP BY %4);")
+        .arg(key, value, where, group);
+}
+
+// The statement's own elapsed times as isql reports them (SET STATS), one per run, all
+// in one isql session so that the file is opened once. Empty on failure.
+QVector<double> isqlTimes(const QString &file, const QString &statement, QString *output) {
+    QString script = QStringLiteral("SET STATS ON;\n");
+    for (int r = 0; r < Runs; ++r)
+        script += statement + QLatin1Char('\n');
+    QProcess p;
+    p.start(QStringLiteral("isql-fb"),
+            {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), file});
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    QVector<double> times;
+    static const QRegularExpression elapsed(QStringLiteral("Elapsed time\\s*=\\s*([0-9.]+)"));
+    for (auto it = elapsed.globalMatch(*output); it.hasNext();)
+        times << it.next().captured(1).toDouble() * 1000.0;
+    return times;
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // lines show up at once in a log
+    const int customers = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int purchases = argc > 2 ? std::atoi(argv[2]) : 1000000;
+    QTemporaryDir dir;
+    QString error, note;
+    if (!BenchGenerator::makeFilledInstallation(dir.path(), customers, purchases, &error, &note)) {
+        std::fprintf(stderr, "generator: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(note));
+    QSqlDatabase db = DM().Conexao();
+    const QDate yearStart(2025, 1, 1), yearEnd(2025, 12, 31);
+
+    struct RankCase {
+        Ranking::Tipo tipo;
+        QDate inicio, fim;
+        QString label;
+        Figures program;
+    };
+    QVector<RankCase> cases = {
+        {Ranking::Tipo::TicketMedio, yearStart, yearEnd, QStringLiteral("ranking TM, 2025"), {}},
+        {Ranking::Tipo::TicketMedio, {}, {}, QStringLiteral("ranking TM, whole base"), {}},
+        {Ranking::Tipo::Pontos, yearStart, yearEnd, QStringLiteral("ranking pontos, 2025"), {}},
+        {Ranking::Tipo::Pontos, {}, {}, QStringLiteral("ranking pontos, whole base"), {}},
+    };
+    for (RankCase &c : cases)
+        if (!measure(
+                c.label,
+                [&](QString &detail) {
+                    return Ranking::calcular(db, c.tipo, c.inicio, c.fim, {}, &detail);
+                },
+                &c.program, false))
+            return 1;
+
+    // The embedded engine lets one process hold the file: isql gets it while the
+    // program's connection is closed.
+    const Db::Settings settings = DM().settings();
+    db = QSqlDatabase();
+    DM().desconecta();
+    for (const RankCase &c : cases) {
+        if (!wanted(c.label))
+            continue;
+        std::printf("%s: program median %.1f ms\n", qPrintable(c.label), c.program.median);
+        for (const bool asProgram : {true, false}) {
+            QString output;
+            const QVector<double> bare = isqlTimes(
+                settings.database, bareAggregate(c.tipo, c.inicio, c.fim, asProgram), &output);
+            if (bare.size() != Runs) {
+                std::fprintf(stderr, "isql-fb: %s\n", qPrintable(output));
+                return 1;
+            }
+            const Figures f = figures(bare);
+            const double ratio = c.program.median / f.median;
+            print(asProgram ? QStringLiteral("  isql-fb, aggregate as the ranking runs it")
+                            : QStringLiteral("  isql-fb, plain GROUP BY CODCLI"),
+                  f,
+                  QStringLiteral("ratio %1 (<= 1.5: %2)")
+                      .arg(ratio, 0, 'f', 2)
+                      .arg(ratio <= 1.5 ? QStringLiteral("met") : QStringLiteral("MISSED")));
+        }
+    }
+    if (!DM().conecta(settings, &error)) {
+        std::fprintf(stderr, "reconnect: %s\n", qPrintable(error));
+        return 1;
+    }
+    db = DM().Conexao();
+
+    // The selections as their windows run them, including reading the rows.
+    if (!measure(QStringLiteral("birthday selection (March)"), [&](QString &detail) {
+            if (!Aniversarios::selecionar(db, 3, &detail))
+                return false;
+            DataSet sel(db, QStringLiteral("Aniversariantes"));
+            if (!sel.open(Aniversarios::SelectJanela)) {
+                detail = sel.lastError();
+                return false;
+            }
+            detail = QStringLiteral("%1 rows").arg(sel.count());
+            return true;
+        }))
+        return 1;
+    int months = 0;
+    if (!ClientesPorData::mesesInativos(db, months, &error))
+        return 1;
+    const QDate cut = ClientesPorData::corteInativos(BenchGenerator::PurchaseLastDay, months);
+    if (!measure(QStringLiteral("inactive selection (%1 months)").arg(months),
+                 [&](QString &detail) {
+                     DataSet sel(db, QStringLiteral("Clientes"));
+                     if (!sel.open(ClientesPorData::SelectInativos, {cut})) {
+                         detail = sel.lastError();
+                         return false;
+                     }
+                     detail = QStringLiteral("%1 rows").arg(sel.count());
+                     return true;
+                 }))
+        return 1;
+    if (!measure(QStringLiteral("new customers of 2023"), [&](QString &detail) {
+            DataSet sel(db, QStringLiteral("Clientes"));
+            if (!sel.open(ClientesPorData::SelectNovos, {QDate(2023, 1, 1), QDate(2023, 12, 31)})) {
+                detail = sel.lastError();
+                return false;
+            }
+            detail = QStringLiteral("%1 rows").arg(sel.count());
+            return true;
+        }))
+        return 1;
+    if (!measure(QStringLiteral("sales selection of 2025 with totals"), [&](QString &detail) {
+            DataSet sel(db, QStringLiteral("Vendas"));
+            QElapsedTimer open;
+            open.start();
+            if (!sel.open(VendasPeriodo::SelectValor, {yearStart, yearEnd})) {
+                detail = sel.lastError();
+                return false;
+            }
+            const double openMs = ms(open);
+            const VendasPeriodo::Totais t = VendasPeriodo::totaliza(sel);
+            detail = QStringLiteral("%1 rows, %2; loading the rows %3 ms")
+                         .arg(sel.count())
+                         .arg(t.textoValor())
+                         .arg(openMs, 0, 'f', 0);
+            return true;
+        }))
+        return 1;
+    const QString csv = dir.path() + QStringLiteral("/Clientes.csv");
+    if (!measure(QStringLiteral("Clientes.csv, all 21 columns"), [&](QString &detail) {
+            QVector<QSqlRecord> rows;
+            QElapsedTimer read;
+            read.start();
+            if (!Exports::allCustomersByName(db, rows, &detail))
+                return false;
+            const double readMs = ms(read);
+            const QStringList &chosen = Exports::captions();
+            if (!Exports::writeLines(
+                    csv, int(rows.size()) + 1,
+                    [&](int i) {
+                        return i == 0 ? Exports::header(chosen)
+                                      : Exports::line(rows.at(i - 1), chosen);
+                    },
+                    {}, &detail))
+                return false;
+            detail = QStringLiteral("%1 lines, %2 bytes; reading the customers %3 ms")
+                         .arg(rows.size() + 1)
+                         .arg(QFile(csv).size())
+                         .arg(readMs, 0, 'f', 0);
+            return true;
+        }))
+        return 1;
+    std::printf("peak memory: %ld MB\n", peakMb());
+    db = QSqlDatabase();
+    DM().desconecta();
+    return 0;
+}
