@@ -43,14 +43,7 @@ int AdminCommands::demo(const QStringList &, QTextStream &out, QTextStream &err)
             [&](QString &e) {
                 QSqlQuery q(db);
                 auto run = [&](const QString &sql, const QVariantList &binds) {
-                    q.prepare(sql);
-                    for (const QVariant &b : binds)
-                        q.addBindValue(b);
-                    if (!q.exec()) {
-                        e = Db::message(q.lastError());
-                        return false;
-                    }
-                    return true;
+                    return Db::exec(q, sql, binds, e);
                 };
                 const QStringList attendants = {"01", "02", "03"};
                 const QStringList attendantNames = {"MARIA APARECIDA", "JOSÉ CARLOS", "LÚCIA"};

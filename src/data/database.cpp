@@ -172,6 +172,19 @@ bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, QS
     return false;
 }
 
+bool exec(QSqlQuery &q, const QString &sql, const QVariantList &binds, QString &error) {
+    if (!q.prepare(sql)) {
+        error = message(q.lastError());
+        return false;
+    }
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (q.exec())
+        return true;
+    error = message(q.lastError());
+    return false;
+}
+
 QVariant nextValue(QSqlDatabase db, const QString &generator, QString *error) {
     QSqlQuery q(db);
     // Generator names are the program's own identifiers, never user input.

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -39,6 +40,10 @@ bool createDatabase(const Settings &s, QString *error);
 // another workstation rolls back and runs work again (a few times); any other
 // failure rolls back. work returns false (and sets the error) to abandon.
 bool transaction(QSqlDatabase db, const std::function<bool(QString &error)> &work, QString *error);
+
+// Prepares sql on q, binds the values in order and runs it; on failure error gets the
+// database's message.
+bool exec(QSqlQuery &q, const QString &sql, const QVariantList &binds, QString &error);
 
 // Next value of a generator, or an invalid QVariant on failure.
 QVariant nextValue(QSqlDatabase db, const QString &generator, QString *error = nullptr);

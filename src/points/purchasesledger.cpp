@@ -10,13 +10,8 @@ namespace {
 bool run(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString &err,
          int *affected = nullptr) {
     QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec()) {
-        err = Db::message(q.lastError());
+    if (!Db::exec(q, sql, binds, err))
         return false;
-    }
     if (affected)
         *affected = q.numRowsAffected();
     return true;

@@ -16,16 +16,8 @@ bool run(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString
          QSqlQuery *out = nullptr) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        error = Db::message(q.lastError());
+    if (!Db::exec(q, sql, binds, error))
         return false;
-    }
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec()) {
-        error = Db::message(q.lastError());
-        return false;
-    }
     if (out)
         *out = std::move(q);
     return true;
@@ -138,8 +130,9 @@ bool calcular(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDate &fim,
             const QString values =
                 tm ? QStringLiteral("VENDAS, QTDE, TM") : QStringLiteral("PONTOS");
             const QString withValues =
-                tm ? QStringLiteral("v.VENDAS, v.QTDE,"
-                                    " CASE WHEN v.QTDE >= 1 THEN v.VENDAS / v.QTDE ELSE 0 END AS TM")
+                tm ? QStringLiteral(
+                         "v.VENDAS, v.QTDE,"
+                         " CASE WHEN v.QTDE >= 1 THEN v.VENDAS / v.QTDE ELSE 0 END AS TM")
                    : QStringLiteral("v.PONTOS");
             const QString withoutValues =
                 tm ? QStringLiteral("NULL, NULL, 0") : QStringLiteral("NULL");

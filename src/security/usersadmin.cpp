@@ -14,16 +14,6 @@ const QString kRightsSelect =
                    "Opcao=a.Opcao) \"DESCRICAO\" from Acessos a");
 const QString kOptionsSelect = QStringLiteral("Select * from Opcoes");
 
-bool run(QSqlQuery &q, const QString &sql, const QVariantList &binds, QString &error) {
-    q.prepare(sql);
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (q.exec())
-        return true;
-    error = Db::message(q.lastError());
-    return false;
-}
-
 QString noInitialPassword() {
     return QStringLiteral("A instalação não tem senha inicial para novos usuários "
                           "(lumivar-admin init).");
@@ -96,16 +86,16 @@ bool UsersAdmin::save(QString *error) {
         m_db,
         [&](QString &e) {
             QSqlQuery q(m_db);
-            if (!run(
+            if (!Db::exec(
                     q,
                     QStringLiteral("INSERT INTO Users (CODUSER, NOMEUSER, SENHA) VALUES (?, ?, ?)"),
                     {code, name, initial}, e))
                 return false;
             for (const QString &opcao : optionCodes)
-                if (!run(q,
-                         QStringLiteral(
-                             "INSERT INTO Acessos (CODUSER, OPCAO, ATIVA) VALUES (?, ?, 'T')"),
-                         {code, opcao}, e))
+                if (!Db::exec(q,
+                              QStringLiteral(
+                                  "INSERT INTO Acessos (CODUSER, OPCAO, ATIVA) VALUES (?, ?, 'T')"),
+                              {code, opcao}, e))
                     return false;
             return true;
         },
@@ -134,9 +124,9 @@ bool UsersAdmin::removeCurrent(QString *error) {
         m_db,
         [&](QString &e) {
             QSqlQuery q(m_db);
-            if (!run(q, QStringLiteral("DELETE FROM Acessos WHERE CODUSER = ?"), {code}, e))
+            if (!Db::exec(q, QStringLiteral("DELETE FROM Acessos WHERE CODUSER = ?"), {code}, e))
                 return false;
-            if (!run(q, QStringLiteral("DELETE FROM Users WHERE CODUSER = ?"), {code}, e))
+            if (!Db::exec(q, QStringLiteral("DELETE FROM Users WHERE CODUSER = ?"), {code}, e))
                 return false;
             if (q.numRowsAffected() == 0) {
                 e = QStringLiteral("O registro foi excluído por outra estação.");
@@ -214,10 +204,10 @@ bool UsersAdmin::saveRights(const QString &codUser, const QList<QPair<QString, b
         [&](QString &e) {
             QSqlQuery q(m_db);
             for (const auto &w : writes)
-                if (!run(q,
-                         QStringLiteral(
-                             "UPDATE Acessos SET ATIVA = ? WHERE CODUSER = ? AND OPCAO = ?"),
-                         {w.second, codUser, w.first}, e))
+                if (!Db::exec(q,
+                              QStringLiteral(
+                                  "UPDATE Acessos SET ATIVA = ? WHERE CODUSER = ? AND OPCAO = ?"),
+                              {w.second, codUser, w.first}, e))
                     return false;
             return true;
         },
@@ -246,28 +236,29 @@ bool UsersAdmin::resetUser(QSqlDatabase db, const QString &codUser, QString *rep
         db,
         [&](QString &e) {
             QSqlQuery q(db);
-            if (!run(q, QStringLiteral("SELECT NOMEUSER FROM Users WHERE CODUSER = ?"), {codUser},
-                     e))
+            if (!Db::exec(q, QStringLiteral("SELECT NOMEUSER FROM Users WHERE CODUSER = ?"),
+                          {codUser}, e))
                 return false;
             if (!q.next()) {
                 e = QStringLiteral("Usuário %1 não cadastrado.").arg(codUser);
                 return false;
             }
             name = q.value(0).toString();
-            if (!run(q, QStringLiteral("UPDATE Users SET SENHA = ? WHERE CODUSER = ?"),
-                     {initial, codUser}, e))
+            if (!Db::exec(q, QStringLiteral("UPDATE Users SET SENHA = ? WHERE CODUSER = ?"),
+                          {initial, codUser}, e))
                 return false;
-            if (!run(q, QStringLiteral("SELECT OPCAO FROM Opcoes"), {}, e))
+            if (!Db::exec(q, QStringLiteral("SELECT OPCAO FROM Opcoes"), {}, e))
                 return false;
             QStringList codes;
             while (q.next())
                 codes << q.value(0).toString();
             options = int(codes.size());
             for (const QString &opcao : codes)
-                if (!run(q,
-                         QStringLiteral("UPDATE OR INSERT INTO Acessos (CODUSER, OPCAO, ATIVA) "
-                                        "VALUES (?, ?, 'T') MATCHING (CODUSER, OPCAO)"),
-                         {codUser, opcao}, e))
+                if (!Db::exec(
+                        q,
+                        QStringLiteral("UPDATE OR INSERT INTO Acessos (CODUSER, OPCAO, ATIVA) "
+                                       "VALUES (?, ?, 'T') MATCHING (CODUSER, OPCAO)"),
+                        {codUser, opcao}, e))
                     return false;
             return true;
         },
