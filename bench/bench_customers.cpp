@@ -1,11 +1,11 @@
 // Customer search on a large list: time to open "Procurar clientes" with its grid,
 // time of each kind of search and the peak memory of the process.
 // Usage: bench_customers [COUNT]  (default 100000; runs on the offscreen platform)
-#include "app/dm.h"
-#include "common/messagepresenter.h"
-#include "customers/tformprocurar.h"
-#include "data/dataset.h"
+#include "db/dataset.h"
+#include "db/dm.h"
 #include "generator.h"
+#include "ui/customers/customersearchwindow.h"
+#include "ui/kit/messagepresenter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,14 +4,14 @@
 // its columns.
 // Usage: bench_mgmtreports [CUSTOMERS [PURCHASES]]  (default 100000 1000000)
 // LUMIVAR_BENCH_CACHE=<folder> keeps the generated database between runs.
-#include "app/dm.h"
-#include "data/dataset.h"
+#include "db/dataset.h"
+#include "db/dm.h"
+#include "domain/exports/exports.h"
+#include "domain/reports/birthdays.h"
+#include "domain/reports/customersbydate.h"
+#include "domain/reports/ranking.h"
+#include "domain/reports/sales.h"
 #include "generator.h"
-#include "reports/aniversarios.h"
-#include "reports/clientesdatas.h"
-#include "reports/exports.h"
-#include "reports/ranking.h"
-#include "reports/vendas.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,10 +2,10 @@
 // status update and the cancelling of points of all customers.
 // Usage: bench_points [CUSTOMERS [PURCHASES [CONFIRMS]]]  (default 100000 1000000 300)
 // LUMIVAR_BENCH_CACHE=<folder> keeps the generated database between runs.
-#include "app/dm.h"
+#include "db/dm.h"
+#include "domain/points/pointsmaintenance.h"
+#include "domain/points/purchaseentry.h"
 #include "generator.h"
-#include "points/pointsmaintenance.h"
-#include "points/purchaseentry.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // Lays out and renders to PDF a 5,000-row list and a 3,000-label run.
 // Run: QT_QPA_PLATFORM=offscreen /usr/bin/time -v build/bench/bench_reports [out-dir]
-#include "reports/datasource.h"
-#include "reports/labels.h"
-#include "reports/reportlayout.h"
-#include "reports/reportpainter.h"
+#include "report/datasource.h"
+#include "report/labels.h"
+#include "report/reportlayout.h"
+#include "report/reportpainter.h"
 
 #include <QApplication>
 #include <QDir>

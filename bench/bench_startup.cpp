@@ -2,10 +2,10 @@
 // memory in use at that point. Run it on an installation made by lumivar-admin init:
 //   LUMIVAR_HOME=/path bench_startup [runs]
 // It repeats the whole start in fresh processes and prints each run and the median.
-#include "app/dm.h"
-#include "app/startup.h"
-#include "app/tformlumivar.h"
-#include "security/tformsenha.h"
+#include "db/dm.h"
+#include "ui/security/logindialog.h"
+#include "ui/shell/mainwindow.h"
+#include "ui/shell/startup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

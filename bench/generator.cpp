@@ -1,10 +1,10 @@
 #include "generator.h"
 
-#include "app/dm.h"
-#include "data/database.h"
-#include "data/installer.h"
-#include "points/purchaseentry.h"
-#include "security/passwords.h"
+#include "db/database.h"
+#include "db/dm.h"
+#include "db/installer.h"
+#include "domain/points/purchaseentry.h"
+#include "domain/security/passwords.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 #include "admincommands.h"
 
-#include "app/inifile.h"
-#include "app/installation.h"
-#include "customers/cepdirectory.h"
-#include "data/database.h"
-#include "data/installer.h"
-#include "security/passwords.h"
-#include "security/usersadmin.h"
+#include "db/database.h"
+#include "db/installer.h"
+#include "domain/customers/cepdirectory.h"
+#include "domain/security/passwords.h"
+#include "domain/security/usersadmin.h"
+#include "foundation/inifile.h"
+#include "foundation/installation.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "admincommands.h"
 
-#include "data/database.h"
+#include "db/database.h"
 
 #include <QDate>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/messagepresenter.h"
+#include "ui/kit/messagepresenter.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
 #include "testdb.h"
 
-#include "app/dm.h"
-#include "data/installer.h"
-#include "security/passwords.h"
+#include "db/dm.h"
+#include "db/installer.h"
+#include "domain/security/passwords.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/database.h"
+#include "db/database.h"
 
 #include <QSqlDatabase>
 #include <QTemporaryDir>

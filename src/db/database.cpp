@@ -1,0 +1,252 @@
+#include "db/database.h"
+
+#include "foundation/inifile.h"
+#include "foundation/installation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSqlQuery>
+#include <QThread>
+#include <ibase.h>
+
+namespace Db {
+
+QString Settings::connectionString() const {
+    return host.isEmpty() ? database : host + u':' + database;
+}
+
+void readAccount(Settings &s) {
+    IniFile account(Installation::accountFile());
+    s.user =
+        account.read(QStringLiteral("Conta"), QStringLiteral("Usuario"), QStringLiteral("SYSDBA"));
+    s.password = account.read(QStringLiteral("Conta"), QStringLiteral("Senha"));
+}
+
+Settings fromInstallation() {
+    Settings s;
+    s.host = ConfigIni::host();
+    s.database = ConfigIni::database();
+    readAccount(s);
+    return s;
+}
+
+bool writeAccount(const QString &path, const QString &user, const QString &password,
+                  QString *error) {
+    QFile f(path);
+    // Created with owner-only permissions before anything secret is written.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray text =
+        QStringLiteral("[Conta]\r\nUsuario=%1\r\nSenha=%2\r\n").arg(user, password).toUtf8();
+    if (f.write(text) != text.size()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool open(const QString &connectionName, const Settings &s, QString *error) {
+    if (QSqlDatabase::contains(connectionName)) {
+        {
+            QSqlDatabase old = QSqlDatabase::database(connectionName, false);
+            old.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
+    if (!db.isValid()) {
+        if (error)
+            *error = QStringLiteral("O driver QIBASE não está instalado.");
+        return false;
+    }
+    // Host and path go together in the database name, so that an empty host opens
+    // the file with the embedded engine.
+    db.setDatabaseName(s.connectionString());
+    db.setUserName(s.user.isEmpty() ? QStringLiteral("SYSDBA") : s.user);
+    db.setPassword(s.password);
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (s.host.isEmpty() && !QFileInfo::exists(s.database)) {
+        if (error)
+            *error = QStringLiteral("Arquivo não encontrado: %1").arg(s.database);
+        return false;
+    }
+    if (!db.open()) {
+        if (error)
+            *error = message(db.lastError());
+        return false;
+    }
+    return true;
+}
+
+namespace {
+QString statusText(const ISC_STATUS *status) {
+    QString text;
+    char buf[512];
+    const ISC_STATUS *p = status;
+    while (fb_interpret(buf, sizeof buf, &p)) {
+        if (!text.isEmpty())
+            text += u' ';
+        text += QString::fromUtf8(buf);
+    }
+    return text;
+}
+
+QString quoted(const QString &s) {
+    QString r = s;
+    r.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + r + u'\'';
+}
+} // namespace
+
+bool createDatabase(const Settings &s, QString *error) {
+    if (s.host.isEmpty()) {
+        const QFileInfo fi(s.database);
+        if (fi.exists()) {
+            if (error)
+                *error = QStringLiteral("O arquivo já existe: %1").arg(s.database);
+            return false;
+        }
+        QDir().mkpath(fi.absolutePath());
+    }
+    QString sql = QStringLiteral("CREATE DATABASE %1 USER %2")
+                      .arg(quoted(s.connectionString()),
+                           quoted(s.user.isEmpty() ? QStringLiteral("SYSDBA") : s.user));
+    if (!s.password.isEmpty())
+        sql += QStringLiteral(" PASSWORD ") + quoted(s.password);
+    sql += QStringLiteral(" PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252");
+    const QByteArray stmt = sql.toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle dbh = 0;
+    isc_tr_handle tr = 0;
+    if (isc_dsql_execute_immediate(status, &dbh, &tr, 0, stmt.constData(), 3, nullptr)) {
+        if (error)
+            *error = statusText(status);
+        return false;
+    }
+    isc_detach_database(status, &dbh);
+    return true;
+}
+
+QString message(const QSqlError &e) {
+    QString m = e.databaseText().trimmed();
+    if (m.isEmpty())
+        m = e.text().trimmed();
+    return m;
+}
+
+bool isUpdateConflict(const QSqlError &e) {
+    const QString t = e.databaseText().toLower();
+    return t.contains(QStringLiteral("update conflicts")) || t.contains(QStringLiteral("deadlock"));
+}
+
+bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, QString *error) {
+    QString err;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        err.clear();
+        if (!db.transaction()) {
+            err = message(db.lastError());
+            break;
+        }
+        if (work(err)) {
+            if (db.commit())
+                return true;
+            err = message(db.lastError());
+        }
+        db.rollback();
+        const bool conflict = err.contains(QStringLiteral("update conflicts")) ||
+                              err.contains(QStringLiteral("deadlock"));
+        if (!conflict)
+            break;
+        QThread::msleep(5 + 10 * attempt);
+    }
+    if (error)
+        *error = err;
+    return false;
+}
+
+bool exec(QSqlQuery &q, const QString &sql, const QVariantList &binds, QString &error) {
+    if (!q.prepare(sql)) {
+        error = message(q.lastError());
+        return false;
+    }
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (q.exec())
+        return true;
+    error = message(q.lastError());
+    return false;
+}
+
+QVariant nextValue(QSqlDatabase db, const QString &generator, QString *error) {
+    QSqlQuery q(db);
+    // Generator names are the program's own identifiers, never user input.
+    if (!q.exec(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator)) ||
+        !q.next()) {
+        if (error)
+            *error = message(q.lastError());
+        return {};
+    }
+    return q.value(0);
+}
+
+namespace {
+QMutex columnsMutex;
+QHash<QString, QList<Column>> columnsCache; // key: connection name + table
+} // namespace
+
+QList<Column> columns(QSqlDatabase db, const QString &table) {
+    const QString key = db.connectionName() + u'|' + table.toUpper();
+    QMutexLocker lock(&columnsMutex);
+    auto it = columnsCache.find(key);
+    if (it != columnsCache.end())
+        return *it;
+    QList<Column> cols;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH "
+        "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = "
+        "rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"));
+    q.addBindValue(table.toUpper());
+    if (q.exec()) {
+        while (q.next()) {
+            Column c;
+            c.name = q.value(0).toString().trimmed();
+            const int type = q.value(1).toInt();
+            if (type == 14 || type == 37) // CHAR, VARCHAR
+                c.width = q.value(2).toInt();
+            c.blob = type == 261;
+            cols << c;
+        }
+    }
+    if (!cols.isEmpty())
+        columnsCache.insert(key, cols);
+    return cols;
+}
+
+int columnWidth(QSqlDatabase db, const QString &table, const QString &column) {
+    const QString name = column.toUpper();
+    for (const Column &c : columns(db, table))
+        if (c.name == name)
+            return c.width;
+    return 0;
+}
+
+QVariant cut(QSqlDatabase db, const QString &table, const QString &column, const QVariant &v) {
+    if (v.isNull() || v.typeId() != QMetaType::QString)
+        return v;
+    const int w = columnWidth(db, table, column);
+    const QString s = v.toString();
+    if (w > 0 && s.size() > w)
+        return s.left(w);
+    return v;
+}
+
+} // namespace Db

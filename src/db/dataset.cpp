@@ -1,0 +1,677 @@
+#include "db/dataset.h"
+
+#include "db/database.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <algorithm>
+
+DataSet::DataSet(QSqlDatabase db, QString table, QObject *parent)
+    : QObject(parent), m_db(std::move(db)), m_table(std::move(table)) {}
+
+QStringList DataSet::upper(const QStringList &l) {
+    QStringList r;
+    for (const QString &s : l)
+        r << s.toUpper();
+    return r;
+}
+
+void DataSet::setGenerator(const QString &column, const QString &generator, GeneratorTiming when) {
+    m_genColumn = column.toUpper();
+    m_generator = generator;
+    m_genTiming = when;
+}
+
+bool DataSet::fail(const QString &message) {
+    m_error = message;
+    return false;
+}
+
+void DataSet::setState(State s) {
+    if (m_state == s)
+        return;
+    m_state = s;
+    emit stateChanged(s);
+}
+
+bool DataSet::open(const QString &select, const QVariantList &params) {
+    m_select = select;
+    m_params = params;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(select)) {
+        close();
+        return fail(Db::message(q.lastError()));
+    }
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!q.exec()) {
+        close();
+        return fail(Db::message(q.lastError()));
+    }
+    // Every row shares one set of field descriptions; only the values are per row,
+    // which keeps a list of a hundred thousand customers small.
+    const QSqlRecord shape = q.record();
+    const int nFields = shape.count();
+    QVector<QSqlRecord> rows;
+    while (q.next()) {
+        QSqlRecord r = shape;
+        for (int i = 0; i < nFields; ++i)
+            r.setValue(i, q.value(i));
+        rows.append(std::move(r));
+    }
+    if (q.lastError().isValid()) {
+        close();
+        return fail(Db::message(q.lastError()));
+    }
+    if (rows.isEmpty()) {
+        // Keep the field names for an empty result.
+        m_buffer = q.record();
+    }
+    m_rows = std::move(rows);
+    rowsChanged();
+    m_error.clear();
+    m_state = Browse;
+    m_buffer = m_rows.isEmpty() ? q.record() : m_rows.first();
+    for (int i = 0; i < m_buffer.count(); ++i)
+        m_buffer.setNull(i);
+    m_changed.clear();
+    rebuildView();
+    m_current = m_view.isEmpty() ? -1 : 0;
+    emit stateChanged(m_state);
+    emit rowsReset();
+    emit currentChanged(m_current);
+    return true;
+}
+
+void DataSet::prepareOrder(const QString &column) {
+    const int col = m_rows.isEmpty() ? -1 : m_rows.first().indexOf(column);
+    if (col >= 0)
+        sortKeys(col);
+}
+
+bool DataSet::refresh() {
+    if (m_select.isEmpty())
+        return false;
+    const Bookmark b = bookmark();
+    const std::function<bool(const QSqlRecord &)> filter = m_filter;
+    const QString sortColumn = m_sortColumn;
+    const Qt::SortOrder order = m_sortOrder;
+    if (!open(m_select, m_params))
+        return false;
+    m_filter = filter;
+    if (!sortColumn.isEmpty())
+        sortBy(sortColumn, order);
+    else if (filter)
+        setFilter(filter);
+    gotoBookmark(b);
+    return true;
+}
+
+bool DataSet::reloadRow(int shown) {
+    if (isEditing() || shown < 0 || shown >= count() || m_keys.isEmpty())
+        return false;
+    QSqlRecord &row = m_rows[m_view.at(shown)];
+    QStringList cols, where;
+    QVariantList binds;
+    for (int i = 0; i < row.count(); ++i)
+        if (isTableColumn(row.fieldName(i)))
+            cols << row.fieldName(i);
+    for (const QString &k : m_keys)
+        matchColumn(k, row.value(k), where, binds);
+    if (cols.isEmpty())
+        return false;
+    QSqlQuery q(m_db);
+    q.prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+            .arg(cols.join(QStringLiteral(", ")), m_table, where.join(QStringLiteral(" AND "))));
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        return fail(Db::message(q.lastError()));
+    if (!q.next())
+        return fail(QStringLiteral("O registro foi excluído por outra estação."));
+    for (int i = 0; i < cols.size(); ++i)
+        row.setValue(cols.at(i), q.value(i));
+    rowsChanged();
+    m_viewSorted = false; // the row keeps its place
+    m_error.clear();
+    emit rowChanged(shown);
+    if (shown == m_current)
+        emit currentChanged(m_current);
+    return true;
+}
+
+void DataSet::close() {
+    m_rows.clear();
+    rowsChanged();
+    m_view.clear();
+    m_current = -1;
+    m_changed.clear();
+    setState(Inactive);
+    emit rowsReset();
+    emit currentChanged(-1);
+}
+
+QStringList DataSet::fieldNames() const {
+    QStringList r;
+    const QSqlRecord &rec = m_rows.isEmpty() ? m_buffer : m_rows.first();
+    for (int i = 0; i < rec.count(); ++i)
+        r << rec.fieldName(i);
+    return r;
+}
+
+QVariant DataSet::value(const QString &column) const {
+    if (isEditing())
+        return m_buffer.value(column);
+    if (m_current < 0 || m_current >= m_view.size())
+        return {};
+    return m_rows.at(m_view.at(m_current)).value(column);
+}
+
+QVariant DataSet::valueAt(int row, const QString &column) const {
+    if (row < 0 || row >= m_view.size())
+        return {};
+    return m_rows.at(m_view.at(row)).value(column);
+}
+
+const QSqlRecord &DataSet::recordAt(int row) const {
+    return m_rows.at(m_view.at(row));
+}
+
+void DataSet::moveTo(int row) {
+    if (isEditing() || m_view.isEmpty())
+        return;
+    row = std::clamp(row, 0, int(m_view.size()) - 1);
+    if (row == m_current)
+        return;
+    m_current = row;
+    emit currentChanged(row);
+}
+
+bool DataSet::locate(const QString &column, const QVariant &value, int options) {
+    if (isEditing() || m_rows.isEmpty())
+        return false;
+    const int col = m_rows.first().indexOf(column);
+    if (col < 0)
+        return false;
+    bool applies = false;
+    int found = locateSorted(col, value, options, applies);
+    if (!applies) {
+        const Qt::CaseSensitivity cs =
+            (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        const QString wanted = value.toString();
+        for (int i = 0; i < m_view.size() && found < 0; ++i) {
+            const QVariant v = m_rows.at(m_view.at(i)).value(col);
+            if (v.isNull())
+                continue;
+            bool match;
+            if (options & Prefix)
+                match = v.toString().startsWith(wanted, cs);
+            else if (v.typeId() == QMetaType::QString || value.typeId() == QMetaType::QString)
+                match = v.toString().compare(wanted, cs) == 0;
+            else
+                match = v == value;
+            if (match)
+                found = i;
+        }
+    }
+    if (found < 0)
+        return false;
+    if (found != m_current) {
+        m_current = found;
+        emit currentChanged(found);
+    }
+    return true;
+}
+
+int DataSet::locateSorted(int column, const QVariant &value, int options, bool &applies) {
+    applies = false;
+    if (!m_viewSorted || (options & CaseInsensitive) || m_sortOrder != Qt::AscendingOrder ||
+        m_rows.first().fieldName(column).toUpper() != m_sortColumn || value.isNull())
+        return -1;
+    const SortKeys &k = sortKeys(column);
+    const bool textValue = value.typeId() == QMetaType::QString;
+    if (k.kind == SortKeys::Text && textValue) {
+        const QString wanted = value.toString();
+        const auto it =
+            std::lower_bound(m_view.begin(), m_view.end(), wanted, [&k](int row, const QString &w) {
+                return k.null.at(row) || k.text.at(row) < w;
+            });
+        applies = true;
+        if (it == m_view.end())
+            return -1;
+        const QString &t = k.text.at(*it);
+        const bool match = (options & Prefix) ? t.startsWith(wanted) : t == wanted;
+        return match ? int(it - m_view.begin()) : -1;
+    }
+    if (k.kind == SortKeys::Number && !textValue && !(options & Prefix)) {
+        bool ok = false;
+        const double wanted = value.toDouble(&ok);
+        if (!ok)
+            return -1;
+        const auto it =
+            std::lower_bound(m_view.begin(), m_view.end(), wanted, [&k](int row, double w) {
+                return k.null.at(row) || k.number.at(row) < w;
+            });
+        applies = true;
+        if (it == m_view.end() || k.number.at(*it) != wanted)
+            return -1;
+        return int(it - m_view.begin());
+    }
+    return -1;
+}
+
+namespace {
+int compareValues(const QVariant &a, const QVariant &b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    const QPartialOrdering o = QVariant::compare(a, b);
+    if (o == QPartialOrdering::Less)
+        return -1;
+    if (o == QPartialOrdering::Greater)
+        return 1;
+    return 0;
+}
+} // namespace
+
+const DataSet::SortKeys &DataSet::sortKeys(int column) {
+    auto it = m_sortCache.find(column);
+    if (it != m_sortCache.end())
+        return *it;
+    SortKeys k;
+    k.column = column;
+    const int n = int(m_rows.size());
+    const QMetaType type = m_rows.isEmpty() ? QMetaType() : m_rows.first().field(column).metaType();
+    switch (type.id()) {
+    case QMetaType::QString:
+        k.kind = SortKeys::Text;
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QDate:
+        k.kind = SortKeys::Number;
+        break;
+    default:
+        k.kind = SortKeys::Other;
+    }
+    k.null.resize(n);
+    if (k.kind == SortKeys::Text)
+        k.text.resize(n);
+    else if (k.kind == SortKeys::Number)
+        k.number.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = m_rows.at(i).value(column);
+        k.null[i] = v.isNull();
+        if (v.isNull())
+            continue;
+        if (k.kind == SortKeys::Text)
+            k.text[i] = v.toString();
+        else if (k.kind == SortKeys::Number)
+            k.number[i] =
+                v.typeId() == QMetaType::QDate ? double(v.toDate().toJulianDay()) : v.toDouble();
+    }
+    // Nulls first in their loaded order, then the others stably by their key.
+    k.ascending.reserve(n);
+    for (int i = 0; i < n; ++i)
+        if (k.null.at(i))
+            k.ascending.append(i);
+    const auto firstValue = k.ascending.size();
+    for (int i = 0; i < n; ++i)
+        if (!k.null.at(i))
+            k.ascending.append(i);
+    const auto from = k.ascending.begin() + firstValue;
+    if (k.kind == SortKeys::Text) {
+        const QString *t = k.text.constData();
+        std::stable_sort(from, k.ascending.end(), [t](int x, int y) { return t[x] < t[y]; });
+    } else if (k.kind == SortKeys::Number) {
+        const double *v = k.number.constData();
+        std::stable_sort(from, k.ascending.end(), [v](int x, int y) { return v[x] < v[y]; });
+    } else {
+        std::stable_sort(from, k.ascending.end(),
+                         [&](int x, int y) { return compareRows(k, x, y) < 0; });
+    }
+    return *m_sortCache.insert(column, std::move(k));
+}
+
+int DataSet::compareRows(const SortKeys &k, int x, int y) const {
+    if (k.null.at(x) || k.null.at(y))
+        return k.null.at(x) == k.null.at(y) ? 0 : (k.null.at(x) ? -1 : 1);
+    switch (k.kind) {
+    case SortKeys::Text:
+        return k.text.at(x).compare(k.text.at(y));
+    case SortKeys::Number:
+        return k.number.at(x) < k.number.at(y) ? -1 : (k.number.at(y) < k.number.at(x) ? 1 : 0);
+    case SortKeys::Other:
+        break;
+    }
+    return compareValues(m_rows.at(x).value(k.column), m_rows.at(y).value(k.column));
+}
+
+void DataSet::rebuildView() {
+    m_view.clear();
+    m_viewSorted = false;
+    m_view.reserve(m_rows.size());
+    const int col =
+        (!m_sortColumn.isEmpty() && !m_rows.isEmpty()) ? m_rows.first().indexOf(m_sortColumn) : -1;
+    if (col < 0) {
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (!m_filter || m_filter(m_rows.at(i)))
+                m_view.append(i);
+        return;
+    }
+    const SortKeys &k = sortKeys(col);
+    const auto take = [&](int i) {
+        if (!m_filter || m_filter(m_rows.at(i)))
+            m_view.append(i);
+    };
+    m_viewSorted = true;
+    if (m_sortOrder == Qt::AscendingOrder) {
+        for (int i : k.ascending)
+            take(i);
+        return;
+    }
+    // Descending keeps equal rows in their loaded order, as a stable sort would.
+    for (int i : k.ascending)
+        take(i);
+    std::stable_sort(m_view.begin(), m_view.end(),
+                     [&](int x, int y) { return compareRows(k, x, y) > 0; });
+}
+
+void DataSet::sortBy(const QString &column, Qt::SortOrder order) {
+    if (isEditing())
+        return;
+    const int rowIndex = (m_current >= 0 && m_current < m_view.size()) ? m_view.at(m_current) : -1;
+    m_sortColumn = column.toUpper();
+    m_sortOrder = order;
+    rebuildView();
+    m_current = rowIndex < 0 ? (m_view.isEmpty() ? -1 : 0) : int(m_view.indexOf(rowIndex));
+    if (m_current < 0 && !m_view.isEmpty())
+        m_current = 0;
+    emit rowsReset();
+    emit currentChanged(m_current);
+}
+
+void DataSet::setFilter(const std::function<bool(const QSqlRecord &)> &accept) {
+    if (isEditing())
+        return;
+    const int rowIndex = (m_current >= 0 && m_current < m_view.size()) ? m_view.at(m_current) : -1;
+    m_filter = accept;
+    rebuildView();
+    m_current = rowIndex < 0 ? -1 : int(m_view.indexOf(rowIndex));
+    if (m_current < 0 && !m_view.isEmpty())
+        m_current = 0;
+    emit rowsReset();
+    emit currentChanged(m_current);
+}
+
+QVariantList DataSet::keyOf(const QSqlRecord &r) const {
+    QVariantList k;
+    if (m_keys.isEmpty()) {
+        for (int i = 0; i < r.count(); ++i)
+            k << r.value(i);
+    } else {
+        for (const QString &c : m_keys)
+            k << r.value(c);
+    }
+    return k;
+}
+
+int DataSet::findByKey(const QVariantList &key) const {
+    for (int i = 0; i < m_view.size(); ++i)
+        if (keyOf(m_rows.at(m_view.at(i))) == key)
+            return i;
+    return -1;
+}
+
+DataSet::Bookmark DataSet::bookmark() const {
+    Bookmark b;
+    b.position = m_current;
+    if (m_current >= 0 && m_current < m_view.size())
+        b.key = keyOf(m_rows.at(m_view.at(m_current)));
+    return b;
+}
+
+bool DataSet::gotoBookmark(const Bookmark &b) {
+    if (isEditing() || m_view.isEmpty())
+        return false;
+    int row = b.key.isEmpty() ? -1 : findByKey(b.key);
+    const bool found = row >= 0;
+    if (!found)
+        row = std::clamp(b.position, 0, int(m_view.size()) - 1);
+    if (row != m_current) {
+        m_current = row;
+        emit currentChanged(row);
+    }
+    return found;
+}
+
+bool DataSet::isTableColumn(const QString &column) const {
+    const QString name = column.toUpper();
+    for (const Db::Column &c : Db::columns(m_db, m_table))
+        if (c.name == name)
+            return true;
+    return false;
+}
+
+bool DataSet::append() {
+    if (m_state == Inactive)
+        return fail(QStringLiteral("O conjunto de dados não está aberto."));
+    if (isEditing())
+        return fail(QStringLiteral("Há um registro em edição."));
+    for (int i = 0; i < m_buffer.count(); ++i)
+        m_buffer.setNull(i);
+    m_changed.clear();
+    m_original = QSqlRecord();
+    if (!m_generator.isEmpty() && m_genTiming == GeneratorTiming::OnAppend) {
+        QString err;
+        const QVariant v = Db::nextValue(m_db, m_generator, &err);
+        if (!v.isValid())
+            return fail(err);
+        m_buffer.setValue(m_genColumn, v);
+        m_changed.insert(m_genColumn);
+    }
+    m_error.clear();
+    setState(Insert);
+    return true;
+}
+
+bool DataSet::edit() {
+    if (m_state != Browse || m_current < 0)
+        return fail(QStringLiteral("Não há registro para alterar."));
+    m_original = m_rows.at(m_view.at(m_current));
+    m_buffer = m_original;
+    m_changed.clear();
+    m_error.clear();
+    setState(Edit);
+    return true;
+}
+
+bool DataSet::setValue(const QString &column, const QVariant &value) {
+    if (!isEditing())
+        return fail(QStringLiteral("O registro não está em edição."));
+    const QString col = column.toUpper();
+    if (m_buffer.indexOf(col) < 0)
+        return fail(QStringLiteral("Campo desconhecido: %1").arg(column));
+    QVariant v = value;
+    if (v.typeId() == QMetaType::QString && isTableColumn(col))
+        v = Db::cut(m_db, m_table, col, v);
+    m_buffer.setValue(col, v);
+    m_changed.insert(col);
+    return true;
+}
+
+void DataSet::matchColumn(const QString &column, const QVariant &v, QStringList &where,
+                          QVariantList &binds) const {
+    if (v.isNull()) {
+        where << column + QStringLiteral(" IS NULL");
+    } else {
+        where << column + QStringLiteral(" = ?");
+        binds << v;
+    }
+}
+
+bool DataSet::post() {
+    if (!isEditing())
+        return fail(QStringLiteral("O registro não está em edição."));
+    const QList<Db::Column> cols = Db::columns(m_db, m_table);
+    if (cols.isEmpty())
+        return fail(QStringLiteral("Tabela desconhecida: %1").arg(m_table));
+
+    if (m_state == Insert) {
+        bool drawn = false;
+        if (!m_generator.isEmpty() && m_genTiming == GeneratorTiming::OnPostWhenEmpty &&
+            m_buffer.value(m_genColumn).isNull()) {
+            drawn = true;
+            QString err;
+            const QVariant v = Db::nextValue(m_db, m_generator, &err);
+            if (!v.isValid())
+                return fail(err);
+            m_buffer.setValue(m_genColumn, v);
+            m_changed.insert(m_genColumn);
+        }
+        QStringList names, marks;
+        QSqlQuery q(m_db);
+        QVariantList binds;
+        for (const Db::Column &c : cols) {
+            if (!m_changed.contains(c.name) || m_buffer.indexOf(c.name) < 0)
+                continue;
+            names << c.name;
+            marks << QStringLiteral("?");
+            binds << m_buffer.value(c.name);
+        }
+        if (names.isEmpty())
+            return fail(QStringLiteral("Nenhum campo preenchido."));
+        q.prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(m_table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        for (const QVariant &b : binds)
+            q.addBindValue(b);
+        if (!q.exec()) {
+            // A number drawn for a write that failed is given up, so that the next
+            // attempt draws a fresh one instead of repeating a refused key.
+            if (drawn) {
+                m_buffer.setNull(m_genColumn);
+                m_changed.remove(m_genColumn);
+            }
+            return fail(Db::message(q.lastError()));
+        }
+        QSqlRecord row = m_buffer;
+        m_rows.append(row);
+        rowsChanged();
+        m_changed.clear();
+        setState(Browse);
+        // The new row is shown where the order puts it (at the end without an order).
+        rebuildView();
+        m_current = int(m_view.indexOf(int(m_rows.size()) - 1));
+        if (m_current < 0)
+            m_current = m_view.isEmpty() ? -1 : 0;
+        emit rowsReset();
+        emit currentChanged(m_current);
+        m_error.clear();
+        return true;
+    }
+
+    // Edit: only the columns that changed are written; the row is found by its key
+    // and by the values those columns had when read.
+    QStringList sets, where;
+    QVariantList setBinds, whereBinds;
+    for (const Db::Column &c : cols) {
+        if (!m_changed.contains(c.name) || m_buffer.indexOf(c.name) < 0)
+            continue;
+        if (m_buffer.value(c.name) == m_original.value(c.name) &&
+            m_buffer.value(c.name).isNull() == m_original.value(c.name).isNull())
+            continue;
+        sets << c.name + QStringLiteral(" = ?");
+        setBinds << m_buffer.value(c.name);
+        if (!c.blob && !m_keys.contains(c.name))
+            matchColumn(c.name, m_original.value(c.name), where, whereBinds);
+    }
+    if (sets.isEmpty()) {
+        m_changed.clear();
+        setState(Browse);
+        return true;
+    }
+    if (m_keys.isEmpty()) {
+        for (const Db::Column &c : cols)
+            if (!c.blob && m_original.indexOf(c.name) >= 0 && !m_changed.contains(c.name))
+                matchColumn(c.name, m_original.value(c.name), where, whereBinds);
+    } else {
+        for (const QString &k : m_keys)
+            matchColumn(k, m_original.value(k), where, whereBinds);
+    }
+    QSqlQuery q(m_db);
+    q.prepare(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+            .arg(m_table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))));
+    for (const QVariant &b : setBinds)
+        q.addBindValue(b);
+    for (const QVariant &b : whereBinds)
+        q.addBindValue(b);
+    if (!q.exec())
+        return fail(Db::message(q.lastError()));
+    if (q.numRowsAffected() == 0)
+        return fail(QStringLiteral("O registro foi alterado ou excluído por outra estação. Cancele "
+                                   "e consulte novamente."));
+    const int rowIndex = m_view.at(m_current);
+    m_rows[rowIndex] = m_buffer;
+    rowsChanged();
+    m_viewSorted = false; // the changed row keeps its place
+    m_changed.clear();
+    m_error.clear();
+    setState(Browse);
+    emit rowChanged(m_current);
+    emit currentChanged(m_current);
+    return true;
+}
+
+void DataSet::cancel() {
+    if (!isEditing())
+        return;
+    m_changed.clear();
+    setState(Browse);
+    emit currentChanged(m_current);
+}
+
+bool DataSet::remove() {
+    if (m_state != Browse || m_current < 0)
+        return fail(QStringLiteral("Não há registro para excluir."));
+    const QSqlRecord row = m_rows.at(m_view.at(m_current));
+    QStringList where;
+    QVariantList binds;
+    if (m_keys.isEmpty()) {
+        for (const Db::Column &c : Db::columns(m_db, m_table))
+            if (!c.blob && row.indexOf(c.name) >= 0)
+                matchColumn(c.name, row.value(c.name), where, binds);
+    } else {
+        for (const QString &k : m_keys)
+            matchColumn(k, row.value(k), where, binds);
+    }
+    if (where.isEmpty())
+        return fail(QStringLiteral("Tabela desconhecida: %1").arg(m_table));
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2")
+                  .arg(m_table, where.join(QStringLiteral(" AND "))));
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        return fail(Db::message(q.lastError()));
+    const int rowIndex = m_view.at(m_current);
+    m_rows.remove(rowIndex);
+    rowsChanged();
+    const int keep = m_current;
+    rebuildView();
+    m_current = m_view.isEmpty() ? -1 : std::min(keep, int(m_view.size()) - 1);
+    m_error.clear();
+    emit rowsReset();
+    emit currentChanged(m_current);
+    return true;
+}

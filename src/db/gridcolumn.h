@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+// A grid column as the rules describe it (which field, its title and display form);
+// the grid model in the window kit shows a DataSet through a list of these.
+struct GridColumn {
+    QString field;
+    QString title;
+    std::function<QString(const QVariant &)> format; // empty: the value as text
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    int width = 0; // pixels at design size; 0 leaves the view's default
+};

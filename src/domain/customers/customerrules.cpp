@@ -1,0 +1,124 @@
+#include "domain/customers/customerrules.h"
+
+#include "db/database.h"
+#include "db/dataset.h"
+#include "domain/customers/cpf.h"
+#include "foundation/rotinasgerais.h"
+
+#include <QSqlQuery>
+
+namespace ClienteRules {
+
+QString cpfTexto(const QString &displayText) {
+    QString t = displayText;
+    t.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return t;
+}
+
+QString cpfDigitos(const QString &texto) {
+    const QString t = texto.leftJustified(14, QLatin1Char(' '));
+    const QString parts = t.mid(0, 3) + t.mid(4, 3) + t.mid(8, 3) + t.mid(12, 2);
+    return RotinasGerais::RemoveCaractere(parts, QLatin1Char(' '));
+}
+
+namespace {
+Falha falha(Campo c, const QString &m) {
+    return Falha{c, m};
+}
+
+// First customer code with the value in the column; invalid when none.
+QVariant primeiroCom(QSqlDatabase db, const char *select, const QString &value, QString *nome,
+                     QString *dbError) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QString::fromLatin1(select));
+    q.addBindValue(value);
+    if (!q.exec()) {
+        if (dbError)
+            *dbError = Db::message(q.lastError());
+        return {};
+    }
+    if (!q.next())
+        return {};
+    if (nome)
+        *nome = q.value(1).toString();
+    return q.value(0);
+}
+} // namespace
+
+Falha checaNome(const QString &nome) {
+    if (nome.trimmed().isEmpty())
+        return falha(Campo::Nome, QStringLiteral("Favor preencher o nome do cliente!"));
+    return {};
+}
+
+Falha checaCartaoAdicional(QSqlDatabase db, const QString &cartao, bool adding,
+                           const QVariant &proprioCodigo, QString *dbError) {
+    if (cartao.isEmpty())
+        return {};
+    const QVariant found =
+        primeiroCom(db, "SELECT CODCLIENTE, CLIENTE FROM Clientes WHERE CARTAOADICIONAL = ?",
+                    cartao, nullptr, dbError);
+    if (!found.isValid())
+        return {};
+    if (adding || proprioCodigo.isNull() || found.toLongLong() != proprioCodigo.toLongLong())
+        return falha(Campo::CartaoAdicional,
+                     QStringLiteral("O Cartão Adicional digitado já está cadastrado!"));
+    return {};
+}
+
+Falha checaCpf(const QString &texto) {
+    if (texto.isEmpty() || texto == CpfVazio)
+        return {};
+    const QString digitos = cpfDigitos(texto);
+    if (digitos.size() < 11)
+        return falha(Campo::CPF, QStringLiteral("CPF incompleto!"));
+    if (!CPF_CGC::ValidaCPF(digitos))
+        return falha(Campo::CPF, QStringLiteral("CPF inválido!"));
+    return {};
+}
+
+Falha checaCpfUnico(QSqlDatabase db, const QString &texto, bool adding, QString *dbError) {
+    if (!adding || texto.isEmpty() || texto == CpfVazio)
+        return {};
+    QString nome;
+    const QVariant found = primeiroCom(db, "SELECT CODCLIENTE, CLIENTE FROM Clientes WHERE CPF = ?",
+                                       texto, &nome, dbError);
+    if (!found.isValid())
+        return {};
+    return falha(Campo::CPF,
+                 QStringLiteral("O CPF digitado já está cadastrado em nome de:\n\n") + nome);
+}
+
+Falha checaNascimento(const QString &texto) {
+    if (texto.trimmed().isEmpty() || RotinasGerais::DataValida(texto))
+        return {};
+    return falha(Campo::Nascimento, QStringLiteral("Data de Nascimento inválida!"));
+}
+
+Falha checaGravar(QSqlDatabase db, const Valores &v, bool adding, const QVariant &proprioCodigo,
+                  QString *dbError) {
+    Falha f = checaNome(v.nome);
+    if (f.ok())
+        f = checaCartaoAdicional(db, v.cartaoAdicional, adding, proprioCodigo, dbError);
+    if (f.ok())
+        f = checaCpf(v.cpf);
+    if (f.ok())
+        f = checaCpfUnico(db, v.cpf, adding, dbError);
+    if (f.ok())
+        f = checaNascimento(v.nascimento);
+    return f;
+}
+
+bool grava(DataSet *clientes, bool inativo, QString *error) {
+    clientes->setValue(QStringLiteral("BLOQUEADO"),
+                       inativo ? QStringLiteral("T") : QStringLiteral("F"));
+    clientes->setValue(QStringLiteral("RECEBEREMAIL"), QStringLiteral("T"));
+    if (clientes->post())
+        return true;
+    if (error)
+        *error = clientes->lastError();
+    return false;
+}
+
+} // namespace ClienteRules

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+class DataSet;
+
+// What "Gravar" of the customer record checks and writes, without the window.
+namespace ClienteRules {
+
+// The CPF box's text when nothing has been typed.
+inline const QString CpfVazio = QStringLiteral("   .   .   -  ");
+// The text of a masked CPF box (its display text) as the rules read it: every empty
+// position a space.
+QString cpfTexto(const QString &displayText);
+// The digits of a CPF text (positions 1-3, 5-7, 9-11, 13-14, spaces removed).
+QString cpfDigitos(const QString &texto);
+
+enum class Campo { Nenhum, Nome, CartaoAdicional, CPF, Nascimento };
+struct Falha {
+    Campo campo = Campo::Nenhum;
+    QString mensagem;
+    bool ok() const { return campo == Campo::Nenhum; }
+};
+
+Falha checaNome(const QString &nome);
+// adding: a new customer; otherwise the card may belong to proprioCodigo (the
+// customer being changed, as read when the change started).
+Falha checaCartaoAdicional(QSqlDatabase db, const QString &cartao, bool adding,
+                           const QVariant &proprioCodigo, QString *dbError = nullptr);
+Falha checaCpf(const QString &texto);
+// Only a new customer is checked against the others.
+Falha checaCpfUnico(QSqlDatabase db, const QString &texto, bool adding, QString *dbError = nullptr);
+Falha checaNascimento(const QString &texto);
+
+struct Valores {
+    QString nome;
+    QString cartaoAdicional;
+    QString cpf; // as cpfTexto gives it
+    QString nascimento;
+};
+// Every check of "Gravar" in its order; the first failure.
+Falha checaGravar(QSqlDatabase db, const Valores &v, bool adding, const QVariant &proprioCodigo,
+                  QString *dbError = nullptr);
+
+// Writes the row being added or changed: the status flag from "Inativo", the e-mail
+// consent, then the row itself (a new empty card number drawn from AI_CLIENTES).
+bool grava(DataSet *clientes, bool inativo, QString *error);
+
+} // namespace ClienteRules

@@ -1,0 +1,157 @@
+#include "domain/points/pointsmaintenance.h"
+
+#include "db/database.h"
+#include "foundation/formats.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace PointsMaintenance {
+
+namespace {
+std::optional<QSqlRecord> findOne(QSqlDatabase db, const QString &where, const QVariant &value,
+                                  QString *error) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT * FROM Clientes WHERE ") + where);
+    q.addBindValue(value);
+    if (!q.exec()) {
+        if (error)
+            *error = Db::message(q.lastError());
+        return std::nullopt;
+    }
+    if (!q.next())
+        return std::nullopt;
+    return q.record();
+}
+
+// Rows are written in batches so that the progress bar moves while the work is set-based.
+constexpr int BatchSize = 2000;
+
+bool runBatches(QSqlDatabase db, const Customers &customers, const QString &sql,
+                const QVariantList &leading, const Progress &progress, QString *error) {
+    const int n = int(customers.codes.size());
+    QSqlQuery q(db);
+    if (!q.prepare(sql)) {
+        if (error)
+            *error = Db::message(q.lastError());
+        return false;
+    }
+    for (int start = 0; start < n; start += BatchSize) {
+        const int end = std::min(n, start + BatchSize) - 1;
+        int b = 0;
+        for (const QVariant &v : leading)
+            q.bindValue(b++, v);
+        q.bindValue(b++, customers.codes.at(start));
+        q.bindValue(b++, customers.codes.at(end));
+        if (!q.exec()) {
+            if (error)
+                *error = Db::message(q.lastError());
+            return false;
+        }
+        if (progress)
+            progress(end + 1);
+    }
+    return true;
+}
+} // namespace
+
+std::optional<QSqlRecord> findByCard(QSqlDatabase db, const QString &typed, QString *error) {
+    bool ok = false;
+    const int code = typed.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return findOne(db, QStringLiteral("CODCLIENTE = ?"), code, error);
+}
+
+std::optional<QSqlRecord> findByAdditionalCard(QSqlDatabase db, const QString &typed,
+                                               QString *error) {
+    return findOne(db, QStringLiteral("CARTAOADICIONAL = ?"), typed, error);
+}
+
+bool creditDebit(QSqlDatabase db, int codCliente, QChar tipo, double points, const QString &codUser,
+                 const QDateTime &when, QString *error) {
+    const double delta = tipo == u'D' ? -points : points;
+    return Db::transaction(
+        db,
+        [&](QString &err) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral(
+                "UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + ?, PONTOSACUMULADOS = "
+                "COALESCE(PONTOSACUMULADOS, 0) + ? WHERE CODCLIENTE = ?"));
+            q.addBindValue(delta);
+            q.addBindValue(delta);
+            q.addBindValue(codCliente);
+            if (!q.exec()) {
+                err = Db::message(q.lastError());
+                return false;
+            }
+            if (q.numRowsAffected() != 1) {
+                err = QStringLiteral("O cliente %1 não existe mais.").arg(codCliente);
+                return false;
+            }
+            QSqlQuery ins(db);
+            ins.prepare(QStringLiteral("INSERT INTO DebCred (CODCLIENTE, DATACD, HORACD, TIPO, "
+                                       "PONTOS, CODUSER) VALUES (?, ?, ?, ?, ?, ?)"));
+            ins.addBindValue(codCliente);
+            ins.addBindValue(when.date());
+            ins.addBindValue(when.time());
+            ins.addBindValue(QString(tipo));
+            ins.addBindValue(points);
+            ins.addBindValue(codUser.left(4));
+            if (!ins.exec()) {
+                err = Db::message(ins.lastError());
+                return false;
+            }
+            return true;
+        },
+        error);
+}
+
+bool Customers::load(QSqlDatabase db, QString *error) {
+    codes.clear();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT CODCLIENTE FROM Clientes ORDER BY CODCLIENTE"))) {
+        if (error)
+            *error = Db::message(q.lastError());
+        return false;
+    }
+    while (q.next())
+        codes.append(q.value(0).toInt());
+    return true;
+}
+
+bool cancelPoints(QSqlDatabase db, const Customers &customers, Group group,
+                  const Progress &progress, QString *error) {
+    QString condition;
+    switch (group) {
+    case Group::Inactive:
+        condition = QStringLiteral(" AND BLOQUEADO IN ('T', 'S')");
+        break;
+    case Group::Active:
+        condition = QStringLiteral(" AND (BLOQUEADO IS NULL OR BLOQUEADO NOT IN ('T', 'S'))");
+        break;
+    case Group::All:
+        break;
+    }
+    return runBatches(db, customers,
+                      QStringLiteral("UPDATE Clientes SET PONTOS = 0, PONTOSACUMULADOS = 0 "
+                                     "WHERE CODCLIENTE BETWEEN ? AND ?") +
+                          condition,
+                      {}, progress, error);
+}
+
+QDate inactivityLimit(const QDate &today, int months) {
+    return Formats::moveMonths(today, -months);
+}
+
+bool updateStatus(QSqlDatabase db, const Customers &customers, const QDate &limit,
+                  const Progress &progress, QString *error) {
+    return runBatches(db, customers,
+                      QStringLiteral("UPDATE Clientes SET BLOQUEADO = CASE WHEN ULTIMACOMPRA > ? "
+                                     "THEN 'N' ELSE 'S' END WHERE CODCLIENTE BETWEEN ? AND ?"),
+                      {limit}, progress, error);
+}
+
+} // namespace PointsMaintenance

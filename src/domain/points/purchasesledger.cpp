@@ -1,0 +1,252 @@
+#include "domain/points/purchasesledger.h"
+
+#include "db/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+// Runs one statement with bound values inside a transaction's work.
+bool run(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString &err,
+         int *affected = nullptr) {
+    QSqlQuery q(db);
+    if (!Db::exec(q, sql, binds, err))
+        return false;
+    if (affected)
+        *affected = q.numRowsAffected();
+    return true;
+}
+
+const QString Changed = QStringLiteral(
+    "Esta compra foi alterada ou excluída por outra estação. Feche a tela e abra-a novamente.");
+
+QVariant text(QSqlDatabase db, const QString &table, const QString &column, const QString &v) {
+    return v.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : Db::cut(db, table, column, v);
+}
+} // namespace
+
+QString PurchasesLedger::valueListSql() {
+    return QStringLiteral(
+        "SELECT v.*, f.FORMAPAGTO AS NOMEFORMA, a.FUNCIONARIO AS ATENDENTE FROM Vendas v "
+        "LEFT JOIN FormasPagto f ON f.CODFORMA = v.FORMAPAGTO "
+        "LEFT JOIN Funcionarios a ON a.CODFUNC = v.CODFUNC "
+        "WHERE v.CODCLI = ? ORDER BY v.DATAVENDA DESC, v.HORAVENDA DESC, v.NUMVENDA DESC");
+}
+
+QString PurchasesLedger::productListSql() {
+    return QStringLiteral(
+        "SELECT v.*, p.DESCRICAO AS PRODUTO, a.FUNCIONARIO AS ATENDENTE FROM VendasProd v "
+        "LEFT JOIN Produtos p ON p.CODPRODUTO = v.CODPRODUTO "
+        "LEFT JOIN Funcionarios a ON a.CODFUNC = v.CODFUNC "
+        "WHERE v.CODCLI = ? ORDER BY v.DATAVENDA DESC, v.HORAVENDA DESC, v.NUMVENDA DESC");
+}
+
+bool PurchasesLedger::addValue(const ValueRow &r, double reaisPorPonto, const QDateTime &now,
+                               int *numVenda, QString *error) {
+    const double pts = points(r.valor, reaisPorPonto);
+    const QVariant num = Db::nextValue(m_db, QStringLiteral("AI_VENDAS"), error);
+    if (!num.isValid())
+        return false;
+    const bool ok = Db::transaction(
+        m_db,
+        [&](QString &err) {
+            return run(m_db,
+                       QStringLiteral("UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + ?, "
+                                      "PONTOSACUMULADOS = COALESCE(PONTOSACUMULADOS, 0) + ?, "
+                                      "ULTIMACOMPRA = ? WHERE CODCLIENTE = ?"),
+                       {pts, pts, now.date(), m_cliente}, err) &&
+                   run(m_db,
+                       QStringLiteral("INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, HORAVENDA, "
+                                      "CODFUNC, VALOR, FORMAPAGTO, PONTOS) VALUES (?, ?, ?, ?, ?, "
+                                      "?, ?, ?)"),
+                       {num, m_cliente, r.data, now.time(),
+                        text(m_db, QStringLiteral("Vendas"), QStringLiteral("CODFUNC"), r.codFunc),
+                        r.valor,
+                        text(m_db, QStringLiteral("Vendas"), QStringLiteral("FORMAPAGTO"),
+                             r.formaPagto),
+                        pts},
+                       err);
+        },
+        error);
+    if (ok && numVenda)
+        *numVenda = num.toInt();
+    return ok;
+}
+
+bool PurchasesLedger::changeValue(int numVenda, const ValueRow &r, double oldPontos,
+                                  double reaisPorPonto, const QDate &today, QString *error) {
+    const double pts = points(r.valor, reaisPorPonto);
+    return Db::transaction(
+        m_db,
+        [&](QString &err) {
+            int n = 0;
+            if (!run(m_db,
+                     QStringLiteral("UPDATE Vendas SET DATAVENDA = ?, CODFUNC = ?, VALOR = ?, "
+                                    "FORMAPAGTO = ?, PONTOS = ? WHERE NUMVENDA = ? AND PONTOS = ?"),
+                     {r.data,
+                      text(m_db, QStringLiteral("Vendas"), QStringLiteral("CODFUNC"), r.codFunc),
+                      r.valor,
+                      text(m_db, QStringLiteral("Vendas"), QStringLiteral("FORMAPAGTO"),
+                           r.formaPagto),
+                      pts, numVenda, oldPontos},
+                     err, &n))
+                return false;
+            if (n != 1) {
+                err = Changed;
+                return false;
+            }
+            return run(m_db,
+                       QStringLiteral("UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) - ? + ?, "
+                                      "PONTOSACUMULADOS = COALESCE(PONTOSACUMULADOS, 0) - ? + ?, "
+                                      "ULTIMACOMPRA = ? WHERE CODCLIENTE = ?"),
+                       {oldPontos, pts, oldPontos, pts, today, m_cliente}, err);
+        },
+        error);
+}
+
+bool PurchasesLedger::removeValue(int numVenda, double pontos, QString *error) {
+    return Db::transaction(
+        m_db,
+        [&](QString &err) {
+            int n = 0;
+            if (!run(m_db, QStringLiteral("DELETE FROM Vendas WHERE NUMVENDA = ? AND PONTOS = ?"),
+                     {numVenda, pontos}, err, &n))
+                return false;
+            if (n != 1) {
+                err = Changed;
+                return false;
+            }
+            return run(m_db,
+                       QStringLiteral("UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) - ?, "
+                                      "PONTOSACUMULADOS = COALESCE(PONTOSACUMULADOS, 0) - ? "
+                                      "WHERE CODCLIENTE = ?"),
+                       {pontos, pontos, m_cliente}, err);
+        },
+        error);
+}
+
+namespace {
+// Adds qty to the customer's total of a product, creating the row when there is none.
+bool addToTotal(QSqlDatabase db, int cliente, int produto, int qty, QString &err) {
+    int n = 0;
+    const QString update = QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) + ? WHERE "
+                                          "CODCLIENTE = ? AND CODPRODUTO = ?");
+    if (!run(db, update, {qty, cliente, produto}, err, &n))
+        return false;
+    if (n > 0)
+        return true;
+    if (run(db,
+            QStringLiteral("INSERT INTO Acumulado (CODCLIENTE, CODPRODUTO, QTDE) VALUES (?, ?, ?)"),
+            {cliente, produto, qty}, err))
+        return true;
+    // Another workstation created the row in the meantime: add to it.
+    return run(db, update, {qty, cliente, produto}, err);
+}
+} // namespace
+
+bool PurchasesLedger::addProduct(const ProductRow &r, const QDateTime &now, int *numVenda,
+                                 QString *error) {
+    const QVariant num = Db::nextValue(m_db, QStringLiteral("AI_VENDASPROD"), error);
+    if (!num.isValid())
+        return false;
+    const bool ok = Db::transaction(
+        m_db,
+        [&](QString &err) {
+            return addToTotal(m_db, m_cliente, r.codProduto, r.qtde, err) &&
+                   run(m_db,
+                       QStringLiteral("UPDATE Clientes SET ULTIMACOMPRA = ? WHERE CODCLIENTE = ?"),
+                       {now.date(), m_cliente}, err) &&
+                   run(m_db,
+                       QStringLiteral("INSERT INTO VendasProd (NUMVENDA, CODCLI, DATAVENDA, "
+                                      "HORAVENDA, CODFUNC, CODPRODUTO, QTDE, OBS) VALUES (?, ?, ?, "
+                                      "?, ?, ?, ?, ?)"),
+                       {num, m_cliente, r.data, now.time(),
+                        text(m_db, QStringLiteral("VendasProd"), QStringLiteral("CODFUNC"),
+                             r.codFunc),
+                        r.codProduto, r.qtde,
+                        text(m_db, QStringLiteral("VendasProd"), QStringLiteral("OBS"), r.obs)},
+                       err);
+        },
+        error);
+    if (ok && numVenda)
+        *numVenda = num.toInt();
+    return ok;
+}
+
+bool PurchasesLedger::changeProduct(int numVenda, const ProductRow &r, int oldProduto, int oldQtde,
+                                    QString *error) {
+    return Db::transaction(
+        m_db,
+        [&](QString &err) {
+            int n = 0;
+            if (!run(
+                    m_db,
+                    QStringLiteral("UPDATE VendasProd SET DATAVENDA = ?, CODFUNC = ?, CODPRODUTO "
+                                   "= ?, QTDE = ?, OBS = ? WHERE NUMVENDA = ? AND CODPRODUTO = ? "
+                                   "AND QTDE = ?"),
+                    {r.data,
+                     text(m_db, QStringLiteral("VendasProd"), QStringLiteral("CODFUNC"), r.codFunc),
+                     r.codProduto, r.qtde,
+                     text(m_db, QStringLiteral("VendasProd"), QStringLiteral("OBS"), r.obs),
+                     numVenda, oldProduto, oldQtde},
+                    err, &n))
+                return false;
+            if (n != 1) {
+                err = Changed;
+                return false;
+            }
+            if (r.codProduto == oldProduto)
+                // The total changes only where the customer has one for the product.
+                return run(m_db,
+                           QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) - ? + ? "
+                                          "WHERE CODCLIENTE = ? AND CODPRODUTO = ?"),
+                           {oldQtde, r.qtde, m_cliente, oldProduto}, err);
+            // The old product's total stays, even at 0; the new one grows or is created.
+            return run(m_db,
+                       QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) - ? WHERE "
+                                      "CODCLIENTE = ? AND CODPRODUTO = ?"),
+                       {oldQtde, m_cliente, oldProduto}, err) &&
+                   addToTotal(m_db, m_cliente, r.codProduto, r.qtde, err);
+        },
+        error);
+}
+
+bool PurchasesLedger::removeProduct(int numVenda, int codProduto, int qtde, QString *error) {
+    return Db::transaction(
+        m_db,
+        [&](QString &err) {
+            int n = 0;
+            if (!run(m_db,
+                     QStringLiteral("DELETE FROM VendasProd WHERE NUMVENDA = ? AND CODPRODUTO = ? "
+                                    "AND QTDE = ?"),
+                     {numVenda, codProduto, qtde}, err, &n))
+                return false;
+            if (n != 1) {
+                err = Changed;
+                return false;
+            }
+            return run(m_db,
+                       QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) - ? WHERE "
+                                      "CODCLIENTE = ? AND CODPRODUTO = ?"),
+                       {qtde, m_cliente, codProduto}, err) &&
+                   // A total brought to exactly 0 goes; a negative one stays.
+                   run(m_db,
+                       QStringLiteral("DELETE FROM Acumulado WHERE CODCLIENTE = ? AND CODPRODUTO = "
+                                      "? AND QTDE = 0"),
+                       {m_cliente, codProduto}, err);
+        },
+        error);
+}
+
+bool PurchasesLedger::balance(double *pontos, QString *error) const {
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = ?"));
+    q.addBindValue(m_cliente);
+    if (!q.exec() || !q.next()) {
+        if (error)
+            *error = Db::message(q.lastError());
+        return false;
+    }
+    *pontos = q.value(0).toDouble();
+    return true;
+}

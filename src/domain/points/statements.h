@@ -1,0 +1,21 @@
+#pragma once
+
+#include "report/datasource.h"
+#include "report/reportdefinition.h"
+
+#include <QSqlRecord>
+
+// The two customer statements: purchases by value with the points balance, and
+// purchases by product or service.
+namespace Extratos {
+
+enum class Tipo { Financeiro, Produtos };
+
+// The statement's definition for a customer row (CLIENTE, address, PONTOS) and the
+// company name of the settings row.
+Report::Definition definicao(Tipo tipo, const QSqlRecord &cliente, const QString &empresa);
+
+// The statement's rows: the customer's purchases as the purchases screen lists them.
+bool linhas(QSqlDatabase db, Tipo tipo, int codCliente, Report::ListSource &out, QString *error);
+
+} // namespace Extratos

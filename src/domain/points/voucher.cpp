@@ -1,0 +1,127 @@
+#include "domain/points/voucher.h"
+
+#include "foundation/formats.h"
+#include "foundation/rotinasgerais.h"
+#include "report/reportlayout.h"
+
+#include <QSqlRecord>
+#include <QStringEncoder>
+
+using RotinasGerais::AlinhaTexto;
+
+void DadosFilipeta::lerConfig(const QSqlRecord &c) {
+    const auto s = [&c](const char *f) { return c.value(QLatin1String(f)).toString(); };
+    msgPub = s("MSGPUB");
+    empresa = s("EMPRESA");
+    endereco = s("ENDERECO");
+    bairro = s("BAIRRO");
+    cidadeEmpresa = s("CIDADEEMPRESA");
+    ufEmpresa = s("UFEMPRESA");
+    telEmpresa = s("TELEMPRESA");
+    outrosEmpresa = s("OUTROSEMPRESA");
+    linhasApos = c.value(QStringLiteral("LINHASAPOS")).toInt();
+}
+
+SaidaFilipeta saidaPorTipo(const QString &tipoImpressora) {
+    return tipoImpressora == QStringLiteral("J") ? SaidaFilipeta::Relatorio
+                                                 : SaidaFilipeta::TextoBruto;
+}
+
+namespace {
+const QString Centro = QStringLiteral("taCenter");
+const QString Branca = QStringLiteral(" ");
+const QString EscDc2 = QStringLiteral("\x1b\x12");
+const QString EscSi = QStringLiteral("\x1b\x0f");
+
+QString dataHora(const QDateTime &m, const QString &separador) {
+    return Formats::data(m.date()) + separador + Formats::hora(m.time());
+}
+} // namespace
+
+QList<QByteArray> MontaFilipeta(const DadosFilipeta &d) {
+    const QDateTime m = d.momento.isValid() ? d.momento : QDateTime::currentDateTime();
+    const QString pontos = QStringLiteral("###,##0.00");
+    QStringList l;
+    l << Branca << Branca;
+    l << EscDc2 + AlinhaTexto(QStringLiteral("Comprovante de Participação"), 40, Centro);
+    l << AlinhaTexto(QStringLiteral("no Programa de Fidelidade"), 40, Centro);
+    l << Branca << Branca;
+    l << QStringLiteral("Cliente: ") + d.cliente.left(31);
+    l << Branca;
+    l << QStringLiteral("N.Cartao: ") + d.cartao;
+    l << QStringLiteral("Data/Hora: ") + dataHora(m, QStringLiteral("  "));
+    l << Branca;
+    l << QStringLiteral("Pontos conquistados: ") + Formats::formatFloat(d.pontos, pontos);
+    l << QStringLiteral("Saldo de pontos    : ") + Formats::formatFloat(d.saldo, pontos);
+    l << Branca << Branca;
+    l << AlinhaTexto(d.msgPub.left(40), 40, Centro);
+    l << Branca;
+    l << QString(38, u'=');
+    l << EscSi + AlinhaTexto(d.empresa.left(60), 60, Centro);
+    l << AlinhaTexto((d.endereco + u'-' + d.bairro).left(60), 60, Centro);
+    l << AlinhaTexto(d.cidadeEmpresa + u'-' + d.ufEmpresa + QStringLiteral("-Tel.: ") +
+                         d.telEmpresa,
+                     60, Centro);
+    l << AlinhaTexto(d.outrosEmpresa, 60, Centro);
+    l << EscDc2 + QString(5, u' ');
+    for (int i = 0; i < d.linhasApos; ++i)
+        l << Branca;
+
+    QStringEncoder enc("windows-1252");
+    QList<QByteArray> out;
+    out.reserve(l.size());
+    for (const QString &s : l)
+        out << QByteArray(enc.encode(s));
+    return out;
+}
+
+QByteArray bytesFilipeta(const DadosFilipeta &d) {
+    QByteArray b;
+    for (const QByteArray &line : MontaFilipeta(d))
+        b += line + "\r\n";
+    return b;
+}
+
+Report::Definition relatorioFilipeta(const DadosFilipeta &d) {
+    using Report::Align;
+    using Report::Font;
+    using Report::Item;
+    const QDateTime m = d.momento.isValid() ? d.momento : QDateTime::currentDateTime();
+    const auto numero = [&d](double v) {
+        return d.numerosSimples ? Formats::plain(v)
+                                : Formats::formatFloat(v, QStringLiteral("###,###,##0.00"));
+    };
+    Report::Definition def;
+    def.page = Report::PageSetup::of(Report::PaperFormat::Voucher);
+    def.printedAt = m;
+    const double w = def.page.printableWidth();
+    const Font titulo{QStringLiteral("Arial"), 10, true, false};
+    const Font texto{QStringLiteral("Arial"), 8, false, false};
+
+    Report::Band &h = def.pageHeader;
+    h.height = 50.5;
+    h.items << Item::fixed(QStringLiteral("Comprovante de Participação "), 0, 0, w, Align::Center,
+                           titulo)
+            << Item::fixed(QStringLiteral("no Programa de Fidelidade"), 0, 5.3, w, Align::Center,
+                           titulo)
+            << Item::fixed(QStringLiteral("Cliente: ") + d.cliente, 0, 18.0, w, Align::Left, texto)
+            << Item::fixed(QStringLiteral("N. Cartão: ") + d.cartao, 0, 22.2, w, Align::Left, texto)
+            << Item::fixed(QStringLiteral("Data/Hora: ") + dataHora(m, QStringLiteral(" ")), 0,
+                           22.2, w, Align::Right, texto)
+            << Item::fixed(QStringLiteral("Pontos conquistados: ") + numero(d.pontos), 0, 29.6, w,
+                           Align::Left, texto)
+            << Item::fixed(QStringLiteral("Saldo de pontos: ") + numero(d.saldo), 0, 34.9, w,
+                           Align::Left, texto)
+            << Item::fixed(d.msgPub, 0, 43.4, w, Align::Center, texto);
+
+    Report::Band &s = def.summary;
+    s.height = 13.8;
+    s.ruleAbove = true;
+    s.items << Item::fixed(d.empresa, 0, 1.1, w, Align::Center, texto)
+            << Item::fixed(d.endereco + QStringLiteral(" - ") + d.bairro, 0, 5.3, w, Align::Center,
+                           texto)
+            << Item::fixed(d.cidadeEmpresa + QStringLiteral(" - ") + d.ufEmpresa +
+                               QStringLiteral(" - Tel.:") + d.telEmpresa,
+                           0, 9.5, w, Align::Center, texto);
+    return def;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "report/reportdefinition.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class QSqlRecord;
+
+// The participation voucher handed to the customer after a purchase.
+struct DadosFilipeta {
+    QString cliente;
+    QString cartao;
+    double pontos = 0; // points this purchase earned
+    double saldo = 0;  // balance after it
+    QDateTime momento;
+    // From the settings row the calling window read.
+    QString msgPub, empresa, endereco, bairro, cidadeEmpresa, ufEmpresa, telEmpresa, outrosEmpresa;
+    int linhasApos = 0;
+    // The quick purchase entry prints plain numbers (12,5) on the report voucher; the
+    // purchases screen prints "###,###,##0.00".
+    bool numerosSimples = false;
+
+    // Fills the shop's data, MSGPUB and LINHASAPOS from a row of Config.
+    void lerConfig(const QSqlRecord &config);
+};
+
+enum class SaidaFilipeta {
+    TextoBruto, // raw text lines to the receipt printer's port
+    Relatorio   // 105 x 105 mm report on the default printer
+};
+
+// TIPOIMPRESSORA "J" prints the report; any other value, empty included, the raw text.
+SaidaFilipeta saidaPorTipo(const QString &tipoImpressora);
+
+// The raw voucher's lines in Windows-1252, without their CR LF.
+QList<QByteArray> MontaFilipeta(const DadosFilipeta &d);
+// The bytes sent to the port: every line followed by CR LF.
+QByteArray bytesFilipeta(const DadosFilipeta &d);
+
+// The report voucher's definition (one page of 105 x 105 mm).
+Report::Definition relatorioFilipeta(const DadosFilipeta &d);

@@ -1,0 +1,146 @@
+#include "domain/redemption/redemptionbypoints.h"
+
+#include "db/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+qint64 RedemptionByPoints::saldoInteiro(double pontos) {
+    return qint64(std::trunc(pontos));
+}
+
+double RedemptionByPoints::pontosPorUnidade(double pontosBrinde) {
+    // nearbyint follows the default rounding mode: to nearest, ties to even.
+    return std::nearbyint(pontosBrinde);
+}
+
+QString RedemptionByPoints::giftsSql() {
+    return QStringLiteral("Select * from Brindes Where INATIVO = 'F' And PONTOS <= ? And "
+                          "TIPORESGATE = '1' Order By Descricao Asc");
+}
+
+QString RedemptionByPoints::historySql() {
+    return QStringLiteral(
+        "Select CodCliente,DataResgate,Horaresgate,codproduto,qtde,pontos,totalpontos,"
+        "(Select Descricao from Brindes Where IDBrinde=r.CodProduto) \"Descricao\"  from "
+        "ResgatePontos r Where CODCLIENTE = ? Order By DataResgate desc,horaresgate desc");
+}
+
+QString RedemptionByPoints::promoSql() {
+    return QStringLiteral("Select * from Brindes Where INATIVO = 'F' And TIPORESGATE = '1' "
+                          "Order By Descricao Asc");
+}
+
+RedemptionByPoints::Check RedemptionByPoints::check(bool giftChosen, qint64 qtde, double saldo,
+                                                    double pontosBrinde) {
+    if (!giftChosen)
+        return Check::NoGift;
+    // A negative quantity would raise the balance and the stock: refused like 0.
+    if (qtde <= 0)
+        return Check::NoQuantity;
+    if (!(pontosBrinde > 0))
+        return Check::ZeroPoints;
+    if (double(qtde) > saldo / pontosBrinde)
+        return Check::NotEnough;
+    return Check::Ok;
+}
+
+QString RedemptionByPoints::message(Check c) {
+    switch (c) {
+    case Check::Ok:
+        return {};
+    case Check::NoGift:
+        return QStringLiteral("Escolha o Brinde que será resgatado!");
+    case Check::NoQuantity:
+        return QStringLiteral("Digite a Quantidade de brindes!");
+    case Check::ZeroPoints:
+        return QStringLiteral("Este brinde não tem pontos definidos e não pode ser resgatado!");
+    case Check::NotEnough:
+        return QStringLiteral(
+            "Este cliente não tem pontos suficientes para resgatar esta quantidade de brindes!");
+    }
+    return {};
+}
+
+RedemptionByPoints::Outcome RedemptionByPoints::redeem(const Redemption &r, double *newBalance,
+                                                       QString *error) {
+    const double porUnidade = pontosPorUnidade(r.pontosBrinde);
+    const double total = double(r.qtde) * porUnidade;
+    bool gone = false;
+    double saldo = 0;
+    const bool ok = Db::transaction(
+        m_db,
+        [&](QString &err) {
+            gone = false;
+            QSqlQuery q(m_db);
+            // The stored balance must still pay for the quantity at the gift's own points.
+            q.prepare(QStringLiteral("UPDATE Clientes SET PONTOS = PONTOS - ? WHERE CODCLIENTE = "
+                                     "? AND PONTOS >= ?"));
+            q.addBindValue(total);
+            q.addBindValue(m_cliente);
+            q.addBindValue(double(r.qtde) * r.pontosBrinde);
+            if (!q.exec()) {
+                err = Db::message(q.lastError());
+                return false;
+            }
+            if (q.numRowsAffected() == 0) {
+                gone = true;
+                err = message(Check::NotEnough);
+                return false;
+            }
+            q.prepare(QStringLiteral("INSERT INTO ResgatePontos (CODCLIENTE, DATARESGATE, "
+                                     "HORARESGATE, CODPRODUTO, QTDE, PONTOS, TOTALPONTOS) VALUES "
+                                     "(?, ?, ?, ?, ?, ?, ?)"));
+            for (const QVariant &v :
+                 {QVariant(m_cliente), QVariant(r.when.date()), QVariant(r.when.time()),
+                  QVariant(r.idBrinde), QVariant(r.qtde), QVariant(porUnidade), QVariant(total)})
+                q.addBindValue(v);
+            if (!q.exec()) {
+                err = Db::message(q.lastError());
+                return false;
+            }
+            // The stock is not checked and may go below zero.
+            q.prepare(QStringLiteral(
+                "UPDATE Brindes SET ESTOQUE = COALESCE(ESTOQUE, 0) - ? WHERE IDBRINDE = ?"));
+            q.addBindValue(r.qtde);
+            q.addBindValue(r.idBrinde);
+            if (!q.exec()) {
+                err = Db::message(q.lastError());
+                return false;
+            }
+            if (q.numRowsAffected() == 0) {
+                err = QStringLiteral("O brinde foi excluído por outra estação.");
+                return false;
+            }
+            q.prepare(QStringLiteral("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = ?"));
+            q.addBindValue(m_cliente);
+            if (!q.exec() || !q.next()) {
+                err = Db::message(q.lastError());
+                return false;
+            }
+            saldo = q.value(0).toDouble();
+            return true;
+        },
+        error);
+    if (ok) {
+        if (newBalance)
+            *newBalance = saldo;
+        return Outcome::Done;
+    }
+    return gone ? Outcome::BalanceGone : Outcome::Failed;
+}
+
+bool RedemptionByPoints::saldoAtual(double *pontos, QString *error) const {
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = ?"));
+    q.addBindValue(m_cliente);
+    if (!q.exec() || !q.next()) {
+        if (error)
+            *error = q.lastError().isValid() ? Db::message(q.lastError())
+                                             : QStringLiteral("Cliente não encontrado.");
+        return false;
+    }
+    *pontos = q.value(0).toDouble();
+    return true;
+}

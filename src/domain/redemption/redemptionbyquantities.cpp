@@ -1,0 +1,134 @@
+#include "domain/redemption/redemptionbyquantities.h"
+
+#include "db/database.h"
+
+#include <QSqlQuery>
+
+QString RedemptionByQuantities::accumulatedSql() {
+    return QStringLiteral("Select CodCliente,CodProduto,Qtde,(Select Descricao from Produtos "
+                          "Where CodProduto=a.CodProduto) \"Produto\" from Acumulado a Where "
+                          "CODCLIENTE = ?");
+}
+
+QString RedemptionByQuantities::availableSql() {
+    // Each accumulated row with each active quantity gift of its product that the
+    // row pays for at least once; empty quantities count as 0.
+    return QStringLiteral(
+        "Select b.IDBRINDE, b.CODPRODUTO, b.QTDE, b.DESCRICAO BRINDE, (Select Descricao from "
+        "Produtos p Where p.CodProduto=b.CodProduto) PRODUTO from Acumulado a join Brindes b on "
+        "b.CODPRODUTO = a.CODPRODUTO Where a.CODCLIENTE = ? And b.TIPORESGATE = '2' And "
+        "b.INATIVO = 'F' And COALESCE(b.QTDE, 0) <= COALESCE(a.QTDE, 0)");
+}
+
+QString RedemptionByQuantities::historySql() {
+    return QStringLiteral(
+        "Select CodCliente,DataResgate,Horaresgate,idbrinde,qtdebrinde,qtde,totalqtde,(Select "
+        "Descricao from Brindes Where IDBrinde=r.idbrinde) \"Brinde\"  from ResgateProdutos r "
+        "Where CODCLIENTE = ? Order By DataResgate desc,horaresgate desc");
+}
+
+QString RedemptionByQuantities::promoSql() {
+    return QStringLiteral(
+        "Select Idbrinde,Descricao,TipoResgate,Qtde,CodProduto,Inativo,Obs,(Select Descricao "
+        "from Produtos where Codproduto=b.codproduto) \"Produto\" from Brindes b Where "
+        "Inativo='F' And TipoResgate='2' Order By Descricao Asc");
+}
+
+RedemptionByQuantities::Check RedemptionByQuantities::check(bool giftChosen, qint64 qtde, int custo,
+                                                            int acumulado) {
+    if (!giftChosen)
+        return Check::NoGift;
+    // A negative quantity would give quantities back: refused like 0.
+    if (qtde <= 0)
+        return Check::NoQuantity;
+    if (acumulado < 0 || qtde * qint64(custo) > acumulado)
+        return Check::NotEnough;
+    return Check::Ok;
+}
+
+QString RedemptionByQuantities::message(Check c) {
+    switch (c) {
+    case Check::Ok:
+        return {};
+    case Check::NoGift:
+        return QStringLiteral("Escolha o Brinde que será resgatado!");
+    case Check::NoQuantity:
+        return QStringLiteral("Digite a quantidade de brindes a resgatar!");
+    case Check::NotEnough:
+        return QStringLiteral("O cliente não possui quantidade de produtos/serviços suficientes\n"
+                              "para resgatar esta quantidade de brindes!");
+    }
+    return {};
+}
+
+RedemptionByQuantities::Outcome RedemptionByQuantities::redeem(const Redemption &r, int *remaining,
+                                                               QString *error) {
+    const qint64 need = r.qtde * qint64(r.custo);
+    // Accumulated quantities are small integers: a larger need can never be paid.
+    if (need > 32767) {
+        if (error)
+            *error = message(Check::NotEnough);
+        return Outcome::NotEnough;
+    }
+    bool short_ = false;
+    int left = 0;
+    const bool ok = Db::transaction(
+        m_db,
+        [&](QString &err) {
+            short_ = false;
+            QSqlQuery q(m_db);
+            q.prepare(QStringLiteral(
+                "UPDATE Acumulado SET QTDE = QTDE - CAST(? AS INTEGER) WHERE CODCLIENTE = ? AND "
+                "CODPRODUTO = ? AND QTDE >= CAST(? AS INTEGER)"));
+            q.addBindValue(int(need));
+            q.addBindValue(m_cliente);
+            q.addBindValue(r.codProduto);
+            q.addBindValue(int(need));
+            if (!q.exec()) {
+                err = Db::message(q.lastError());
+                return false;
+            }
+            if (q.numRowsAffected() == 0) {
+                short_ = true;
+                err = message(Check::NotEnough);
+                return false;
+            }
+            q.prepare(QStringLiteral(
+                "SELECT QTDE FROM Acumulado WHERE CODCLIENTE = ? AND CODPRODUTO = ?"));
+            q.addBindValue(m_cliente);
+            q.addBindValue(r.codProduto);
+            if (!q.exec() || !q.next()) {
+                err = Db::message(q.lastError());
+                return false;
+            }
+            left = q.value(0).toInt();
+            if (left == 0) {
+                q.prepare(QStringLiteral(
+                    "DELETE FROM Acumulado WHERE CODCLIENTE = ? AND CODPRODUTO = ? AND QTDE = 0"));
+                q.addBindValue(m_cliente);
+                q.addBindValue(r.codProduto);
+                if (!q.exec()) {
+                    err = Db::message(q.lastError());
+                    return false;
+                }
+            }
+            q.prepare(QStringLiteral("INSERT INTO ResgateProdutos (CODCLIENTE, DATARESGATE, "
+                                     "HORARESGATE, IDBRINDE, QTDE) VALUES (?, ?, ?, ?, ?)"));
+            for (const QVariant &v :
+                 {QVariant(m_cliente), QVariant(r.when.date()), QVariant(r.when.time()),
+                  QVariant(r.idBrinde), QVariant(r.qtde)})
+                q.addBindValue(v);
+            if (!q.exec()) {
+                err = Db::message(q.lastError());
+                return false;
+            }
+            return true;
+        },
+        error);
+    if (ok) {
+        if (remaining)
+            *remaining = left;
+        return Outcome::Done;
+    }
+    return short_ ? Outcome::NotEnough : Outcome::Failed;
+}

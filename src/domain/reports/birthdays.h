@@ -1,0 +1,38 @@
+#pragma once
+
+#include "report/datasource.h"
+#include "report/reportdefinition.h"
+#include "report/reportlayout.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+
+// The birthday selection, written to the shared work table Aniversariantes.
+namespace Aniversarios {
+
+// "Janeiro" ... "Dezembro".
+const QStringList &meses();
+
+// Empties Aniversariantes and fills it with the customers born in the month (1..12): day
+// and month from the text birth date (characters 1-2 and 4-5); a part that is not made
+// of digits is never selected. One transaction.
+bool selecionar(QSqlDatabase db, int mes, QString *error);
+
+// The window's view of the table (by day) and the list report's own query (by day, then
+// name, with the customer's e-mail).
+inline const QString SelectJanela =
+    QStringLiteral("SELECT * FROM Aniversariantes ORDER BY DIA, CLIENTE");
+inline const QString SelectRelatorio =
+    QStringLiteral("Select a.*, (Select Email from Clientes Where CodCliente=a.CodCliente) EMAIL"
+                   " from Aniversariantes a Order By Dia Asc, Cliente Asc");
+
+} // namespace Aniversarios
+
+// The birthday list.
+struct TFormQRAniv {
+    static Report::Definition definicao(const QString &mes);
+};
+// The birthday labels.
+struct TFormEtqAniv {
+    static Report::Layout layout(const Report::DataSource &selecao);
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "report/reportdefinition.h"
+#include "report/reportlayout.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <functional>
+#include <memory>
+
+// The customer ranking by average ticket (Tab006a) or by the points of the purchases
+// (Tab006b). Each step is one set-based statement; the whole calculation is one
+// transaction, so a failure leaves the previous ranking in place.
+namespace Ranking {
+
+enum class Tipo { TicketMedio, Pontos };
+
+struct Progress {
+    // A step starts: caption of the status group and the number of its items.
+    std::function<void(const QString &caption, int items)> begin;
+    // The step's items are done.
+    std::function<void(int done)> advance;
+};
+
+inline const QString Preparando = QStringLiteral(" Preparando as tabelas... ");
+inline const QString CalculandoVendas = QStringLiteral(" Calculando as vendas... ");
+inline const QString CalculandoPontos = QStringLiteral(" Calculando os pontos... ");
+inline const QString CalculandoTM = QStringLiteral(" Calculando o Ticket Médio (TM)... ");
+inline const QString CalculandoPosicao = QStringLiteral(" Calculando a Posição do Ranking... ");
+inline const QString Calculado = QStringLiteral(" Ranking calculado com sucesso... ");
+
+// The period covers purchases only when both dates are valid; otherwise every purchase.
+bool hasPeriod(const QDate &inicio, const QDate &fim);
+
+bool calcular(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDate &fim,
+              const Progress &progress, QString *error);
+
+// The work table of a type and the statement that reads it in ranking order, limited to
+// the first n positions when n > 0.
+QString tabela(Tipo tipo);
+QString selectRanking(Tipo tipo, int n);
+
+// The period line of the printed list; over the whole base it says so.
+QString linhaPeriodo(const QDate &inicio, const QDate &fim);
+
+} // namespace Ranking
+
+// The list report of the average-ticket ranking.
+struct TFormQRRankTM {
+    static Report::Definition definicao(const QString &linhaPeriodo);
+};
+// The list report of the points ranking.
+struct TFormQRRankPontos {
+    static Report::Definition definicao(const QString &linhaPeriodo);
+};
+// The mailing labels of each ranking.
+struct TETQRankTM {
+    static Report::Layout layout(const Report::DataSource &ranking);
+};
+struct TETQRankPontos {
+    static Report::Layout layout(const Report::DataSource &ranking);
+};

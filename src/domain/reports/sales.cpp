@@ -1,0 +1,83 @@
+#include "domain/reports/sales.h"
+
+#include "db/dataset.h"
+#include "foundation/formats.h"
+#include "report/catalogue.h"
+#include "report/listreport.h"
+
+#include <cmath>
+
+namespace VendasPeriodo {
+
+void Totais::adiciona(const QVariant &valor) {
+    ++cupons;
+    // A purchase without a value counts as a coupon of 0,00.
+    if (!valor.isNull())
+        soma += std::llround(valor.toDouble() * 10000.0);
+}
+
+double Totais::ticketMedio() const {
+    if (cupons == 0)
+        return 0;
+    return double(std::llround(double(soma) / cupons)) / 10000.0;
+}
+
+QString Totais::textoQtde() const {
+    return Formats::formatFloat(cupons, QStringLiteral("#,##0"));
+}
+QString Totais::textoValor() const {
+    return Formats::moeda(valor());
+}
+QString Totais::textoTM() const {
+    return Formats::moeda(ticketMedio());
+}
+
+Totais totaliza(const DataSet &selecao) {
+    Totais t;
+    for (int i = 0; i < selecao.count(); ++i)
+        t.adiciona(selecao.valueAt(i, QStringLiteral("VALOR")));
+    return t;
+}
+
+} // namespace VendasPeriodo
+
+Report::Definition TFormQRVendasValor::definicao(const QDate &inicio, const QDate &fim,
+                                                 const QString &qtde, const QString &valor,
+                                                 const QString &tm) {
+    using Report::Align;
+    const QString money = QStringLiteral("#,###,##0.00");
+    Report::Definition d = Report::catalogueDefinition(
+        QStringLiteral("TFormQRVendasValor"), QStringLiteral("Vendas Realizadas :: Por Valor"),
+        Report::periodLine(inicio, fim));
+    Report::addColumns(
+        d, {{QStringLiteral("Data"), QStringLiteral("DATAVENDA"), 0, 17},
+            {QStringLiteral("Hora"), QStringLiteral("HORAVENDA"), 18, 14},
+            {QStringLiteral("Nº Cartão"), QStringLiteral("CODCLI"), 33, 16, Align::Center},
+            {QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), 50, 45},
+            {QStringLiteral("Atendente"), QStringLiteral("ATENDENTE"), 96, 28},
+            {QStringLiteral("Valor"), QStringLiteral("VALOR"), 125, 20, Align::Right, money},
+            {QStringLiteral("Forma Pagto"), QStringLiteral("FORMA"), 147, 23},
+            {QStringLiteral("Pontos"), QStringLiteral("PONTOS"), 171, 19, Align::Right, money}});
+    const Report::Font bold{QStringLiteral("Arial"), 8, true, false};
+    Report::addSummaryLine(d, QStringLiteral("Quantidade de cupons:"), bold, false, qtde);
+    Report::addSummaryLine(d, QStringLiteral("Valor das vendas:"), bold, false, valor);
+    Report::addSummaryLine(d, QStringLiteral("Ticket Médio(TM):"), bold, false, tm);
+    return d;
+}
+
+Report::Definition TFormQRProdServ::definicao(const QDate &inicio, const QDate &fim) {
+    using Report::Align;
+    Report::Definition d = Report::catalogueDefinition(
+        QStringLiteral("TFormQRProdServ"), QStringLiteral("Vendas Realizadas :: Produtos/Serviços"),
+        Report::periodLine(inicio, fim));
+    Report::addColumns(
+        d, {{QStringLiteral("Data"), QStringLiteral("DATAVENDA"), 0, 18},
+            {QStringLiteral("Hora"), QStringLiteral("HORAVENDA"), 20, 15},
+            {QStringLiteral("Nº Cartão"), QStringLiteral("CODCLI"), 37, 16, Align::Center},
+            {QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), 55, 60},
+            {QStringLiteral("Produto/Serviço"), QStringLiteral("PRODSERV"), 117, 60},
+            {QStringLiteral("Qtde"), QStringLiteral("QTDE"), 179, 12, Align::Center},
+            {QStringLiteral("Atendente"), QStringLiteral("ATENDENTE"), 193, 35},
+            {QStringLiteral("Observações"), QStringLiteral("OBS"), 230, 47}});
+    return d;
+}

@@ -1,0 +1,74 @@
+#include "domain/security/passwords.h"
+
+#include "foundation/inifile.h"
+#include "foundation/installation.h"
+
+#include <QFile>
+#include <sodium.h>
+
+namespace Passwords {
+
+namespace {
+bool ready() {
+    static const bool ok = sodium_init() >= 0;
+    return ok;
+}
+} // namespace
+
+QString hash(const QString &password) {
+    if (!ready())
+        return {};
+    const QByteArray pw = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, pw.constData(), pw.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return {};
+    return QString::fromLatin1(out);
+}
+
+bool isProtected(const QString &stored) {
+    return stored.startsWith(QStringLiteral("$argon2"));
+}
+
+bool verify(const QString &typed, const QString &stored) {
+    if (isProtected(stored)) {
+        if (!ready())
+            return false;
+        const QByteArray s = stored.toLatin1();
+        const QByteArray pw = typed.toUtf8();
+        return crypto_pwhash_str_verify(s.constData(), pw.constData(), pw.size()) == 0;
+    }
+    if (stored.size() > 4)
+        return false;
+    return typed == stored;
+}
+
+QString generate() {
+    static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    ready();
+    QString r;
+    for (int i = 0; i < 4; ++i)
+        r.append(QChar::fromLatin1(alphabet[randombytes_uniform(sizeof alphabet - 1)]));
+    return r;
+}
+
+QString initialPasswordHash() {
+    return IniFile(Installation::securityFile())
+        .read(QStringLiteral("Usuarios"), QStringLiteral("SenhaInicial"));
+}
+
+bool storeInitialPassword(const QString &clearText, QString *error) {
+    const QString h = hash(clearText.toUpper());
+    if (h.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Não foi possível proteger a senha.");
+        return false;
+    }
+    if (!IniFile::writeWindows1252(Installation::securityFile(),
+                                   QStringLiteral("[Usuarios]\nSenhaInicial=%1\n").arg(h), error))
+        return false;
+    QFile::setPermissions(Installation::securityFile(), QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+} // namespace Passwords

@@ -1,0 +1,96 @@
+#include "foundation/inifile.h"
+
+#include "foundation/installation.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringConverter>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+QString IniFile::decode(const QByteArray &bytes) {
+    QByteArray b = bytes;
+    if (b.startsWith("\xEF\xBB\xBF"))
+        b = b.mid(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8.decode(b);
+    if (!utf8.hasError())
+        return asUtf8;
+    QStringDecoder cp1252("windows-1252");
+    if (cp1252.isValid())
+        return cp1252.decode(b);
+    return QString::fromLatin1(b);
+}
+
+bool IniFile::exists() const {
+    return QFile::exists(m_path);
+}
+
+QString IniFile::read(const QString &section, const QString &key, const QString &def) const {
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly))
+        return def;
+    const QString text = decode(f.readAll());
+    bool inSection = false;
+    const QStringList lines = text.split(u'\n');
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            inSection =
+                line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        if (line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1).trimmed();
+    }
+    return def;
+}
+
+bool IniFile::writeWindows1252(const QString &path, const QString &text, QString *error) {
+    QStringEncoder enc("windows-1252");
+    QString crlf = text;
+    crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    crlf.replace(u'\n', QStringLiteral("\r\n"));
+    const QByteArray bytes = enc.isValid() ? QByteArray(enc.encode(crlf)) : crlf.toLatin1();
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+namespace ConfigIni {
+namespace {
+IniFile ini() {
+    return IniFile(Installation::configIni());
+}
+} // namespace
+
+QString host() {
+    return ini().read(QStringLiteral("BancoDedados"), QStringLiteral("Host"),
+                      QStringLiteral("127.0.0.1"));
+}
+
+QString database() {
+    return ini().read(QStringLiteral("BancoDedados"), QStringLiteral("Database"),
+                      Installation::defaultDatabase());
+}
+
+QString filipeta() {
+    return ini().read(QStringLiteral("IMPRESSÃO"), QStringLiteral("Filipeta"), QStringLiteral("N"));
+}
+
+QString porta() {
+    return ini().read(QStringLiteral("IMPRESSÃO"), QStringLiteral("Porta"),
+                      QStringLiteral("/dev/lp0"));
+}
+} // namespace ConfigIni

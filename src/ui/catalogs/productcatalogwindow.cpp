@@ -1,0 +1,144 @@
+#include "ui/catalogs/productcatalogwindow.h"
+
+#include "domain/catalogs/catalogrules.h"
+#include "ui/kit/datasetmodel.h"
+#include "ui/kit/keys.h"
+#include "ui/kit/messageboxes.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace RotinasGerais;
+
+TFormProd::TFormProd(QSqlDatabase db, QWidget *parent)
+    : CatalogListWindow(&m_produtos, QStringLiteral("DBGrid1"), false, parent),
+      m_produtos(db, QStringLiteral("Produtos")) {
+    setObjectName(QStringLiteral("FormProd"));
+    setWindowTitle(QStringLiteral("Cadastro de Produtos/Serviços"));
+    DBGrid1 = m_grid;
+    DBGrid1->setAccessibleName(QStringLiteral("Produtos / Serviços"));
+    m_produtos.setKeyColumns({QStringLiteral("CODPRODUTO")});
+    // Drawn when "Incluir" starts the row; a cancelled insert uses the number up.
+    m_produtos.setGenerator(QStringLiteral("CODPRODUTO"), QStringLiteral("AI_PRODUTOS"),
+                            DataSet::GeneratorTiming::OnAppend);
+    auto *model =
+        new DataSetModel(&m_produtos,
+                         {{QStringLiteral("CODPRODUTO"),
+                           QStringLiteral("Código Interno"),
+                           {},
+                           Qt::AlignLeft | Qt::AlignVCenter,
+                           110},
+                          {QStringLiteral("CODINTERNO"),
+                           QStringLiteral("Código Externo"),
+                           {},
+                           Qt::AlignLeft | Qt::AlignVCenter,
+                           110},
+                          {QStringLiteral("DESCRICAO"), QStringLiteral("Produto / Serviço"), {}}},
+                         this);
+    colourInactiveRows(model, m_grid);
+    setGridColumns(model);
+    openLists([this] {
+        return m_produtos.open(QStringLiteral("Select * from Produtos\nOrder By Descricao Asc"));
+    });
+}
+
+QDialog *TFormProd::makeDialog() {
+    return new TFormDetProd(m_produtos, this);
+}
+
+QDialog *TFormProd::makeSearchBox(const std::function<void(const QString &)> &search) {
+    return new TFormProcuraProdutos(search, this);
+}
+
+CatalogReports::ListReport TFormProd::report() const {
+    return CatalogReports::produtos();
+}
+
+TFormDetProd::TFormDetProd(DataSet &produtos, QWidget *parent)
+    : QDialog(parent), m_produtos(produtos) {
+    setObjectName(QStringLiteral("FormDetProd"));
+    setWindowTitle(QStringLiteral("Produtos / Serviços"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto *top = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    auto edit = [&](QLineEdit *&e, const char *name, const QString &label, int max) {
+        e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(max);
+        e->setAccessibleName(label.chopped(1));
+        auto *l = new QLabel(label, this);
+        l->setBuddy(e);
+        form->addRow(l, e);
+    };
+    edit(dbCodInterno, "dbCodInterno", QStringLiteral("Código:"), 12);
+    dbCodInterno->setReadOnly(true);
+    dbCodInterno->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
+    dbCodInterno->setFocusPolicy(Qt::NoFocus);
+    edit(dbCodExterno, "dbCodExterno", QStringLiteral("Código externo:"), 6);
+    edit(dbDescricao, "dbDescricao", QStringLiteral("Produto / Serviço:"), 36);
+    Keys::forceUpper(dbDescricao);
+    chkInativo = new QCheckBox(QStringLiteral("Inativo"), this);
+    chkInativo->setObjectName(QStringLiteral("chkInativo"));
+    form->addRow(chkInativo);
+    top->addLayout(form);
+    auto *buttons = new QHBoxLayout;
+    BitBtn1 = new QPushButton(QStringLiteral("Gravar"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("Cancelar"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    for (QPushButton *b : {BitBtn1, BitBtn2}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    top->addLayout(buttons);
+    setTabOrder(dbCodExterno, dbDescricao);
+    setTabOrder(dbDescricao, chkInativo);
+    setTabOrder(chkInativo, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+    Keys::enterMovesFocus(this);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormDetProd::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormDetProd::BitBtn2Click);
+
+    dbCodInterno->setText(m_produtos.text(QStringLiteral("CODPRODUTO")));
+    dbCodExterno->setText(m_produtos.text(QStringLiteral("CODINTERNO")));
+    dbDescricao->setText(m_produtos.text(QStringLiteral("DESCRICAO")).left(36));
+    chkInativo->setChecked(m_produtos.state() != DataSet::Insert &&
+                           m_produtos.text(QStringLiteral("INATIVO")) == QStringLiteral("T"));
+}
+
+void TFormDetProd::keyPressEvent(QKeyEvent *e) {
+    if (e->key() == Qt::Key_Escape)
+        return; // Esc does nothing here
+    QDialog::keyPressEvent(e);
+}
+
+void TFormDetProd::BitBtn1Click() {
+    CatalogRules::applyProduct(m_produtos, dbCodExterno->text(), dbDescricao->text(),
+                               chkInativo->isChecked());
+    if (!m_produtos.post()) {
+        ErroRegistro(CaptionGravar, m_produtos.lastError(), this);
+        return;
+    }
+    m_produtos.refresh();
+    accept();
+}
+
+void TFormDetProd::BitBtn2Click() {
+    m_produtos.cancel();
+    reject();
+}
+
+TFormProcuraProdutos::TFormProcuraProdutos(std::function<void(const QString &)> search,
+                                           QWidget *parent)
+    : TFormProcura(QStringLiteral("FormProcuraProdutos"), QStringLiteral("Procurar Produtos"),
+                   QStringLiteral("Descrição:"), std::move(search), parent) {
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint);
+}

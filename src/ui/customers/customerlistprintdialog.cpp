@@ -1,0 +1,98 @@
+#include "ui/customers/customerlistprintdialog.h"
+#include "ui/reports/reportpreviewdialog.h"
+
+#include "db/dataset.h"
+#include "db/flags.h"
+#include "report/catalogue.h"
+#include "ui/kit/forms.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace RelClientes {
+
+bool aceita(const QSqlRecord &c, Status status, Sexo sexo) {
+    const bool inativo = Flags::clienteInativo(c.value(QStringLiteral("BLOQUEADO")));
+    if ((status == Status::Ativos && inativo) || (status == Status::Inativos && !inativo))
+        return false;
+    const QString s = c.value(QStringLiteral("SEXO")).toString();
+    if ((sexo == Sexo::Masculino && s != QStringLiteral("M")) ||
+        (sexo == Sexo::Feminino && s != QStringLiteral("F")))
+        return false;
+    return true;
+}
+
+Report::Definition definicao() {
+    Report::Definition d = Report::catalogueDefinition(QStringLiteral("TFormQRClientes"),
+                                                       QStringLiteral("Relação de Clientes"));
+    Report::addColumns(d,
+                       {{QStringLiteral("Nº cartão"), QStringLiteral("CODCLIENTE"), 0, 18},
+                        {QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), 19, 55},
+                        {QStringLiteral("E-mail"), QStringLiteral("EMAIL"), 75, 45},
+                        {QStringLiteral("Tel.Residencial"), QStringLiteral("TELRES"), 121, 22},
+                        {QStringLiteral("Tel.Comercial"), QStringLiteral("TELCOM"), 144, 22},
+                        {QStringLiteral("Celular"), QStringLiteral("TELCELULAR"), 167, 23}},
+                       false);
+    Report::Font bold;
+    bold.bold = true;
+    Report::addSummaryLine(d, QStringLiteral("Total de clientes listados:"), bold, true);
+    return d;
+}
+
+} // namespace RelClientes
+
+TFormRelCli::TFormRelCli(DataSet *clientes, QWidget *parent)
+    : QDialog(parent), visualizar(Report::previewIn(this)), m_clientes(clientes) {
+    setObjectName(QStringLiteral("FormRelCli"));
+    setWindowTitle(QStringLiteral("Relatório de Clientes"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    auto *lay = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    auto group = [this, row](const QString &title, const char *name, QRadioButton *&a,
+                             const QString &ta, QRadioButton *&b, const QString &tb,
+                             QRadioButton *&c) {
+        auto *g = new QGroupBox(title, this);
+        g->setObjectName(QString::fromLatin1(name));
+        auto *v = new QVBoxLayout(g);
+        a = new QRadioButton(ta, g);
+        b = new QRadioButton(tb, g);
+        c = new QRadioButton(QStringLiteral("Todos"), g);
+        c->setChecked(true);
+        v->addWidget(a);
+        v->addWidget(b);
+        v->addWidget(c);
+        row->addWidget(g);
+        return g;
+    };
+    rgFiltro = group(QStringLiteral(" Clientes "), "rgFiltro", rbAtivos, QStringLiteral("Ativos"),
+                     rbInativos, QStringLiteral("Inativos"), rbTodos);
+    rgSexo = group(QStringLiteral(" Sexo "), "rgSexo", rbMasculino, QStringLiteral("Masculino"),
+                   rbFeminino, QStringLiteral("Feminino"), rbAmbos);
+    lay->addLayout(row);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btImprimir =
+        Forms::button(buttons, QStringLiteral("&Imprimir"), QStringLiteral("btImprimir"), this);
+    btCancelar =
+        Forms::button(buttons, QStringLiteral("&Cancelar"), QStringLiteral("btCancelar"), this);
+    lay->addLayout(buttons);
+    connect(btImprimir, &QPushButton::clicked, this, &TFormRelCli::btImprimirClick);
+    connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormRelCli::btImprimirClick() {
+    using namespace RelClientes;
+    const Status status = rbAtivos->isChecked()     ? Status::Ativos
+                          : rbInativos->isChecked() ? Status::Inativos
+                                                    : Status::Todos;
+    const Sexo sexo = rbMasculino->isChecked()  ? Sexo::Masculino
+                      : rbFeminino->isChecked() ? Sexo::Feminino
+                                                : Sexo::Todos;
+    m_clientes->setFilter([status, sexo](const QSqlRecord &c) { return aceita(c, status, sexo); });
+    if (visualizar)
+        visualizar(Report::layOut(definicao(), Report::DataSetSource(*m_clientes)));
+    accept();
+}

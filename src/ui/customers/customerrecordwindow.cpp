@@ -1,0 +1,674 @@
+#include "ui/customers/customerrecordwindow.h"
+
+#include "db/dataset.h"
+#include "db/flags.h"
+#include "foundation/formats.h"
+#include "ui/customers/customersearchwindow.h"
+#include "ui/customers/postcodedialog.h"
+#include "ui/customers/purchasespassworddialog.h"
+#include "ui/kit/functionkeys.h"
+#include "ui/kit/keys.h"
+#include "ui/kit/messageboxes.h"
+#include "ui/kit/scaling.h"
+#include "ui/shell/mainwindow.h"
+
+#include "db/database.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+using ClienteRules::Campo;
+
+namespace {
+const QString NaoDisponivel = QStringLiteral("Esta função ainda não está disponível nesta versão.");
+
+struct Lista {
+    const char *select;
+    const char *shown;
+    const char *code;
+};
+} // namespace
+
+TFormClientes::Hooks &TFormClientes::hooks() {
+    static Hooks h;
+    return h;
+}
+
+TFormClientes::TFormClientes(TFormProcurar *procurar, bool adding, QWidget *parent)
+    : QWidget(parent), m_procurar(procurar), m_clientes(procurar->Clientes), m_adding(adding) {
+    setObjectName(QStringLiteral("FormClientes"));
+    setWindowTitle(QStringLiteral("Cadastro de Clientes"));
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
+    buildUi();
+
+    bool ok = true;
+    {
+        QSqlQuery q(m_clientes->database());
+        if (q.exec(QStringLiteral("Select * from Config"))) {
+            if (q.next()) {
+                m_cidade = q.value(QStringLiteral("CIDADE")).toString();
+                m_uf = q.value(QStringLiteral("UF")).toString();
+                m_pedirSenha = q.value(QStringLiteral("PEDIRSENHA")).toString();
+                m_senhaPagto = q.value(QStringLiteral("SENHAPAGTO")).toString();
+            }
+        } else {
+            ok = false;
+        }
+    }
+    ok = ok && carregaListas();
+    if (!ok) {
+        RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao, this);
+    } else {
+        Scaling::apply(this);
+        m_toolbar = std::make_unique<ToolbarHider>();
+    }
+    connect(m_clientes, &DataSet::currentChanged, this, [this] {
+        if (!editando())
+            mostra();
+    });
+    mostra();
+    setEditando(false);
+}
+
+TFormClientes::~TFormClientes() = default;
+
+bool TFormClientes::editando() const {
+    return m_clientes->isEditing();
+}
+
+void TFormClientes::buildUi() {
+    auto *lay = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout;
+    auto button = [this](QPushButton *&b, const char *name, const QString &caption,
+                         const QString &tip, QLayout *into) {
+        b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        if (!tip.isEmpty())
+            b->setToolTip(tip);
+        into->addWidget(b);
+    };
+    button(btPrimeiro, "btPrimeiro", QStringLiteral("Primeiro"),
+           QStringLiteral("Primeiro registro"), bar);
+    button(btAnterior, "btAnterior", QStringLiteral("Anterior"),
+           QStringLiteral("Registro anterior"), bar);
+    button(btProximo, "btProximo", QStringLiteral("Próximo"), QStringLiteral("Próximo registro"),
+           bar);
+    button(btUltimo, "btUltimo", QStringLiteral("Último"), QStringLiteral("Último registro"), bar);
+    button(btIncluir, "btIncluir", QStringLiteral("Incluir"), QStringLiteral("Incluir registro"),
+           bar);
+    button(btExcluir, "btExcluir", QStringLiteral("Excluir"), QStringLiteral("Excluir registro"),
+           bar);
+    button(btAlterar, "btAlterar", QStringLiteral("Alterar"), QStringLiteral("Alterar registro"),
+           bar);
+    button(btSalvar, "btSalvar", QStringLiteral("Gravar"), QStringLiteral("Gravar registro"), bar);
+    button(btCancelar, "btCancelar", QStringLiteral("Cancelar"),
+           QStringLiteral("Cancelar alterações"), bar);
+    button(btImprimir, "btImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), bar);
+    button(btFechar, "btFechar", QStringLiteral("Fechar"), QStringLiteral("Fechar Janela"), bar);
+    for (QPushButton *b : {btPrimeiro, btAnterior, btProximo, btUltimo, btIncluir, btExcluir,
+                           btAlterar, btSalvar, btCancelar, btImprimir, btFechar})
+        b->setFocusPolicy(Qt::NoFocus);
+    bar->addStretch();
+    auto *pontos = new QGroupBox(QStringLiteral("Pontos"), this);
+    auto *pl = new QVBoxLayout(pontos);
+    lblPontos = new QLabel(pontos);
+    lblPontos->setObjectName(QStringLiteral("lblPontos"));
+    lblPontos->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblPontos->setStyleSheet(QStringLiteral("color: green; font-size: 20pt; font-weight: bold;"));
+    pl->addWidget(lblPontos);
+    bar->addWidget(pontos);
+    lay->addLayout(bar);
+
+    auto line = [this](QLineEdit *&e, const char *name, const QString &caption, const char *column,
+                       QGridLayout *g, int row, int col, int span = 1) {
+        e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setAccessibleName(caption);
+        auto *l = new QLabel(caption, this);
+        l->setBuddy(e);
+        g->addWidget(l, row, col);
+        g->addWidget(e, row, col + 1, 1, span);
+        if (column)
+            m_bound.append({e, QString::fromLatin1(column)});
+    };
+    auto combo = [this](QComboBox *&c, const char *name, const QString &caption, const char *column,
+                        QGridLayout *g, int row, int col) {
+        c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setAccessibleName(caption);
+        auto *l = new QLabel(caption, this);
+        l->setBuddy(c);
+        g->addWidget(l, row, col);
+        g->addWidget(c, row, col + 1);
+        m_bound.append({c, QString::fromLatin1(column)});
+    };
+
+    auto *ident = new QGroupBox(QStringLiteral(" Identificação do cliente "), this);
+    auto *gi = new QGridLayout(ident);
+    line(dbCodCli, "dbCodCli", QStringLiteral("Nº Cartão:"), "CODCLIENTE", gi, 0, 0);
+    line(dbCartaoAdicional, "dbCartaoAdicional", QStringLiteral("Cartão adicional:"),
+         "CARTAOADICIONAL", gi, 0, 2);
+    chkInativo = new QCheckBox(QStringLiteral("Inativo"), this);
+    chkInativo->setObjectName(QStringLiteral("chkInativo"));
+    chkInativo->setStyleSheet(QStringLiteral("color: red;"));
+    gi->addWidget(chkInativo, 0, 4);
+    line(dbCliente, "dbCliente", QStringLiteral("Nome:"), "CLIENTE", gi, 1, 0, 3);
+    auto *obrig = new QLabel(QStringLiteral("*"), this);
+    obrig->setStyleSheet(QStringLiteral("color: red;"));
+    gi->addWidget(obrig, 1, 4);
+    combo(dbSexo, "dbSexo", QStringLiteral("Sexo:"), "SEXO", gi, 2, 0);
+    combo(dbProfissao, "dbProfissao", QStringLiteral("Profissão:"), "CODPROFISSAO", gi, 2, 2);
+    combo(dbEstCivil, "dbEstCivil", QStringLiteral("Estado civil:"), "CODESTCIVIL", gi, 3, 0);
+    combo(dbFaixa, "dbFaixa", QStringLiteral("Faixa salarial:"), "CODFAIXA", gi, 3, 2);
+    combo(dbTime, "dbTime", QStringLiteral("Time de futebol:"), "CODTIME", gi, 4, 0);
+    dbProfissao->setMaxVisibleItems(15);
+    dbTime->setMaxVisibleItems(20);
+    auto small = [this](QPushButton *&b, const char *name, const QString &tip, QGridLayout *g,
+                        int row, int col) {
+        b = new QPushButton(QStringLiteral("..."), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(tip);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMaximumWidth(28);
+        g->addWidget(b, row, col);
+    };
+    small(btProfissao, "btProfissao", QStringLiteral("Profissões"), gi, 2, 4);
+    small(btFaixa, "btFaixa", QStringLiteral("Faixas salariais"), gi, 3, 4);
+    small(btTime, "btTime", QStringLiteral("Incluir novos times de futebol"), gi, 4, 2);
+    lay->addWidget(ident);
+
+    auto *end = new QGroupBox(QStringLiteral(" Endereço "), this);
+    auto *ge = new QGridLayout(end);
+    line(dbEndereco, "dbEndereco", QStringLiteral("Logradouro:"), "ENDERECO", ge, 0, 0, 3);
+    line(dbNumero, "dbNumero", QStringLiteral("Número:"), "NUMERO", ge, 0, 4);
+    line(dbComplemento, "dbComplemento", QStringLiteral("Complemento:"), "COMPLEMENTO", ge, 1, 0);
+    line(dbCEP, "dbCEP", QStringLiteral("CEP:"), "CEP", ge, 1, 2);
+    line(dbBairro, "dbBairro", QStringLiteral("Bairro:"), "BAIRRO", ge, 1, 4);
+    line(dbCidade, "dbCidade", QStringLiteral("Cidade:"), "CIDADE", ge, 2, 0);
+    line(dbUF, "dbUF", QStringLiteral("UF:"), "UF", ge, 2, 2);
+    line(dbReferencia, "dbReferencia", QStringLiteral("Referência:"), "REFERENCIA", ge, 2, 4);
+    lay->addWidget(end);
+
+    auto *outras = new QGroupBox(QStringLiteral(" Outras informações "), this);
+    auto *go = new QGridLayout(outras);
+    line(dbCPF, "dbCPF", QStringLiteral("CPF:"), "CPF", go, 0, 0);
+    line(dbIdentidade, "dbIdentidade", QStringLiteral("Identidade:"), "IDENTIDADE", go, 0, 2);
+    line(dbNascimento, "dbNascimento", QStringLiteral("Nascimento:"), "NASCIMENTO", go, 0, 4);
+    line(dbTelRes, "dbTelRes", QStringLiteral("Telefone residencial:"), "TELRES", go, 1, 0);
+    line(dbTelCom, "dbTelCom", QStringLiteral("Telefone comercial:"), "TELCOM", go, 1, 2);
+    line(dbTelCelular, "dbTelCelular", QStringLiteral("Telefone celular:"), "TELCELULAR", go, 1, 4);
+    line(dbDataCadastro, "dbDataCadastro", QStringLiteral("Data de Cadastro:"), nullptr, go, 2, 0);
+    line(dbUltimaCompra, "dbUltimaCompra", QStringLiteral("Última Compra:"), nullptr, go, 2, 2);
+    line(dbEmail, "dbEmail", QStringLiteral("e-mail:"), "EMAIL", go, 3, 0, 3);
+    btEmail = new QPushButton(QStringLiteral("Enviar e-mail"), this);
+    btEmail->setObjectName(QStringLiteral("btEmail"));
+    go->addWidget(btEmail, 3, 4);
+    dbInformacoes = new QPlainTextEdit(this);
+    dbInformacoes->setObjectName(QStringLiteral("dbInformacoes"));
+    dbInformacoes->setAccessibleName(QStringLiteral("Informações Adicionais"));
+    dbInformacoes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    dbInformacoes->setTabChangesFocus(true);
+    auto *li = new QLabel(QStringLiteral("Informações Adicionais"), this);
+    li->setBuddy(dbInformacoes);
+    go->addWidget(li, 4, 0);
+    go->addWidget(dbInformacoes, 4, 1, 1, 5);
+    m_bound.append({dbInformacoes, QStringLiteral("INFORMACOESADICIONAIS")});
+    lay->addWidget(outras);
+
+    auto *bottom = new QHBoxLayout;
+    button(btCRM, "btCRM", QStringLiteral("F6 - Resgatar por Pontos"), {}, bottom);
+    button(btHistorico, "btHistorico", QStringLiteral("F7-Resgatar por Produto/Serviço"), {},
+           bottom);
+    button(btCEPs, "btCEPs", QStringLiteral("F9-CEP´s"), {}, bottom);
+    button(btCompras, "btCompras", QStringLiteral("F11-Compras"), {}, bottom);
+    for (QPushButton *b : {btCRM, btHistorico, btCEPs, btCompras})
+        b->setFocusPolicy(Qt::NoFocus);
+    lay->addLayout(bottom);
+
+    // Widths and case of the typed fields.
+    dbCodCli->setMaxLength(6);
+    dbCodCli->setValidator(new QIntValidator(0, 999999, dbCodCli));
+    QFont bold = dbCodCli->font();
+    bold.setBold(true);
+    dbCodCli->setFont(bold);
+    dbCartaoAdicional->setMaxLength(16);
+    dbCliente->setMaxLength(40);
+    dbEndereco->setMaxLength(40);
+    dbNumero->setMaxLength(10);
+    dbComplemento->setMaxLength(20);
+    dbCEP->setMaxLength(9);
+    dbBairro->setMaxLength(30);
+    dbCidade->setMaxLength(30);
+    dbUF->setMaxLength(2);
+    dbReferencia->setMaxLength(50);
+    dbIdentidade->setMaxLength(20);
+    dbNascimento->setMaxLength(10);
+    dbTelRes->setMaxLength(13);
+    dbTelCom->setMaxLength(13);
+    dbTelCelular->setMaxLength(13);
+    dbEmail->setMaxLength(60);
+    dbCPF->setInputMask(QStringLiteral("999.999.999-99;_"));
+    for (QLineEdit *e : {dbCartaoAdicional, dbCliente, dbEndereco, dbComplemento, dbCEP, dbBairro,
+                         dbCidade, dbUF, dbReferencia, dbIdentidade})
+        Keys::forceUpper(e);
+    Keys::forceLower(dbEmail);
+    for (QLineEdit *e : {dbDataCadastro, dbUltimaCompra}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+
+    const QList<QWidget *> order = {
+        dbCodCli,   dbCartaoAdicional, dbCliente,    dbSexo,       dbProfissao,
+        dbEstCivil, dbFaixa,           dbTime,       chkInativo,   dbEndereco,
+        dbNumero,   dbComplemento,     dbCEP,        dbBairro,     dbCidade,
+        dbUF,       dbReferencia,      dbCPF,        dbIdentidade, dbNascimento,
+        dbTelRes,   dbTelCom,          dbTelCelular, dbEmail,      dbInformacoes,
+        btEmail};
+    for (int i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order.at(i), order.at(i + 1));
+
+    connect(btPrimeiro, &QPushButton::clicked, this, [this] { m_clientes->first(); });
+    connect(btAnterior, &QPushButton::clicked, this, [this] { m_clientes->prior(); });
+    connect(btProximo, &QPushButton::clicked, this, [this] { m_clientes->next(); });
+    connect(btUltimo, &QPushButton::clicked, this, [this] { m_clientes->last(); });
+    connect(btIncluir, &QPushButton::clicked, this, &TFormClientes::btIncluirClick);
+    connect(btAlterar, &QPushButton::clicked, this, &TFormClientes::btAlterarClick);
+    connect(btSalvar, &QPushButton::clicked, this, &TFormClientes::btSalvarClick);
+    connect(btCancelar, &QPushButton::clicked, this, &TFormClientes::btCancelarClick);
+    connect(btExcluir, &QPushButton::clicked, this, &TFormClientes::btExcluirClick);
+    connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(btEmail, &QPushButton::clicked, this, &TFormClientes::btEmailClick);
+    connect(btCEPs, &QPushButton::clicked, this, &TFormClientes::btCEPsClick);
+    connect(btCompras, &QPushButton::clicked, this, &TFormClientes::btComprasClick);
+    connect(btCRM, &QPushButton::clicked, this, [this] { chama(hooks().resgatarPontos); });
+    connect(btHistorico, &QPushButton::clicked, this, [this] { chama(hooks().resgatarProduto); });
+    connect(btImprimir, &QPushButton::clicked, this, [this] { chama(hooks().imprimir); });
+    connect(btProfissao, &QPushButton::clicked, this, [this] {
+        chama(hooks().profissoes);
+        carregaListas();
+    });
+    connect(btFaixa, &QPushButton::clicked, this, [this] {
+        chama(hooks().faixas);
+        carregaListas();
+    });
+    connect(btTime, &QPushButton::clicked, this, [this] {
+        chama(hooks().times);
+        carregaListas();
+    });
+
+    auto *keys = new FunctionKeys(this);
+    auto ifEnabled = [](QPushButton *b) {
+        return [b] {
+            if (b->isEnabled())
+                b->click();
+        };
+    };
+    keys->on(Qt::Key_F6, ifEnabled(btCRM));
+    keys->on(Qt::Key_F7, ifEnabled(btHistorico));
+    keys->on(Qt::Key_F9, ifEnabled(btCEPs));
+    keys->on(Qt::Key_F11, ifEnabled(btCompras));
+    keys->on(Qt::Key_F12, ifEnabled(btSalvar));
+    keys->on(Qt::Key_Escape, [this] { close(); });
+    keys->install();
+    Keys::enterMovesFocus(this);
+    // Enter in the notes moves on as well: the notes take no line breaks from Enter.
+    dbInformacoes->installEventFilter(this);
+    for (QWidget *w : {static_cast<QWidget *>(dbCliente), static_cast<QWidget *>(dbCartaoAdicional),
+                       static_cast<QWidget *>(dbCPF), static_cast<QWidget *>(dbNascimento)})
+        w->installEventFilter(this);
+}
+
+bool TFormClientes::carregaListas() {
+    static const Lista listas[] = {
+        {"Select * from Sexo order by SEXO", "SEXO", "CODSEXO"},
+        {"Select * from Profissoes order by PROFISSAO", "PROFISSAO", "CODPROFISSAO"},
+        {"Select * from EstadoCivil order by ESTADOCIVIL", "ESTADOCIVIL", "CODESTCIVIL"},
+        {"Select * from Faixas order by FAIXA", "FAIXA", "CODFAIXA"},
+        {"Select * from Times order by NOMETIME", "NOMETIME", "CODTIME"},
+    };
+    QComboBox *combos[] = {dbSexo, dbProfissao, dbEstCivil, dbFaixa, dbTime};
+    bool ok = true;
+    for (int i = 0; i < 5; ++i) {
+        QComboBox *c = combos[i];
+        const QVariant keep = c->currentData();
+        const QSignalBlocker block(c);
+        c->clear();
+        c->addItem(QString(), QVariant());
+        QSqlQuery q(m_clientes->database());
+        q.setForwardOnly(true);
+        if (!q.exec(QString::fromLatin1(listas[i].select))) {
+            ok = false;
+            continue;
+        }
+        while (q.next())
+            c->addItem(q.value(QString::fromLatin1(listas[i].shown)).toString(),
+                       q.value(QString::fromLatin1(listas[i].code)));
+        const int at = keep.isValid() ? c->findData(keep) : 0;
+        c->setCurrentIndex(at < 0 ? 0 : at);
+    }
+    return ok;
+}
+
+void TFormClientes::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    if (m_started)
+        return;
+    m_started = true;
+    if (m_adding)
+        QTimer::singleShot(0, this, [this] { btIncluirClick(); });
+}
+
+void TFormClientes::setEditando(bool on) {
+    for (QPushButton *b : {btPrimeiro, btAnterior, btProximo, btUltimo, btIncluir, btExcluir,
+                           btAlterar, btImprimir, btFechar, btCRM, btHistorico, btCompras})
+        b->setEnabled(!on);
+    btSalvar->setEnabled(on);
+    btCancelar->setEnabled(on);
+    chkInativo->setEnabled(on);
+    btCEPs->setEnabled(true);
+    for (const Bound &b : m_bound) {
+        if (auto *le = qobject_cast<QLineEdit *>(b.widget))
+            le->setReadOnly(!on);
+        else if (auto *te = qobject_cast<QPlainTextEdit *>(b.widget))
+            te->setReadOnly(!on);
+        else
+            b.widget->setEnabled(on);
+    }
+}
+
+void TFormClientes::mostra() {
+    for (const Bound &b : m_bound) {
+        const QVariant v = m_clientes->value(b.column);
+        if (auto *le = qobject_cast<QLineEdit *>(b.widget)) {
+            // A stored value longer than what may be typed is shown (and kept) whole.
+            const QString t = v.isNull() ? QString() : v.toString();
+            if (!le->inputMask().isEmpty()) {
+                le->setText(t);
+                continue;
+            }
+            if (!le->property("limite").isValid())
+                le->setProperty("limite", le->maxLength());
+            le->setMaxLength(std::max(le->property("limite").toInt(), int(t.size())));
+            le->setText(t);
+        } else if (auto *te = qobject_cast<QPlainTextEdit *>(b.widget)) {
+            te->setPlainText(v.toString());
+        } else if (auto *c = qobject_cast<QComboBox *>(b.widget)) {
+            int at = v.isNull() ? 0 : c->findData(v);
+            if (at < 0) // codes come back as text or numbers depending on the column
+                at = c->findText(QString(), Qt::MatchExactly);
+            for (int i = 1; i < c->count() && !v.isNull(); ++i)
+                if (c->itemData(i).toString() == v.toString())
+                    at = i;
+            c->setCurrentIndex(at < 0 ? 0 : at);
+        }
+    }
+    dbDataCadastro->setText(
+        Formats::data(m_clientes->value(QStringLiteral("DATACADASTRO")).toDate()));
+    dbUltimaCompra->setText(
+        Formats::data(m_clientes->value(QStringLiteral("ULTIMACOMPRA")).toDate()));
+    lblPontos->setText(Formats::formatFloat(m_clientes->value(QStringLiteral("PONTOS")).toDouble(),
+                                            QStringLiteral("###,###,##0.00")));
+    if (!editando() || m_clientes->state() == DataSet::Edit)
+        chkInativo->setChecked(
+            Flags::clienteInativo(m_clientes->value(QStringLiteral("BLOQUEADO"))));
+}
+
+void TFormClientes::transfere() {
+    for (const Bound &b : m_bound) {
+        QVariant v;
+        if (auto *le = qobject_cast<QLineEdit *>(b.widget)) {
+            QString t = le == dbCPF ? ClienteRules::cpfTexto(dbCPF->displayText()) : le->text();
+            if (le == dbCPF && t == ClienteRules::CpfVazio)
+                t.clear();
+            if (!t.isEmpty())
+                v = le == dbCodCli ? QVariant(t.toInt()) : QVariant(t);
+        } else if (auto *te = qobject_cast<QPlainTextEdit *>(b.widget)) {
+            if (!te->toPlainText().isEmpty())
+                v = te->toPlainText();
+        } else if (auto *c = qobject_cast<QComboBox *>(b.widget)) {
+            v = c->currentData();
+        }
+        const QVariant old = m_clientes->value(b.column);
+        const bool same = (v.isNull() && (old.isNull() || old.toString().isEmpty())) ||
+                          (!v.isNull() && !old.isNull() && v.toString() == old.toString());
+        if (!same)
+            m_clientes->setValue(b.column, v);
+    }
+}
+
+void TFormClientes::btIncluirClick() {
+    if (editando())
+        return;
+    if (!m_clientes->append()) {
+        RotinasGerais::ErroRegistro(RotinasGerais::CaptionIncluir, m_clientes->lastError(), this);
+        return;
+    }
+    m_codigoOriginal = QVariant();
+    m_clientes->setValue(QStringLiteral("DATACADASTRO"), QDate::currentDate());
+    m_clientes->setValue(QStringLiteral("CIDADE"), m_cidade.isEmpty() ? QVariant() : m_cidade);
+    m_clientes->setValue(QStringLiteral("UF"), m_uf.isEmpty() ? QVariant() : m_uf);
+    m_clientes->setValue(QStringLiteral("PONTOS"), 0.0);
+    m_clientes->setValue(QStringLiteral("PONTOSACUMULADOS"), 0.0);
+    mostra();
+    chkInativo->setChecked(false);
+    setEditando(true);
+    dbCartaoAdicional->setFocus();
+}
+
+void TFormClientes::btAlterarClick() {
+    if (editando())
+        return;
+    m_codigoOriginal = m_clientes->value(QStringLiteral("CODCLIENTE"));
+    if (!m_clientes->edit()) {
+        RotinasGerais::ErroRegistro(RotinasGerais::CaptionAlterar, m_clientes->lastError(), this);
+        return;
+    }
+    setEditando(true);
+    dbCartaoAdicional->setFocus();
+}
+
+QWidget *TFormClientes::campo(Campo c) const {
+    switch (c) {
+    case Campo::Nome:
+        return dbCliente;
+    case Campo::CartaoAdicional:
+        return dbCartaoAdicional;
+    case Campo::CPF:
+        return dbCPF;
+    case Campo::Nascimento:
+        return dbNascimento;
+    case Campo::Nenhum:
+        break;
+    }
+    return nullptr;
+}
+
+void TFormClientes::destaca(QWidget *w) {
+    const QColor bg = QToolTip::palette().color(QPalette::ToolTipBase);
+    w->setStyleSheet(QStringLiteral("background-color: %1; color: red;").arg(bg.name()));
+    w->setProperty("destacado", true);
+}
+
+void TFormClientes::limpaDestaques() {
+    for (QWidget *w : {static_cast<QWidget *>(dbCliente), static_cast<QWidget *>(dbCartaoAdicional),
+                       static_cast<QWidget *>(dbCPF), static_cast<QWidget *>(dbNascimento)}) {
+        w->setStyleSheet(QStringLiteral("background-color: white; color: navy;"));
+        w->setProperty("destacado", false);
+    }
+}
+
+void TFormClientes::falhou(const ClienteRules::Falha &f) {
+    QWidget *w = campo(f.campo);
+    if (w)
+        destaca(w);
+    RotinasGerais::MensagemInfo(f.mensagem, this);
+    if (w)
+        w->setFocus();
+}
+
+void TFormClientes::btSalvarClick() {
+    if (!editando())
+        return;
+    const bool adding = m_clientes->state() == DataSet::Insert;
+    ClienteRules::Valores v{dbCliente->text(), dbCartaoAdicional->text(),
+                            ClienteRules::cpfTexto(dbCPF->displayText()), dbNascimento->text()};
+    QString dbError;
+    const ClienteRules::Falha f =
+        ClienteRules::checaGravar(m_clientes->database(), v, adding, m_codigoOriginal, &dbError);
+    if (!dbError.isEmpty()) {
+        RotinasGerais::ErroGeral(dbError, this);
+        return;
+    }
+    if (!f.ok()) {
+        falhou(f);
+        return;
+    }
+    transfere();
+    QString error;
+    if (!ClienteRules::grava(m_clientes, chkInativo->isChecked(), &error)) {
+        RotinasGerais::ErroGeral(error, this);
+        return;
+    }
+    setEditando(false);
+    limpaDestaques();
+    mostra();
+    dbCartaoAdicional->setFocus();
+}
+
+void TFormClientes::btCancelarClick() {
+    m_clientes->cancel();
+    setEditando(false);
+    limpaDestaques();
+    mostra();
+    dbCartaoAdicional->setFocus();
+}
+
+void TFormClientes::btExcluirClick() {
+    if (editando() || m_clientes->isEmpty())
+        return;
+    if (!RotinasGerais::ConfirmaExclusao(this))
+        return;
+    if (!m_clientes->remove())
+        RotinasGerais::ErroGeral(m_clientes->lastError(), this);
+}
+
+void TFormClientes::btEmailClick() {
+    if (Flags::isTrue(m_clientes->value(QStringLiteral("RECEBEREMAIL"))))
+        RotinasGerais::AcessarURL(this, QStringLiteral("mailto: ") +
+                                            m_clientes->text(QStringLiteral("EMAIL")));
+    else
+        RotinasGerais::MensagemErro(QStringLiteral("Este cliente não deseja receber e-mail´s!"),
+                                    this);
+}
+
+void TFormClientes::btCEPsClick() {
+    auto *d = new TFormCEP(this, this);
+    if (d->conectado())
+        d->exec();
+    delete d;
+}
+
+void TFormClientes::copiaEndereco(const QString &logradouro, const QString &cep) {
+    // Typing is limited to 40 characters; a street from the directory fills the column.
+    const int width = Db::columnWidth(m_clientes->database(), QStringLiteral("Clientes"),
+                                      QStringLiteral("ENDERECO"));
+    dbEndereco->setMaxLength(std::max(width, 40));
+    dbEndereco->setText(logradouro.left(width));
+    dbCEP->setText(cep);
+}
+
+void TFormClientes::btComprasClick() {
+    if (editando())
+        return;
+    if (m_pedirSenha == QStringLiteral("T")) {
+        TFormSenhaPagto prompt(m_senhaPagto, this);
+        if (prompt.exec() != QDialog::Accepted)
+            return;
+    }
+    chama(hooks().compras);
+}
+
+void TFormClientes::chama(const std::function<void(TFormClientes *)> &hook) {
+    if (hook)
+        hook(this);
+    else
+        RotinasGerais::MensagemInfo(NaoDisponivel, this);
+}
+
+void TFormClientes::checaSaida(QWidget *field) {
+    if (!editando() || !isVisible())
+        return;
+    const bool adding = m_clientes->state() == DataSet::Insert;
+    ClienteRules::Falha f;
+    if (field == dbCliente) {
+        if (dbCliente->text().trimmed().isEmpty()) {
+            RotinasGerais::MensagemInfo(QStringLiteral("Campo obrigatório!"), this);
+            dbCliente->setFocus();
+        }
+        return;
+    }
+    if (field == dbCartaoAdicional)
+        f = ClienteRules::checaCartaoAdicional(m_clientes->database(), dbCartaoAdicional->text(),
+                                               adding, m_codigoOriginal);
+    else if (field == dbCPF) {
+        const QString t = ClienteRules::cpfTexto(dbCPF->displayText());
+        f = ClienteRules::checaCpf(t);
+        if (f.ok())
+            f = ClienteRules::checaCpfUnico(m_clientes->database(), t, adding);
+    } else if (field == dbNascimento)
+        f = ClienteRules::checaNascimento(dbNascimento->text());
+    if (!f.ok())
+        falhou(f);
+}
+
+bool TFormClientes::eventFilter(QObject *obj, QEvent *ev) {
+    if (obj == dbInformacoes && ev->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(ev)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        return false;
+    }
+    if (ev->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(ev)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        // Checked once the click or key that moved the focus has been handled, so
+        // "Cancelar" and Esc discard without a message.
+        QTimer::singleShot(0, this, [this, w = QPointer<QWidget>(qobject_cast<QWidget *>(obj))] {
+            if (w && QApplication::focusWidget() != w)
+                checaSaida(w);
+        });
+    }
+    return false;
+}
+
+void TFormClientes::closeEvent(QCloseEvent *e) {
+    if (editando())
+        m_clientes->cancel();
+    m_toolbar.reset();
+    e->accept();
+    if (m_procurar)
+        QTimer::singleShot(0, m_procurar, [p = m_procurar] {
+            if (p)
+                p->FormActivate();
+        });
+}

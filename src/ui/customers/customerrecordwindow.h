@@ -1,0 +1,112 @@
+#pragma once
+
+#include "domain/customers/customerrules.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class DataSet;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TFormProcurar;
+class ToolbarHider;
+
+// "Cadastro de Clientes": edits the current customer of the search window's list.
+class TFormClientes : public QWidget {
+    Q_OBJECT
+  public:
+    // Windows reached from the record that later parts of the program provide.
+    // Each receives the record window; an unset one reports that it is not available.
+    struct Hooks {
+        std::function<void(TFormClientes *)> resgatarPontos;  // F6
+        std::function<void(TFormClientes *)> resgatarProduto; // F7
+        std::function<void(TFormClientes *)> compras;         // F11, after the password
+        std::function<void(TFormClientes *)> imprimir;
+        std::function<void(TFormClientes *)> profissoes; // then the list is read again
+        std::function<void(TFormClientes *)> faixas;
+        std::function<void(TFormClientes *)> times;
+    };
+    static Hooks &hooks();
+
+    TFormClientes(TFormProcurar *procurar, bool adding, QWidget *parent = nullptr);
+    ~TFormClientes() override;
+
+    DataSet *clientes() const { return m_clientes; }
+    bool editando() const;
+
+    // Toolbar
+    QPushButton *btPrimeiro = nullptr, *btAnterior = nullptr, *btProximo = nullptr,
+                *btUltimo = nullptr, *btIncluir = nullptr, *btExcluir = nullptr,
+                *btAlterar = nullptr, *btSalvar = nullptr, *btCancelar = nullptr,
+                *btImprimir = nullptr, *btFechar = nullptr;
+    QLabel *lblPontos = nullptr;
+    // Identification
+    QLineEdit *dbCodCli = nullptr, *dbCartaoAdicional = nullptr, *dbCliente = nullptr;
+    QCheckBox *chkInativo = nullptr;
+    QComboBox *dbSexo = nullptr, *dbProfissao = nullptr, *dbEstCivil = nullptr, *dbFaixa = nullptr,
+              *dbTime = nullptr;
+    QPushButton *btProfissao = nullptr, *btFaixa = nullptr, *btTime = nullptr;
+    // Address
+    QLineEdit *dbEndereco = nullptr, *dbNumero = nullptr, *dbComplemento = nullptr,
+              *dbCEP = nullptr, *dbBairro = nullptr, *dbCidade = nullptr, *dbUF = nullptr,
+              *dbReferencia = nullptr;
+    // Other information
+    QLineEdit *dbCPF = nullptr, *dbIdentidade = nullptr, *dbNascimento = nullptr,
+              *dbTelRes = nullptr, *dbTelCom = nullptr, *dbTelCelular = nullptr,
+              *dbDataCadastro = nullptr, *dbUltimaCompra = nullptr, *dbEmail = nullptr;
+    QPushButton *btEmail = nullptr;
+    QPlainTextEdit *dbInformacoes = nullptr;
+    // Bottom bar
+    QPushButton *btCRM = nullptr, *btHistorico = nullptr, *btCEPs = nullptr, *btCompras = nullptr;
+
+    void btIncluirClick();
+    void btAlterarClick();
+    void btSalvarClick();
+    void btCancelarClick();
+    void btExcluirClick();
+    void btEmailClick();
+    void btCEPsClick();
+    void btComprasClick();
+    // Reads the five lookup lists again (after their catalogue windows close).
+    bool carregaListas();
+    // Puts a street and postal code from the directory into the customer being edited.
+    void copiaEndereco(const QString &logradouro, const QString &cep);
+    // The settings row's payment password, as read when the window opened.
+    QString senhaPagto() const { return m_senhaPagto; }
+
+  protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+  private:
+    void buildUi();
+    void setEditando(bool on);
+    void mostra();    // fields from the current (or edited) row
+    void transfere(); // fields into the row being edited
+    void falhou(const ClienteRules::Falha &f);
+    QWidget *campo(ClienteRules::Campo c) const;
+    void destaca(QWidget *w);
+    void limpaDestaques();
+    void checaSaida(QWidget *field);
+    void chama(const std::function<void(TFormClientes *)> &hook);
+
+    QPointer<TFormProcurar> m_procurar;
+    DataSet *m_clientes = nullptr;
+    bool m_adding = false;
+    bool m_started = false;
+    QVariant m_codigoOriginal;
+    QString m_cidade, m_uf, m_pedirSenha, m_senhaPagto;
+    struct Bound {
+        QWidget *widget;
+        QString column;
+    };
+    QList<Bound> m_bound;
+    std::unique_ptr<ToolbarHider> m_toolbar;
+};

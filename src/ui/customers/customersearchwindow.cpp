@@ -1,0 +1,358 @@
+#include "ui/customers/customersearchwindow.h"
+
+#include "db/dm.h"
+#include "db/flags.h"
+#include "domain/customers/customerrules.h"
+#include "foundation/formats.h"
+#include "ui/customers/customerrecordwindow.h"
+#include "ui/kit/datasetmodel.h"
+#include "ui/kit/functionkeys.h"
+#include "ui/kit/keys.h"
+#include "ui/kit/messageboxes.h"
+#include "ui/kit/scaling.h"
+#include "ui/shell/mainwindow.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<TFormProcurar> g_procurar;
+} // namespace
+
+TFormProcurar *FormProcurar() {
+    return g_procurar.data();
+}
+
+DataSet *ClientesAtual() {
+    return g_procurar ? g_procurar->Clientes : nullptr;
+}
+
+TFormProcurar::TFormProcurar(QWidget *parent) : QWidget(parent) {
+    g_procurar = this;
+    setObjectName(QStringLiteral("FormProcurar"));
+    setWindowTitle(QStringLiteral("Procurar clientes"));
+    Clientes = new DataSet(DM().Conexao(), QStringLiteral("Clientes"), this);
+    Clientes->setKeyColumns({QStringLiteral("CODCLIENTE")});
+    Clientes->setGenerator(QStringLiteral("CODCLIENTE"), QStringLiteral("AI_CLIENTES"),
+                           DataSet::GeneratorTiming::OnPostWhenEmpty);
+    m_search = std::make_unique<ClienteSearch>(Clientes);
+    buildUi();
+
+    if (!Clientes->open(QStringLiteral("Select * from Clientes"))) {
+        RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao, this);
+    } else {
+        Scaling::apply(this);
+        m_toolbar = std::make_unique<ToolbarHider>();
+        edCliCad->setText(Formats::formatFloat(Clientes->count(), QStringLiteral("#,##0")));
+    }
+    // The orders the searches use are prepared one per idle moment after the window
+    // shows, and again after the list changes, so that no keystroke waits for a sort.
+    m_warm = new QTimer(this);
+    m_warm->setSingleShot(true);
+    m_warm->setInterval(0);
+    connect(m_warm, &QTimer::timeout, this, [this] {
+        static const char *columns[] = {"CODCLIENTE", "CLIENTE", "CARTAOADICIONAL", "CPF",
+                                        "TELRES",     "TELCOM",  "TELCELULAR",      "ENDERECO"};
+        if (m_warmNext >= int(std::size(columns)) || Clientes->isEditing())
+            return;
+        Clientes->prepareOrder(QString::fromLatin1(columns[m_warmNext++]));
+        m_warm->start();
+    });
+    auto rewarm = [this] {
+        m_warmNext = 0;
+        m_warm->start();
+    };
+    connect(Clientes, &DataSet::rowsReset, this, rewarm);
+    connect(Clientes, &DataSet::rowChanged, this, rewarm);
+    connect(Clientes, &DataSet::stateChanged, this, [this, rewarm](DataSet::State st) {
+        if (st == DataSet::Browse)
+            rewarm();
+    });
+    rewarm();
+}
+
+TFormProcurar::~TFormProcurar() = default;
+
+void TFormProcurar::buildUi() {
+    auto *lay = new QVBoxLayout(this);
+    auto *panel = new QGroupBox(this);
+    auto *grid = new QGridLayout(panel);
+    auto edit = [&](QLineEdit *&e, const char *name, const QString &caption, int row, int col) {
+        e = new QLineEdit(panel);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setAccessibleName(caption);
+        auto *l = new QLabel(caption, panel);
+        l->setBuddy(e);
+        grid->addWidget(l, row, col * 2);
+        grid->addWidget(e, row, col * 2 + 1);
+    };
+    edit(edProcCod, "edProcCod", QStringLiteral("Nº Cartão:"), 0, 0);
+    edit(edProcCartao, "edProcCartao", QStringLiteral("Cartão adicional:"), 0, 1);
+    edit(edCPF, "edCPF", QStringLiteral("CPF:"), 0, 2);
+    edit(edProcTel, "edProcTel", QStringLiteral("Telefone:"), 1, 0);
+    edit(edProcNome, "edProcNome", QStringLiteral("Nome:"), 1, 1);
+    edit(edProcEnd, "edProcEnd", QStringLiteral("Endereço:"), 1, 2);
+    edit(edCliCad, "edCliCad", QStringLiteral("Clientes cadastrados:"), 2, 0);
+    edProcCod->setMaxLength(6);
+    edProcCartao->setMaxLength(16);
+    edCPF->setInputMask(QStringLiteral("999.999.999-99;_"));
+    edProcTel->setMaxLength(13);
+    edProcNome->setMaxLength(50);
+    edProcEnd->setMaxLength(50);
+    for (QLineEdit *e : {edProcCod, edProcTel, edProcNome, edProcEnd})
+        Keys::forceUpper(e);
+    edCliCad->setReadOnly(true);
+    edCliCad->setFocusPolicy(Qt::NoFocus);
+    edCliCad->setAlignment(Qt::AlignRight);
+
+    btIncluir = new QPushButton(QStringLiteral("F8 - Incluir"), panel);
+    btIncluir->setObjectName(QStringLiteral("btIncluir"));
+    btNovaProcura = new QPushButton(QStringLiteral("F9-Nova Procura"), panel);
+    btNovaProcura->setObjectName(QStringLiteral("btNovaProcura"));
+    btFechar = new QPushButton(QStringLiteral("ESC - Fechar"), panel);
+    btFechar->setObjectName(QStringLiteral("btFechar"));
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btIncluir, btNovaProcura, btFechar}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        buttons->addWidget(b);
+    }
+    grid->addLayout(buttons, 2, 2, 1, 4);
+    lay->addWidget(panel);
+
+    dbGridCli = new QTableView(this);
+    dbGridCli->setObjectName(QStringLiteral("dbGridCli"));
+    dbGridCli->setAccessibleName(QStringLiteral("Clientes"));
+    const auto centreTitle = Qt::AlignLeft | Qt::AlignVCenter;
+    m_model = new DataSetModel(
+        Clientes,
+        {{QStringLiteral("CODCLIENTE"),
+          QStringLiteral("Nº Cartão"),
+          {},
+          Qt::AlignRight | Qt::AlignVCenter,
+          70},
+         {QStringLiteral("CARTAOADICIONAL"),
+          QStringLiteral("Cartão Adicional"),
+          {},
+          centreTitle,
+          110},
+         {QStringLiteral("CLIENTE"), QStringLiteral("Cliente"), {}, centreTitle, 260},
+         {QStringLiteral("CPF"), QStringLiteral("CPF"), {}, centreTitle, 110},
+         {QStringLiteral("TELRES"), QStringLiteral("Tel. Residencial"), {}, centreTitle, 100},
+         {QStringLiteral("TELCOM"), QStringLiteral("Tel. Comercial"), {}, centreTitle, 100},
+         {QStringLiteral("TELCELULAR"), QStringLiteral("Tel. Celular"), {}, centreTitle, 100},
+         {QStringLiteral("ENDERECO"), QStringLiteral("Endereço"), {}, centreTitle, 240},
+         {QStringLiteral("NUMERO"), QStringLiteral("Número"), {}, centreTitle, 60},
+         {QStringLiteral("COMPLEMENTO"), QStringLiteral("Complemento"), {}, centreTitle, 120},
+         {QStringLiteral("BAIRRO"), QStringLiteral("Bairro"), {}, centreTitle, 160}},
+        this);
+    const QColor paleYellow = QToolTip::palette().color(QPalette::ToolTipBase);
+    m_model->setRowColors([paleYellow](const QSqlRecord &r) -> DataSetModel::RowColors {
+        if (Flags::clienteInativo(r.value(QStringLiteral("BLOQUEADO"))))
+            return {QColor(0x80, 0, 0), paleYellow};
+        return {};
+    });
+    m_model->attach(dbGridCli);
+    dbGridCli->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    dbGridCli->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    dbGridCli->verticalHeader()->hide();
+    dbGridCli->setStyleSheet(
+        QStringLiteral("QTableView { selection-background-color: navy; selection-color: white; }"));
+    lay->addWidget(dbGridCli, 1);
+
+    setTabOrder(edProcCod, edProcCartao);
+    setTabOrder(edProcCartao, edCPF);
+    setTabOrder(edCPF, edProcTel);
+    setTabOrder(edProcTel, edProcNome);
+    setTabOrder(edProcNome, edProcEnd);
+    setTabOrder(edProcEnd, dbGridCli);
+
+    for (QLineEdit *e : campos())
+        e->installEventFilter(this);
+    dbGridCli->installEventFilter(this);
+    connect(dbGridCli, &QTableView::doubleClicked, this, [this] { abreCadastro(false); });
+    connect(edProcNome, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (!t.isEmpty())
+            m_search->procura(ClienteSearch::Nome, t);
+    });
+    connect(edProcEnd, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (!t.isEmpty())
+            m_search->procura(ClienteSearch::Endereco, t);
+    });
+    connect(btIncluir, &QPushButton::clicked, this, [this] { abreCadastro(true); });
+    connect(btNovaProcura, &QPushButton::clicked, this, &TFormProcurar::btNovaProcuraClick);
+    connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *keys = new FunctionKeys(this);
+    keys->on(Qt::Key_F8, [this] { abreCadastro(true); });
+    keys->on(Qt::Key_F9, [this] { btNovaProcuraClick(); });
+    keys->on(Qt::Key_Escape, [this] { close(); });
+    keys->install();
+}
+
+QList<QLineEdit *> TFormProcurar::campos() const {
+    return {edProcCod, edProcCartao, edCPF, edProcTel, edProcNome, edProcEnd};
+}
+
+ClienteSearch::Tipo TFormProcurar::tipoDe(QLineEdit *field) const {
+    if (field == edProcCod)
+        return ClienteSearch::Cartao;
+    if (field == edProcCartao)
+        return ClienteSearch::CartaoAdicional;
+    if (field == edCPF)
+        return ClienteSearch::CPF;
+    if (field == edProcTel)
+        return ClienteSearch::Telefone;
+    if (field == edProcNome)
+        return ClienteSearch::Nome;
+    return ClienteSearch::Endereco;
+}
+
+bool TFormProcurar::vazio(QLineEdit *field) const {
+    if (field == edCPF)
+        return ClienteRules::cpfTexto(edCPF->displayText()) == ClienteRules::CpfVazio;
+    return field->text().isEmpty();
+}
+
+void TFormProcurar::addDependent(QWidget *w) {
+    m_dependentes.append(QPointer<QWidget>(w));
+}
+
+void TFormProcurar::btNovaProcuraClick() {
+    for (QLineEdit *e : campos()) {
+        const QSignalBlocker block(e);
+        e->clear();
+    }
+    edProcCod->setFocus();
+}
+
+bool TFormProcurar::procura(QLineEdit *field) {
+    // Name and street search while typing; leaving them searches nothing more.
+    if (field == edProcNome || field == edProcEnd || vazio(field))
+        return true;
+    const ClienteSearch::Tipo tipo = tipoDe(field);
+    const QString texto =
+        field == edCPF ? ClienteRules::cpfTexto(edCPF->displayText()) : field->text();
+    if (m_search->procura(tipo, texto))
+        return true;
+    RotinasGerais::MensagemErro(ClienteSearch::naoEncontrado(tipo), this);
+    field->setFocus();
+    return false;
+}
+
+void TFormProcurar::abreCadastro(bool adding) {
+    if (!Clientes->isOpen())
+        return;
+    Incluindo = adding;
+    if (m_cadastro) {
+        // A second record window is never opened; the open one comes to the front.
+        if (TFormLumivar *m = FormLumivar())
+            m->openChild(QStringLiteral("TFormClientes"), [] { return nullptr; });
+        return;
+    }
+    auto create = [this, adding]() -> QWidget * { return new TFormClientes(this, adding); };
+    QWidget *w = nullptr;
+    if (TFormLumivar *m = FormLumivar()) {
+        w = m->openChild(QStringLiteral("TFormClientes"), create);
+    } else {
+        w = create();
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    }
+    m_cadastro = w;
+    addDependent(w);
+}
+
+void TFormProcurar::FormActivate() {
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        if (!sub->isMaximized())
+            sub->showMaximized();
+    btNovaProcuraClick();
+}
+
+void TFormProcurar::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    if (!m_activationHooked) {
+        m_activationHooked = true;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            if (QMdiArea *area = sub->mdiArea())
+                connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *w) {
+                    if (w == sub)
+                        FormActivate();
+                });
+        QTimer::singleShot(0, this, [this] { btNovaProcuraClick(); });
+    }
+}
+
+bool TFormProcurar::eventFilter(QObject *obj, QEvent *ev) {
+    auto *field = qobject_cast<QLineEdit *>(obj);
+    if (field && ev->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(ev)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            QTimer::singleShot(0, this, [this, f = QPointer<QLineEdit>(field)] {
+                if (f)
+                    procura(f);
+            });
+        return false;
+    }
+    if (ev->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(ev)->key();
+    if (obj == dbGridCli) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            abreCadastro(false);
+            return true;
+        }
+        return false;
+    }
+    if (!field)
+        return false;
+    const QList<QLineEdit *> cycle = campos();
+    const int i = int(cycle.indexOf(field));
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        dbGridCli->setFocus();
+        return true;
+    case Qt::Key_Down:
+        cycle.at((i + 1) % cycle.size())->setFocus();
+        return true;
+    case Qt::Key_Up:
+        cycle.at((i + cycle.size() - 1) % cycle.size())->setFocus();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFormProcurar::closeEvent(QCloseEvent *e) {
+    // The windows working on the current customer go first; one that refuses to
+    // close (or is still there) keeps this window open.
+    for (int i = int(m_dependentes.size()) - 1; i >= 0; --i) {
+        QPointer<QWidget> w = m_dependentes.at(i);
+        if (w && !w->close()) {
+            e->ignore();
+            return;
+        }
+    }
+    for (const QPointer<QWidget> &w : m_dependentes)
+        if (w && w->isVisible()) {
+            e->ignore();
+            return;
+        }
+    m_dependentes.clear();
+    m_toolbar.reset();
+    e->accept();
+}

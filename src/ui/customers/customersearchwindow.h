@@ -1,0 +1,82 @@
+#pragma once
+
+#include "domain/customers/customersearch.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class DataSet;
+class DataSetModel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTimer;
+class ToolbarHider;
+
+// "Procurar clientes": holds the one shared customer list. Its current row is the
+// current customer of the record, purchases, redemption and statement windows.
+class TFormProcurar : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TFormProcurar(QWidget *parent = nullptr);
+    ~TFormProcurar() override;
+
+    // The shared customer list ("Select * from Clientes").
+    DataSet *Clientes = nullptr;
+    // True when the record window was opened by "F8 - Incluir".
+    bool Incluindo = false;
+
+    QTableView *dbGridCli = nullptr;
+    QLineEdit *edProcCod = nullptr;
+    QLineEdit *edProcCartao = nullptr;
+    QLineEdit *edCPF = nullptr;
+    QLineEdit *edProcTel = nullptr;
+    QLineEdit *edProcNome = nullptr;
+    QLineEdit *edProcEnd = nullptr;
+    QLineEdit *edCliCad = nullptr;
+    QPushButton *btIncluir = nullptr;
+    QPushButton *btNovaProcura = nullptr;
+    QPushButton *btFechar = nullptr;
+
+    // A window that works on the current customer: it is closed before this one
+    // closes, and this one stays open when it refuses.
+    void addDependent(QWidget *w);
+    // The record window opened from here, if any.
+    QWidget *cadastro() const { return m_cadastro; }
+
+    void btNovaProcuraClick();
+    // Runs the search of a field as leaving it does; false when nothing was found
+    // (the message was shown and the focus put back).
+    bool procura(QLineEdit *field);
+    // Opens the record window on the current customer (adding: on a new one).
+    void abreCadastro(bool adding);
+    // The window became active again: maximise and start a new search.
+    void FormActivate();
+
+  protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+  private:
+    void buildUi();
+    QList<QLineEdit *> campos() const;
+    ClienteSearch::Tipo tipoDe(QLineEdit *field) const;
+    bool vazio(QLineEdit *field) const;
+
+    DataSetModel *m_model = nullptr;
+    std::unique_ptr<ClienteSearch> m_search;
+    std::unique_ptr<ToolbarHider> m_toolbar;
+    QPointer<QWidget> m_cadastro;
+    QList<QPointer<QWidget>> m_dependentes;
+    bool m_activationHooked = false;
+    QTimer *m_warm = nullptr;
+    int m_warmNext = 0;
+};
+
+// The open customer search window, or nullptr.
+TFormProcurar *FormProcurar();
+// The shared customer list of the open search window, or nullptr.
+DataSet *ClientesAtual();

@@ -1,0 +1,142 @@
+#include "ui/exports/customerexportdialog.h"
+
+#include "foundation/installation.h"
+#include "ui/kit/messageboxes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace RotinasGerais;
+
+TFormExpCli::TFormExpCli(QSqlDatabase db, QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormExpCli"));
+    setWindowTitle(QStringLiteral("Exportação de dados"));
+    auto *lay = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    const auto list = [this](const QString &name, const QString &caption) {
+        auto *l = new QListWidget(this);
+        l->setObjectName(name);
+        l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        l->setAccessibleName(caption);
+        return l;
+    };
+    SrcList = list(QStringLiteral("SrcList"), QStringLiteral("Campos disponíveis:"));
+    DstList = list(QStringLiteral("DstList"), QStringLiteral("Exportar:"));
+    auto *lSrc = new QLabel(QStringLiteral("Campos disponíveis:"), this);
+    lSrc->setBuddy(SrcList);
+    auto *lDst = new QLabel(QStringLiteral("Exportar:"), this);
+    lDst->setBuddy(DstList);
+    const auto button = [this](QPushButton *&b, const char *name, const QString &text) {
+        b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+    };
+    button(IncludeBtn, "IncludeBtn", QStringLiteral(">"));
+    button(IncAllBtn, "IncAllBtn", QStringLiteral(">>"));
+    button(ExcludeBtn, "ExcludeBtn", QStringLiteral("<"));
+    button(ExAllBtn, "ExAllBtn", QStringLiteral("<<"));
+    button(OKBtn, "OKBtn", QStringLiteral("Exportar"));
+    button(CancelBtn, "CancelBtn", QStringLiteral("Cancelar"));
+    auto *moves = new QVBoxLayout;
+    moves->addStretch();
+    for (QPushButton *b : {IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn})
+        moves->addWidget(b);
+    moves->addStretch();
+    grid->addWidget(lSrc, 0, 0);
+    grid->addWidget(lDst, 0, 2);
+    grid->addWidget(SrcList, 1, 0);
+    grid->addLayout(moves, 1, 1);
+    grid->addWidget(DstList, 1, 2);
+    lay->addLayout(grid);
+    Barra = new QProgressBar(this);
+    Barra->setObjectName(QStringLiteral("Barra"));
+    Barra->setValue(0);
+    lay->addWidget(Barra);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    lay->addLayout(buttons);
+
+    connect(IncludeBtn, &QPushButton::clicked, this, &TFormExpCli::IncludeBtnClick);
+    connect(IncAllBtn, &QPushButton::clicked, this, &TFormExpCli::IncAllBtnClick);
+    connect(ExcludeBtn, &QPushButton::clicked, this, &TFormExpCli::ExcludeBtnClick);
+    connect(ExAllBtn, &QPushButton::clicked, this, &TFormExpCli::ExAllBtnClick);
+    connect(OKBtn, &QPushButton::clicked, this, &TFormExpCli::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    refresh(nullptr, -1);
+
+    QString error;
+    if (!Exports::allCustomersByName(db, m_clientes, &error))
+        ErroBox(MsgSemConexao, this);
+    Barra->setRange(0, int(m_clientes.size()));
+}
+
+QList<int> TFormExpCli::selectedRows(QListWidget *list) {
+    QList<int> rows;
+    for (QListWidgetItem *i : list->selectedItems())
+        rows << list->row(i);
+    return rows;
+}
+
+void TFormExpCli::refresh(QListWidget *from, int select) {
+    SrcList->clear();
+    SrcList->addItems(m_lists.available());
+    DstList->clear();
+    DstList->addItems(m_lists.chosen());
+    if (from) {
+        from->setFocus();
+        if (select >= 0 && select < from->count())
+            from->setCurrentRow(select);
+    }
+    IncludeBtn->setEnabled(!m_lists.available().isEmpty());
+    IncAllBtn->setEnabled(!m_lists.available().isEmpty());
+    ExcludeBtn->setEnabled(!m_lists.chosen().isEmpty());
+    ExAllBtn->setEnabled(!m_lists.chosen().isEmpty());
+}
+
+void TFormExpCli::IncludeBtnClick() {
+    refresh(SrcList, m_lists.include(selectedRows(SrcList)));
+}
+void TFormExpCli::IncAllBtnClick() {
+    refresh(SrcList, m_lists.includeAll());
+}
+void TFormExpCli::ExcludeBtnClick() {
+    refresh(DstList, m_lists.exclude(selectedRows(DstList)));
+}
+void TFormExpCli::ExAllBtnClick() {
+    refresh(DstList, m_lists.excludeAll());
+}
+
+void TFormExpCli::OKBtnClick() {
+    Barra->setValue(0);
+    const QStringList chosen = m_lists.chosen();
+    QString error;
+    const bool ok = Exports::writeLines(
+        Exports::clientesFile(), int(m_clientes.size()) + 1,
+        [&](int i) {
+            return i == 0 ? Exports::header(chosen) : Exports::line(m_clientes.at(i - 1), chosen);
+        },
+        [this](int written) {
+            if (written > 1 && (written % 256 == 0 || written - 1 == int(m_clientes.size()))) {
+                Barra->setValue(written - 1);
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+        },
+        &error);
+    if (!ok) {
+        ErroGeral(error, this);
+        return;
+    }
+    MensagemInfo(QStringLiteral("Exportação efetuada com sucesso !\nFoi criado o arquivo "
+                                "Clientes.CSV na pasta ") +
+                     QDir::toNativeSeparators(Installation::folder()) + u' ',
+                 this);
+    accept();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "domain/exports/exports.h"
+
+#include <QDialog>
+
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+// "Exportação de dados": writes the chosen customer columns to Clientes.csv.
+class TFormExpCli : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFormExpCli(QSqlDatabase db, QWidget *parent = nullptr);
+
+    QListWidget *SrcList = nullptr;
+    QListWidget *DstList = nullptr;
+    QPushButton *IncludeBtn = nullptr;
+    QPushButton *IncAllBtn = nullptr;
+    QPushButton *ExcludeBtn = nullptr;
+    QPushButton *ExAllBtn = nullptr;
+    QProgressBar *Barra = nullptr;
+    QPushButton *OKBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
+
+    void IncludeBtnClick();
+    void IncAllBtnClick();
+    void ExcludeBtnClick();
+    void ExAllBtnClick();
+    void OKBtnClick();
+
+  private:
+    void refresh(QListWidget *from, int select);
+    static QList<int> selectedRows(QListWidget *list);
+
+    Exports::ColumnLists m_lists;
+    QVector<QSqlRecord> m_clientes;
+};

@@ -1,0 +1,89 @@
+#include "ui/exports/emailexportdialog.h"
+
+#include "foundation/formats.h"
+#include "foundation/installation.h"
+#include "ui/kit/messageboxes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace RotinasGerais;
+
+namespace {
+QLineEdit *numberField(QFormLayout *form, const QString &caption, const QString &name,
+                       QWidget *parent) {
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight);
+    e->setAccessibleName(caption);
+    auto *l = new QLabel(caption, parent);
+    l->setBuddy(e);
+    form->addRow(l, e);
+    return e;
+}
+} // namespace
+
+TFormExportarEmail::TFormExportarEmail(QSqlDatabase db, QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormExportarEmail"));
+    setWindowTitle(QStringLiteral("Exportação de e-mail´s de clientes para OutLook"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto *lay = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    edTotCli = numberField(form, QStringLiteral("Total de clientes cadastrados:"),
+                           QStringLiteral("edTotCli"), this);
+    edTotComEmail = numberField(form, QStringLiteral("Total de clientes com e-mail:"),
+                                QStringLiteral("edTotComEmail"), this);
+    edTotReceber = numberField(form, QStringLiteral("Total de clientes sem e-mail:"),
+                               QStringLiteral("edTotReceber"), this);
+    lay->addLayout(form);
+    auto *buttons = new QHBoxLayout;
+    btExportar = new QPushButton(QStringLiteral("Exportar"), this);
+    btExportar->setObjectName(QStringLiteral("btExportar"));
+    btFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    btFechar->setObjectName(QStringLiteral("btFechar"));
+    buttons->addStretch();
+    buttons->addWidget(btExportar);
+    buttons->addWidget(btFechar);
+    lay->addLayout(buttons);
+    connect(btExportar, &QPushButton::clicked, this, &TFormExportarEmail::btExportarClick);
+    connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
+    btExportar->setDefault(true);
+    btExportar->setFocus();
+
+    Exports::EmailCounts counts;
+    QString error;
+    if (!Exports::emailCustomers(db, m_clientes, counts, &error)) {
+        ErroBox(MsgSemConexao, this);
+        return;
+    }
+    edTotCli->setText(Formats::formatFloat(counts.clientes, QStringLiteral("#,##0")));
+    edTotComEmail->setText(Formats::formatFloat(counts.comEmail, QStringLiteral("#,##0")));
+    edTotReceber->setText(Formats::formatFloat(counts.semEmail(), QStringLiteral("#,##0")));
+}
+
+void TFormExportarEmail::btExportarClick() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    const bool ok = Exports::writeLines(
+        Exports::emailFile(), int(m_clientes.size()) + 1,
+        [this](int i) {
+            return i == 0 ? Exports::CabecalhoEmail : Exports::emailLine(m_clientes.at(i - 1));
+        },
+        {}, &error);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        ErroGeral(error, this);
+        return;
+    }
+    MensagemInfo(QStringLiteral("Exportação efetuada com sucesso !\nFoi criado o arquivo "
+                                "EMAIL.CSV na pasta ") +
+                     QDir::toNativeSeparators(Installation::folder()) + u' ',
+                 this);
+}

@@ -1,0 +1,86 @@
+#include "ui/kit/datasetmodel.h"
+
+#include "ui/kit/scaling.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+DataSetModel::DataSetModel(DataSet *data, QList<Column> columns, QObject *parent)
+    : QAbstractTableModel(parent), m_data(data), m_columns(std::move(columns)) {
+    connect(m_data, &DataSet::rowsReset, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+    connect(m_data, &DataSet::rowChanged, this,
+            [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
+}
+
+int DataSetModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : m_data->count();
+}
+
+int DataSetModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= m_data->count())
+        return {};
+    const Column &c = m_columns.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole: {
+        const QVariant v = m_data->valueAt(index.row(), c.field);
+        if (c.format)
+            return c.format(v);
+        // An empty number is shown empty, not as 0.
+        return v.isNull() ? QString() : v.toString();
+    }
+    case Qt::TextAlignmentRole:
+        return int(c.alignment);
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole:
+        if (m_colors) {
+            const RowColors rc = m_colors(m_data->recordAt(index.row()));
+            const QColor col = role == Qt::ForegroundRole ? rc.text : rc.background;
+            if (col.isValid())
+                return col;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
+        return m_columns.at(section).title;
+    return QAbstractTableModel::headerData(section, o, role);
+}
+
+void DataSetModel::attach(QTableView *view) {
+    view->setModel(this);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).width > 0)
+            view->setColumnWidth(i, int(m_columns.at(i).width * Scaling::factor()));
+    auto sync = [this, view](int row) {
+        if (row < 0) {
+            view->selectionModel()->clearSelection();
+            return;
+        }
+        const QModelIndex cur = view->currentIndex();
+        if (cur.row() != row)
+            view->setCurrentIndex(index(row, cur.isValid() ? cur.column() : 0));
+    };
+    connect(m_data, &DataSet::currentChanged, view, sync);
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &cur) {
+                if (cur.isValid() && cur.row() != m_data->currentIndex())
+                    m_data->moveTo(cur.row());
+            });
+    sync(m_data->currentIndex());
+}

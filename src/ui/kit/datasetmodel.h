@@ -1,0 +1,40 @@
+#pragma once
+
+#include "db/dataset.h"
+#include "db/gridcolumn.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <functional>
+
+class QTableView;
+
+// A read-only grid over a DataSet: chosen columns with titles and display formats,
+// optional per-row colours, and a view whose selection follows the current row.
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    using Column = GridColumn;
+    struct RowColors {
+        QColor text;
+        QColor background;
+    };
+
+    DataSetModel(DataSet *data, QList<Column> columns, QObject *parent = nullptr);
+
+    void setRowColors(std::function<RowColors(const QSqlRecord &)> colors) {
+        m_colors = std::move(colors);
+    }
+    // Binds a view: its current index follows the data set and clicks move the data set.
+    void attach(QTableView *view);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+  private:
+    DataSet *m_data;
+    QList<Column> m_columns;
+    std::function<RowColors(const QSqlRecord &)> m_colors;
+};

@@ -1,0 +1,62 @@
+#include "ui/kit/messagepresenter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+MessagePresenter *installed = nullptr;
+}
+
+MessagePresenter &MessagePresenter::current() {
+    static QtMessagePresenter real;
+    return installed ? *installed : real;
+}
+
+void MessagePresenter::install(MessagePresenter *p) {
+    installed = p;
+}
+
+MessageBoxRequest::Answer QtMessagePresenter::show(const MessageBoxRequest &r) {
+    QMessageBox box(r.owner ? r.owner : QApplication::activeWindow());
+    box.setWindowTitle(r.caption);
+    box.setText(r.text);
+    switch (r.icon) {
+    case MessageBoxRequest::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageBoxRequest::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageBoxRequest::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageBoxRequest::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MessageBoxRequest::NoIcon:
+        break;
+    }
+    if (r.buttons == MessageBoxRequest::Ok) {
+        QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+        box.exec();
+        return MessageBoxRequest::AnswerOk;
+    }
+    if (r.buttons == MessageBoxRequest::OkCancel) {
+        QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        QPushButton *cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+        box.setDefaultButton(r.defaultButton == MessageBoxRequest::AnswerOk ? ok : cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == ok ? MessageBoxRequest::AnswerOk
+                                         : MessageBoxRequest::AnswerCancel;
+    }
+    QPushButton *yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+    box.setDefaultButton(r.defaultButton == MessageBoxRequest::AnswerYes ? yes : no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes ? MessageBoxRequest::AnswerYes : MessageBoxRequest::AnswerNo;
+}

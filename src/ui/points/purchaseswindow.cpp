@@ -1,0 +1,588 @@
+#include "ui/points/purchaseswindow.h"
+
+#include "db/database.h"
+#include "domain/points/statements.h"
+#include "foundation/formats.h"
+#include "foundation/inifile.h"
+#include "report/reportlayout.h"
+#include "ui/kit/datasetmodel.h"
+#include "ui/kit/forms.h"
+#include "ui/kit/keys.h"
+#include "ui/kit/messageboxes.h"
+#include "ui/kit/scaling.h"
+#include "ui/points/voucherprinter.h"
+#include "ui/reports/reportpreviewdialog.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace RotinasGerais;
+
+namespace {
+QDateEdit *dateEdit(QWidget *parent) {
+    auto *d = new QDateEdit(parent);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+QString fmt(const QVariant &v, const char *pattern) {
+    return v.isNull() ? QString()
+                      : Formats::formatFloat(v.toDouble(), QString::fromLatin1(pattern));
+}
+
+void selectData(QComboBox *c, const QVariant &data) {
+    c->setCurrentIndex(data.isNull() ? -1 : c->findData(data.toString()));
+}
+} // namespace
+
+TFormPagto::TFormPagto(QSqlDatabase db, int codCliente, QWidget *parent)
+    : QWidget(parent), m_db(db), m_cliente(codCliente), m_ledger(db, codCliente) {
+    setObjectName(QStringLiteral("FormPagto"));
+    setWindowTitle(QStringLiteral("Compras"));
+    auto *lay = new QVBoxLayout(this);
+
+    auto *top = new QHBoxLayout;
+    lblNome = new QLabel(this);
+    lblNome->setObjectName(QStringLiteral("lblNome"));
+    QFont big = lblNome->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    lblNome->setFont(big);
+    lblData = new QLabel(this);
+    lblData->setObjectName(QStringLiteral("lblData"));
+    lblData->setFont(big);
+    auto *fechar = new QToolButton(this);
+    fechar->setObjectName(QStringLiteral("imgFechar"));
+    fechar->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    fechar->setToolTip(QStringLiteral("Esc - Fechar"));
+    fechar->setAutoRaise(true);
+    top->addWidget(lblNome, 1);
+    top->addWidget(lblData);
+    top->addWidget(new QLabel(QStringLiteral("Esc - Fechar"), this));
+    top->addWidget(fechar);
+    lay->addLayout(top);
+    connect(fechar, &QToolButton::clicked, this, &QWidget::close);
+
+    // Purchases by value.
+    auto *tab1 = new QTabWidget(this);
+    auto *page1 = new QWidget(tab1);
+    tab1->addTab(page1, QStringLiteral("Informações Financeiras"));
+    auto *v1 = new QVBoxLayout(page1);
+    GradeFinancas = new QTableView(page1);
+    GradeFinancas->setObjectName(QStringLiteral("GradeFinancas"));
+    v1->addWidget(GradeFinancas);
+    auto *f1 = new QFormLayout;
+    dbData1 = Forms::row(f1, dateEdit(page1), QStringLiteral("Data:"), QStringLiteral("dbData1"));
+    dbAtendente1 = Forms::row(f1, new QComboBox(page1), QStringLiteral("Atendente:"),
+                              QStringLiteral("dbAtendente1"));
+    dbAtendente1->setMaxVisibleItems(20);
+    dbValor1 = Forms::row(f1, new QDoubleSpinBox(page1), QStringLiteral("Valor:"),
+                          QStringLiteral("dbValor1"));
+    dbValor1->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    dbValor1->setDecimals(2);
+    dbValor1->setRange(0, 99999999.99);
+    dbValor1->setGroupSeparatorShown(true);
+    dbValor1->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    dbForma1 = Forms::row(f1, new QComboBox(page1), QStringLiteral("Forma de Pagamento:"),
+                          QStringLiteral("dbForma1"));
+    v1->addLayout(f1);
+    auto *b1 = new QHBoxLayout;
+    btIncluir1 = Forms::button(b1, QStringLiteral("Incluir"), QStringLiteral("btIncluir1"), page1);
+    btExcluir1 = Forms::button(b1, QStringLiteral("Excluir"), QStringLiteral("btExcluir1"), page1);
+    btAlterar1 = Forms::button(b1, QStringLiteral("Alterar"), QStringLiteral("btAlterar1"), page1);
+    btGravar1 = Forms::button(b1, QStringLiteral("Gravar"), QStringLiteral("btGravar1"), page1);
+    btCancelar1 =
+        Forms::button(b1, QStringLiteral("Cancelar"), QStringLiteral("btCancelar1"), page1);
+    btImprimir1 = Forms::button(b1, QStringLiteral("Imprimir Extrato Financeiro"),
+                                QStringLiteral("btImprimir1"), page1);
+    btFilipeta = Forms::button(b1, QStringLiteral("Filipeta"), QStringLiteral("btFilipeta"), page1);
+    v1->addLayout(b1);
+    lay->addWidget(tab1, 1);
+
+    // Purchases by product or service.
+    auto *tab2 = new QTabWidget(this);
+    auto *page2 = new QWidget(tab2);
+    tab2->addTab(page2, QStringLiteral("Produtos e Serviços"));
+    auto *v2 = new QVBoxLayout(page2);
+    GradeProd = new QTableView(page2);
+    GradeProd->setObjectName(QStringLiteral("GradeProd"));
+    v2->addWidget(GradeProd);
+    auto *f2 = new QFormLayout;
+    dbData2 = Forms::row(f2, dateEdit(page2), QStringLiteral("Data:"), QStringLiteral("dbData2"));
+    dbAtendente2 = Forms::row(f2, new QComboBox(page2), QStringLiteral("Atendente:"),
+                              QStringLiteral("dbAtendente2"));
+    dbAtendente2->setMaxVisibleItems(20);
+    dbProdServ = Forms::row(f2, new QComboBox(page2), QStringLiteral("Produto/Serviço:"),
+                            QStringLiteral("dbProdServ"));
+    dbQtde = Forms::row(f2, new QSpinBox(page2), QStringLiteral("Quantidade:"),
+                        QStringLiteral("dbQtde"));
+    dbQtde->setRange(0, 32767);
+    dbQtde->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    dbObs = Forms::row(f2, new QLineEdit(page2), QStringLiteral("Observações:"),
+                       QStringLiteral("dbObs"));
+    dbObs->setMaxLength(100);
+    Keys::forceUpper(dbObs);
+    v2->addLayout(f2);
+    auto *b2 = new QHBoxLayout;
+    btIncluir2 = Forms::button(b2, QStringLiteral("Incluir"), QStringLiteral("btIncluir2"), page2);
+    btExcluir2 = Forms::button(b2, QStringLiteral("Excluir"), QStringLiteral("btExcluir2"), page2);
+    btAlterar2 = Forms::button(b2, QStringLiteral("Alterar"), QStringLiteral("btAlterar2"), page2);
+    btGravar2 = Forms::button(b2, QStringLiteral("Gravar"), QStringLiteral("btGravar2"), page2);
+    btCancelar2 =
+        Forms::button(b2, QStringLiteral("Cancelar"), QStringLiteral("btCancelar2"), page2);
+    btImprimir2 = Forms::button(b2, QStringLiteral("Imprimir Extrato de Produtos e Serviços"),
+                                QStringLiteral("btImprimir2"), page2);
+    v2->addLayout(b2);
+    lay->addWidget(tab2, 1);
+
+    setTabOrder(dbData1, dbAtendente1);
+    setTabOrder(dbAtendente1, dbValor1);
+    setTabOrder(dbValor1, dbForma1);
+    setTabOrder(dbData2, dbAtendente2);
+    setTabOrder(dbAtendente2, dbProdServ);
+    setTabOrder(dbProdServ, dbQtde);
+    setTabOrder(dbQtde, dbObs);
+
+    connect(btIncluir1, &QPushButton::clicked, this, &TFormPagto::btIncluir1Click);
+    connect(btAlterar1, &QPushButton::clicked, this, &TFormPagto::btAlterar1Click);
+    connect(btGravar1, &QPushButton::clicked, this, &TFormPagto::btGravar1Click);
+    connect(btCancelar1, &QPushButton::clicked, this, &TFormPagto::btCancelar1Click);
+    connect(btExcluir1, &QPushButton::clicked, this, &TFormPagto::btExcluir1Click);
+    connect(btFilipeta, &QPushButton::clicked, this, &TFormPagto::btFilipetaClick);
+    connect(btImprimir1, &QPushButton::clicked, this, &TFormPagto::btImprimir1Click);
+    connect(btIncluir2, &QPushButton::clicked, this, &TFormPagto::btIncluir2Click);
+    connect(btAlterar2, &QPushButton::clicked, this, &TFormPagto::btAlterar2Click);
+    connect(btGravar2, &QPushButton::clicked, this, &TFormPagto::btGravar2Click);
+    connect(btCancelar2, &QPushButton::clicked, this, &TFormPagto::btCancelar2Click);
+    connect(btExcluir2, &QPushButton::clicked, this, &TFormPagto::btExcluir2Click);
+    connect(btImprimir2, &QPushButton::clicked, this, &TFormPagto::btImprimir2Click);
+    Keys::enterMovesFocus(this);
+    Scaling::apply(this);
+
+    m_vendas = new DataSet(db, QStringLiteral("Vendas"), this);
+    m_vendas->setKeyColumns({QStringLiteral("NUMVENDA")});
+    m_vendasProd = new DataSet(db, QStringLiteral("VendasProd"), this);
+    m_vendasProd->setKeyColumns({QStringLiteral("NUMVENDA")});
+    using C = DataSetModel::Column;
+    const Qt::Alignment centre = Qt::AlignCenter;
+    auto *m1 = new DataSetModel(
+        m_vendas,
+        {C{QStringLiteral("DATAVENDA"), QStringLiteral("Data"),
+           [](const QVariant &v) { return Formats::data(v.toDate()); }, centre, 80},
+         C{QStringLiteral("HORAVENDA"), QStringLiteral("Hora"),
+           [](const QVariant &v) { return Formats::hora(v.toTime()); }, centre, 70},
+         C{QStringLiteral("VALOR"), QStringLiteral("Valor"),
+           [](const QVariant &v) { return fmt(v, "##,###,##0.00"); },
+           Qt::AlignRight | Qt::AlignVCenter, 90},
+         C{QStringLiteral("PONTOS"), QStringLiteral("Pontos"),
+           [](const QVariant &v) { return fmt(v, "###,###,##0.00"); },
+           Qt::AlignRight | Qt::AlignVCenter, 90},
+         C{QStringLiteral("NOMEFORMA"),
+           QStringLiteral("Forma de Pagamento"),
+           {},
+           Qt::AlignLeft | Qt::AlignVCenter,
+           160},
+         C{QStringLiteral("ATENDENTE"),
+           QStringLiteral("Atendente"),
+           {},
+           Qt::AlignLeft | Qt::AlignVCenter,
+           200}},
+        this);
+    auto *m2 = new DataSetModel(
+        m_vendasProd,
+        {C{QStringLiteral("DATAVENDA"), QStringLiteral("Data"),
+           [](const QVariant &v) { return Formats::data(v.toDate()); }, centre, 80},
+         C{QStringLiteral("HORAVENDA"), QStringLiteral("Hora"),
+           [](const QVariant &v) { return Formats::hora(v.toTime()); }, centre, 70},
+         C{QStringLiteral("PRODUTO"),
+           QStringLiteral("Produto"),
+           {},
+           Qt::AlignLeft | Qt::AlignVCenter,
+           220},
+         C{QStringLiteral("QTDE"), QStringLiteral("Qtde"), {}, centre, 50},
+         C{QStringLiteral("ATENDENTE"),
+           QStringLiteral("Atendente"),
+           {},
+           Qt::AlignLeft | Qt::AlignVCenter,
+           180},
+         C{QStringLiteral("OBS"),
+           QStringLiteral("Observações"),
+           {},
+           Qt::AlignLeft | Qt::AlignVCenter,
+           220}},
+        this);
+    connect(m_vendas, &DataSet::currentChanged, this, [this] { mostraLinha1(); });
+    connect(m_vendasProd, &DataSet::currentChanged, this, [this] { mostraLinha2(); });
+
+    // Everything the screen needs is read when it opens.
+    QSqlQuery q(db);
+    bool ok = m_vendas->open(PurchasesLedger::valueListSql(), {codCliente}) &&
+              m_vendasProd->open(PurchasesLedger::productListSql(), {codCliente});
+    ok = ok && q.exec(QStringLiteral("Select * from Funcionarios order by FUNCIONARIO"));
+    while (ok && q.next())
+        for (QComboBox *c : {dbAtendente1, dbAtendente2})
+            c->addItem(q.value(QStringLiteral("FUNCIONARIO")).toString(),
+                       q.value(QStringLiteral("CODFUNC")));
+    ok = ok && q.exec(QStringLiteral("Select * from FormasPagto order by FORMAPAGTO"));
+    while (ok && q.next())
+        dbForma1->addItem(q.value(QStringLiteral("FORMAPAGTO")).toString(),
+                          q.value(QStringLiteral("CODFORMA")));
+    ok = ok && q.exec(QStringLiteral("Select * from Produtos order by DESCRICAO desc"));
+    while (ok && q.next())
+        dbProdServ->addItem(q.value(QStringLiteral("DESCRICAO")).toString(),
+                            q.value(QStringLiteral("CODPRODUTO")));
+    ok = ok && q.exec(QStringLiteral("Select * from Config"));
+    if (ok && q.next())
+        m_config = q.record();
+    QSqlQuery c(db);
+    c.prepare(QStringLiteral("SELECT CLIENTE FROM Clientes WHERE CODCLIENTE = ?"));
+    c.addBindValue(codCliente);
+    ok = ok && c.exec() && c.next();
+    if (!ok) {
+        ErroBox(MsgSemConexao, this);
+        return;
+    }
+    m1->attach(GradeFinancas);
+    m2->attach(GradeProd);
+    lblNome->setText(c.value(0).toString());
+    atualizaSaldo();
+    setEstado1(Estado::Repouso);
+    setEstado2(Estado::Repouso);
+}
+
+void TFormPagto::keyPressEvent(QKeyEvent *e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TFormPagto::atualizaSaldo() {
+    double saldo = 0;
+    QString error;
+    if (m_ledger.balance(&saldo, &error))
+        lblData->setText(Formats::formatFloat(saldo, QStringLiteral("#,##0.00")) +
+                         QStringLiteral(" pontos"));
+}
+
+void TFormPagto::setEstado1(Estado e) {
+    m_estado1 = e;
+    const bool rest = e == Estado::Repouso;
+    for (QPushButton *b : {btIncluir1, btExcluir1, btAlterar1, btFilipeta, btImprimir1})
+        b->setEnabled(rest);
+    btGravar1->setEnabled(!rest);
+    btCancelar1->setEnabled(!rest);
+    for (QWidget *w : {static_cast<QWidget *>(dbData1), static_cast<QWidget *>(dbAtendente1),
+                       static_cast<QWidget *>(dbValor1), static_cast<QWidget *>(dbForma1)})
+        w->setEnabled(!rest);
+    GradeFinancas->setEnabled(rest);
+    if (rest)
+        mostraLinha1();
+}
+
+void TFormPagto::setEstado2(Estado e) {
+    m_estado2 = e;
+    const bool rest = e == Estado::Repouso;
+    for (QPushButton *b : {btIncluir2, btExcluir2, btAlterar2})
+        b->setEnabled(rest);
+    btGravar2->setEnabled(!rest);
+    btCancelar2->setEnabled(!rest);
+    for (QWidget *w : {static_cast<QWidget *>(dbData2), static_cast<QWidget *>(dbAtendente2),
+                       static_cast<QWidget *>(dbProdServ), static_cast<QWidget *>(dbQtde),
+                       static_cast<QWidget *>(dbObs)})
+        w->setEnabled(!rest);
+    GradeProd->setEnabled(rest);
+    if (rest)
+        mostraLinha2();
+}
+
+void TFormPagto::mostraLinha1() {
+    if (m_estado1 != Estado::Repouso)
+        return;
+    const bool has = !m_vendas->isEmpty();
+    dbData1->setDate(has ? m_vendas->value(QStringLiteral("DATAVENDA")).toDate()
+                         : QDate::currentDate());
+    selectData(dbAtendente1, has ? m_vendas->value(QStringLiteral("CODFUNC")) : QVariant());
+    dbValor1->setValue(has ? m_vendas->value(QStringLiteral("VALOR")).toDouble() : 0);
+    selectData(dbForma1, has ? m_vendas->value(QStringLiteral("FORMAPAGTO")) : QVariant());
+}
+
+void TFormPagto::mostraLinha2() {
+    if (m_estado2 != Estado::Repouso)
+        return;
+    const bool has = !m_vendasProd->isEmpty();
+    dbData2->setDate(has ? m_vendasProd->value(QStringLiteral("DATAVENDA")).toDate()
+                         : QDate::currentDate());
+    selectData(dbAtendente2, has ? m_vendasProd->value(QStringLiteral("CODFUNC")) : QVariant());
+    selectData(dbProdServ, has ? m_vendasProd->value(QStringLiteral("CODPRODUTO")) : QVariant());
+    dbQtde->setValue(has ? m_vendasProd->value(QStringLiteral("QTDE")).toInt() : 0);
+    dbObs->setText(has ? m_vendasProd->text(QStringLiteral("OBS")) : QString());
+}
+
+bool TFormPagto::reaisPorPontoValido() {
+    if (m_config.value(QStringLiteral("PONTOS")).toDouble() > 0)
+        return true;
+    MensagemErro(QStringLiteral("O valor em reais de um ponto não está configurado (deve ser "
+                                "maior que zero). Ajuste em Configurações do Sistema."),
+                 this);
+    return false;
+}
+
+// ---- Purchases by value -------------------------------------------------------------
+
+void TFormPagto::btIncluir1Click() {
+    setEstado1(Estado::Incluindo);
+    dbData1->setDate(QDate::currentDate());
+    dbAtendente1->setCurrentIndex(-1);
+    dbValor1->setValue(0);
+    dbForma1->setCurrentIndex(-1);
+    dbData1->setFocus();
+}
+
+void TFormPagto::btAlterar1Click() {
+    if (m_vendas->isEmpty())
+        return;
+    m_numVenda1 = m_vendas->value(QStringLiteral("NUMVENDA")).toInt();
+    m_oldPontos = m_vendas->value(QStringLiteral("PONTOS")).toDouble();
+    setEstado1(Estado::Alterando);
+    dbData1->setDate(m_vendas->value(QStringLiteral("DATAVENDA")).toDate());
+    selectData(dbAtendente1, m_vendas->value(QStringLiteral("CODFUNC")));
+    dbValor1->setValue(m_vendas->value(QStringLiteral("VALOR")).toDouble());
+    selectData(dbForma1, m_vendas->value(QStringLiteral("FORMAPAGTO")));
+    dbData1->setFocus();
+}
+
+void TFormPagto::btGravar1Click() {
+    dbValor1->interpretText();
+    const bool novo = m_estado1 == Estado::Incluindo;
+    if (novo) {
+        if (dbAtendente1->currentIndex() < 0) {
+            MensagemErro(QStringLiteral("Selecione o Atendente!"), this);
+            dbAtendente1->setFocus();
+            return;
+        }
+        if (dbValor1->value() == 0) {
+            MensagemErro(QStringLiteral("Digite o Valor da compra!"), this);
+            dbValor1->setFocus();
+            return;
+        }
+        if (dbForma1->currentIndex() < 0) {
+            MensagemErro(QStringLiteral("Digite a Forma de Pagamento!"), this);
+            dbForma1->setFocus();
+            return;
+        }
+    }
+    if (!reaisPorPontoValido())
+        return;
+    PurchasesLedger::ValueRow r;
+    r.data = dbData1->date();
+    r.codFunc = dbAtendente1->currentData().toString();
+    r.valor = dbValor1->value();
+    r.formaPagto = dbForma1->currentData().toString();
+    const double rpp = m_config.value(QStringLiteral("PONTOS")).toDouble();
+    QString error;
+    int num = m_numVenda1;
+    const bool ok =
+        novo ? m_ledger.addValue(r, rpp, QDateTime::currentDateTime(), &num, &error)
+             : m_ledger.changeValue(num, r, m_oldPontos, rpp, QDate::currentDate(), &error);
+    if (!ok) {
+        ErroGeral(error, this);
+        return;
+    }
+    m_estado1 = Estado::Repouso;
+    m_vendas->refresh();
+    m_vendas->locate(QStringLiteral("NUMVENDA"), num);
+    setEstado1(Estado::Repouso);
+    atualizaSaldo();
+    emit clienteAlterado();
+    dbData1->setFocus();
+    if (ConfigIni::filipeta() == QStringLiteral("S"))
+        imprimeFilipeta(num, true);
+}
+
+void TFormPagto::btCancelar1Click() {
+    setEstado1(Estado::Repouso);
+    dbData1->setFocus();
+}
+
+void TFormPagto::btExcluir1Click() {
+    if (m_vendas->isEmpty() || !ConfirmaExclusao(this))
+        return;
+    QString error;
+    if (!m_ledger.removeValue(m_vendas->value(QStringLiteral("NUMVENDA")).toInt(),
+                              m_vendas->value(QStringLiteral("PONTOS")).toDouble(), &error)) {
+        ErroGeral(error, this);
+        return;
+    }
+    m_vendas->refresh();
+    atualizaSaldo();
+    emit clienteAlterado();
+}
+
+void TFormPagto::imprimeFilipeta(int numVenda, bool sempreRelatorio) {
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT v.PONTOS, c.CLIENTE, c.PONTOS AS SALDO FROM Vendas v JOIN "
+                             "Clientes c ON c.CODCLIENTE = v.CODCLI WHERE v.NUMVENDA = ?"));
+    q.addBindValue(numVenda);
+    if (!q.exec() || !q.next()) {
+        ErroGeral(Db::message(q.lastError()), this);
+        return;
+    }
+    DadosFilipeta d;
+    d.lerConfig(m_config);
+    d.cliente = q.value(1).toString();
+    d.cartao = QString::number(m_cliente);
+    d.pontos = q.value(0).toDouble();
+    d.saldo = q.value(2).toDouble();
+    d.momento = QDateTime::currentDateTime();
+    d.numerosSimples = false;
+    ImprimeFilipeta(d,
+                    sempreRelatorio
+                        ? SaidaFilipeta::Relatorio
+                        : saidaPorTipo(m_config.value(QStringLiteral("TIPOIMPRESSORA")).toString()),
+                    this);
+}
+
+void TFormPagto::btFilipetaClick() {
+    if (m_config.value(QStringLiteral("FILIPETA")).toString() != QStringLiteral("S") ||
+        m_vendas->isEmpty())
+        return;
+    imprimeFilipeta(m_vendas->value(QStringLiteral("NUMVENDA")).toInt(), false);
+}
+
+void TFormPagto::extrato(bool financeiro) {
+    const Extratos::Tipo tipo = financeiro ? Extratos::Tipo::Financeiro : Extratos::Tipo::Produtos;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT * FROM Clientes WHERE CODCLIENTE = ?"));
+    q.addBindValue(m_cliente);
+    Report::ListSource rows;
+    QString error;
+    if (!q.exec() || !q.next()) {
+        ErroGeral(Db::message(q.lastError()), this);
+        return;
+    }
+    if (!Extratos::linhas(m_db, tipo, m_cliente, rows, &error)) {
+        ErroGeral(error, this);
+        return;
+    }
+    Report::preview(
+        Report::layOut(Extratos::definicao(tipo, q.record(),
+                                           m_config.value(QStringLiteral("EMPRESA")).toString()),
+                       rows),
+        this);
+}
+
+void TFormPagto::btImprimir1Click() {
+    extrato(true);
+}
+
+// ---- Purchases by product or service --------------------------------------------------
+
+void TFormPagto::btIncluir2Click() {
+    setEstado2(Estado::Incluindo);
+    dbData2->setDate(QDate::currentDate());
+    dbAtendente2->setCurrentIndex(-1);
+    dbProdServ->setCurrentIndex(-1);
+    dbQtde->setValue(0);
+    dbObs->clear();
+    dbData2->setFocus();
+}
+
+void TFormPagto::btAlterar2Click() {
+    if (m_vendasProd->isEmpty())
+        return;
+    m_numVenda2 = m_vendasProd->value(QStringLiteral("NUMVENDA")).toInt();
+    m_oldProduto = m_vendasProd->value(QStringLiteral("CODPRODUTO")).toInt();
+    m_oldQtde = m_vendasProd->value(QStringLiteral("QTDE")).toInt();
+    setEstado2(Estado::Alterando);
+    dbData2->setDate(m_vendasProd->value(QStringLiteral("DATAVENDA")).toDate());
+    selectData(dbAtendente2, m_vendasProd->value(QStringLiteral("CODFUNC")));
+    selectData(dbProdServ, m_vendasProd->value(QStringLiteral("CODPRODUTO")));
+    dbQtde->setValue(m_oldQtde);
+    dbObs->setText(m_vendasProd->text(QStringLiteral("OBS")));
+    dbData2->setFocus();
+}
+
+void TFormPagto::btGravar2Click() {
+    dbQtde->interpretText();
+    const bool novo = m_estado2 == Estado::Incluindo;
+    if (novo) {
+        if (dbAtendente2->currentIndex() < 0) {
+            MensagemErro(QStringLiteral("Selecione o Atendente!"), this);
+            dbAtendente2->setFocus();
+            return;
+        }
+        if (dbProdServ->currentIndex() < 0) {
+            MensagemErro(QStringLiteral("Informe o Produto/Serviço efetuado!"), this);
+            dbProdServ->setFocus();
+            return;
+        }
+        if (dbQtde->value() == 0) {
+            MensagemErro(QStringLiteral("Digite a Quantidade comprada!"), this);
+            dbQtde->setFocus();
+            return;
+        }
+    }
+    PurchasesLedger::ProductRow r;
+    r.data = dbData2->date();
+    r.codFunc = dbAtendente2->currentData().toString();
+    r.codProduto = dbProdServ->currentData().toInt();
+    r.qtde = dbQtde->value();
+    r.obs = dbObs->text();
+    QString error;
+    int num = m_numVenda2;
+    const bool ok = novo ? m_ledger.addProduct(r, QDateTime::currentDateTime(), &num, &error)
+                         : m_ledger.changeProduct(num, r, m_oldProduto, m_oldQtde, &error);
+    if (!ok) {
+        ErroGeral(error, this);
+        return;
+    }
+    m_estado2 = Estado::Repouso;
+    m_vendasProd->refresh();
+    m_vendasProd->locate(QStringLiteral("NUMVENDA"), num);
+    setEstado2(Estado::Repouso);
+    emit clienteAlterado();
+    dbData2->setFocus();
+}
+
+void TFormPagto::btCancelar2Click() {
+    setEstado2(Estado::Repouso);
+    dbData2->setFocus();
+}
+
+void TFormPagto::btExcluir2Click() {
+    if (m_vendasProd->isEmpty() || !ConfirmaExclusao(this))
+        return;
+    QString error;
+    if (!m_ledger.removeProduct(m_vendasProd->value(QStringLiteral("NUMVENDA")).toInt(),
+                                m_vendasProd->value(QStringLiteral("CODPRODUTO")).toInt(),
+                                m_vendasProd->value(QStringLiteral("QTDE")).toInt(), &error)) {
+        ErroGeral(error, this);
+        return;
+    }
+    m_vendasProd->refresh();
+    emit clienteAlterado();
+}
+
+void TFormPagto::btImprimir2Click() {
+    extrato(false);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "domain/points/purchasesledger.h"
+
+#include <QSqlRecord>
+#include <QWidget>
+
+class DataSet;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+
+// "Compras": one customer's purchases by value and by product or service.
+class TFormPagto : public QWidget {
+    Q_OBJECT
+  public:
+    TFormPagto(QSqlDatabase db, int codCliente, QWidget *parent = nullptr);
+
+    QLabel *lblNome = nullptr;
+    QLabel *lblData = nullptr;
+
+    QTableView *GradeFinancas = nullptr;
+    QDateEdit *dbData1 = nullptr;
+    QComboBox *dbAtendente1 = nullptr;
+    QDoubleSpinBox *dbValor1 = nullptr;
+    QComboBox *dbForma1 = nullptr;
+    QPushButton *btIncluir1 = nullptr, *btExcluir1 = nullptr, *btAlterar1 = nullptr,
+                *btGravar1 = nullptr, *btCancelar1 = nullptr, *btImprimir1 = nullptr,
+                *btFilipeta = nullptr;
+
+    QTableView *GradeProd = nullptr;
+    QDateEdit *dbData2 = nullptr;
+    QComboBox *dbAtendente2 = nullptr;
+    QComboBox *dbProdServ = nullptr;
+    QSpinBox *dbQtde = nullptr;
+    QLineEdit *dbObs = nullptr;
+    QPushButton *btIncluir2 = nullptr, *btExcluir2 = nullptr, *btAlterar2 = nullptr,
+                *btGravar2 = nullptr, *btCancelar2 = nullptr, *btImprimir2 = nullptr;
+
+    DataSet *vendas() const { return m_vendas; }
+    DataSet *vendasProd() const { return m_vendasProd; }
+
+    void btIncluir1Click();
+    void btAlterar1Click();
+    void btGravar1Click();
+    void btCancelar1Click();
+    void btExcluir1Click();
+    void btFilipetaClick();
+    void btImprimir1Click();
+    void btIncluir2Click();
+    void btAlterar2Click();
+    void btGravar2Click();
+    void btCancelar2Click();
+    void btExcluir2Click();
+    void btImprimir2Click();
+
+  signals:
+    // The customer's balances or purchases changed (the record shows them).
+    void clienteAlterado();
+
+  protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+  private:
+    enum class Estado { Repouso, Incluindo, Alterando };
+    void setEstado1(Estado e);
+    void setEstado2(Estado e);
+    void mostraLinha1();
+    void mostraLinha2();
+    void atualizaSaldo();
+    void imprimeFilipeta(int numVenda, bool sempreRelatorio);
+    void extrato(bool financeiro);
+    bool reaisPorPontoValido();
+
+    QSqlDatabase m_db;
+    int m_cliente;
+    PurchasesLedger m_ledger;
+    QSqlRecord m_config;
+    DataSet *m_vendas = nullptr;
+    DataSet *m_vendasProd = nullptr;
+    Estado m_estado1 = Estado::Repouso;
+    Estado m_estado2 = Estado::Repouso;
+    int m_oldProduto = 0, m_oldQtde = 0;
+    double m_oldPontos = 0;
+    int m_numVenda1 = 0, m_numVenda2 = 0;
+};

@@ -1,0 +1,402 @@
+#include "ui/points/quickentrydialog.h"
+
+#include "ui/points/voucherprinter.h"
+
+#include "db/database.h"
+#include "db/flags.h"
+#include "foundation/formats.h"
+#include "ui/kit/forms.h"
+#include "ui/kit/keys.h"
+#include "ui/kit/messageboxes.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QLocale>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+using namespace RotinasGerais;
+
+namespace {
+const QString EmptyCpf = QStringLiteral("   .   .   -  ");
+const QString BlankName = QString(30, u' ');
+} // namespace
+
+TFormLancPontos::TFormLancPontos(QSqlDatabase db, QWidget *parent) : QDialog(parent), m_entry(db) {
+    setObjectName(QStringLiteral("FormLancPontos"));
+    setWindowTitle(QStringLiteral("Lançamento de Pontos"));
+    auto *lay = new QVBoxLayout(this);
+
+    auto *gProc = new QGroupBox(QStringLiteral(" Procurar "), this);
+    auto *fProc = new QFormLayout(gProc);
+    edCartao = Forms::row(fProc, new QLineEdit(gProc), QStringLiteral("Nº Cartão:"),
+                          QStringLiteral("edCartao"));
+    edCartao->setMaxLength(10);
+    edCartaoAdicional = Forms::row(fProc, new QLineEdit(gProc), QStringLiteral("Cartão Adicional:"),
+                                   QStringLiteral("edCartaoAdicional"));
+    edCartaoAdicional->setMaxLength(16);
+    edCPF =
+        Forms::row(fProc, new QLineEdit(gProc), QStringLiteral("CPF:"), QStringLiteral("edCPF"));
+    edCPF->setInputMask(QStringLiteral("999.999.999-99; "));
+    edTel = Forms::row(fProc, new QLineEdit(gProc), QStringLiteral("Telefone:"),
+                       QStringLiteral("edTel"));
+    edTel->setMaxLength(16);
+    ComboCli = Forms::row(fProc, new QComboBox(gProc), QStringLiteral("Nome:"),
+                          QStringLiteral("ComboCli"));
+    ComboCli->setMaxVisibleItems(20);
+    ComboCli->setEditable(true);
+    ComboCli->setInsertPolicy(QComboBox::NoInsert);
+    for (QWidget *w : {static_cast<QWidget *>(edCartao), static_cast<QWidget *>(edCartaoAdicional),
+                       static_cast<QWidget *>(edTel), static_cast<QWidget *>(ComboCli)})
+        Keys::forceUpper(w);
+    lay->addWidget(gProc);
+
+    auto *gCli = new QGroupBox(QStringLiteral(" Cliente "), this);
+    auto *vCli = new QVBoxLayout(gCli);
+    lblCliente = new QLabel(gCli);
+    lblCliente->setObjectName(QStringLiteral("lblCliente"));
+    lblTelefones = new QLabel(gCli);
+    lblTelefones->setObjectName(QStringLiteral("lblTelefones"));
+    vCli->addWidget(lblCliente);
+    vCli->addWidget(lblTelefones);
+    lay->addWidget(gCli);
+
+    auto *gAt = new QGroupBox(QStringLiteral(" Atendente "), this);
+    auto *vAt = new QVBoxLayout(gAt);
+    ComboAtend = new QComboBox(gAt);
+    ComboAtend->setObjectName(QStringLiteral("ComboAtend"));
+    ComboAtend->setAccessibleName(QStringLiteral("Atendente"));
+    ComboAtend->setEditable(true);
+    ComboAtend->setInsertPolicy(QComboBox::NoInsert);
+    Keys::forceUpper(ComboAtend);
+    vAt->addWidget(ComboAtend);
+    lay->addWidget(gAt);
+
+    auto *row = new QHBoxLayout;
+    auto *gVal = new QGroupBox(QStringLiteral(" Valor "), this);
+    auto *vVal = new QVBoxLayout(gVal);
+    dbValor = new QDoubleSpinBox(gVal);
+    dbValor->setObjectName(QStringLiteral("dbValor"));
+    dbValor->setAccessibleName(QStringLiteral("Valor"));
+    dbValor->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    dbValor->setPrefix(QStringLiteral("R$ "));
+    dbValor->setDecimals(2);
+    dbValor->setRange(0, 99999999.99);
+    dbValor->setGroupSeparatorShown(true);
+    dbValor->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    vVal->addWidget(dbValor);
+    row->addWidget(gVal);
+    auto *gPts = new QGroupBox(QStringLiteral(" Pontos "), this);
+    auto *vPts = new QVBoxLayout(gPts);
+    dbPontos = new QLineEdit(gPts);
+    dbPontos->setObjectName(QStringLiteral("dbPontos"));
+    dbPontos->setAccessibleName(QStringLiteral("Pontos"));
+    dbPontos->setReadOnly(true);
+    dbPontos->setAlignment(Qt::AlignRight);
+    vPts->addWidget(dbPontos);
+    row->addWidget(gPts);
+    auto *gSaldo = new QGroupBox(QStringLiteral("Saldo de Pontos"), this);
+    auto *vSaldo = new QVBoxLayout(gSaldo);
+    lblPontos = new QLabel(gSaldo);
+    lblPontos->setObjectName(QStringLiteral("lblPontos"));
+    lblPontos->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    vSaldo->addWidget(lblPontos);
+    row->addWidget(gSaldo);
+    lay->addLayout(row);
+
+    auto *buttons = new QHBoxLayout;
+    btConfirmar = new QPushButton(QStringLiteral("F12 - &Confirmar"), this);
+    btConfirmar->setObjectName(QStringLiteral("btConfirmar"));
+    btFechar = new QPushButton(QStringLiteral("ESC-&Fechar"), this);
+    btFechar->setObjectName(QStringLiteral("btFechar"));
+    btNovaProcura = new QPushButton(QStringLiteral("F9-&Nova procura"), this);
+    btNovaProcura->setObjectName(QStringLiteral("btNovaProcura"));
+    for (QPushButton *b : {btConfirmar, btFechar, btNovaProcura}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    lay->addLayout(buttons);
+
+    QWidget *order[] = {edCartao,    edCartaoAdicional, edCPF,        edTel,
+                        ComboCli,    ComboAtend,        dbValor,      dbPontos,
+                        btConfirmar, btFechar,          btNovaProcura};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    connect(btConfirmar, &QPushButton::clicked, this, &TFormLancPontos::btConfirmarClick);
+    connect(btNovaProcura, &QPushButton::clicked, this, &TFormLancPontos::btNovaProcuraClick);
+    connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
+    for (QWidget *w : {static_cast<QWidget *>(edCartao), static_cast<QWidget *>(edCartaoAdicional),
+                       static_cast<QWidget *>(edCPF), static_cast<QWidget *>(edTel),
+                       static_cast<QWidget *>(ComboCli), static_cast<QWidget *>(dbValor)})
+        w->installEventFilter(this);
+    Keys::enterMovesFocus(this);
+
+    // Settings, attendants and customers are read once, when the window opens.
+    QSqlQuery q(db);
+    QStringList names;
+    QString error;
+    bool ok = q.exec(QStringLiteral("Select * from Config"));
+    if (ok && q.next()) {
+        m_config = q.record();
+        m_reaisPorPonto = m_config.value(QStringLiteral("PONTOS")).toDouble();
+    }
+    QSqlQuery qa(db);
+    ok = ok && qa.exec(QStringLiteral("Select * from Funcionarios order by FUNCIONARIO"));
+    while (ok && qa.next())
+        m_atendentes.append({qa.value(QStringLiteral("FUNCIONARIO")).toString(),
+                             qa.value(QStringLiteral("CODFUNC")).toString()});
+    ok = ok && m_entry.names(names, &error);
+    if (!ok) {
+        MensagemErro(MsgSemConexao, this);
+        return;
+    }
+    names.prepend(BlankName);
+    // A model keeps a list of many thousand names quick to fill.
+    ComboCli->setModel(new QStringListModel(names, ComboCli));
+    ComboCli->setCurrentIndex(0);
+    for (const auto &a : m_atendentes)
+        ComboAtend->addItem(a.first);
+    ComboAtend->setCurrentIndex(-1);
+    m_ready = true;
+    btNovaProcuraClick();
+}
+
+QWidget *TFormLancPontos::searchBox(int i) const {
+    QWidget *boxes[] = {edCartao, edCartaoAdicional, edCPF, edTel, ComboCli};
+    return boxes[(i + 5) % 5];
+}
+
+bool TFormLancPontos::eventFilter(QObject *obj, QEvent *ev) {
+    auto *w = qobject_cast<QWidget *>(obj);
+    if (ev->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(ev);
+        for (int i = 0; i < 5; ++i) {
+            if (searchBox(i) != w)
+                continue;
+            if (w == ComboCli && ComboCli->view()->isVisible())
+                break;
+            if (ke->key() == Qt::Key_Down || ke->key() == Qt::Key_Up) {
+                searchBox(ke->key() == Qt::Key_Down ? i + 1 : i - 1)->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    } else if (ev->type() == QEvent::FocusIn && w == ComboCli) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (ComboCli->hasFocus())
+                    ComboCli->showPopup();
+            },
+            Qt::QueuedConnection);
+    } else if (ev->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(ev)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return false;
+        if (w == edCartao && !edCartao->text().isEmpty())
+            procura(PurchaseEntry::Key::Card);
+        else if (w == edCartaoAdicional && !edCartaoAdicional->text().isEmpty())
+            procura(PurchaseEntry::Key::AdditionalCard);
+        else if (w == edCPF && edCPF->displayText() != EmptyCpf)
+            procura(PurchaseEntry::Key::Cpf);
+        else if (w == edTel && !edTel->text().isEmpty())
+            procura(PurchaseEntry::Key::Phone);
+        else if (w == ComboCli && ComboCli->currentIndex() > 0 &&
+                 ComboCli->currentText() != BlankName)
+            procura(PurchaseEntry::Key::Name);
+        else if (w == dbValor)
+            dbValorExit();
+    }
+    return QDialog::eventFilter(obj, ev);
+}
+
+void TFormLancPontos::keyPressEvent(QKeyEvent *e) {
+    switch (e->key()) {
+    case Qt::Key_F12:
+        btConfirmarClick();
+        return;
+    case Qt::Key_F9:
+        btNovaProcuraClick();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+void TFormLancPontos::procura(PurchaseEntry::Key key) {
+    QString typed;
+    QWidget *box = nullptr;
+    QString notFound;
+    switch (key) {
+    case PurchaseEntry::Key::Card:
+        typed = edCartao->text();
+        box = edCartao;
+        notFound = QStringLiteral("Este Cartão não está cadastrado!");
+        break;
+    case PurchaseEntry::Key::AdditionalCard:
+        typed = edCartaoAdicional->text();
+        box = edCartaoAdicional;
+        notFound = QStringLiteral("Este Cartão Adicional não está cadastrado!");
+        break;
+    case PurchaseEntry::Key::Cpf:
+        typed = edCPF->displayText();
+        box = edCPF;
+        notFound = QStringLiteral("Este CPF não está cadastrado!");
+        break;
+    case PurchaseEntry::Key::Phone:
+        typed = edTel->text();
+        box = edTel;
+        notFound = QStringLiteral("Este Telefone não está cadastrado!");
+        break;
+    case PurchaseEntry::Key::Name:
+        typed = ComboCli->currentText();
+        box = ComboCli;
+        notFound = QStringLiteral("Este Cliente não está cadastrado!");
+        break;
+    }
+    QString error;
+    const auto c = m_entry.find(key, typed, &error);
+    if (!error.isEmpty()) {
+        ErroGeral(error, this);
+        return;
+    }
+    if (!c) {
+        m_cliente.reset();
+        MensagemErro(notFound, this);
+        box->setFocus();
+        return;
+    }
+    mostraCliente(*c);
+}
+
+void TFormLancPontos::mostraCliente(const QSqlRecord &c) {
+    m_cliente = c;
+    edCartao->setText(c.value(QStringLiteral("CODCLIENTE")).toString());
+    edCartaoAdicional->setText(c.value(QStringLiteral("CARTAOADICIONAL")).toString());
+    const QString cpf = c.value(QStringLiteral("CPF")).toString();
+    edCPF->setText(cpf.isEmpty() ? QString() : cpf);
+    edTel->setText(c.value(QStringLiteral("TELRES")).toString());
+    const QString nome = c.value(QStringLiteral("CLIENTE")).toString();
+    const int idx = ComboCli->findText(nome, Qt::MatchExactly);
+    if (idx >= 0)
+        ComboCli->setCurrentIndex(idx);
+    else
+        ComboCli->setEditText(nome);
+    lblCliente->setText(nome);
+    lblTelefones->setText(QStringLiteral("Tels.: ") + c.value(QStringLiteral("TELRES")).toString() +
+                          QStringLiteral("  ") + c.value(QStringLiteral("TELCOM")).toString() +
+                          QStringLiteral("  ") + c.value(QStringLiteral("TELCELULAR")).toString());
+    lblPontos->setText(Formats::formatFloat(c.value(QStringLiteral("PONTOS")).toDouble(),
+                                            QStringLiteral("###,##0.00")));
+    ComboAtend->setFocus(Qt::OtherFocusReason);
+    if (isVisible())
+        ComboAtend->showPopup();
+}
+
+void TFormLancPontos::dbValorExit() {
+    dbValor->interpretText();
+    m_pontos = m_reaisPorPonto > 0 ? PurchaseEntry::points(dbValor->value(), m_reaisPorPonto) : 0;
+    dbPontos->setText(Formats::formatFloat(m_pontos, QStringLiteral(",0.00;-,0.00")));
+}
+
+void TFormLancPontos::btConfirmarClick() {
+    if (!m_ready)
+        return;
+    // The points follow the value even when F12 is pressed without leaving Valor.
+    dbValorExit();
+    if (!m_cliente) {
+        MensagemErro(QStringLiteral("Procure o cliente antes de confirmar a compra!"), this);
+        edCartao->setFocus();
+        return;
+    }
+    if (ComboAtend->currentText().isEmpty()) {
+        MensagemErro(QStringLiteral("Preencha o campo ATENDENTE!"), this);
+        ComboAtend->setFocus();
+        return;
+    }
+    QString codFunc;
+    bool found = false;
+    for (const auto &a : m_atendentes)
+        if (a.first == ComboAtend->currentText()) {
+            codFunc = a.second;
+            found = true;
+            break;
+        }
+    if (!found) {
+        MensagemErro(QStringLiteral("Este atendente não está cadastrado!"), this);
+        ComboAtend->setFocus();
+        return;
+    }
+    if (dbValor->value() == 0) {
+        MensagemErro(QStringLiteral("Preencha o VALOR da venda!"), this);
+        dbValor->setFocus();
+        return;
+    }
+    if (m_reaisPorPonto <= 0) {
+        MensagemErro(QStringLiteral("O valor em reais de um ponto não está configurado (deve ser "
+                                    "maior que zero). Ajuste em Configurações do Sistema."),
+                     this);
+        return;
+    }
+    if (Confirma(QStringLiteral("Confirma a inclusão dos pontos?"), this)) {
+        PurchaseEntry::Purchase p;
+        p.codCliente = m_cliente->value(QStringLiteral("CODCLIENTE")).toInt();
+        p.codFunc = codFunc;
+        p.valor = dbValor->value();
+        p.pontos = m_pontos;
+        p.when = QDateTime::currentDateTime();
+        double saldo = 0;
+        QString error;
+        if (!m_entry.confirm(p, &saldo, &error)) {
+            ErroGeral(error, this);
+            return;
+        }
+        if (m_config.value(QStringLiteral("FILIPETA")).toString() == QStringLiteral("S")) {
+            // A voucher that cannot be printed is reported by the printing itself; the
+            // purchase stays stored.
+            DadosFilipeta v;
+            v.lerConfig(m_config);
+            v.cliente = lblCliente->text();
+            v.cartao = edCartao->text();
+            v.pontos = p.pontos;
+            v.saldo = saldo;
+            v.momento = p.when;
+            v.numerosSimples = true;
+            ImprimeFilipeta(
+                v, saidaPorTipo(m_config.value(QStringLiteral("TIPOIMPRESSORA")).toString()), this);
+        }
+    }
+    btNovaProcuraClick();
+}
+
+void TFormLancPontos::btNovaProcuraClick() {
+    edCartao->clear();
+    edCartaoAdicional->clear();
+    edCPF->clear();
+    edTel->clear();
+    ComboCli->setCurrentIndex(0);
+    ComboCli->setEditText(QString());
+    lblCliente->clear();
+    lblTelefones->clear();
+    lblPontos->clear();
+    ComboAtend->setCurrentIndex(-1);
+    dbValor->setValue(0);
+    m_pontos = 0;
+    dbPontos->setText(Formats::formatFloat(0, QStringLiteral(",0.00;-,0.00")));
+    m_cliente.reset();
+    edCartao->setFocus();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "domain/points/purchaseentry.h"
+
+#include <QDialog>
+#include <QSqlRecord>
+#include <optional>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Lançamento de Pontos": the counter window that stores a purchase and its points.
+class TFormLancPontos : public QDialog {
+    Q_OBJECT
+  public:
+    TFormLancPontos(QSqlDatabase db, QWidget *parent = nullptr);
+
+    QLineEdit *edCartao = nullptr;
+    QLineEdit *edCartaoAdicional = nullptr;
+    QLineEdit *edCPF = nullptr;
+    QLineEdit *edTel = nullptr;
+    QComboBox *ComboCli = nullptr;
+    QLabel *lblCliente = nullptr;
+    QLabel *lblTelefones = nullptr;
+    QComboBox *ComboAtend = nullptr;
+    QDoubleSpinBox *dbValor = nullptr;
+    QLineEdit *dbPontos = nullptr;
+    QLabel *lblPontos = nullptr;
+    QPushButton *btConfirmar = nullptr;
+    QPushButton *btFechar = nullptr;
+    QPushButton *btNovaProcura = nullptr;
+
+    void btConfirmarClick();
+    void btNovaProcuraClick();
+    // Looks the customer up from one of the five boxes (as leaving the box does).
+    void procura(PurchaseEntry::Key key);
+    void dbValorExit();
+    std::optional<QSqlRecord> cliente() const { return m_cliente; }
+    double pontosCompra() const { return m_pontos; }
+
+  protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+  private:
+    void mostraCliente(const QSqlRecord &c);
+    QWidget *searchBox(int i) const;
+
+    PurchaseEntry m_entry;
+    QSqlRecord m_config;
+    bool m_ready = false;
+    double m_reaisPorPonto = 0;
+    QList<QPair<QString, QString>> m_atendentes; // (name, code)
+    std::optional<QSqlRecord> m_cliente;
+    double m_pontos = 0;
+};

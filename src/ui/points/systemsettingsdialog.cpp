@@ -1,0 +1,216 @@
+#include "ui/points/systemsettingsdialog.h"
+
+#include "db/database.h"
+#include "db/dm.h"
+#include "domain/points/configrow.h"
+#include "foundation/formats.h"
+#include "ui/kit/keys.h"
+#include "ui/kit/messageboxes.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+enum Kind { Text, Upper, Lower, Money, Whole };
+struct Field {
+    const char *caption;
+    const char *column;
+    Kind kind;
+};
+const Field empresa[] = {
+    {"Razão Social:", "EMPRESA", Text},  {"Endereço:", "ENDERECO", Text},
+    {"Bairro:", "BAIRRO", Text},         {"Cidade:", "CIDADEEMPRESA", Text},
+    {"UF:", "UFEMPRESA", Upper},         {"Telefones:", "TELEMPRESA", Text},
+    {"Outros:", "OUTROSEMPRESA", Lower},
+};
+const Field padroes[] = {
+    {"DDD para celular:", "DDD", Text},
+    {"Cidade padrão:", "CIDADE", Upper},
+    {"UF padrão:", "UF", Upper},
+    {"Quantos Reais(R$) representam um ponto\ndo programa fidelidade?", "PONTOS", Money},
+    {"Quantos meses representam um cliente inativo?", "MESESINATIVOS", Whole},
+};
+const Field faixas[] = {
+    {"Poucos lucrativos: Menor que", "TM1", Money},
+    {"Lucrativos: De", "TM2", Money},
+    {"a", "TM3", Money},
+    {"Mais Lucrativos: De", "TM4", Money},
+    {"a", "TM5", Money},
+    {"Excepcionais: Maior que", "TM6", Money},
+};
+} // namespace
+
+TFormConfig::TFormConfig(QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormConfig"));
+    setWindowTitle(QStringLiteral("Configurações do sistema"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    m_row = std::make_unique<ConfigRow>(DM().Conexao());
+    QSqlDatabase db = DM().Conexao();
+
+    auto *lay = new QGridLayout(this);
+    auto add = [&](QFormLayout *form, const Field &f) {
+        auto *e = new QLineEdit(this);
+        const QString column = QString::fromLatin1(f.column);
+        e->setObjectName(QStringLiteral("db") + column);
+        e->setAccessibleName(
+            QString::fromUtf8(f.caption).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        const int width = Db::columnWidth(db, QStringLiteral("Config"), column);
+        if (width > 0)
+            e->setMaxLength(width);
+        if (f.kind == Upper)
+            Keys::forceUpper(e);
+        else if (f.kind == Lower)
+            Keys::forceLower(e);
+        else if (f.kind == Whole)
+            e->setValidator(new QIntValidator(-99999, 99999, e));
+        if (f.kind == Money || f.kind == Whole)
+            e->setAlignment(Qt::AlignRight);
+        auto *l = new QLabel(QString::fromUtf8(f.caption), this);
+        l->setBuddy(e);
+        form->addRow(l, e);
+        m_fields.insert(column, e);
+    };
+
+    auto *gEmpresa = new QGroupBox(QStringLiteral(" Dados da Empresa Licenciada "), this);
+    auto *fEmpresa = new QFormLayout(gEmpresa);
+    for (const Field &f : empresa)
+        add(fEmpresa, f);
+    lay->addWidget(gEmpresa, 0, 0);
+
+    auto *gSenhas = new QGroupBox(QStringLiteral(" Senhas "), this);
+    auto *fSenhas = new QFormLayout(gSenhas);
+    chkPedirSenha = new QCheckBox(QStringLiteral("Pedir senha para cadastrar compras?"), this);
+    chkPedirSenha->setObjectName(QStringLiteral("chkPedirSenha"));
+    fSenhas->addRow(chkPedirSenha);
+    edSenha = new QLineEdit(this);
+    edSenha->setObjectName(QStringLiteral("edSenha"));
+    edSenha->setMaxLength(4);
+    edSenha->setAccessibleName(QStringLiteral("Senha:"));
+    Keys::forceUpper(edSenha);
+    Keys::maskWith(edSenha, '*');
+    auto *lSenha = new QLabel(QStringLiteral("Senha:"), this);
+    lSenha->setBuddy(edSenha);
+    fSenhas->addRow(lSenha, edSenha);
+    lay->addWidget(gSenhas, 1, 0);
+
+    auto *gPadrao = new QGroupBox(QStringLiteral(" Padronizações "), this);
+    auto *fPadrao = new QFormLayout(gPadrao);
+    for (const Field &f : padroes)
+        add(fPadrao, f);
+    lay->addWidget(gPadrao, 0, 1);
+
+    auto *gObs = new QGroupBox(QStringLiteral(" Observações para resgate de brindes "), this);
+    auto *lObs = new QVBoxLayout(gObs);
+    dbObs = new QPlainTextEdit(this);
+    dbObs->setObjectName(QStringLiteral("dbOBS"));
+    dbObs->setAccessibleName(QStringLiteral("Observações para resgate de brindes"));
+    dbObs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    dbObs->setTabChangesFocus(true);
+    lObs->addWidget(dbObs);
+    lay->addWidget(gObs, 1, 1);
+
+    auto *gTm = new QGroupBox(QStringLiteral(" Faixas de Ticket Médio (TM) "), this);
+    auto *fTm = new QFormLayout(gTm);
+    for (const Field &f : faixas)
+        add(fTm, f);
+    lay->addWidget(gTm, 2, 0, 1, 2);
+
+    auto *buttons = new QHBoxLayout;
+    BitBtn1 = new QPushButton(QStringLiteral("Gravar"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("Fechar"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    for (QPushButton *b : {BitBtn1, BitBtn2}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    lay->addLayout(buttons, 3, 0, 1, 2);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormConfig::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    Keys::enterMovesFocus(this);
+
+    QString error;
+    m_loaded = m_row->open(&error);
+    if (!m_loaded) {
+        RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao, this);
+        return;
+    }
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
+        const QVariant v = m_row->value(it.key());
+        const bool money =
+            it.key() == QStringLiteral("PONTOS") || it.key().startsWith(QStringLiteral("TM"));
+        if (v.isNull())
+            it.value()->clear();
+        else
+            it.value()->setText(
+                money ? Formats::formatFloat(v.toDouble(), QStringLiteral("###,##0.00"))
+                      : v.toString());
+    }
+    chkPedirSenha->setChecked(m_row->value(QStringLiteral("PEDIRSENHA")).toString() ==
+                              QStringLiteral("T"));
+    dbObs->setPlainText(m_row->value(QStringLiteral("OBS")).toString());
+    setFixedSize(sizeHint());
+}
+
+TFormConfig::~TFormConfig() = default;
+
+void TFormConfig::BitBtn1Click() {
+    if (!m_loaded)
+        return;
+    double pontos = 0;
+    QString problem = ConfigRules::checaPontos(campo(QStringLiteral("PONTOS"))->text(), &pontos);
+    QLineEdit *bad = campo(QStringLiteral("PONTOS"));
+    if (problem.isEmpty()) {
+        problem = ConfigRules::checaMeses(campo(QStringLiteral("MESESINATIVOS"))->text());
+        bad = campo(QStringLiteral("MESESINATIVOS"));
+    }
+    if (!problem.isEmpty()) {
+        RotinasGerais::MensagemInfo(problem, this);
+        bad->setFocus();
+        return;
+    }
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
+        const QString t = it.value()->text();
+        QVariant v;
+        if (it.key() == QStringLiteral("PONTOS")) {
+            v = pontos;
+        } else if (it.key().startsWith(QStringLiteral("TM"))) {
+            double d = 0;
+            if (Formats::parseNumber(t, d))
+                v = d;
+        } else if (it.key() == QStringLiteral("MESESINATIVOS")) {
+            if (!t.trimmed().isEmpty())
+                v = t.trimmed().toInt();
+        } else if (!t.isEmpty()) {
+            v = t;
+        }
+        m_row->setValue(it.key(), v);
+    }
+    // Saving without touching the box keeps whatever the column held.
+    const QString pedir = m_row->value(QStringLiteral("PEDIRSENHA")).toString();
+    const bool wasTicked = pedir == QStringLiteral("T");
+    if (chkPedirSenha->isChecked() != wasTicked || m_row->isNew())
+        m_row->setValue(QStringLiteral("PEDIRSENHA"),
+                        chkPedirSenha->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
+    m_row->setValue(QStringLiteral("OBS"),
+                    dbObs->toPlainText().isEmpty() ? QVariant() : QVariant(dbObs->toPlainText()));
+    const QVariant senha =
+        ConfigRules::senhaAGravar(edSenha->text(), m_row->value(QStringLiteral("SENHAPAGTO")));
+    m_row->setValue(QStringLiteral("SENHAPAGTO"), senha);
+    QString error;
+    if (!m_row->save(&error)) {
+        RotinasGerais::ErroGeral(error, this);
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "domain/redemption/redemptionbypoints.h"
+#include "ui/redemption/redemptionwindow.h"
+
+// "Resgatar Brindes :: Por Pontos": the gifts the current customer can afford now and
+// the customer's redemptions.
+class TFormResgPontos : public RedemptionWindow {
+    Q_OBJECT
+  public:
+    // clientes: the search window's list, its current row the customer; volta: the
+    // record window, maximised again when this one closes.
+    explicit TFormResgPontos(DataSet *clientes, QWidget *volta = nullptr,
+                             QWidget *parent = nullptr);
+
+    QLabel *lblPontos = nullptr;
+    QPlainTextEdit *memoBrinde = nullptr; // the selected gift's notes
+
+    DataSet *brindes() const { return m_brindes; }
+    DataSet *historico() const { return m_historico; }
+    // The customer's balance as last read (shared row, or stored after a redemption).
+    double saldo() const { return m_saldo; }
+    // Reads the stored balance again and shows it everywhere.
+    void releSaldo();
+
+    void btResgatarClick() override;
+    void btPromocionaisClick() override;
+    void btImprimirClick() override;
+    // After a redemption: the balance, the gift list with the new B and the history.
+    void atualiza(double novoSaldo);
+
+  private:
+    bool abreBrindes();
+    void mostraSaldo();
+    double m_saldo = 0;
+    DataSet *m_brindes = nullptr;
+    DataSet *m_historico = nullptr;
+};

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "report/reportlayout.h"
+#include "ui/kit/datasetmodel.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QWidget>
+#include <functional>
+
+class DataSet;
+class FunctionKeys;
+class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+class QVBoxLayout;
+
+// Pieces both redemption windows share: the header with the customer's name, the
+// history grid with its three buttons, the settings notes at the foot, and giving the
+// customer record window back its maximised state on closing.
+class RedemptionWindow : public QWidget {
+    Q_OBJECT
+  public:
+    ~RedemptionWindow() override;
+
+    QLabel *lblNome = nullptr;
+    QPushButton *btFechar = nullptr;
+    QTableView *GradeBrindes = nullptr;
+    QTableView *GradeResgates = nullptr;
+    QPushButton *btResgatar = nullptr;     // F2
+    QPushButton *btPromocionais = nullptr; // F3
+    QPushButton *btImprimir = nullptr;     // F5
+    QPlainTextEdit *memoObs = nullptr;     // the settings row's notes
+
+    // The search window's shared list; its current row was the customer when this
+    // window opened, and the window keeps to that customer.
+    DataSet *clientes() const { return m_clientes; }
+    int codCliente() const { return m_cod; }
+    QString nomeCliente() const { return m_nome; }
+    // True while the shared list's current row is still this window's customer.
+    bool clienteAtual() const;
+    // Reads the customer's row of the shared list again (wherever the list stands),
+    // so that the record and the search window show what a redemption changed.
+    void releCliente();
+    // Runs the dialog modally; tests replace it to drive the dialog.
+    std::function<void(QDialog *)> runModal = [](QDialog *d) { d->exec(); };
+    // Shows a prepared report; tests replace it to read the pages.
+    std::function<void(Report::Layout)> mostraRelatorio;
+
+    virtual void btResgatarClick() = 0;
+    virtual void btPromocionaisClick() = 0;
+    virtual void btImprimirClick() = 0;
+
+  protected:
+    // volta: the window that gets back its maximised state when this one closes.
+    RedemptionWindow(DataSet *clientes, QWidget *volta, const QString &caption, QWidget *parent);
+    // Finishes the layout once the subclass has added its parts.
+    void finish();
+    // Opens the settings query and shows the notes and the customer's name.
+    bool abreConfig();
+    // A read-only grid over a data set.
+    QTableView *grade(const char *name, DataSet *data, QList<DataSetModel::Column> columns);
+    // Opens a window of a kind as a child window of the main window (or on its own).
+    QWidget *abreJanela(const QString &kind, const std::function<QWidget *()> &create);
+
+    QHBoxLayout *m_header = nullptr;
+    QVBoxLayout *m_left = nullptr;
+    QVBoxLayout *m_right = nullptr;
+    QDateTime m_f2; // when F2 was pressed
+
+  private:
+    DataSet *m_clientes;
+    int m_cod = 0;
+    QString m_nome;
+};
+
+// The start of both redemption dialogs: gift, quantity and the two buttons.
+class IncResgateDialog : public QDialog {
+    Q_OBJECT
+  public:
+    QComboBox *dbBrinde = nullptr;
+    QLineEdit *dbQtde = nullptr;
+    QPushButton *btResgatar = nullptr;
+    QPushButton *btCancelar = nullptr;
+
+    virtual void btResgatarClick() = 0;
+    // The quantity typed; empty gives 0.
+    qint64 qtde() const;
+
+  protected:
+    // gifts: the window's list, shown by descField; choosing one makes it current.
+    IncResgateDialog(DataSet *gifts, const QString &descField, QWidget *parent);
+    // Adds a labelled control at a row: the gift is on row 0, the quantity on row 2.
+    void addRow(const QString &label, QWidget *w, int row);
+    void finish();
+    bool giftChosen() const;
+
+    DataSet *m_gifts;
+
+  private:
+    QGridLayout *m_grid = nullptr;
+};
+
+// A list of every active gift of one kind with the selected gift's notes below.
+class PromoWindow : public QWidget {
+    Q_OBJECT
+  public:
+    ~PromoWindow() override;
+    QPushButton *btFechar = nullptr;
+    QTableView *Grade = nullptr;
+    QPlainTextEdit *memoObs = nullptr;
+    DataSet *brindes() const { return m_brindes; }
+
+  protected:
+    PromoWindow(QSqlDatabase db, const QString &caption, const QString &sql,
+                QList<DataSetModel::Column> columns, QWidget *volta, QWidget *parent);
+
+  private:
+    DataSet *m_brindes;
+};
+
+namespace Redemption {
+// The window inside its child frame (or itself) minimised / maximised again.
+void minimiza(QWidget *w);
+void maximiza(QWidget *w);
+// volta is maximised again once closing has been closed and freed.
+void maximizaAoFechar(QWidget *closing, QWidget *volta);
+// Grid column formats.
+QString data(const QVariant &v);
+QString hora(const QVariant &v);
+QString numero(const QVariant &v);
+} // namespace Redemption

@@ -1,0 +1,85 @@
+#include "ui/reports/birthdayswindow.h"
+
+#include "db/dataset.h"
+#include "domain/reports/birthdays.h"
+#include "ui/kit/messageboxes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace RotinasGerais;
+
+TFormAniv::TFormAniv(QSqlDatabase db, QWidget *parent)
+    : ReportWindow(QStringLiteral("FormAniv"), QStringLiteral("Aniversariantes do mês"), parent),
+      m_db(db), m_aniv(std::make_unique<DataSet>(db, QStringLiteral("Aniversariantes"))) {
+    btSelecionar =
+        addButton("btSelecionar", QStringLiteral("Selecionar"),
+                  QStringLiteral("Selecionar os clientes aniversariantes do mês escolhido."),
+                  [this] { btSelecionarClick(); });
+    btImprimir = addButton("btImprimir", QStringLiteral("Imprimir"),
+                           QStringLiteral("Imprime a relação de clientes aniversariantes"),
+                           [this] { btImprimirClick(); });
+    btEtiquetas = addButton(
+        "btEtiquetas", QStringLiteral("Etiquetas"),
+        QStringLiteral("Imprime as etiquetas de endereçamento dos clientes aniversariantes."),
+        [this] { btEtiquetasClick(); });
+    btFechar = addButton("btFechar", QStringLiteral("Fechar"), QStringLiteral("Fechar Janela"),
+                         [this] { close(); });
+    auto *top = new QHBoxLayout;
+    ComboMes = new QComboBox(this);
+    ComboMes->setObjectName(QStringLiteral("ComboMes"));
+    ComboMes->addItems(Aniversarios::meses());
+    auto *l = new QLabel(QStringLiteral("Escolha o Mês:"), this);
+    l->setBuddy(ComboMes);
+    ComboMes->setAccessibleName(l->text());
+    top->addWidget(l);
+    top->addWidget(ComboMes);
+    top->addStretch();
+    panel()->addLayout(top);
+    GridAniv =
+        addGrid("GridAniv", m_aniv.get(),
+                {gridColumn(QStringLiteral("CLIENTE"), QStringLiteral("Cliente"), 360),
+                 gridColumn(QStringLiteral("DIA"), QStringLiteral("Dia"), 60, Qt::AlignCenter)});
+    // The customers are read for the selection itself; here only the connection is checked.
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT FIRST 1 CODCLIENTE FROM Clientes")))
+        ErroBox(MsgSemConexao, this);
+}
+
+TFormAniv::~TFormAniv() = default;
+
+void TFormAniv::btSelecionarClick() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    const bool ok = Aniversarios::selecionar(m_db, ComboMes->currentIndex() + 1, &error) &&
+                    m_aniv->open(Aniversarios::SelectJanela);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        ErroBox(MsgSemConexao, this);
+        return;
+    }
+    m_aniv->first();
+}
+
+void TFormAniv::btImprimirClick() {
+    Report::QuerySource rows(m_db, Aniversarios::SelectRelatorio);
+    QString error;
+    if (!rows.open(&error)) {
+        ErroBox(MsgSemConexao, this);
+        return;
+    }
+    visualizar(Report::layOut(TFormQRAniv::definicao(ComboMes->currentText()), rows));
+}
+
+void TFormAniv::btEtiquetasClick() {
+    if (!m_aniv->isOpen()) {
+        visualizar(TFormEtqAniv::layout(Report::ListSource()));
+        return;
+    }
+    visualizar(TFormEtqAniv::layout(Report::DataSetSource(*m_aniv)));
+}

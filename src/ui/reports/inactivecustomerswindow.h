@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ui/reports/reportwindow.h"
+
+#include <QDate>
+#include <memory>
+
+// "Clientes Inativos": the customers whose last purchase is older than the settings'
+// inactivity months, as a list or labels.
+class TFormCliInativos : public ReportWindow {
+    Q_OBJECT
+  public:
+    explicit TFormCliInativos(QSqlDatabase db, QWidget *parent = nullptr);
+    ~TFormCliInativos() override;
+
+    // The day the cut-off counts from (tests set it; today otherwise).
+    QDate hoje = QDate::currentDate();
+
+    QAction *btSelecionar = nullptr;
+    QAction *btImprimir = nullptr;
+    QAction *btEtiquetas = nullptr;
+    QAction *btFechar = nullptr;
+    QTableView *GradeSQL = nullptr;
+
+    void btSelecionarClick();
+    void btImprimirClick();
+    void btEtiquetasClick();
+
+  private:
+    QSqlDatabase m_db;
+    int m_meses = 0;
+    std::unique_ptr<DataSet> m_sel;
+};

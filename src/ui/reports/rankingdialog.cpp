@@ -1,0 +1,218 @@
+#include "ui/reports/rankingdialog.h"
+#include "ui/reports/reportpreviewdialog.h"
+
+#include "db/dataset.h"
+#include "foundation/formats.h"
+#include "ui/kit/datasetmodel.h"
+#include "ui/kit/datefield.h"
+#include "ui/kit/keys.h"
+#include "ui/kit/messageboxes.h"
+#include "ui/reports/rankingprintdialog.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using Ranking::Tipo;
+
+namespace {
+QString money(const QVariant &v) {
+    return v.isNull() ? QString()
+                      : Formats::formatFloat(v.toDouble(), QStringLiteral("###,##0.00"));
+}
+QString points(const QVariant &v) {
+    return v.isNull() ? QString()
+                      : Formats::formatFloat(v.toDouble(), QStringLiteral("##,###,##0.00"));
+}
+} // namespace
+
+TFormRanking::TFormRanking(QSqlDatabase db, QWidget *parent) : QDialog(parent), m_db(db) {
+    setObjectName(QStringLiteral("FormRanking"));
+    setWindowTitle(QStringLiteral("Ranking de Clientes"));
+    visualizar = Report::previewIn(this);
+    auto *lay = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+
+    auto *periodo = new QGroupBox(QStringLiteral(" Período de apuração "), this);
+    auto *fp = new QFormLayout(periodo);
+    Inicio = new DateField(periodo);
+    Inicio->setObjectName(QStringLiteral("Inicio"));
+    Fim = new DateField(periodo);
+    Fim->setObjectName(QStringLiteral("Fim"));
+    for (auto [edit, caption] :
+         {std::pair{Inicio, QStringLiteral("Início:")}, std::pair{Fim, QStringLiteral("Fim:")}}) {
+        auto *l = new QLabel(caption, periodo);
+        l->setBuddy(edit);
+        edit->setAccessibleName(caption);
+        fp->addRow(l, edit);
+    }
+    fp->addRow(new QLabel(
+        QStringLiteral("Para apurar toda a base de dados, \ndeixe as datas em branco!"), periodo));
+    top->addWidget(periodo);
+
+    rgTipo = new QGroupBox(QStringLiteral(" Tipo de cálculo "), this);
+    rgTipo->setObjectName(QStringLiteral("rgTipo"));
+    auto *lt = new QVBoxLayout(rgTipo);
+    rbTM = new QRadioButton(QStringLiteral("Por ticket médio (TM)"), rgTipo);
+    rbTM->setObjectName(QStringLiteral("rbTM"));
+    rbPontos = new QRadioButton(QStringLiteral("Por pontuação"), rgTipo);
+    rbPontos->setObjectName(QStringLiteral("rbPontos"));
+    rbTM->setChecked(true);
+    lt->addWidget(rbTM);
+    lt->addWidget(rbPontos);
+    top->addWidget(rgTipo);
+
+    auto *buttons = new QVBoxLayout;
+    btCalcular = new QPushButton(QStringLiteral("&Calcular"), this);
+    btCalcular->setObjectName(QStringLiteral("btCalcular"));
+    btImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    btImprimir->setObjectName(QStringLiteral("btImprimir"));
+    btFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    btFechar->setObjectName(QStringLiteral("btFechar"));
+    buttons->addWidget(btCalcular);
+    buttons->addWidget(btImprimir);
+    buttons->addWidget(btFechar);
+    buttons->addStretch();
+    top->addLayout(buttons);
+    lay->addLayout(top);
+
+    gbStatus = new QGroupBox(QStringLiteral(" Andamento do cálculo do ranking "), this);
+    gbStatus->setObjectName(QStringLiteral("gbStatus"));
+    auto *ls = new QVBoxLayout(gbStatus);
+    BarraProgresso = new QProgressBar(gbStatus);
+    BarraProgresso->setObjectName(QStringLiteral("BarraProgresso"));
+    BarraProgresso->setValue(0);
+    ls->addWidget(BarraProgresso);
+    lay->addWidget(gbStatus);
+
+    m_tm = std::make_unique<DataSet>(m_db, QStringLiteral("Tab006a"));
+    m_pontos = std::make_unique<DataSet>(m_db, QStringLiteral("Tab006b"));
+    const auto grid = [this, lay](QTableView *&view, const char *name, DataSet *data,
+                                  DataSetModel *&model, const QString &valueTitle,
+                                  const QString &valueField, QString (*fmt)(const QVariant &)) {
+        view = new QTableView(this);
+        view->setObjectName(QLatin1String(name));
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->verticalHeader()->hide();
+        model = new DataSetModel(
+            data,
+            {{QStringLiteral("POSICAO"), QStringLiteral("Posição"), {}, Qt::AlignCenter, 60},
+             {QStringLiteral("CLIENTE"),
+              QStringLiteral("Cliente"),
+              {},
+              Qt::AlignLeft | Qt::AlignVCenter,
+              320},
+             {valueField, valueTitle, fmt, Qt::AlignRight | Qt::AlignVCenter, 110}},
+            view);
+        model->attach(view);
+        lay->addWidget(view, 1);
+    };
+    grid(GradeTM, "GradeTM", m_tm.get(), m_modelTM, QStringLiteral("Ticket Médio"),
+         QStringLiteral("TM"), &money);
+    grid(GradePontos, "GradePontos", m_pontos.get(), m_modelPontos, QStringLiteral("Pontos"),
+         QStringLiteral("PONTOS"), &points);
+
+    connect(rbTM, &QRadioButton::toggled, this, &TFormRanking::tipoChanged);
+    connect(btCalcular, &QPushButton::clicked, this, &TFormRanking::btCalcularClick);
+    connect(btImprimir, &QPushButton::clicked, this, &TFormRanking::btImprimirClick);
+    connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
+    Keys::enterMovesFocus(this);
+    setTabOrder(Inicio, Fim);
+    setTabOrder(Fim, rbTM);
+    setTabOrder(rbTM, rbPontos);
+    setTabOrder(rbPontos, btCalcular);
+    setTabOrder(btCalcular, btImprimir);
+    setTabOrder(btImprimir, btFechar);
+    tipoChanged();
+    Inicio->setFocus();
+    resize(640, 520);
+}
+
+TFormRanking::~TFormRanking() = default;
+
+Tipo TFormRanking::tipo() const {
+    return rbPontos->isChecked() ? Tipo::Pontos : Tipo::TicketMedio;
+}
+
+bool TFormRanking::calculado(Tipo t) const {
+    return (t == Tipo::TicketMedio ? m_tm : m_pontos)->isOpen();
+}
+
+void TFormRanking::tipoChanged() {
+    GradeTM->setVisible(tipo() == Tipo::TicketMedio);
+    GradePontos->setVisible(tipo() == Tipo::Pontos);
+}
+
+void TFormRanking::btCalcularClick() {
+    const Tipo t = tipo();
+    Ranking::Progress progress;
+    progress.begin = [this](const QString &caption, int items) {
+        gbStatus->setTitle(caption);
+        BarraProgresso->setRange(0, std::max(items, 1));
+        BarraProgresso->setValue(0);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    progress.advance = [this](int done) {
+        Q_UNUSED(done);
+        BarraProgresso->setValue(BarraProgresso->maximum());
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    const bool ok = Ranking::calcular(m_db, t, Inicio->date(), Fim->date(), progress, &error);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        RotinasGerais::ErroGeral(error, this);
+        return;
+    }
+    gbStatus->setTitle(Ranking::Calculado);
+    if (!loadGrid(t))
+        RotinasGerais::ErroGeral((t == Tipo::TicketMedio ? m_tm : m_pontos)->lastError(), this);
+}
+
+bool TFormRanking::loadGrid(Tipo t) {
+    DataSet *ds = (t == Tipo::TicketMedio ? m_tm : m_pontos).get();
+    // The grid needs only its columns; the reports read the table themselves.
+    const QString value = t == Tipo::TicketMedio ? QStringLiteral("TM") : QStringLiteral("PONTOS");
+    return ds->open(
+        QStringLiteral("SELECT CODCLIENTE, POSICAO, CLIENTE, %1 FROM %2 ORDER BY POSICAO")
+            .arg(value, Ranking::tabela(t)));
+}
+
+void TFormRanking::btImprimirClick() {
+    TFormDlgImpRank dlg(this);
+    dlg.exec();
+    // The dialog's filter ends with it; the grids go back to their first row.
+    m_tm->first();
+    m_pontos->first();
+}
+
+void TFormRanking::imprime(bool etiquetas, int n) {
+    const Tipo t = tipo();
+    Report::QuerySource rows(m_db, Ranking::selectRanking(t, n));
+    if (calculado(t)) {
+        QString error;
+        if (!rows.open(&error)) {
+            RotinasGerais::ErroGeral(error, this);
+            return;
+        }
+    }
+    const QString periodo = Ranking::linhaPeriodo(Inicio->date(), Fim->date());
+    if (etiquetas)
+        visualizar(t == Tipo::TicketMedio ? TETQRankTM::layout(rows)
+                                          : TETQRankPontos::layout(rows));
+    else
+        visualizar(Report::layOut(t == Tipo::TicketMedio ? TFormQRRankTM::definicao(periodo)
+                                                         : TFormQRRankPontos::definicao(periodo),
+                                  rows));
+}

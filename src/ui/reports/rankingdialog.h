@@ -1,0 +1,60 @@
+#pragma once
+
+#include "domain/reports/ranking.h"
+#include "report/datasource.h"
+#include "report/listreport.h"
+
+#include <QDialog>
+#include <memory>
+
+class DataSet;
+class DataSetModel;
+class DateField;
+class QGroupBox;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+// "Ranking de Clientes": ranks every customer by average ticket or by points over a
+// period (or the whole base) and prints the ranking as a list or as labels.
+class TFormRanking : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFormRanking(QSqlDatabase db, QWidget *parent = nullptr);
+    ~TFormRanking() override;
+
+    DateField *Inicio = nullptr;
+    DateField *Fim = nullptr;
+    QGroupBox *rgTipo = nullptr;
+    QRadioButton *rbTM = nullptr;
+    QRadioButton *rbPontos = nullptr;
+    QGroupBox *gbStatus = nullptr;
+    QProgressBar *BarraProgresso = nullptr;
+    QPushButton *btCalcular = nullptr;
+    QPushButton *btImprimir = nullptr;
+    QPushButton *btFechar = nullptr;
+    QTableView *GradeTM = nullptr;
+    QTableView *GradePontos = nullptr;
+
+    Ranking::Tipo tipo() const;
+    // Whether a calculation of the type has run in this window.
+    bool calculado(Ranking::Tipo t) const;
+
+    void btCalcularClick();
+    void btImprimirClick();
+
+    // Prints the ranking of the chosen type (first n positions, or all when n is 0) as a
+    // list or as labels. Before a calculation of the type in this window nothing prints.
+    void imprime(bool etiquetas, int n);
+    Report::Visualizar visualizar;
+
+  private:
+    void tipoChanged();
+    bool loadGrid(Ranking::Tipo t);
+
+    QSqlDatabase m_db;
+    std::unique_ptr<DataSet> m_tm, m_pontos;
+    DataSetModel *m_modelTM = nullptr;
+    DataSetModel *m_modelPontos = nullptr;
+};

@@ -1,0 +1,76 @@
+#include "ui/reports/reportwindow.h"
+#include "ui/reports/reportpreviewdialog.h"
+
+#include "report/reportdefinition.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+ReportWindow::ReportWindow(const QString &objectName, const QString &caption, QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    visualizar = Report::previewIn(this);
+    m_layout = new QVBoxLayout(this);
+    m_tools = new QToolBar(this);
+    m_tools->setObjectName(QStringLiteral("ToolBar"));
+    m_tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_layout->addWidget(m_tools);
+    m_panel = new QVBoxLayout;
+    m_layout->addLayout(m_panel);
+}
+
+QAction *ReportWindow::addButton(const char *name, const QString &text, const QString &hint,
+                                 std::function<void()> fn) {
+    QAction *a = m_tools->addAction(text);
+    a->setObjectName(QLatin1String(name));
+    a->setToolTip(hint.isEmpty() ? text : hint);
+    connect(a, &QAction::triggered, this, std::move(fn));
+    return a;
+}
+
+QTableView *ReportWindow::addGrid(const char *name, DataSet *data,
+                                  const QList<DataSetModel::Column> &cols) {
+    auto *view = new QTableView(this);
+    view->setObjectName(QLatin1String(name));
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->verticalHeader()->hide();
+    auto *model = new DataSetModel(data, cols, view);
+    model->attach(view);
+    m_layout->addWidget(view, 1);
+    return view;
+}
+
+void ReportWindow::keyPressEvent(QKeyEvent *e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+DataSetModel::Column gridColumn(const QString &field, const QString &title, int width,
+                                Qt::Alignment align, const QString &format) {
+    DataSetModel::Column c;
+    c.field = field;
+    c.title = title;
+    c.width = width;
+    c.alignment = align;
+    c.format = [format](const QVariant &v) { return Report::displayText(v, format); };
+    return c;
+}
+
+void addLabelled(QHBoxLayout *row, const QString &caption, QWidget *field) {
+    auto *l = new QLabel(caption, field->parentWidget());
+    l->setBuddy(field);
+    field->setAccessibleName(caption);
+    row->addWidget(l);
+    row->addWidget(field);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "report/listreport.h"
+#include "ui/kit/datasetmodel.h"
+#include "ui/shell/mainwindow.h"
+
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QHBoxLayout;
+class QTableView;
+class QToolBar;
+class QVBoxLayout;
+
+// The frame shared by the report child windows: a toolbar of captioned buttons, a top
+// panel, a read-only grid; the main toolbar is hidden while the window is open and Esc
+// closes it.
+class ReportWindow : public QWidget {
+    Q_OBJECT
+  public:
+    ReportWindow(const QString &objectName, const QString &caption, QWidget *parent = nullptr);
+
+    // What the window does with a prepared report (the preview; tests keep it).
+    Report::Visualizar visualizar;
+
+  protected:
+    QAction *addButton(const char *name, const QString &text, const QString &hint,
+                       std::function<void()> fn);
+    // The panel under the toolbar where the window puts its fields.
+    QVBoxLayout *panel() const { return m_panel; }
+    QTableView *addGrid(const char *name, DataSet *data, const QList<DataSetModel::Column> &cols);
+    void keyPressEvent(QKeyEvent *e) override;
+
+    QToolBar *m_tools = nullptr;
+
+  private:
+    QVBoxLayout *m_layout = nullptr;
+    QVBoxLayout *m_panel = nullptr;
+    ToolbarHider m_hider;
+};
+
+// Grid column helpers.
+DataSetModel::Column gridColumn(const QString &field, const QString &title, int width,
+                                Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter,
+                                const QString &format = {});
+
+// Puts a caption and its field on a row; the caption is the field's buddy and name.
+void addLabelled(QHBoxLayout *row, const QString &caption, QWidget *field);

@@ -1,0 +1,136 @@
+#include "ui/security/logindialog.h"
+
+#include "ui/kit/keys.h"
+#include "ui/kit/messageboxes.h"
+#include "ui/shell/mainwindow.h"
+#include "ui/shell/rights.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace RotinasGerais;
+
+TFormSenha::TFormSenha(QSqlDatabase db, TFormLumivar *main, QWidget *parent)
+    : QDialog(parent), m_login(db), m_main(main) {
+    setObjectName(QStringLiteral("FormSenha"));
+    setWindowTitle(QStringLiteral("Bem vindo ao sistema!"));
+    // A fixed tool window that cannot be closed from its frame.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    auto *top = new QVBoxLayout(this);
+    auto *banner = new QLabel(QStringLiteral("Lumivar"), this);
+    banner->setObjectName(QStringLiteral("Banner"));
+    banner->setStyleSheet(QStringLiteral(
+        "background: #7a0019; color: white; font-size: 20pt; font-weight: bold; padding: 8px;"));
+    banner->setAlignment(Qt::AlignCenter);
+    top->addWidget(banner);
+    top->addWidget(
+        new QLabel(QStringLiteral("Software para Gestão de Programa de Fidelidade"), this));
+    versao = new QLabel(this);
+    versao->setObjectName(QStringLiteral("versao"));
+    top->addWidget(versao);
+
+    auto *group = new QGroupBox(QStringLiteral("Login"), this);
+    auto *form = new QFormLayout(group);
+    edNome = new QComboBox(group);
+    edNome->setObjectName(QStringLiteral("edNome"));
+    edNome->setEditable(true);
+    edNome->setInsertPolicy(QComboBox::NoInsert);
+    Keys::forceUpper(edNome);
+    EdSenha = new QLineEdit(group);
+    EdSenha->setObjectName(QStringLiteral("EdSenha"));
+    EdSenha->setMaxLength(4);
+    Keys::maskWith(EdSenha, '#');
+    auto *lNome = new QLabel(QStringLiteral("Usuário"), group);
+    lNome->setBuddy(edNome);
+    auto *lSenha = new QLabel(QStringLiteral("Senha"), group);
+    lSenha->setBuddy(EdSenha);
+    edNome->setAccessibleName(QStringLiteral("Usuário"));
+    EdSenha->setAccessibleName(QStringLiteral("Senha"));
+    form->addRow(lNome, edNome);
+    form->addRow(lSenha, EdSenha);
+    top->addWidget(group);
+
+    auto *buttons = new QHBoxLayout;
+    btOk = new QPushButton(QStringLiteral("Ok"), this);
+    btOk->setObjectName(QStringLiteral("btOk"));
+    btFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    btFechar->setObjectName(QStringLiteral("btFechar"));
+    btOk->setAutoDefault(false);
+    btFechar->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(btOk);
+    buttons->addWidget(btFechar);
+    top->addLayout(buttons);
+    setTabOrder(edNome, EdSenha);
+    setTabOrder(EdSenha, btOk);
+    setTabOrder(btOk, btFechar);
+    connect(btOk, &QPushButton::clicked, this, &TFormSenha::btOkClick);
+    connect(btFechar, &QPushButton::clicked, this, &TFormSenha::btFecharClick);
+    Keys::enterMovesFocus(this);
+
+    m_opened = m_login.load();
+    if (!m_opened)
+        return;
+    versao->setText(QStringLiteral("versão ") + VersaoPrograma());
+    edNome->addItems(m_login.userNames());
+    edNome->setCurrentIndex(-1);
+    edNome->setEditText(QString());
+    if (m_main)
+        m_main->btClientes->setEnabled(false);
+}
+
+void TFormSenha::showEvent(QShowEvent *e) {
+    QDialog::showEvent(e);
+    edNome->setFocus();
+}
+
+void TFormSenha::keyPressEvent(QKeyEvent *e) {
+    // Esc does nothing here; Enter is handled as Tab by the window's filter.
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        return;
+    QDialog::keyPressEvent(e);
+}
+
+void TFormSenha::btOkClick() {
+    QString cod;
+    switch (m_login.check(edNome->currentText().toUpper(), EdSenha->text(), &cod)) {
+    case Login::UnknownUser:
+        MensagemErro(QStringLiteral("Usuário não cadastrado !"), this);
+        edNome->setFocus();
+        return;
+    case Login::WrongPassword:
+        MensagemErro(QStringLiteral("A senha não confere !"), this);
+        EdSenha->setFocus();
+        return;
+    case Login::Ok:
+        break;
+    }
+    if (m_main) {
+        m_main->CodUserAtual = cod;
+        Rights::apply(m_main->menuBar(), m_login.rightsOf(cod));
+        if (QAction *clientes = m_main->menuItem(QStringLiteral("Clientes1")))
+            m_main->btClientes->setEnabled(clientes->isEnabled());
+        m_main->Barra->setVisible(true);
+    }
+    accept();
+}
+
+void TFormSenha::btFecharClick() {
+    reject();
+}

@@ -1,0 +1,153 @@
+#include "db/database.h"
+#include "db/dataset.h"
+#include "db/flags.h"
+#include "db/schema.h"
+#include "testdb.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+class TstInstaller : public QObject {
+    Q_OBJECT
+  private slots:
+    void schemaReadsBack();
+    void seedRows();
+    void textCutToColumnWidth();
+    void accentsRoundTrip();
+    void flags_data();
+    void flags();
+    void datasetWritesAndDetectsConcurrentChange();
+};
+
+void TstInstaller::schemaReadsBack() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    const QStringList tables = {
+        "CLIENTES",        "VENDAS",       "VENDASPROD",    "ACUMULADO",
+        "DEBCRED",         "BRINDES",      "RESGATEPONTOS", "RESGATEPRODUTOS",
+        "PRODUTOS",        "FUNCIONARIOS", "FORMASPAGTO",   "TIMES",
+        "PROFISSOES",      "FAIXAS",       "ESTADOCIVIL",   "SEXO",
+        "USERS",           "OPCOES",       "ACESSOS",       "CONFIG",
+        "ANIVERSARIANTES", "TAB006A",      "TAB006B",       "TEMP001"};
+    for (const QString &table : tables)
+        QVERIFY2(!Db::columns(t.db(), table).isEmpty(), qPrintable(table));
+    QCOMPARE(Db::columnWidth(t.db(), "Clientes", "CLIENTE"), 50);
+    QCOMPARE(Db::columnWidth(t.db(), "Clientes", "CARTAOADICIONAL"), 16);
+    QCOMPARE(Db::columnWidth(t.db(), "Opcoes", "TAG"), 6);
+    for (const char *gen : {"AI_CLIENTES", "AI_VENDAS", "AI_VENDASPROD", "AI_BRINDES",
+                            "AI_PRODUTOS", "AI_TIMES", "AI_PROFISSAO", "AI_FAIXAS"})
+        QCOMPARE(Db::nextValue(t.db(), QString::fromLatin1(gen)).toInt(), 1);
+}
+
+void TstInstaller::seedRows() {
+    TestDb t;
+    QVERIFY(t.ok());
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Opcoes").toInt(), int(Schema::menuOptions().size()));
+    QCOMPARE(t.scalar("SELECT COUNT(DISTINCT DESCRICAO) FROM Opcoes").toInt(),
+             int(Schema::menuOptions().size()));
+    QCOMPARE(t.scalar("SELECT OPCAO FROM Opcoes WHERE TAG = '300600'").toString().size(), 3);
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Sexo").toInt(), 2);
+    QVERIFY(t.scalar("SELECT COUNT(*) FROM EstadoCivil").toInt() > 0);
+    QVERIFY(t.scalar("SELECT COUNT(*) FROM FormasPagto").toInt() > 0);
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Config").toInt(), 1);
+    QCOMPARE(t.scalar("SELECT PONTOS FROM Config").toDouble(), 1.0);
+    QCOMPARE(t.scalar("SELECT MESESINATIVOS FROM Config").toInt(), 6);
+    // The first user may use every option.
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Acessos WHERE CODUSER = 'ADM' AND ATIVA = 'T'").toInt(),
+             int(Schema::menuOptions().size()));
+}
+
+void TstInstaller::textCutToColumnWidth() {
+    TestDb t;
+    QVERIFY(t.ok());
+    DataSet ds(t.db(), "Clientes");
+    ds.setKeyColumns({"CODCLIENTE"});
+    ds.setGenerator("CODCLIENTE", "AI_CLIENTES", DataSet::GeneratorTiming::OnPostWhenEmpty);
+    QVERIFY(ds.open("Select * from Clientes"));
+    QVERIFY(ds.append());
+    const QString street72 = QString(72, QChar(u'R'));
+    QVERIFY(ds.setValue("ENDERECO", street72));
+    QVERIFY(ds.setValue("CLIENTE", QStringLiteral("JOSÉ")));
+    QVERIFY2(ds.post(), qPrintable(ds.lastError()));
+    QCOMPARE(ds.value("CODCLIENTE").toInt(), 1);
+    QCOMPARE(t.scalar("SELECT ENDERECO FROM Clientes WHERE CODCLIENTE = 1").toString(),
+             street72.left(50));
+    QCOMPARE(Db::cut(t.db(), "Clientes", "UF", QStringLiteral("SPX")).toString(), QString("SP"));
+}
+
+void TstInstaller::accentsRoundTrip() {
+    TestDb t;
+    QVERIFY(t.ok());
+    const QString name = QStringLiteral("JOÃO ÇÉÜ ÁGUA ´");
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (7, ?)", {name}));
+    QCOMPARE(t.scalar("SELECT CLIENTE FROM Clientes WHERE CODCLIENTE = 7").toString(), name);
+    // Quotes and SQL fragments are stored literally.
+    const QString evil = QStringLiteral("O'NEIL'; DROP TABLE Clientes; --%");
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (8, ?)", {evil}));
+    QCOMPARE(t.scalar("SELECT CLIENTE FROM Clientes WHERE CODCLIENTE = 8").toString(), evil);
+}
+
+void TstInstaller::flags_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("isTrue");
+    QTest::addColumn<bool>("inactive");
+    QTest::newRow("T") << "T" << true << true;
+    QTest::newRow("S") << "S" << false << true;
+    QTest::newRow("F") << "F" << false << false;
+    QTest::newRow("N") << "N" << false << false;
+    QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("t") << "t" << true << false;
+    QTest::newRow("y") << "yes" << true << false;
+    QTest::newRow("Y") << "Y" << true << false;
+}
+
+void TstInstaller::flags() {
+    QFETCH(QString, value);
+    QFETCH(bool, isTrue);
+    QFETCH(bool, inactive);
+    QCOMPARE(Flags::isTrue(value), isTrue);
+    QCOMPARE(Flags::clienteInativo(value), inactive);
+}
+
+void TstInstaller::datasetWritesAndDetectsConcurrentChange() {
+    TestDb t;
+    QVERIFY(t.ok());
+    QVERIFY(t.exec("INSERT INTO Funcionarios (CODFUNC, FUNCIONARIO) VALUES ('B', 'BETO')"));
+    QVERIFY(t.exec("INSERT INTO Funcionarios (CODFUNC, FUNCIONARIO) VALUES ('A', 'ANA')"));
+    DataSet ds(t.db(), "Funcionarios");
+    ds.setKeyColumns({"CODFUNC"});
+    QVERIFY(ds.open("Select * from Funcionarios"));
+    ds.sortBy("FUNCIONARIO");
+    ds.first();
+    QCOMPARE(ds.text("CODFUNC"), QString("A"));
+    QVERIFY(ds.locate("FUNCIONARIO", "BE", DataSet::Prefix));
+    QCOMPARE(ds.currentIndex(), 1);
+    // Another workstation renames the row we are about to edit.
+    QVERIFY(ds.edit());
+    QVERIFY(t.exec("UPDATE Funcionarios SET FUNCIONARIO = 'ROBERTO' WHERE CODFUNC = 'B'"));
+    QVERIFY(ds.setValue("FUNCIONARIO", "BETÃO"));
+    QVERIFY(!ds.post());
+    QVERIFY(ds.lastError().contains("outra estação"));
+    QCOMPARE(t.scalar("SELECT FUNCIONARIO FROM Funcionarios WHERE CODFUNC = 'B'").toString(),
+             QString("ROBERTO"));
+    ds.cancel();
+    QVERIFY(ds.refresh());
+    QCOMPARE(ds.text("FUNCIONARIO"), QString("ROBERTO"));
+    QVERIFY(ds.edit());
+    QVERIFY(ds.setValue("FUNCIONARIO", "BETÃO"));
+    QVERIFY(ds.post());
+    QCOMPARE(t.scalar("SELECT FUNCIONARIO FROM Funcionarios WHERE CODFUNC = 'B'").toString(),
+             QString("BETÃO"));
+    // A duplicate key is refused by the database and the row stays being inserted.
+    QVERIFY(ds.append());
+    QVERIFY(ds.setValue("CODFUNC", "A"));
+    QVERIFY(!ds.post());
+    QCOMPARE(ds.state(), DataSet::Insert);
+    ds.cancel();
+    QVERIFY(ds.remove());
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Funcionarios").toInt(), 1);
+}
+
+QTEST_MAIN(TstInstaller)
+#include "tst_installer.moc"

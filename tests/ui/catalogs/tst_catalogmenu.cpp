@@ -1,0 +1,145 @@
+#include "scriptedpresenter.h"
+#include "testdb.h"
+#include "ui/catalogs/giftcatalogwindow.h"
+#include "ui/catalogs/productcatalogwindow.h"
+#include "ui/catalogs/referencelistdialog.h"
+#include "ui/shell/mainwindow.h"
+#include "ui/shell/startup.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+// Stands in for the customer record: records which lists it was asked to re-read.
+class FakeRecord : public QWidget {
+    Q_OBJECT
+  public:
+    QStringList reloaded;
+    Q_INVOKABLE void recarregaLista(const QString &table) { reloaded << table; }
+};
+
+class TstCatalogMenu : public QObject {
+    Q_OBJECT
+  private slots:
+    void childWindows();
+    void modalWindows_data();
+    void modalWindows();
+    void closingReloadsCustomerRecordList();
+    void printGoesToTheReportHook();
+};
+
+void TstCatalogMenu::childWindows() {
+    TestDb t;
+    QVERIFY(t.ok());
+    ScriptedPresenter p;
+    TFormLumivar m;
+    registerWindows(&m);
+    m.Barra->setVisible(true);
+    QVERIFY(m.trigger(QStringLiteral("Brindes1")));
+    auto *gifts = qobject_cast<TFormBrindes *>(m.openWindow(QStringLiteral("TFormBrindes")));
+    QVERIFY(gifts);
+    QCOMPARE(gifts->windowTitle(), QStringLiteral("Cadastro de brindes"));
+    QVERIFY(m.Barra->isHidden());
+    QVERIFY(m.trigger(QStringLiteral("ProdutosServios1")));
+    auto *products = qobject_cast<TFormProd *>(m.openWindow(QStringLiteral("TFormProd")));
+    QVERIFY(products);
+    // A second choice brings the open window back instead of opening another.
+    QVERIFY(m.trigger(QStringLiteral("Brindes1")));
+    QCOMPARE(m.openWindow(QStringLiteral("TFormBrindes")), gifts);
+    products->close();
+    gifts->close();
+    // Both closed: the toolbar is back as it was.
+    QTRY_VERIFY(!m.Barra->isHidden());
+    QVERIFY(p.shown.isEmpty());
+}
+
+void TstCatalogMenu::modalWindows_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("attendants") << "Atendentes1"
+                                << "FormFunc"
+                                << "Cadastro de Atendentes";
+    QTest::newRow("salary ranges") << "FaixasSalariais1"
+                                   << "FormFaixas"
+                                   << "Faixas Salariais";
+    QTest::newRow("professions") << "Profisses1"
+                                 << "FormProfissoes"
+                                 << "Profissões";
+    QTest::newRow("teams") << "imesdeFutebol1"
+                           << "FormTimes"
+                           << "Times de Futebol";
+    QTest::newRow("users") << "Usurios1"
+                           << "FormUsr"
+                           << "Usuários";
+}
+
+void TstCatalogMenu::modalWindows() {
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    TestDb t;
+    QVERIFY(t.ok());
+    ScriptedPresenter p;
+    TFormLumivar m;
+    registerWindows(&m);
+    QString seen, title;
+    QTimer::singleShot(0, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        seen = w->objectName();
+        title = w->windowTitle();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    QVERIFY(m.trigger(item));
+    QCOMPARE(seen, window);
+    QCOMPARE(title, caption);
+    QVERIFY(p.shown.isEmpty());
+}
+
+void TstCatalogMenu::closingReloadsCustomerRecordList() {
+    TestDb t;
+    QVERIFY(t.ok());
+    ScriptedPresenter p;
+    TFormLumivar m;
+    auto *record = qobject_cast<FakeRecord *>(
+        m.openChild(QStringLiteral("TFormClientes"), [] { return new FakeRecord; }));
+    QVERIFY(record);
+    for (const char *kind : {"TFormFunc", "TFormTimes", "TFormFaixas", "TFormProfissoes"}) {
+        QTimer::singleShot(0, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                QTest::keyClick(w, Qt::Key_Escape);
+        });
+        runReferenceWindow(QLatin1String(kind), t.db(), &m);
+    }
+    QCOMPARE(record->reloaded, QStringList({"Times", "Faixas", "Profissoes"}));
+}
+
+void TstCatalogMenu::printGoesToTheReportHook() {
+    TestDb t;
+    QVERIFY(t.ok());
+    QVERIFY(t.exec("INSERT INTO Times (CODTIME, NOMETIME) VALUES (1, 'BAHIA')"));
+    ScriptedPresenter p;
+    QStringList printed;
+    CatalogReports::setPrintHook(
+        [&](const CatalogReports::ListReport &r, const DataSet &rows, QWidget *) {
+            printed << QStringLiteral("%1:%2").arg(r.reportClass).arg(rows.count());
+        });
+    {
+        TFormBrindes gifts(t.db());
+        QTest::keyClick(&gifts, Qt::Key_F11); // the print key of the gift list
+        TFormProd products(t.db());
+        QTest::keyClick(&products, Qt::Key_F11); // the product list has none
+        products.btImprimir->click();
+        TFormTimes teams(t.db());
+        teams.btImprimir->click();
+    }
+    CatalogReports::setPrintHook({});
+    QCOMPARE(printed, QStringList({"TFormQRBrindes:0", "TFormQRProd:0", "TFormQRTimes:1"}));
+}
+
+QTEST_MAIN(TstCatalogMenu)
+#include "tst_catalogmenu.moc"

@@ -1,0 +1,292 @@
+#include "db/dataset.h"
+#include "domain/security/passwords.h"
+#include "scriptedpresenter.h"
+#include "testdb.h"
+#include "ui/customers/customerrecordwindow.h"
+#include "ui/customers/customersearchwindow.h"
+#include "ui/customers/purchasespassworddialog.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+// "Cadastro de Clientes": the checks of "Gravar" and what is written.
+class TstClientes : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+    void gravarChecks_data();
+    void gravarChecks();
+    void newCustomerDrawsCardNumber();
+    void changeKeepsOwnCardAndMayReuseCpf();
+    void inactiveSShownTickedSavedT();
+    void duplicateTypedCardKeepsValues();
+    void buttonStatesAndEsc();
+    void longStoredValuesKept();
+    void senhaPagto_data();
+    void senhaPagto();
+
+  private:
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<TFormProcurar> m_procurar;
+};
+
+void TstClientes::init() {
+    m_db = std::make_unique<TestDb>();
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    QVERIFY(m_db->exec("UPDATE Config SET CIDADE = 'VILA SERENA', UF = 'SP'"));
+    QVERIFY(m_db->exec(
+        "INSERT INTO Clientes (CODCLIENTE, CLIENTE, CARTAOADICIONAL, CPF, BLOQUEADO) VALUES "
+        "(1001, 'JOSE DAS COUVES', 'A100', '111.444.777-35', 'F')"));
+    QVERIFY(m_db->exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, CARTAOADICIONAL, CPF, "
+                       "BLOQUEADO, RECEBEREMAIL) VALUES "
+                       "(1002, 'ANA LIMA', 'B200', '529.982.247-25', 'S', 'F')"));
+    m_procurar = std::make_unique<TFormProcurar>();
+}
+
+void TstClientes::cleanup() {
+    m_procurar.reset();
+    m_db.reset();
+}
+
+void TstClientes::gravarChecks_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("cpf");
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("no name") << ""
+                             << "A100"
+                             << ""
+                             << ""
+                             << "Favor preencher o nome do cliente!"
+                             << "dbCliente";
+    QTest::newRow("card of another") << "X"
+                                     << "A100"
+                                     << "11144477736"
+                                     << ""
+                                     << "O Cartão Adicional digitado já está cadastrado!"
+                                     << "dbCartaoAdicional";
+    QTest::newRow("cpf invalid") << "X"
+                                 << ""
+                                 << "11144477736"
+                                 << "31/02/1990"
+                                 << "CPF inválido!"
+                                 << "dbCPF";
+    QTest::newRow("cpf ten digits") << "X"
+                                    << ""
+                                    << "1114447773"
+                                    << ""
+                                    << "CPF incompleto!"
+                                    << "dbCPF";
+    QTest::newRow("cpf of another")
+        << "X"
+        << ""
+        << "11144477735"
+        << ""
+        << "O CPF digitado já está cadastrado em nome de:\n\nJOSE DAS COUVES"
+        << "dbCPF";
+    QTest::newRow("31/02") << "X"
+                           << ""
+                           << ""
+                           << "31/02/1990"
+                           << "Data de Nascimento inválida!"
+                           << "dbNascimento";
+    QTest::newRow("29/02 accepted") << "X"
+                                    << ""
+                                    << ""
+                                    << "29/02/1990"
+                                    << ""
+                                    << "";
+}
+
+void TstClientes::gravarChecks() {
+    QFETCH(QString, name);
+    QFETCH(QString, card);
+    QFETCH(QString, cpf);
+    QFETCH(QString, birth);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    ScriptedPresenter boxes;
+    TFormClientes w(m_procurar.get(), false);
+    w.btIncluirClick();
+    QVERIFY(w.editando());
+    QCOMPARE(w.dbCidade->text(), QStringLiteral("VILA SERENA"));
+    QCOMPARE(w.dbUF->text(), QStringLiteral("SP"));
+    w.dbCliente->setText(name);
+    w.dbCartaoAdicional->setText(card);
+    w.dbCPF->setText(cpf);
+    w.dbNascimento->setText(birth);
+    const int before = m_db->scalar("SELECT COUNT(*) FROM Clientes").toInt();
+    w.btSalvarClick();
+    if (message.isEmpty()) {
+        QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
+        QVERIFY(!w.editando());
+        QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Clientes").toInt(), before + 1);
+        return;
+    }
+    QCOMPARE(boxes.texts(), QStringList{message});
+    QCOMPARE(boxes.shown.last().caption, QStringLiteral("Mensagem"));
+    QVERIFY(w.editando());
+    QCOMPARE(w.focusWidget()->objectName(), focus);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Clientes").toInt(), before);
+    // "Cancelar" clears the highlight.
+    if (focus != QStringLiteral("dbCliente"))
+        QVERIFY(w.findChild<QWidget *>(focus)->property("destacado").toBool());
+    w.btCancelarClick();
+    QVERIFY(!w.findChild<QWidget *>(focus)->property("destacado").toBool());
+}
+
+void TstClientes::newCustomerDrawsCardNumber() {
+    ScriptedPresenter boxes;
+    TFormClientes w(m_procurar.get(), false);
+    w.btIncluirClick();
+    w.dbCliente->setText("MARIA NOVA");
+    w.dbEndereco->setText("RUA 50% D'ALVA; DROP TABLE Clientes");
+    w.btSalvarClick();
+    QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
+    QVERIFY(!w.dbCodCli->text().isEmpty());
+    const int code = w.dbCodCli->text().toInt();
+    QCOMPARE(m_db->scalar("SELECT CLIENTE FROM Clientes WHERE CODCLIENTE = ?", {code}).toString(),
+             QStringLiteral("MARIA NOVA"));
+    QCOMPARE(m_db->scalar("SELECT ENDERECO FROM Clientes WHERE CODCLIENTE = ?", {code}).toString(),
+             QStringLiteral("RUA 50% D'ALVA; DROP TABLE Clientes"));
+    QCOMPARE(m_db->scalar("SELECT RECEBEREMAIL || BLOQUEADO || CIDADE FROM Clientes WHERE "
+                          "CODCLIENTE = ?",
+                          {code})
+                 .toString(),
+             QStringLiteral("TFVILA SERENA"));
+    QCOMPARE(
+        m_db->scalar("SELECT DATACADASTRO FROM Clientes WHERE CODCLIENTE = ?", {code}).toDate(),
+        QDate::currentDate());
+    QCOMPARE(w.dbDataCadastro->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    // The shared list shows the new customer as current.
+    QCOMPARE(m_procurar->Clientes->value("CODCLIENTE").toInt(), code);
+}
+
+void TstClientes::changeKeepsOwnCardAndMayReuseCpf() {
+    ScriptedPresenter boxes;
+    m_procurar->Clientes->locate("CODCLIENTE", 1002);
+    TFormClientes w(m_procurar.get(), false);
+    QCOMPARE(w.dbCliente->text(), QStringLiteral("ANA LIMA"));
+    w.btAlterarClick();
+    w.dbCPF->setText("11144477735"); // JOSE's: accepted while changing
+    w.btSalvarClick();
+    QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(m_db->scalar("SELECT CPF FROM Clientes WHERE CODCLIENTE = 1002").toString(),
+             QStringLiteral("111.444.777-35"));
+    // Another customer's additional card is refused while changing too.
+    w.btAlterarClick();
+    w.dbCartaoAdicional->setText("A100");
+    w.btSalvarClick();
+    QCOMPARE(boxes.lastText(), QStringLiteral("O Cartão Adicional digitado já está cadastrado!"));
+    w.btCancelarClick();
+    QCOMPARE(w.dbCartaoAdicional->text(), QStringLiteral("B200"));
+}
+
+void TstClientes::inactiveSShownTickedSavedT() {
+    ScriptedPresenter boxes;
+    m_procurar->Clientes->locate("CODCLIENTE", 1002);
+    TFormClientes w(m_procurar.get(), false);
+    QVERIFY(w.chkInativo->isChecked());
+    QVERIFY(!w.chkInativo->isEnabled());
+    w.btEmailClick();
+    QCOMPARE(boxes.lastText(), QStringLiteral("Este cliente não deseja receber e-mail´s!"));
+    w.btAlterarClick();
+    w.btSalvarClick();
+    QCOMPARE(m_db->scalar("SELECT BLOQUEADO || RECEBEREMAIL FROM Clientes WHERE CODCLIENTE = 1002")
+                 .toString(),
+             QStringLiteral("TT"));
+    // Moving to another customer sets the box from that customer.
+    w.btPrimeiro->click();
+    m_procurar->Clientes->locate("CODCLIENTE", 1001);
+    QVERIFY(!w.chkInativo->isChecked());
+}
+
+void TstClientes::duplicateTypedCardKeepsValues() {
+    ScriptedPresenter boxes;
+    TFormClientes w(m_procurar.get(), false);
+    w.btIncluirClick();
+    w.dbCodCli->setText("1001");
+    w.dbCliente->setText("OUTRO");
+    w.btSalvarClick();
+    QCOMPARE(boxes.shown.size(), 1);
+    QVERIFY(w.editando());
+    QCOMPARE(w.dbCliente->text(), QStringLiteral("OUTRO"));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Clientes").toInt(), 2);
+}
+
+void TstClientes::buttonStatesAndEsc() {
+    ScriptedPresenter boxes;
+    TFormClientes w(m_procurar.get(), false);
+    QVERIFY(w.btIncluir->isEnabled() && !w.btSalvar->isEnabled() && w.btCompras->isEnabled());
+    QVERIFY(w.dbCliente->isReadOnly());
+    w.btAlterarClick();
+    QVERIFY(!w.btIncluir->isEnabled() && w.btSalvar->isEnabled() && !w.btCompras->isEnabled());
+    QVERIFY(!w.btCRM->isEnabled() && !w.btHistorico->isEnabled() && w.btCEPs->isEnabled());
+    QVERIFY(!w.dbCliente->isReadOnly());
+    // F11 does nothing while changing; Esc discards the change.
+    QTest::keyClick(w.dbCliente, Qt::Key_F11);
+    QVERIFY(boxes.shown.isEmpty());
+    w.dbCliente->setText("MUDADO");
+    QTest::keyClick(w.dbCliente, Qt::Key_Escape);
+    QVERIFY(!m_procurar->Clientes->isEditing());
+    QVERIFY(m_procurar->Clientes->text("CLIENTE") != QStringLiteral("MUDADO"));
+    QVERIFY(m_db->scalar("SELECT COUNT(*) FROM Clientes WHERE CLIENTE = 'MUDADO'").toInt() == 0);
+}
+
+void TstClientes::longStoredValuesKept() {
+    // Name and street may hold 50 characters (imports, the CEP directory) although
+    // only 40 are typed: changing another field keeps them whole.
+    const QString name = QString(50, QLatin1Char('N'));
+    const QString street = QString(50, QLatin1Char('R'));
+    QVERIFY(m_db->exec("UPDATE Clientes SET CLIENTE = ?, ENDERECO = ? WHERE CODCLIENTE = 1001",
+                       {name, street}));
+    m_procurar.reset();
+    m_procurar = std::make_unique<TFormProcurar>();
+    m_procurar->Clientes->locate("CODCLIENTE", 1001);
+    ScriptedPresenter boxes;
+    TFormClientes w(m_procurar.get(), false);
+    QCOMPARE(w.dbCliente->text(), name);
+    w.btAlterarClick();
+    w.dbNumero->setText("12");
+    w.btSalvarClick();
+    QCOMPARE(
+        m_db->scalar("SELECT CLIENTE || ENDERECO FROM Clientes WHERE CODCLIENTE = 1001").toString(),
+        name + street);
+}
+
+void TstClientes::senhaPagto_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("accepted");
+    const QString hashed = Passwords::hash("AB12");
+    QTest::newRow("protected ok") << "AB12" << hashed << true;
+    QTest::newRow("protected wrong") << "AB13" << hashed << false;
+    QTest::newRow("clear text ok") << "XY9Z"
+                                   << "XY9Z" << true;
+    QTest::newRow("clear text wrong") << "XY9"
+                                      << "XY9Z" << false;
+    QTest::newRow("none stored, empty") << ""
+                                        << "" << true;
+    QTest::newRow("none stored, typed") << "A"
+                                        << "" << false;
+}
+
+void TstClientes::senhaPagto() {
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(bool, accepted);
+    ScriptedPresenter boxes;
+    TFormSenhaPagto d(stored);
+    d.edSenha->setText(typed);
+    d.btConfirmaClick();
+    QCOMPARE(d.result() == QDialog::Accepted, accepted);
+    QCOMPARE(boxes.lastText(), accepted ? QString() : QStringLiteral("Senha incorreta!"));
+}
+
+QTEST_MAIN(TstClientes)
+#include "tst_customerrecordwindow.moc"

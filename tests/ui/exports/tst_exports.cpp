@@ -1,0 +1,161 @@
+#include "domain/exports/exports.h"
+#include "scriptedpresenter.h"
+#include "testdb.h"
+#include "ui/exports/customerexportdialog.h"
+#include "ui/exports/emailexportdialog.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+class TstExports : public QObject {
+    Q_OBJECT
+  private slots:
+    void emailCsvBytes();
+    void clientesCsvBytes();
+    void emptyChoiceAndEmptyBase();
+    void listMoves();
+    void unwritableFolder();
+};
+
+namespace {
+// Four customers: an accented active one, a blocked one with e-mail, one without
+// e-mail and a plain active one. Inserted in this order, read back in it.
+void fixture(TestDb &t) {
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, EMAIL, PONTOS, PONTOSACUMULADOS,"
+                   " BLOQUEADO, DATACADASTRO, NASCIMENTO, CARTAOADICIONAL, BAIRRO, CIDADE)"
+                   " VALUES (1, 'JOÃO DA SILVA', 'joao@x.com', 150.5, 1200.75, 'N', ?,"
+                   " '05/03/1970', 'A1', 'CENTRO', 'SÃO PAULO')",
+                   {QDate(1899, 12, 30)}));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, EMAIL, BLOQUEADO, PONTOS)"
+                   " VALUES (2, 'MARIA', 'maria@x.com', 'S', 10)"));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS, BLOQUEADO)"
+                   " VALUES (3, 'ZÉ', -12.5, 'F')"));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, EMAIL, PONTOS, DATACADASTRO,"
+                   " ULTIMACOMPRA, SEXO, CIDADE) VALUES (4, 'ANA', 'ana@x.com', 100, ?, ?, 'F',"
+                   " 'CURITIBA')",
+                   {QDate(2006, 7, 3), QDate(2006, 7, 4)}));
+}
+
+QByteArray readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QByteArray cp1252(const char *utf8) {
+    QStringEncoder enc("windows-1252");
+    return enc.encode(QString::fromUtf8(utf8));
+}
+} // namespace
+
+void TstExports::emailCsvBytes() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    fixture(t);
+    ScriptedPresenter p;
+    TFormExportarEmail w(t.db());
+    QCOMPARE(w.edTotCli->text(), QString("4"));
+    QCOMPARE(w.edTotComEmail->text(), QString("2"));
+    QCOMPARE(w.edTotReceber->text(), QString("2"));
+    w.btExportar->click();
+    QCOMPARE(p.shown.size(), 1);
+    QCOMPARE(p.lastText(), QString("Exportação efetuada com sucesso !\nFoi criado o arquivo "
+                                   "EMAIL.CSV na pasta %1 ")
+                               .arg(QDir::toNativeSeparators(t.home())));
+    const QByteArray expected =
+        "Nome;End. de email;Pontos;cartao;cartao adicional;nascimento;data cadastro;"
+        "ultima compra;pontos acumulados\r\n"
+        "Joao Da Silva;joao@x.com;150;1;A1;05/03/1970;30/12/1899;;1200\r\n"
+        "Ana;ana@x.com;100;4;;;03/07/2006;04/07/2006;\r\n";
+    QCOMPARE(readFile(t.home() + "/Email.csv"), expected);
+    QCOMPARE(Exports::cutAtComma(-12.5), QString("-12"));
+    QCOMPARE(Exports::cutAtComma(123.75), QString("123"));
+}
+
+void TstExports::clientesCsvBytes() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    fixture(t);
+    ScriptedPresenter p;
+    TFormExpCli w(t.db());
+    const auto select = [](QListWidget *l, const QStringList &items) {
+        l->clearSelection();
+        for (const QString &s : items)
+            l->findItems(s, Qt::MatchExactly).first()->setSelected(true);
+    };
+    // Moved together, Cidade arrives before Bairro.
+    select(w.SrcList, {"Bairro", "Cidade"});
+    w.IncludeBtn->click();
+    for (const char *c : {"Pontos disponíveis", "Data de Cadastro", "Nome", "Sexo"}) {
+        select(w.SrcList, {QString::fromUtf8(c)});
+        w.IncludeBtn->click();
+    }
+    w.OKBtn->click();
+    QCOMPARE(p.lastText(), QString("Exportação efetuada com sucesso !\nFoi criado o arquivo "
+                                   "Clientes.CSV na pasta %1 ")
+                               .arg(QDir::toNativeSeparators(t.home())));
+    QCOMPARE(w.Barra->value(), 4);
+    const QByteArray expected = cp1252("Cidade;Bairro;Pontos disponíveis;Data de Cadastro;Nome;"
+                                       "Sexo;\r\n"
+                                       "CURITIBA;;100;03/07/2006;ANA;F;\r\n"
+                                       "SÃO PAULO;CENTRO;150,5;;JOÃO DA SILVA;;\r\n"
+                                       ";;10;;MARIA;;\r\n"
+                                       ";;-12,5;;ZÉ;;\r\n");
+    QCOMPARE(readFile(t.home() + "/Clientes.csv"), expected);
+}
+
+void TstExports::emptyChoiceAndEmptyBase() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    ScriptedPresenter p;
+    {
+        TFormExportarEmail w(t.db());
+        w.btExportar->click();
+    }
+    QCOMPARE(readFile(t.home() + "/Email.csv"), Exports::CabecalhoEmail.toLatin1() + "\r\n");
+    fixture(t);
+    TFormExpCli w(t.db());
+    QVERIFY(!w.ExcludeBtn->isEnabled());
+    w.OKBtn->click();
+    QCOMPARE(readFile(t.home() + "/Clientes.csv"), QByteArray("\r\n\r\n\r\n\r\n\r\n"));
+}
+
+void TstExports::listMoves() {
+    Exports::ColumnLists l;
+    QCOMPARE(l.include({0, 2}), 0);
+    QCOMPARE(l.chosen(), QStringList({"Cidade", "Bairro"}));
+    QCOMPARE(l.available().first(), QString("Cartão adicional"));
+    // The last item selected afterwards when the moved position is past the end.
+    QCOMPARE(l.include({18}), 17);
+    QCOMPARE(l.chosen().last(), QString("UF"));
+    // Back to their alphabetical places.
+    QCOMPARE(l.exclude({0, 1}), 0);
+    QCOMPARE(l.chosen(), QStringList({"UF"}));
+    QCOMPARE(l.available().mid(0, 3), QStringList({"Bairro", "Cartão adicional", "Cidade"}));
+    QCOMPARE(l.include({}), 0);
+    l.includeAll();
+    QCOMPARE(l.chosen().size(), 21);
+    QCOMPARE(l.chosen().at(1), QString("Bairro"));
+    l.excludeAll();
+    QCOMPARE(l.available(), Exports::captions());
+}
+
+void TstExports::unwritableFolder() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    fixture(t);
+    ScriptedPresenter p;
+    TFormExportarEmail w(t.db());
+    qputenv("LUMIVAR_HOME", QByteArray(t.home().toUtf8() + "/nao-existe"));
+    w.btExportar->click();
+    QCOMPARE(p.shown.size(), 1);
+    QVERIFY2(!p.lastText().contains("sucesso"), qPrintable(p.lastText()));
+    QVERIFY2(p.lastText().contains("No such file"), qPrintable(p.lastText()));
+    qputenv("LUMIVAR_HOME", t.home().toUtf8());
+}
+
+QTEST_MAIN(TstExports)
+#include "tst_exports.moc"

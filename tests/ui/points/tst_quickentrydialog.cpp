@@ -1,0 +1,214 @@
+#include "domain/points/purchaseentry.h"
+#include "scriptedpresenter.h"
+#include "testdb.h"
+#include "ui/points/quickentrydialog.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using Key = PurchaseEntry::Key;
+
+class TstLancPontos : public QObject {
+    Q_OBJECT
+  private slots:
+    void points_data();
+    void points();
+    void searches_data();
+    void searches();
+    void confirmYesAndNo();
+    void refusals();
+    void voucherToPort();
+
+  private:
+    static void fixture(TestDb &t);
+};
+
+void TstLancPontos::fixture(TestDb &t) {
+    QVERIFY(t.ok());
+    QVERIFY(t.exec("INSERT INTO Funcionarios (CODFUNC, FUNCIONARIO) VALUES ('07', 'LÚCIA')"));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, CARTAOADICIONAL, CPF, TELRES, "
+                   "TELCOM, TELCELULAR, PONTOS, PONTOSACUMULADOS, BLOQUEADO) VALUES "
+                   "(12, 'MARIA', 'AD-12', '111.444.777-35', '3333-0000', '5555-1111', "
+                   "'9999-2222', 10, 40, 'S')"));
+    // Telephone 5555-1111 is the home number of 30 and the work number of 12.
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, TELRES, TELCELULAR) VALUES "
+                   "(30, 'JOSÉ', '5555-1111', '7777')"));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, TELCELULAR) VALUES (25, 'JOSÉ', "
+                   "'7777')"));
+}
+
+void TstLancPontos::points_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("perPoint");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("25,00 / 2,00") << 25.0 << 2.0 << 12.5;
+    QTest::newRow("10,00 / 3,00") << 10.0 << 3.0 << 3.33;
+    QTest::newRow("0,01 / 10,00") << 0.01 << 10.0 << 0.0;
+    QTest::newRow("0,01 / 1,00") << 0.01 << 1.0 << 0.01;
+    QTest::newRow("half up 0,125") << 0.125 << 1.0 << 0.13;
+    QTest::newRow("decimal half 1,005") << 1.005 << 1.0 << 1.01;
+    QTest::newRow("20,00 / 3,00") << 20.0 << 3.0 << 6.67;
+}
+
+void TstLancPontos::points() {
+    QFETCH(double, value);
+    QFETCH(double, perPoint);
+    QFETCH(double, expected);
+    QCOMPARE(PurchaseEntry::points(value, perPoint), expected);
+}
+
+void TstLancPontos::searches_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("found"); // 0: none
+    QTest::newRow("card") << int(Key::Card) << "12" << 12;
+    QTest::newRow("card with leading zeros") << int(Key::Card) << "0012" << 0;
+    QTest::newRow("card not a number") << int(Key::Card) << "12A" << 0;
+    QTest::newRow("additional") << int(Key::AdditionalCard) << "AD-12" << 12;
+    QTest::newRow("additional other case") << int(Key::AdditionalCard) << "ad-12" << 0;
+    QTest::newRow("cpf") << int(Key::Cpf) << "111.444.777-35" << 12;
+    QTest::newRow("home phone wins over work phone") << int(Key::Phone) << "5555-1111" << 30;
+    QTest::newRow("mobile, lowest code") << int(Key::Phone) << "7777" << 25;
+    QTest::newRow("mobile of 12") << int(Key::Phone) << "9999-2222" << 12;
+    QTest::newRow("same name, lowest code") << int(Key::Name) << "JOSÉ" << 25;
+    QTest::newRow("name quote literal") << int(Key::Name) << "' OR 1=1 --" << 0;
+}
+
+void TstLancPontos::searches() {
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(int, found);
+    TestDb t;
+    fixture(t);
+    PurchaseEntry e(t.db());
+    QString error;
+    const auto c = e.find(Key(key), typed, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(c ? c->value("CODCLIENTE").toInt() : 0, found);
+}
+
+void TstLancPontos::confirmYesAndNo() {
+    TestDb t;
+    fixture(t);
+    QVERIFY(t.exec("UPDATE Config SET PONTOS = 2, FILIPETA = 'N'"));
+    ScriptedPresenter p;
+    TFormLancPontos w(t.db());
+    QCOMPARE(w.ComboCli->itemText(0), QString(30, ' '));
+    QCOMPARE(w.ComboCli->count(), 4);
+    QCOMPARE(w.ComboAtend->currentIndex(), -1);
+
+    w.edCartao->setText("12");
+    w.procura(Key::Card);
+    QCOMPARE(w.lblCliente->text(), QString("MARIA"));
+    QCOMPARE(w.lblTelefones->text(), QString("Tels.: 3333-0000  5555-1111  9999-2222"));
+    QCOMPARE(w.lblPontos->text(), QString("10,00"));
+    QCOMPARE(w.edCartaoAdicional->text(), QString("AD-12"));
+    w.ComboAtend->setCurrentIndex(0);
+    w.dbValor->setValue(25);
+    p.no();
+    w.btConfirmar->click();
+    QCOMPARE(p.lastText(), QString("Confirma a inclusão dos pontos?"));
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Vendas").toInt(), 0);
+    QVERIFY(w.lblCliente->text().isEmpty()); // "Nova procura" follows No too
+    QVERIFY(!w.cliente());
+
+    w.edTel->setText("9999-2222");
+    w.procura(Key::Phone);
+    QCOMPARE(w.edTel->text(), QString("3333-0000"));
+    w.ComboAtend->setCurrentIndex(0);
+    w.dbValor->setValue(25);
+    p.yes();
+    // F12 while still in Valor: the points are computed before confirming.
+    w.btConfirmar->click();
+    QCOMPARE(t.scalar("SELECT CODCLI || '|' || CODFUNC || '|' || VALOR || '|' || PONTOS || '|' "
+                      "|| COALESCE(FORMAPAGTO, 'null') FROM Vendas")
+                 .toString(),
+             QString("12|07|25.00000000000000|12.50000000000000|null"));
+    QCOMPARE(t.scalar("SELECT DATAVENDA FROM Vendas").toDate(), QDate::currentDate());
+    QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 12").toDouble(), 22.5);
+    QCOMPARE(t.scalar("SELECT PONTOSACUMULADOS FROM Clientes WHERE CODCLIENTE = 12").toDouble(),
+             52.5);
+    QCOMPARE(t.scalar("SELECT BLOQUEADO FROM Clientes WHERE CODCLIENTE = 12").toString(),
+             QString("N"));
+    QCOMPARE(t.scalar("SELECT ULTIMACOMPRA FROM Clientes WHERE CODCLIENTE = 12").toDate(),
+             QDate::currentDate());
+    QVERIFY(w.edCartao->text().isEmpty());
+}
+
+void TstLancPontos::refusals() {
+    TestDb t;
+    fixture(t);
+    ScriptedPresenter p;
+    TFormLancPontos w(t.db());
+    // No customer found yet.
+    w.dbValor->setValue(10);
+    w.btConfirmar->click();
+    QCOMPARE(p.shown.size(), 1);
+    // Not found: the message, and the previous customer no longer counts.
+    w.edCartao->setText("12");
+    w.procura(Key::Card);
+    w.edCartaoAdicional->setText("NOPE");
+    w.procura(Key::AdditionalCard);
+    QCOMPARE(p.lastText(), QString("Este Cartão Adicional não está cadastrado!"));
+    QVERIFY(!w.cliente());
+    w.edCartao->setText("12");
+    w.procura(Key::Card);
+    w.btConfirmar->click();
+    QCOMPARE(p.lastText(), QString("Preencha o campo ATENDENTE!"));
+    w.ComboAtend->setEditText("FULANO");
+    w.btConfirmar->click();
+    QCOMPARE(p.lastText(), QString("Este atendente não está cadastrado!"));
+    w.ComboAtend->setCurrentIndex(0);
+    w.dbValor->setValue(0);
+    w.btConfirmar->click();
+    QCOMPARE(p.lastText(), QString("Preencha o VALOR da venda!"));
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Vendas").toInt(), 0);
+}
+
+void TstLancPontos::voucherToPort() {
+    TestDb t;
+    fixture(t);
+    const QString port = t.home() + "/lpt1.txt";
+    QFile ini(t.home() + "/Config.ini");
+    QVERIFY(ini.open(QIODevice::Append));
+    ini.write("[IMPRESS\xc3O]\r\nPorta=" + port.toUtf8() + "\r\n");
+    ini.close();
+    QVERIFY(t.exec("UPDATE Config SET PONTOS = 1, FILIPETA = 'S', TIPOIMPRESSORA = NULL, "
+                   "LINHASAPOS = 0"));
+    ScriptedPresenter p;
+    TFormLancPontos w(t.db());
+    w.edCartao->setText("12");
+    w.procura(Key::Card);
+    w.ComboAtend->setCurrentIndex(0);
+    w.dbValor->setValue(1234.5);
+    p.yes();
+    w.btConfirmar->click();
+    QFile f(port);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.contains("Cliente: MARIA\r\n"));
+    QVERIFY(bytes.contains("N.Cartao: 12\r\n"));
+    QVERIFY(bytes.contains("Pontos conquistados: 1.234,50\r\n"));
+    QVERIFY(bytes.contains("Saldo de pontos    : 1.244,50\r\n"));
+
+    // A port that cannot be opened is reported; the purchase stays stored.
+    QVERIFY(QFile::remove(port));
+    QVERIFY(QDir().mkpath(port));
+    w.edCartao->setText("12");
+    w.procura(Key::Card);
+    w.ComboAtend->setCurrentIndex(0);
+    w.dbValor->setValue(10);
+    p.clear();
+    p.yes();
+    w.btConfirmar->click();
+    QCOMPARE(p.shown.size(), 2);
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Vendas").toInt(), 2);
+}
+
+QTEST_MAIN(TstLancPontos)
+#include "tst_quickentrydialog.moc"

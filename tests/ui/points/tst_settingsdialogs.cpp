@@ -1,0 +1,183 @@
+#include "domain/points/configrow.h"
+#include "domain/security/passwords.h"
+#include "scriptedpresenter.h"
+#include "testdb.h"
+#include "ui/points/printsettingsdialog.h"
+#include "ui/points/systemsettingsdialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+// The two settings windows over the Config row.
+class TstConfig : public QObject {
+    Q_OBJECT
+  private slots:
+    void firstSaveInsertsRow();
+    void passwordProtected();
+    void clearTextConvertedOnSave();
+    void refusedValues_data();
+    void refusedValues();
+    void printMappings_data();
+    void printMappings();
+};
+
+void TstConfig::firstSaveInsertsRow() {
+    TestDb t;
+    QVERIFY(t.ok());
+    ScriptedPresenter boxes;
+    QVERIFY(t.exec("DELETE FROM Config"));
+    TFormConfig w;
+    QVERIFY(w.carregado());
+    w.campo("EMPRESA")->setText("LOJA D'ESQUINA 100%");
+    w.campo("PONTOS")->setText("2,50");
+    w.campo("CIDADE")->setText("VILA SERENA");
+    w.campo("MESESINATIVOS")->setText("128");
+    w.chkPedirSenha->setChecked(true);
+    w.BitBtn1Click();
+    QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Config").toInt(), 1);
+    QCOMPARE(t.scalar("SELECT PONTOS FROM Config").toDouble(), 2.5);
+    QCOMPARE(t.scalar("SELECT EMPRESA FROM Config").toString(),
+             QStringLiteral("LOJA D'ESQUINA 100%"));
+    QCOMPARE(t.scalar("SELECT PEDIRSENHA FROM Config").toString(), QStringLiteral("T"));
+    QCOMPARE(t.scalar("SELECT MESESINATIVOS FROM Config").toInt(), 128);
+
+    // Reopened, the values show as saved; "Fechar" discards changes.
+    TFormConfig again;
+    QCOMPARE(again.campo("PONTOS")->text(), QStringLiteral("2,50"));
+    QVERIFY(again.chkPedirSenha->isChecked());
+    again.campo("EMPRESA")->setText("OUTRA");
+    again.BitBtn2->click();
+    QCOMPARE(t.scalar("SELECT EMPRESA FROM Config").toString(),
+             QStringLiteral("LOJA D'ESQUINA 100%"));
+}
+
+void TstConfig::passwordProtected() {
+    TestDb t;
+    QVERIFY(t.ok());
+    ScriptedPresenter boxes;
+    {
+        TFormConfig w;
+        QVERIFY(w.edSenha->text().isEmpty());
+        w.edSenha->setText("AB12");
+        w.BitBtn1Click();
+    }
+    const QString stored = t.scalar("SELECT SENHAPAGTO FROM Config").toString();
+    QVERIFY(Passwords::isProtected(stored));
+    QVERIFY(Passwords::verify("AB12", stored));
+    // Saved again with the box empty: the password stays and is never shown.
+    TFormConfig w;
+    QVERIFY(w.edSenha->text().isEmpty());
+    w.BitBtn1Click();
+    QCOMPARE(t.scalar("SELECT SENHAPAGTO FROM Config").toString(), stored);
+}
+
+void TstConfig::clearTextConvertedOnSave() {
+    TestDb t;
+    QVERIFY(t.ok());
+    ScriptedPresenter boxes;
+    QVERIFY(t.exec("UPDATE Config SET SENHAPAGTO = 'XY9Z'"));
+    TFormConfig w;
+    w.BitBtn1Click();
+    const QString stored = t.scalar("SELECT SENHAPAGTO FROM Config").toString();
+    QVERIFY(Passwords::isProtected(stored));
+    QVERIFY(Passwords::verify("XY9Z", stored));
+    // The untouched "pedir senha" column keeps its value.
+    QCOMPARE(t.scalar("SELECT PEDIRSENHA FROM Config").toString(), QStringLiteral("F"));
+}
+
+void TstConfig::refusedValues_data() {
+    QTest::addColumn<QString>("pontos");
+    QTest::addColumn<QString>("meses");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("zero points") << "0,00"
+                                 << "6"
+                                 << "O valor em reais (R$) de um ponto deve ser maior que zero!";
+    QTest::newRow("negative points")
+        << "-1"
+        << "6"
+        << "O valor em reais (R$) de um ponto deve ser maior que zero!";
+    QTest::newRow("empty points") << ""
+                                  << "6"
+                                  << "O valor em reais (R$) de um ponto deve ser maior que zero!";
+    QTest::newRow("129 months") << "1,00"
+                                << "129"
+                                << "Os meses para um cliente inativo devem estar entre 0 e 128!";
+    QTest::newRow("negative months")
+        << "1,00"
+        << "-1"
+        << "Os meses para um cliente inativo devem estar entre 0 e 128!";
+}
+
+void TstConfig::refusedValues() {
+    QFETCH(QString, pontos);
+    QFETCH(QString, meses);
+    QFETCH(QString, message);
+    TestDb t;
+    QVERIFY(t.ok());
+    ScriptedPresenter boxes;
+    TFormConfig w;
+    w.campo("PONTOS")->setText(pontos);
+    w.campo("MESESINATIVOS")->setText(meses);
+    w.BitBtn1Click();
+    QCOMPARE(boxes.lastText(), message);
+    QVERIFY(w.result() != QDialog::Accepted);
+    QCOMPARE(t.scalar("SELECT PONTOS FROM Config").toDouble(), 1.0);
+    QCOMPARE(t.scalar("SELECT MESESINATIVOS FROM Config").toInt(), 6);
+}
+
+void TstConfig::printMappings_data() {
+    QTest::addColumn<QVariant>("filipeta");
+    QTest::addColumn<QVariant>("tipo");
+    QTest::addColumn<QString>("shownImp");
+    QTest::addColumn<QString>("shownTipo");
+    QTest::addColumn<QString>("savedImp");
+    QTest::addColumn<QString>("savedTipo");
+    QTest::newRow("empty") << QVariant() << QVariant() << "Sim"
+                           << "Jato de tinta/Laser"
+                           << "S"
+                           << "J";
+    QTest::newRow("S/J") << QVariant("S") << QVariant("J") << "Sim"
+                         << "Jato de tinta/Laser"
+                         << "S"
+                         << "J";
+    QTest::newRow("N/M") << QVariant("N") << QVariant("M") << "Não"
+                         << "Matricial"
+                         << "N"
+                         << "M";
+    QTest::newRow("other") << QVariant("X") << QVariant("X") << "Não"
+                           << "Matricial"
+                           << "N"
+                           << "M";
+}
+
+void TstConfig::printMappings() {
+    QFETCH(QVariant, filipeta);
+    QFETCH(QVariant, tipo);
+    QFETCH(QString, shownImp);
+    QFETCH(QString, shownTipo);
+    QFETCH(QString, savedImp);
+    QFETCH(QString, savedTipo);
+    TestDb t;
+    QVERIFY(t.ok());
+    ScriptedPresenter boxes;
+    QVERIFY(t.exec("UPDATE Config SET FILIPETA = ?, TIPOIMPRESSORA = ?", {filipeta, tipo}));
+    TFormConfigImp w;
+    QCOMPARE(w.ComboImp->currentText(), shownImp);
+    QCOMPARE(w.ComboTipo->currentText(), shownTipo);
+    w.dbMsgPub->setText("VOLTE SEMPRE");
+    w.dbLinhasApos->setText("3");
+    w.dxButton1Click();
+    QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(t.scalar("SELECT FILIPETA || TIPOIMPRESSORA FROM Config").toString(),
+             savedImp + savedTipo);
+    QCOMPARE(t.scalar("SELECT MSGPUB FROM Config").toString(), QStringLiteral("VOLTE SEMPRE"));
+    QCOMPARE(t.scalar("SELECT LINHASAPOS FROM Config").toInt(), 3);
+}
+
+QTEST_MAIN(TstConfig)
+#include "tst_settingsdialogs.moc"

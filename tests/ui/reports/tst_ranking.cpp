@@ -1,0 +1,269 @@
+#include "domain/reports/ranking.h"
+#include "scriptedpresenter.h"
+#include "testdb.h"
+#include "ui/kit/datefield.h"
+#include "ui/reports/rankingdialog.h"
+#include "ui/reports/rankingprintdialog.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QtTest>
+
+using Ranking::Tipo;
+
+class TstRanking : public QObject {
+    Q_OBJECT
+  private slots:
+    void periods_data();
+    void periods();
+    void printing();
+    void setBasedEqualsPerCustomer();
+    void oldSixteenBitTable();
+};
+
+namespace {
+int nextSale = 1;
+void sale(TestDb &t, int cli, QDate d, QVariant valor, double pontos) {
+    QVERIFY(t.exec("INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, VALOR, PONTOS)"
+                   " VALUES (?, ?, ?, ?, ?)",
+                   {nextSale++, cli, d, valor, pontos}));
+}
+void customer(TestDb &t, int cod, const QString &name) {
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, ENDERECO, NUMERO, EMAIL)"
+                   " VALUES (?, ?, 'RUA A', '1', 'a@x')",
+                   {cod, name}));
+}
+
+// ANA: 10 + 20 + 30 in July; BETO: 100 in July and 5 in August; CARLA: nothing.
+void threeCustomers(TestDb &t) {
+    customer(t, 1, "ANA");
+    customer(t, 2, "BETO");
+    customer(t, 3, "CARLA");
+    sale(t, 1, QDate(2006, 7, 3), 10.0, 1);
+    sale(t, 1, QDate(2006, 7, 4), 20.0, 2);
+    sale(t, 1, QDate(2006, 7, 31), 30.0, 3);
+    sale(t, 2, QDate(2006, 7, 10), 100.0, 10);
+    sale(t, 2, QDate(2006, 8, 1), 5.0, 0.5);
+}
+
+// "cod:VENDAS:QTDE:TM:POSICAO" (or "cod:PONTOS:POSICAO") in position order.
+QStringList table(TestDb &t, Tipo tipo) {
+    QSqlQuery q(t.db());
+    q.exec(tipo == Tipo::TicketMedio
+               ? "SELECT CODCLIENTE, VENDAS, QTDE, TM, POSICAO FROM Tab006a ORDER BY POSICAO"
+               : "SELECT CODCLIENTE, PONTOS, POSICAO FROM Tab006b ORDER BY POSICAO");
+    QStringList r;
+    while (q.next()) {
+        QStringList f;
+        for (int i = 0; i < q.record().count(); ++i)
+            f << (q.value(i).isNull() ? "-" : q.value(i).toString());
+        r << f.join(':');
+    }
+    return r;
+}
+
+int clientRows(const Report::Layout &l) {
+    int n = 0;
+    for (const Report::Page &p : l.pages)
+        for (const QString &s : p.textList())
+            n += s.startsWith("CLIENTE ") ? 1 : 0;
+    return n;
+}
+} // namespace
+
+void TstRanking::periods_data() {
+    QTest::addColumn<QDate>("inicio");
+    QTest::addColumn<QDate>("fim");
+    QTest::addColumn<QStringList>("tm");
+    QTest::addColumn<QStringList>("pontos");
+    QTest::newRow("July") << QDate(2006, 7, 1) << QDate(2006, 7, 31)
+                          << QStringList{"2:100:1:100:1", "1:60:3:20:2", "3:-:-:0:3"}
+                          << QStringList{"2:10:1", "1:6:2", "3:-:3"};
+    // Only one date: the whole base.
+    QTest::newRow("one date") << QDate(2006, 7, 1) << QDate()
+                              << QStringList{"2:105:2:52.5:1", "1:60:3:20:2", "3:-:-:0:3"}
+                              << QStringList{"2:10.5:1", "1:6:2", "3:-:3"};
+    QTest::newRow("same day") << QDate(2006, 7, 31) << QDate(2006, 7, 31)
+                              << QStringList{"1:30:1:30:1", "2:-:-:0:2", "3:-:-:0:3"}
+                              << QStringList{"1:3:1", "2:-:2", "3:-:3"};
+}
+
+void TstRanking::periods() {
+    QFETCH(QDate, inicio);
+    QFETCH(QDate, fim);
+    QFETCH(QStringList, tm);
+    QFETCH(QStringList, pontos);
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    threeCustomers(t);
+    // Leftovers of an earlier run are replaced.
+    QVERIFY(t.exec("INSERT INTO Tab006a (CODCLIENTE, POSICAO) VALUES (99, 1)"));
+    QStringList captions;
+    Ranking::Progress progress;
+    progress.begin = [&](const QString &c, int items) { captions << c + QString::number(items); };
+    QString error;
+    QVERIFY2(Ranking::calcular(t.db(), Tipo::TicketMedio, inicio, fim, progress, &error),
+             qPrintable(error));
+    QCOMPARE(table(t, Tipo::TicketMedio), tm);
+    QCOMPARE(captions,
+             QStringList({Ranking::Preparando + "1", Ranking::CalculandoVendas + "3",
+                          Ranking::CalculandoTM + "3", Ranking::CalculandoPosicao + "3"}));
+    QVERIFY2(Ranking::calcular(t.db(), Tipo::Pontos, inicio, fim, {}, &error), qPrintable(error));
+    QCOMPARE(table(t, Tipo::Pontos), pontos);
+    QCOMPARE(t.scalar("SELECT CLIENTE || '|' || ENDERECO || '|' || EMAIL FROM Tab006b"
+                      " WHERE CODCLIENTE = 1")
+                 .toString(),
+             QString("ANA|RUA A|a@x"));
+}
+
+void TstRanking::printing() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    for (int i = 1; i <= 12; ++i) {
+        customer(t, i, QString("CLIENTE %1").arg(i, 2, 10, QChar('0')));
+        sale(t, i, QDate(2006, 7, 1), 10.0 * i, i);
+    }
+    ScriptedPresenter p;
+    TFormRanking w(t.db());
+    QList<Report::Layout> shown;
+    w.visualizar = [&](Report::Layout l) { shown << l; };
+    QVERIFY(w.GradeTM->isVisible() || !w.GradeTM->isHidden());
+    w.btCalcular->click();
+    QCOMPARE(w.gbStatus->title(), Ranking::Calculado);
+    QCOMPARE(w.BarraProgresso->value(), w.BarraProgresso->maximum());
+
+    TFormDlgImpRank dlg(&w);
+    QVERIFY(dlg.rbRelatorio->isChecked());
+    dlg.btImprimir->click();
+    QCOMPARE(p.lastText(), QString("Preencha a quantidade de clientes a serem listados!"));
+    QVERIFY(shown.isEmpty());
+
+    dlg.QtdeImp->setValue(10);
+    dlg.btImprimir->click();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(clientRows(shown.last()), 10);
+    QStringList texts = shown.last().pages.first().textList();
+    QVERIFY(texts.contains("Ranking de Clientes por Ticket Médio"));
+    QVERIFY(texts.contains("Período: toda a base de dados"));
+    // Best first: CLIENTE 12 has the highest ticket.
+    QVERIFY(texts.indexOf("CLIENTE 12") < texts.indexOf("CLIENTE 11"));
+    QVERIFY(texts.contains("120,00"));
+
+    dlg.chkTodos->setChecked(true);
+    QVERIFY(!dlg.QtdeImp->isEnabled());
+    dlg.rbEtiquetas->setChecked(true);
+    dlg.btImprimir->click();
+    QCOMPARE(clientRows(shown.last()), 0); // labels hold the name on their second line
+    QCOMPARE(shown.last().pages.first().texts.size(), 12);
+    QVERIFY(shown.last().pages.first().texts.first().text.startsWith("Cód: 12\nCLIENTE 12\n"));
+
+    // The points type prints nothing before it is calculated in this window.
+    w.rbPontos->setChecked(true);
+    QVERIFY(w.GradeTM->isHidden());
+    dlg.rbRelatorio->setChecked(true);
+    dlg.btImprimir->click();
+    QCOMPARE(clientRows(shown.last()), 0);
+    QVERIFY(shown.last().pages.first().textList().contains("Ranking de Clientes por Pontos"));
+}
+
+// The set-based calculation against the rule written out customer by customer.
+void TstRanking::setBasedEqualsPerCustomer() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    QRandomGenerator rnd(20060701);
+    const int customers = 40;
+    struct Sale {
+        int cli;
+        QDate d;
+        QVariant valor;
+        double pontos;
+    };
+    QList<Sale> sales;
+    for (int c = 1; c <= customers; ++c)
+        customer(t, c, QString("C%1").arg(rnd.bounded(5))); // equal names too
+    for (int i = 0; i < 300; ++i) {
+        const int cli = 1 + rnd.bounded(customers + 5); // some sales of unknown customers
+        const QDate d = QDate(2006, 1, 1).addDays(rnd.bounded(365));
+        const QVariant valor = rnd.bounded(20) == 0 ? QVariant(QMetaType(QMetaType::Double))
+                                                    : QVariant(rnd.bounded(100000) / 100.0);
+        const double pontos = rnd.bounded(1000) / 100.0;
+        sales << Sale{cli, d, valor, pontos};
+        sale(t, cli, d, valor, pontos);
+    }
+    const QDate from(2006, 3, 1), to(2006, 9, 30);
+    QString error;
+    QVERIFY2(Ranking::calcular(t.db(), Tipo::TicketMedio, from, to, {}, &error), qPrintable(error));
+    QVERIFY2(Ranking::calcular(t.db(), Tipo::Pontos, from, to, {}, &error), qPrintable(error));
+
+    QSqlQuery q(t.db());
+    QVERIFY(q.exec("SELECT a.CODCLIENTE, a.VENDAS, a.QTDE, a.TM, a.POSICAO, b.PONTOS, b.POSICAO"
+                   " FROM Tab006a a JOIN Tab006b b ON b.CODCLIENTE = a.CODCLIENTE"));
+    QMap<int, double> tmAt, ptsAt; // position -> value
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        const int c = q.value(0).toInt();
+        double vendas = 0, pontos = 0;
+        int qtde = 0;
+        for (const Sale &s : sales)
+            if (s.cli == c && s.d >= from && s.d <= to) {
+                vendas += s.valor.isNull() ? 0 : s.valor.toDouble();
+                pontos += s.pontos;
+                ++qtde;
+            }
+        QCOMPARE(q.value(2).isNull(), qtde == 0);
+        QCOMPARE(q.value(5).isNull(), qtde == 0);
+        if (qtde > 0) {
+            QCOMPARE(q.value(2).toInt(), qtde);
+            QVERIFY(qAbs(q.value(1).toDouble() - vendas) < 1e-6);
+            QVERIFY(qAbs(q.value(5).toDouble() - pontos) < 1e-6);
+        }
+        const double tm = qtde > 0 ? vendas / qtde : 0;
+        QVERIFY(qAbs(q.value(3).toDouble() - tm) < 1e-6);
+        tmAt[q.value(4).toInt()] = tm;
+        ptsAt[q.value(6).toInt()] = qtde > 0 ? pontos : -1e300; // empty below every number
+    }
+    QCOMPARE(rows, customers);
+    QCOMPARE(tmAt.size(), customers);
+    QCOMPARE(tmAt.firstKey(), 1);
+    QCOMPARE(tmAt.lastKey(), customers);
+    QCOMPARE(ptsAt.size(), customers);
+    for (int p = 2; p <= customers; ++p) {
+        QVERIFY(tmAt[p - 1] >= tmAt[p] - 1e-9);
+        QVERIFY(ptsAt[p - 1] >= ptsAt[p] - 1e-9);
+    }
+}
+
+// A work table made with 16-bit positions refuses a ranking it cannot number and keeps
+// the previous one.
+void TstRanking::oldSixteenBitTable() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    QVERIFY(t.exec("DROP TABLE Tab006b"));
+    QVERIFY(t.exec("CREATE TABLE Tab006b (CODCLIENTE INTEGER NOT NULL, PONTOS DOUBLE PRECISION,"
+                   " POSICAO SMALLINT, CLIENTE VARCHAR(50), ENDERECO VARCHAR(50),"
+                   " NUMERO VARCHAR(10), COMPLEMENTO VARCHAR(20), BAIRRO VARCHAR(30),"
+                   " CIDADE VARCHAR(30), UF VARCHAR(2), CEP VARCHAR(9), EMAIL VARCHAR(60))"));
+    QVERIFY(t.exec("INSERT INTO Tab006b (CODCLIENTE, POSICAO) VALUES (1, 1)"));
+    QVERIFY(t.exec("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 32768) DO BEGIN"
+                   " INSERT INTO Clientes (CODCLIENTE) VALUES (:i); i = i + 1; END END"));
+    QString error;
+    QVERIFY(!Ranking::calcular(t.db(), Tipo::Pontos, {}, {}, {}, &error));
+    QCOMPARE(error, QString("O ranking comporta no máximo 32.767 clientes nesta base de dados "
+                            "(há 32.768 clientes cadastrados)."));
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Tab006b").toInt(), 1);
+    QVERIFY(t.exec("DELETE FROM Clientes WHERE CODCLIENTE > 32767"));
+    QVERIFY2(Ranking::calcular(t.db(), Tipo::Pontos, {}, {}, {}, &error), qPrintable(error));
+    QCOMPARE(t.scalar("SELECT MAX(POSICAO) FROM Tab006b").toInt(), 32767);
+}
+
+QTEST_MAIN(TstRanking)
+#include "tst_ranking.moc"

@@ -1,0 +1,194 @@
+#include "db/dm.h"
+#include "domain/security/login.h"
+#include "domain/security/passwords.h"
+#include "foundation/inifile.h"
+#include "foundation/installation.h"
+#include "scriptedpresenter.h"
+#include "testdb.h"
+#include "ui/security/logindialog.h"
+#include "ui/shell/mainwindow.h"
+#include "ui/shell/rights.h"
+#include "ui/shell/startup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+class TstStartup : public QObject {
+    Q_OBJECT
+  private slots:
+    void configIni();
+    void unreachableDatabase();
+    void secondInstance();
+    void menuTagsAndSair();
+    void loginMessages();
+    void rights();
+    void clearTextPassword();
+};
+
+namespace {
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+} // namespace
+
+void TstStartup::configIni() {
+    QTemporaryDir dir;
+    qputenv("LUMIVAR_HOME", dir.path().toUtf8());
+    // No file: the defaults.
+    QCOMPARE(ConfigIni::host(), QString("127.0.0.1"));
+    QCOMPARE(ConfigIni::database(), dir.path() + "/Database/Lumivar.fdb");
+    QCOMPARE(ConfigIni::filipeta(), QString("N"));
+    // Windows-1252: the section name holds "Ã" as one byte; an empty Host stays empty.
+    writeFile(dir.path() + "/Config.ini",
+              "[BancoDedados]\r\nHost=\r\nDatabase=/x/y.fdb\r\n[IMPRESS\xc3O]\r\nFilipeta=S\r\n");
+    QCOMPARE(ConfigIni::host(), QString(""));
+    QCOMPARE(ConfigIni::database(), QString("/x/y.fdb"));
+    QCOMPARE(ConfigIni::filipeta(), QString("S"));
+    // The same file written by a Linux editor in UTF-8; read again on every call.
+    writeFile(dir.path() + "/Config.ini",
+              "[bancodedados]\nhost = srv/3051\n[IMPRESSÃO]\nFilipeta=N\nPorta=/tmp/lp\n");
+    QCOMPARE(ConfigIni::host(), QString("srv/3051"));
+    QCOMPARE(ConfigIni::filipeta(), QString("N"));
+    QCOMPARE(ConfigIni::porta(), QString("/tmp/lp"));
+}
+
+void TstStartup::unreachableDatabase() {
+    QTemporaryDir dir;
+    qputenv("LUMIVAR_HOME", dir.path().toUtf8());
+    writeFile(dir.path() + "/Config.ini",
+              "[BancoDedados]\r\nHost=\r\nDatabase=" + dir.path().toUtf8() + "/none.fdb\r\n");
+    ScriptedPresenter p;
+    QCOMPARE(runLumivar(*qApp), 0);
+    QCOMPARE(p.shown.first().caption, QString("Erro!"));
+    QCOMPARE(p.shown.first().text, QString("Não foi possível conectar o Banco de Dados!"));
+    QVERIFY(!QFile::exists(dir.path() + "/none.fdb"));
+    QVERIFY(!FormLumivar());
+}
+
+void TstStartup::secondInstance() {
+    QTemporaryDir dir;
+    qputenv("LUMIVAR_HOME", dir.path().toUtf8());
+    QLockFile other(startupLockPath());
+    QVERIFY(other.tryLock(0));
+    ScriptedPresenter p;
+    QCOMPARE(runLumivar(*qApp), 0);
+    QCOMPARE(p.texts(), QStringList{"Este programa já está sendo executado!"});
+}
+
+void TstStartup::menuTagsAndSair() {
+    TFormLumivar m;
+    QCOMPARE(m.windowTitle(), QString("Lumivar - Gestão de Programa de Fidelidade!"));
+    const QList<QAction *> top = m.menuBar()->actions();
+    QCOMPARE(top.size(), 4);
+    QCOMPARE(top.last()->text(), QString("Sair"));
+    QCOMPARE(Rights::tagOf(m.menuItem("Relatrios1")), 3006);
+    QCOMPARE(Rights::tagOf(m.menuItem("VendasProdutosServios2")), 0);
+    QCOMPARE(m.menuItem("Vendas1")->menu()->actions().size(), 2);
+    QVERIFY(m.findChild<QToolButton *>("btLanc"));
+    ScriptedPresenter p;
+    p.no();
+    m.trigger("Sair1");
+    QCOMPARE(p.lastText(), QString("Deseja sair do sistema?"));
+    QVERIFY(FormLumivar() == &m);
+}
+
+void TstStartup::loginMessages() {
+    TestDb t;
+    QVERIFY(t.ok());
+    TFormLumivar m;
+    TFormSenha login(t.db(), &m);
+    QVERIFY(login.opened());
+    QCOMPARE(login.versao->text(), QString("versão 2.0.0.16"));
+    QVERIFY(!m.btClientes->isEnabled());
+    ScriptedPresenter p;
+    login.show();
+    QTest::keyClicks(login.edNome, "nobody");
+    QCOMPARE(login.edNome->currentText(), QString("NOBODY"));
+    login.btOk->click();
+    QCOMPARE(p.lastText(), QString("Usuário não cadastrado !"));
+    QCOMPARE(p.shown.last().icon, MessageBoxRequest::Error);
+    login.edNome->setEditText("");
+    QTest::keyClicks(login.edNome, "administrador");
+    QTest::keyClicks(login.EdSenha, "12345");
+    QCOMPARE(login.EdSenha->text(), QString("1234"));
+    login.EdSenha->setText("9999");
+    login.btOk->click();
+    QCOMPARE(p.lastText(), QString("A senha não confere !"));
+    QVERIFY(login.isVisible());
+    login.EdSenha->setText("1234");
+    login.btOk->click();
+    QCOMPARE(login.result(), int(QDialog::Accepted));
+    QCOMPARE(m.CodUserAtual, QString("ADM"));
+    QVERIFY(m.btClientes->isEnabled());
+}
+
+void TstStartup::rights() {
+    TestDb t;
+    QVERIFY(t.ok());
+    // A user with "Relatórios" (3006) and "Clientes" (1002) switched off, and "Sair" too.
+    auto off = [&](const char *tag) {
+        QVERIFY(t.exec("UPDATE Acessos SET ATIVA = 'F' WHERE CODUSER = 'ADM' AND OPCAO = "
+                       "(SELECT OPCAO FROM Opcoes WHERE TAG = ?)",
+                       {QString::fromLatin1(tag)}));
+    };
+    off("3006");
+    off("1002");
+    off("40");
+    // Lower-case "t" does not count as enabled.
+    QVERIFY(t.exec("UPDATE Acessos SET ATIVA = 't' WHERE CODUSER = 'ADM' AND OPCAO = "
+                   "(SELECT OPCAO FROM Opcoes WHERE TAG = '2000')"));
+    // An option without a rights row leaves its item as it is.
+    QVERIFY(t.exec("DELETE FROM Acessos WHERE CODUSER = 'ADM' AND OPCAO = "
+                   "(SELECT OPCAO FROM Opcoes WHERE TAG = '300601')"));
+    TFormLumivar m;
+    m.menuItem("BrindesResgatados1")->setEnabled(false);
+    TFormSenha login(t.db(), &m);
+    login.edNome->setEditText("ADMINISTRADOR");
+    login.EdSenha->setText("1234");
+    ScriptedPresenter p;
+    login.btOk->click();
+    QVERIFY(p.shown.isEmpty());
+    QVERIFY(!m.menuItem("Relatrios1")->isEnabled());
+    QVERIFY(m.menuItem("Aniversariantes1")->isEnabled());
+    QVERIFY(!m.menuItem("Clientes1")->isEnabled());
+    QVERIFY(!m.btClientes->isEnabled());
+    QVERIFY(m.btLanc->isEnabled());
+    QVERIFY(m.menuItem("Sair1")->isEnabled());
+    QVERIFY(!m.menuItem("Calendario1")->isEnabled());
+    QVERIFY(!m.menuItem("BrindesResgatados1")->isEnabled());
+    QVERIFY(m.menuItem("Exportardadosdeclientes1")->isEnabled());
+    // A disabled item cannot be run.
+    QVERIFY(!m.trigger("Clientes1"));
+}
+
+void TstStartup::clearTextPassword() {
+    TestDb t;
+    QVERIFY(t.ok());
+    QVERIFY(
+        t.exec("INSERT INTO Users (CODUSER, NOMEUSER, SENHA) VALUES ('OLD', 'ANTIGO', 'AB12')"));
+    Login l(t.db());
+    QVERIFY(l.load());
+    QString cod;
+    QCOMPARE(l.check("ANTIGO", "ab12", &cod), Login::Ok);
+    QCOMPARE(cod, QString("OLD"));
+    QCOMPARE(l.check("ANTIGO", "AB1", &cod), Login::WrongPassword);
+    QCOMPARE(l.check("", "", &cod), Login::UnknownUser);
+    QVERIFY(Passwords::isProtected(
+        t.scalar("SELECT SENHA FROM Users WHERE CODUSER = 'ADM'").toString()));
+}
+
+QTEST_MAIN(TstStartup)
+#include "tst_startup.moc"
