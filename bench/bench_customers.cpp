@@ -2,7 +2,6 @@
 // time of each kind of search and the peak memory of the process.
 // Usage: bench_customers [COUNT]  (default 100000; runs on the offscreen platform)
 #include "db/dataset.h"
-#include "db/dm.h"
 #include "generator.h"
 #include "ui/customers/customersearchwindow.h"
 #include "ui/kit/messagepresenter.h"
@@ -37,7 +36,7 @@ long peakMb() {
 
 // Runs one search several times on different customers; the first run of a kind
 // pays for ordering the list by its column, the others find it ordered.
-void measure(const char *label, TFormProcurar &w, QLineEdit *field, int count,
+void measure(const char *label, CustomerSearchWindow &w, QLineEdit *field, int count,
              const std::function<QString(int)> &text, const std::function<bool(int)> &check) {
     QVector<double> times;
     int wrong = 0;
@@ -72,7 +71,7 @@ int main(int argc, char **argv) {
     }
     QElapsedTimer gen;
     gen.start();
-    if (!BenchGenerator::fillCustomers(DM().Conexao(), count, &error)) {
+    if (!BenchGenerator::fillCustomers(BenchGenerator::connection().database(), count, &error)) {
         std::fprintf(stderr, "generator: %s\n", qPrintable(error));
         return 1;
     }
@@ -84,12 +83,12 @@ int main(int argc, char **argv) {
     QElapsedTimer t;
     t.start();
     {
-        DataSet only(DM().Conexao(), QStringLiteral("Clientes"));
+        DataSet only(BenchGenerator::connection().database(), QStringLiteral("Clientes"));
         only.open(QStringLiteral("Select * from Clientes"));
         std::printf("%-34s %8.2f ms\n", "  of which: load the list", ms(t));
     }
     t.restart();
-    auto *w = new TFormProcurar;
+    auto *w = new CustomerSearchWindow(BenchGenerator::connection().database());
     w->resize(1024, 700);
     w->show();
     if (!QTest::qWaitForWindowExposed(w))

@@ -5,7 +5,6 @@
 // Usage: bench_mgmtreports [CUSTOMERS [PURCHASES]]  (default 100000 1000000)
 // LUMIVAR_BENCH_CACHE=<folder> keeps the generated database between runs.
 #include "db/dataset.h"
-#include "db/dm.h"
 #include "domain/exports/exports.h"
 #include "domain/reports/birthdays.h"
 #include "domain/reports/customersbydate.h"
@@ -141,7 +140,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     std::printf("%s\n", qPrintable(note));
-    QSqlDatabase db = DM().Conexao();
+    QSqlDatabase db = BenchGenerator::connection().database();
     const QDate yearStart(2025, 1, 1), yearEnd(2025, 12, 31);
 
     struct RankCase {
@@ -167,9 +166,9 @@ int main(int argc, char **argv) {
 
     // The embedded engine lets one process hold the file: isql gets it while the
     // program's connection is closed.
-    const Db::Settings settings = DM().settings();
+    const Db::Settings settings = BenchGenerator::connection().settings();
     db = QSqlDatabase();
-    DM().desconecta();
+    BenchGenerator::connection().close();
     for (const RankCase &c : cases) {
         if (!wanted(c.label))
             continue;
@@ -192,11 +191,11 @@ int main(int argc, char **argv) {
                       .arg(ratio <= 1.5 ? QStringLiteral("met") : QStringLiteral("MISSED")));
         }
     }
-    if (!DM().conecta(settings, &error)) {
+    if (!BenchGenerator::connection().open(settings, &error)) {
         std::fprintf(stderr, "reconnect: %s\n", qPrintable(error));
         return 1;
     }
-    db = DM().Conexao();
+    db = BenchGenerator::connection().database();
 
     // The selections as their windows run them, including reading the rows.
     if (!measure(QStringLiteral("birthday selection (March)"), [&](QString &detail) {
@@ -279,6 +278,6 @@ int main(int argc, char **argv) {
         return 1;
     std::printf("peak memory: %ld MB\n", peakMb());
     db = QSqlDatabase();
-    DM().desconecta();
+    BenchGenerator::connection().close();
     return 0;
 }

@@ -2,7 +2,6 @@
 // status update and the cancelling of points of all customers.
 // Usage: bench_points [CUSTOMERS [PURCHASES [CONFIRMS]]]  (default 100000 1000000 300)
 // LUMIVAR_BENCH_CACHE=<folder> keeps the generated database between runs.
-#include "db/dm.h"
 #include "domain/points/pointsmaintenance.h"
 #include "domain/points/purchaseentry.h"
 #include "generator.h"
@@ -56,7 +55,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     std::printf("%s\n", qPrintable(note));
-    QSqlDatabase db = DM().Conexao();
+    QSqlDatabase db = BenchGenerator::connection().database();
 
     // Quick entry: the card typed, the customer found, the purchase confirmed; each on a
     // different customer spread over the base.
@@ -126,6 +125,6 @@ int main(int argc, char **argv) {
     summary("cancel points, all customers", cancel, 20000);
     std::printf("peak memory: %ld MB\n", peakMb());
     db = QSqlDatabase();
-    DM().desconecta();
+    BenchGenerator::connection().close();
     return 0;
 }

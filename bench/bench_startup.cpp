@@ -2,7 +2,7 @@
 // memory in use at that point. Run it on an installation made by lumivar-admin init:
 //   LUMIVAR_HOME=/path bench_startup [runs]
 // It repeats the whole start in fresh processes and prints each run and the median.
-#include "db/dm.h"
+#include "generator.h"
 #include "ui/security/logindialog.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/startup.h"
@@ -42,19 +42,19 @@ int child(int argc, char **argv) {
     QElapsedTimer t;
     t.start();
     QApplication app(argc, argv);
-    TFormLumivar main;
-    registerWindows(&main);
     QString error;
-    if (!DM().conecta(&error)) {
+    if (!BenchGenerator::connection().open(&error)) {
         QTextStream(stderr) << "cannot connect: " << error << "\n";
         return 1;
     }
-    TFormSenha login(DM().Conexao(), &main);
+    MainWindow main;
+    registerWindows(&main, BenchGenerator::connection().database());
+    LoginDialog login(BenchGenerator::connection().database());
     login.show();
     QApplication::processEvents();
     // The process-start figure includes loading the program and its libraries.
     QTextStream(stdout) << secondsSinceProcessStart() * 1000.0 << ' ' << rssKiB() << "\n";
-    DM().desconecta();
+    BenchGenerator::connection().close();
     return 0;
 }
 } // namespace

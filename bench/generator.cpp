@@ -1,7 +1,6 @@
 #include "generator.h"
 
 #include "db/database.h"
-#include "db/dm.h"
 #include "db/installer.h"
 #include "domain/points/purchaseentry.h"
 #include "domain/security/passwords.h"
@@ -16,6 +15,12 @@
 #include <vector>
 
 namespace BenchGenerator {
+
+Connection &connection() {
+    // Never destroyed: the benchmarks end with the connection open.
+    static Connection *c = new Connection;
+    return *c;
+}
 
 namespace {
 const char *first[] = {"ANA",      "BRUNO",  "CARLA",   "DANIEL", "EDUARDA", "FABIO",
@@ -145,7 +150,7 @@ bool makeInstallation(const QString &folder, QString *error) {
     u.passwordHash = Passwords::hash(QStringLiteral("1234"));
     if (!Installer::createMainDatabase(s, u, error))
         return false;
-    return DM().conecta(s, error);
+    return connection().open(s, error);
 }
 
 namespace {
@@ -308,21 +313,22 @@ bool makeFilledInstallation(const QString &folder, int customers, int purchases,
         Db::Settings s;
         s.database = file;
         s.user = QStringLiteral("SYSDBA");
-        if (!DM().conecta(s, error))
+        if (!connection().open(s, error))
             return false;
         if (note)
             *note = QStringLiteral("copied %1 in %2 s").arg(cached).arg(t.elapsed() / 1000.0);
         return true;
     }
-    if (!makeInstallation(folder, error) || !fillCustomers(DM().Conexao(), customers, error))
+    if (!makeInstallation(folder, error) ||
+        !fillCustomers(connection().database(), customers, error))
         return false;
     const double customersS = t.elapsed() / 1000.0;
-    if (!fillPurchases(DM().Conexao(), customers, purchases, error))
+    if (!fillPurchases(connection().database(), customers, purchases, error))
         return false;
     // The rewritten customers leave old record versions; the first full read clears them
     // here, so that no measured statement pays for it.
     {
-        QSqlQuery sweep(DM().Conexao());
+        QSqlQuery sweep(connection().database());
         for (const char *table : {"Clientes", "Vendas"})
             sweep.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
     }
@@ -335,8 +341,8 @@ bool makeFilledInstallation(const QString &folder, int customers, int purchases,
     if (cached.isEmpty())
         return true;
     // The embedded engine holds the file while connected: copy it closed.
-    const Db::Settings s = DM().settings();
-    DM().desconecta();
+    const Db::Settings s = connection().settings();
+    connection().close();
     QDir().mkpath(cacheDir);
     const QString part = cached + QStringLiteral(".part");
     QFile::remove(part);
@@ -346,7 +352,7 @@ bool makeFilledInstallation(const QString &folder, int customers, int purchases,
     } else if (note) {
         *note += QStringLiteral("; could not keep it in %1").arg(cacheDir);
     }
-    return DM().conecta(s, error);
+    return connection().open(s, error);
 }
 
 } // namespace BenchGenerator

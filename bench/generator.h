@@ -1,12 +1,17 @@
 #pragma once
 
+#include "db/connection.h"
 #include <QDate>
+
 #include <QSqlDatabase>
 #include <QString>
 
 // Invented customers for benchmarks: deterministic names, streets, cards, CPFs with
 // valid check digits and telephones, so every benchmark sees the same data.
 namespace BenchGenerator {
+
+// The benchmarks' connection (Conexao), opened by the functions below.
+Connection &connection();
 
 struct Customer {
     int code;

@@ -143,7 +143,11 @@ QString message(const QSqlError &e) {
 }
 
 bool isUpdateConflict(const QSqlError &e) {
-    const QString t = e.databaseText().toLower();
+    return isUpdateConflict(e.databaseText());
+}
+
+bool isUpdateConflict(const QString &message) {
+    const QString t = message.toLower();
     return t.contains(QStringLiteral("update conflicts")) || t.contains(QStringLiteral("deadlock"));
 }
 
@@ -161,9 +165,7 @@ bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, QS
             err = message(db.lastError());
         }
         db.rollback();
-        const bool conflict = err.contains(QStringLiteral("update conflicts")) ||
-                              err.contains(QStringLiteral("deadlock"));
-        if (!conflict)
+        if (!isUpdateConflict(err))
             break;
         QThread::msleep(5 + 10 * attempt);
     }
@@ -183,6 +185,16 @@ bool exec(QSqlQuery &q, const QString &sql, const QVariantList &binds, QString &
         return true;
     error = message(q.lastError());
     return false;
+}
+
+bool exec(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString &error,
+          int *affected) {
+    QSqlQuery q(db);
+    if (!exec(q, sql, binds, error))
+        return false;
+    if (affected)
+        *affected = q.numRowsAffected();
+    return true;
 }
 
 QVariant nextValue(QSqlDatabase db, const QString &generator, QString *error) {

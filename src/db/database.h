@@ -45,6 +45,10 @@ bool transaction(QSqlDatabase db, const std::function<bool(QString &error)> &wor
 // database's message.
 bool exec(QSqlQuery &q, const QString &sql, const QVariantList &binds, QString &error);
 
+// The same on a fresh query of db; affected gets the number of rows the statement changed.
+bool exec(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString &error,
+          int *affected = nullptr);
+
 // Next value of a generator, or an invalid QVariant on failure.
 QVariant nextValue(QSqlDatabase db, const QString &generator, QString *error = nullptr);
 
@@ -65,5 +69,7 @@ QVariant cut(QSqlDatabase db, const QString &table, const QString &column, const
 // The database's own message for an error, without Qt's prefixes.
 QString message(const QSqlError &e);
 bool isUpdateConflict(const QSqlError &e);
+// The same for a message as message() gives it.
+bool isUpdateConflict(const QString &message);
 
 } // namespace Db

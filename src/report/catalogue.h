@@ -13,7 +13,7 @@ struct CatalogueEntry {
     TitleStyle style = TitleStyle::Centred;
 };
 
-// The entry for a report class name (TFormQRRankTM, TFormQRBrindes ...); an unknown name
+// The entry for a report class name (RankingByTicketList, TFormQRBrindes ...); an unknown name
 // gives A4 portrait, bottom 10 mm, 16 pt and a centred title.
 CatalogueEntry catalogueEntry(const QString &reportName);
 

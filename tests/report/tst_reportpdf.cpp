@@ -147,7 +147,7 @@ void TstReportPdf::voucherReport() {
 
 void TstReportPdf::previewWindow() {
     ScriptedPresenter boxes;
-    TFormVisualizador f(twoPageList());
+    ReportPreviewDialog f(twoPageList());
     QCOMPARE(f.windowTitle(), QStringLiteral("Visualizador de relatórios"));
     f.show();
     QCOMPARE(f.Visualizador->pageCount(), 2);

@@ -1,6 +1,6 @@
 #include "testdb.h"
 
-#include "db/dm.h"
+#include "db/connection.h"
 #include "db/installer.h"
 #include "domain/security/passwords.h"
 
@@ -60,15 +60,15 @@ TestDb::TestDb() : m_dir(testTmp() + QStringLiteral("/db-XXXXXX")) {
         ini.write("\r\n");
         ini.close();
     }
-    m_ok = DM().conecta(m_settings, &m_error);
+    m_ok = m_connection.open(m_settings, &m_error);
 }
 
 TestDb::~TestDb() {
-    DM().desconecta();
+    m_connection.close();
 }
 
 QSqlDatabase TestDb::db() const {
-    return DM().Conexao();
+    return m_connection.database();
 }
 
 bool TestDb::exec(const QString &sql, const QVariantList &binds) {

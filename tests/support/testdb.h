@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/connection.h"
 #include "db/database.h"
 
 #include <QSqlDatabase>
@@ -18,6 +19,8 @@ class TestDb {
     QSqlDatabase db() const;
     QString home() const { return m_dir.path(); }
     Db::Settings settings() const { return m_settings; }
+    // The connection the test's windows are given; a test may close and reopen it.
+    Connection &connection() { return m_connection; }
 
     // Runs a statement with bound values; fails the test on error.
     bool exec(const QString &sql, const QVariantList &binds = {});
@@ -29,6 +32,7 @@ class TestDb {
     Db::Settings m_settings;
     bool m_ok = false;
     QString m_error;
+    Connection m_connection;
 };
 
 // A template database made once per test process and copied per test, so that

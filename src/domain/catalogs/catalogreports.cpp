@@ -6,11 +6,6 @@
 namespace CatalogReports {
 
 namespace {
-PrintHook &hook() {
-    static PrintHook h;
-    return h;
-}
-
 QString twoDecimals(const QSqlRecord &r, const QString &field) {
     const QVariant v = r.value(field);
     return v.isNull() ? QString()
@@ -116,15 +111,6 @@ ListReport times() {
         QPageLayout::Portrait,
         true,
         {{QStringLiteral("Time de futebol"), QStringLiteral("NOMETIME"), 90, Qt::AlignLeft, {}}}};
-}
-
-void setPrintHook(PrintHook h) {
-    hook() = std::move(h);
-}
-
-void print(const ListReport &report, const DataSet &rows, QWidget *owner) {
-    if (hook())
-        hook()(report, rows, owner);
 }
 
 } // namespace CatalogReports

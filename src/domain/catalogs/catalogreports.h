@@ -8,7 +8,6 @@
 #include <functional>
 
 class DataSet;
-class QWidget;
 
 // The list reports of the catalogues as plain definitions: the report engine turns
 // one of these and the rows of a list into pages.
@@ -48,11 +47,5 @@ ListReport atendentes();
 ListReport profissoes();
 ListReport faixas();
 ListReport times();
-
-// What "Imprimir" does with a report over the rows of a list, in the list's order.
-// The report engine installs it; without one, printing does nothing.
-using PrintHook = std::function<void(const ListReport &, const DataSet &, QWidget *owner)>;
-void setPrintHook(PrintHook hook);
-void print(const ListReport &report, const DataSet &rows, QWidget *owner);
 
 } // namespace CatalogReports

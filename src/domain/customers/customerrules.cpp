@@ -7,7 +7,7 @@
 
 #include <QSqlQuery>
 
-namespace ClienteRules {
+namespace CustomerRules {
 
 QString cpfTexto(const QString &displayText) {
     QString t = displayText;
@@ -121,4 +121,4 @@ bool grava(DataSet *clientes, bool inativo, QString *error) {
     return false;
 }
 
-} // namespace ClienteRules
+} // namespace CustomerRules

@@ -7,7 +7,7 @@
 class DataSet;
 
 // What "Gravar" of the customer record checks and writes, without the window.
-namespace ClienteRules {
+namespace CustomerRules {
 
 // The CPF box's text when nothing has been typed.
 inline const QString CpfVazio = QStringLiteral("   .   .   -  ");
@@ -48,4 +48,4 @@ Falha checaGravar(QSqlDatabase db, const Valores &v, bool adding, const QVariant
 // consent, then the row itself (a new empty card number drawn from AI_CLIENTES).
 bool grava(DataSet *clientes, bool inativo, QString *error);
 
-} // namespace ClienteRules
+} // namespace CustomerRules

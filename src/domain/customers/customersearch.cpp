@@ -2,12 +2,12 @@
 
 #include "db/dataset.h"
 
-bool ClienteSearch::ordenaELocaliza(const QString &column, const QVariant &value, int options) {
+bool CustomerSearch::ordenaELocaliza(const QString &column, const QVariant &value, int options) {
     m_clientes->sortBy(column);
     return m_clientes->locate(column, value, options);
 }
 
-bool ClienteSearch::procura(Tipo tipo, const QString &texto) {
+bool CustomerSearch::procura(Tipo tipo, const QString &texto) {
     switch (tipo) {
     case Cartao: {
         bool ok = false;
@@ -32,7 +32,7 @@ bool ClienteSearch::procura(Tipo tipo, const QString &texto) {
     return false;
 }
 
-QString ClienteSearch::naoEncontrado(Tipo tipo) {
+QString CustomerSearch::naoEncontrado(Tipo tipo) {
     switch (tipo) {
     case Cartao:
     case CartaoAdicional:

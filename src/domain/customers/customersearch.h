@@ -6,9 +6,9 @@ class DataSet;
 
 // The searches of "Procurar clientes" over the shared customer list: each orders the
 // list by the column searched and makes the customer found current.
-class ClienteSearch {
+class CustomerSearch {
   public:
-    explicit ClienteSearch(DataSet *clientes) : m_clientes(clientes) {}
+    explicit CustomerSearch(DataSet *clientes) : m_clientes(clientes) {}
 
     enum Tipo { Cartao, CartaoAdicional, CPF, Telefone, Nome, Endereco };
     // False when nothing matched (the current row then stays).

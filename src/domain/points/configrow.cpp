@@ -1,6 +1,7 @@
 #include "domain/points/configrow.h"
 
 #include "db/dataset.h"
+#include "db/shopsettings.h"
 #include "domain/security/passwords.h"
 #include "foundation/formats.h"
 
@@ -11,7 +12,7 @@ ConfigRow::~ConfigRow() {
 }
 
 bool ConfigRow::open(QString *error) {
-    const bool ok = m_data->open(QStringLiteral("Select * from Config")) &&
+    const bool ok = m_data->open(ShopSettings::Select) &&
                     (m_data->isEmpty() ? m_data->append() : m_data->edit());
     if (!ok && error)
         *error = m_data->lastError();

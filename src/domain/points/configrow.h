@@ -7,7 +7,7 @@
 class DataSet;
 
 // The settings row (table Config) held in editing while a settings window is open:
-// the first row of "Select * from Config", or a new row when the table is empty,
+// the first row of ShopSettings::Select, or a new row when the table is empty,
 // so that the first save inserts it.
 class ConfigRow {
   public:

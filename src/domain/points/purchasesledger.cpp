@@ -6,17 +6,6 @@
 #include <QSqlQuery>
 
 namespace {
-// Runs one statement with bound values inside a transaction's work.
-bool run(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString &err,
-         int *affected = nullptr) {
-    QSqlQuery q(db);
-    if (!Db::exec(q, sql, binds, err))
-        return false;
-    if (affected)
-        *affected = q.numRowsAffected();
-    return true;
-}
-
 const QString Changed = QStringLiteral(
     "Esta compra foi alterada ou excluída por outra estação. Feche a tela e abra-a novamente.");
 
@@ -50,12 +39,13 @@ bool PurchasesLedger::addValue(const ValueRow &r, double reaisPorPonto, const QD
     const bool ok = Db::transaction(
         m_db,
         [&](QString &err) {
-            return run(m_db,
-                       QStringLiteral("UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + ?, "
-                                      "PONTOSACUMULADOS = COALESCE(PONTOSACUMULADOS, 0) + ?, "
-                                      "ULTIMACOMPRA = ? WHERE CODCLIENTE = ?"),
-                       {pts, pts, now.date(), m_cliente}, err) &&
-                   run(m_db,
+            return Db::exec(m_db,
+                            QStringLiteral("UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + ?, "
+                                           "PONTOSACUMULADOS = COALESCE(PONTOSACUMULADOS, 0) + ?, "
+                                           "ULTIMACOMPRA = ? WHERE CODCLIENTE = ?"),
+                            {pts, pts, now.date(), m_cliente}, err) &&
+                   Db::exec(
+                       m_db,
                        QStringLiteral("INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, HORAVENDA, "
                                       "CODFUNC, VALOR, FORMAPAGTO, PONTOS) VALUES (?, ?, ?, ?, ?, "
                                       "?, ?, ?)"),
@@ -80,26 +70,28 @@ bool PurchasesLedger::changeValue(int numVenda, const ValueRow &r, double oldPon
         m_db,
         [&](QString &err) {
             int n = 0;
-            if (!run(m_db,
-                     QStringLiteral("UPDATE Vendas SET DATAVENDA = ?, CODFUNC = ?, VALOR = ?, "
-                                    "FORMAPAGTO = ?, PONTOS = ? WHERE NUMVENDA = ? AND PONTOS = ?"),
-                     {r.data,
-                      text(m_db, QStringLiteral("Vendas"), QStringLiteral("CODFUNC"), r.codFunc),
-                      r.valor,
-                      text(m_db, QStringLiteral("Vendas"), QStringLiteral("FORMAPAGTO"),
-                           r.formaPagto),
-                      pts, numVenda, oldPontos},
-                     err, &n))
+            if (!Db::exec(
+                    m_db,
+                    QStringLiteral("UPDATE Vendas SET DATAVENDA = ?, CODFUNC = ?, VALOR = ?, "
+                                   "FORMAPAGTO = ?, PONTOS = ? WHERE NUMVENDA = ? AND PONTOS = ?"),
+                    {r.data,
+                     text(m_db, QStringLiteral("Vendas"), QStringLiteral("CODFUNC"), r.codFunc),
+                     r.valor,
+                     text(m_db, QStringLiteral("Vendas"), QStringLiteral("FORMAPAGTO"),
+                          r.formaPagto),
+                     pts, numVenda, oldPontos},
+                    err, &n))
                 return false;
             if (n != 1) {
                 err = Changed;
                 return false;
             }
-            return run(m_db,
-                       QStringLiteral("UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) - ? + ?, "
-                                      "PONTOSACUMULADOS = COALESCE(PONTOSACUMULADOS, 0) - ? + ?, "
-                                      "ULTIMACOMPRA = ? WHERE CODCLIENTE = ?"),
-                       {oldPontos, pts, oldPontos, pts, today, m_cliente}, err);
+            return Db::exec(
+                m_db,
+                QStringLiteral("UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) - ? + ?, "
+                               "PONTOSACUMULADOS = COALESCE(PONTOSACUMULADOS, 0) - ? + ?, "
+                               "ULTIMACOMPRA = ? WHERE CODCLIENTE = ?"),
+                {oldPontos, pts, oldPontos, pts, today, m_cliente}, err);
         },
         error);
 }
@@ -109,18 +101,19 @@ bool PurchasesLedger::removeValue(int numVenda, double pontos, QString *error) {
         m_db,
         [&](QString &err) {
             int n = 0;
-            if (!run(m_db, QStringLiteral("DELETE FROM Vendas WHERE NUMVENDA = ? AND PONTOS = ?"),
-                     {numVenda, pontos}, err, &n))
+            if (!Db::exec(m_db,
+                          QStringLiteral("DELETE FROM Vendas WHERE NUMVENDA = ? AND PONTOS = ?"),
+                          {numVenda, pontos}, err, &n))
                 return false;
             if (n != 1) {
                 err = Changed;
                 return false;
             }
-            return run(m_db,
-                       QStringLiteral("UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) - ?, "
-                                      "PONTOSACUMULADOS = COALESCE(PONTOSACUMULADOS, 0) - ? "
-                                      "WHERE CODCLIENTE = ?"),
-                       {pontos, pontos, m_cliente}, err);
+            return Db::exec(m_db,
+                            QStringLiteral("UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) - ?, "
+                                           "PONTOSACUMULADOS = COALESCE(PONTOSACUMULADOS, 0) - ? "
+                                           "WHERE CODCLIENTE = ?"),
+                            {pontos, pontos, m_cliente}, err);
         },
         error);
 }
@@ -131,16 +124,17 @@ bool addToTotal(QSqlDatabase db, int cliente, int produto, int qty, QString &err
     int n = 0;
     const QString update = QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) + ? WHERE "
                                           "CODCLIENTE = ? AND CODPRODUTO = ?");
-    if (!run(db, update, {qty, cliente, produto}, err, &n))
+    if (!Db::exec(db, update, {qty, cliente, produto}, err, &n))
         return false;
     if (n > 0)
         return true;
-    if (run(db,
+    if (Db::exec(
+            db,
             QStringLiteral("INSERT INTO Acumulado (CODCLIENTE, CODPRODUTO, QTDE) VALUES (?, ?, ?)"),
             {cliente, produto, qty}, err))
         return true;
     // Another workstation created the row in the meantime: add to it.
-    return run(db, update, {qty, cliente, produto}, err);
+    return Db::exec(db, update, {qty, cliente, produto}, err);
 }
 } // namespace
 
@@ -153,10 +147,12 @@ bool PurchasesLedger::addProduct(const ProductRow &r, const QDateTime &now, int 
         m_db,
         [&](QString &err) {
             return addToTotal(m_db, m_cliente, r.codProduto, r.qtde, err) &&
-                   run(m_db,
+                   Db::exec(
+                       m_db,
                        QStringLiteral("UPDATE Clientes SET ULTIMACOMPRA = ? WHERE CODCLIENTE = ?"),
                        {now.date(), m_cliente}, err) &&
-                   run(m_db,
+                   Db::exec(
+                       m_db,
                        QStringLiteral("INSERT INTO VendasProd (NUMVENDA, CODCLI, DATAVENDA, "
                                       "HORAVENDA, CODFUNC, CODPRODUTO, QTDE, OBS) VALUES (?, ?, ?, "
                                       "?, ?, ?, ?, ?)"),
@@ -179,7 +175,7 @@ bool PurchasesLedger::changeProduct(int numVenda, const ProductRow &r, int oldPr
         m_db,
         [&](QString &err) {
             int n = 0;
-            if (!run(
+            if (!Db::exec(
                     m_db,
                     QStringLiteral("UPDATE VendasProd SET DATAVENDA = ?, CODFUNC = ?, CODPRODUTO "
                                    "= ?, QTDE = ?, OBS = ? WHERE NUMVENDA = ? AND CODPRODUTO = ? "
@@ -197,12 +193,14 @@ bool PurchasesLedger::changeProduct(int numVenda, const ProductRow &r, int oldPr
             }
             if (r.codProduto == oldProduto)
                 // The total changes only where the customer has one for the product.
-                return run(m_db,
-                           QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) - ? + ? "
-                                          "WHERE CODCLIENTE = ? AND CODPRODUTO = ?"),
-                           {oldQtde, r.qtde, m_cliente, oldProduto}, err);
+                return Db::exec(
+                    m_db,
+                    QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) - ? + ? "
+                                   "WHERE CODCLIENTE = ? AND CODPRODUTO = ?"),
+                    {oldQtde, r.qtde, m_cliente, oldProduto}, err);
             // The old product's total stays, even at 0; the new one grows or is created.
-            return run(m_db,
+            return Db::exec(
+                       m_db,
                        QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) - ? WHERE "
                                       "CODCLIENTE = ? AND CODPRODUTO = ?"),
                        {oldQtde, m_cliente, oldProduto}, err) &&
@@ -216,21 +214,24 @@ bool PurchasesLedger::removeProduct(int numVenda, int codProduto, int qtde, QStr
         m_db,
         [&](QString &err) {
             int n = 0;
-            if (!run(m_db,
-                     QStringLiteral("DELETE FROM VendasProd WHERE NUMVENDA = ? AND CODPRODUTO = ? "
-                                    "AND QTDE = ?"),
-                     {numVenda, codProduto, qtde}, err, &n))
+            if (!Db::exec(
+                    m_db,
+                    QStringLiteral("DELETE FROM VendasProd WHERE NUMVENDA = ? AND CODPRODUTO = ? "
+                                   "AND QTDE = ?"),
+                    {numVenda, codProduto, qtde}, err, &n))
                 return false;
             if (n != 1) {
                 err = Changed;
                 return false;
             }
-            return run(m_db,
+            return Db::exec(
+                       m_db,
                        QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) - ? WHERE "
                                       "CODCLIENTE = ? AND CODPRODUTO = ?"),
                        {qtde, m_cliente, codProduto}, err) &&
                    // A total brought to exactly 0 goes; a negative one stays.
-                   run(m_db,
+                   Db::exec(
+                       m_db,
                        QStringLiteral("DELETE FROM Acumulado WHERE CODCLIENTE = ? AND CODPRODUTO = "
                                       "? AND QTDE = 0"),
                        {m_cliente, codProduto}, err);

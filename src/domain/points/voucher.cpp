@@ -1,5 +1,6 @@
 #include "domain/points/voucher.h"
 
+#include "db/shopsettings.h"
 #include "foundation/formats.h"
 #include "foundation/rotinasgerais.h"
 #include "report/reportlayout.h"
@@ -9,17 +10,16 @@
 
 using RotinasGerais::AlinhaTexto;
 
-void DadosFilipeta::lerConfig(const QSqlRecord &c) {
-    const auto s = [&c](const char *f) { return c.value(QLatin1String(f)).toString(); };
-    msgPub = s("MSGPUB");
-    empresa = s("EMPRESA");
-    endereco = s("ENDERECO");
-    bairro = s("BAIRRO");
-    cidadeEmpresa = s("CIDADEEMPRESA");
-    ufEmpresa = s("UFEMPRESA");
-    telEmpresa = s("TELEMPRESA");
-    outrosEmpresa = s("OUTROSEMPRESA");
-    linhasApos = c.value(QStringLiteral("LINHASAPOS")).toInt();
+void DadosFilipeta::lerConfig(const ShopSettings &c) {
+    msgPub = c.msgPub;
+    empresa = c.empresa;
+    endereco = c.endereco;
+    bairro = c.bairro;
+    cidadeEmpresa = c.cidadeEmpresa;
+    ufEmpresa = c.ufEmpresa;
+    telEmpresa = c.telEmpresa;
+    outrosEmpresa = c.outrosEmpresa;
+    linhasApos = c.linhasApos;
 }
 
 SaidaFilipeta saidaPorTipo(const QString &tipoImpressora) {

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-class QSqlRecord;
+struct ShopSettings;
 
 // The participation voucher handed to the customer after a purchase.
 struct DadosFilipeta {
@@ -24,7 +24,7 @@ struct DadosFilipeta {
     bool numerosSimples = false;
 
     // Fills the shop's data, MSGPUB and LINHASAPOS from a row of Config.
-    void lerConfig(const QSqlRecord &config);
+    void lerConfig(const ShopSettings &config);
 };
 
 enum class SaidaFilipeta {

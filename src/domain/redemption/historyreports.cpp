@@ -17,7 +17,7 @@ struct Coluna {
 // Column titles and detail fields of a history, one line per row.
 Definition historico(const QString &reportName, const QString &cliente,
                      std::initializer_list<Coluna> colunas) {
-    Definition d = catalogueDefinition(reportName, TFormQRResgPontos::Titulo, cliente);
+    Definition d = catalogueDefinition(reportName, PointsRedemptionHistory::Titulo, cliente);
     Font bold;
     bold.bold = true;
     d.columnTitles.height = 5;
@@ -34,7 +34,7 @@ Definition historico(const QString &reportName, const QString &cliente,
 }
 } // namespace
 
-Definition TFormQRResgPontos::definicao(const QString &cliente, const DataSource &rows) {
+Definition PointsRedemptionHistory::definicao(const QString &cliente, const DataSource &rows) {
     Definition d = historico(QStringLiteral("TFormQRResgPontos"), cliente,
                              {{"Data", "DATARESGATE", 0, 20, Align::Left},
                               {"Hora", "HORARESGATE", 22, 18, Align::Left},
@@ -53,7 +53,8 @@ Definition TFormQRResgPontos::definicao(const QString &cliente, const DataSource
     return d;
 }
 
-bool TFormQRResgPontos::linhas(QSqlDatabase db, int codCliente, ListSource &out, QString *error) {
+bool PointsRedemptionHistory::linhas(QSqlDatabase db, int codCliente, ListSource &out,
+                                     QString *error) {
     QuerySource q(db, RedemptionByPoints::historySql(), {codCliente});
     if (!q.open(error))
         return false;
@@ -61,7 +62,7 @@ bool TFormQRResgPontos::linhas(QSqlDatabase db, int codCliente, ListSource &out,
     return true;
 }
 
-Definition TFormQRResgPontos2::definicao(const QString &cliente) {
+Definition QuantitiesRedemptionHistory::definicao(const QString &cliente) {
     return historico(QStringLiteral("TFormQRResgPontos2"), cliente,
                      {{"Data", "DATARESGATE", 0, 20, Align::Left},
                       {"Hora", "HORARESGATE", 22, 18, Align::Left},

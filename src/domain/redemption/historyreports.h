@@ -7,7 +7,7 @@
 #include <QSqlDatabase>
 
 // The printed redemption histories: a centred title with the customer's name under it.
-class TFormQRResgPontos {
+class PointsRedemptionHistory {
   public:
     inline static const QString Titulo = QStringLiteral("Histórico de Resgate de Brindes");
     // The definition for a customer; the summary carries the sum of TotalPontos of rows.
@@ -16,7 +16,7 @@ class TFormQRResgPontos {
     static bool linhas(QSqlDatabase db, int codCliente, Report::ListSource &out, QString *error);
 };
 
-class TFormQRResgPontos2 {
+class QuantitiesRedemptionHistory {
   public:
     // The definition for a customer; no totals.
     static Report::Definition definicao(const QString &cliente);

@@ -56,7 +56,7 @@ bool selecionar(QSqlDatabase db, int mes, QString *error) {
 
 } // namespace Aniversarios
 
-Report::Definition TFormQRAniv::definicao(const QString &mes) {
+Report::Definition BirthdaysList::definicao(const QString &mes) {
     using Report::Align;
     Report::Definition d = Report::catalogueDefinition(
         QStringLiteral("TFormQRAniv"), QStringLiteral("Aniversariantes do mês de ") + mes);
@@ -73,6 +73,6 @@ Report::Definition TFormQRAniv::definicao(const QString &mes) {
     return d;
 }
 
-Report::Layout TFormEtqAniv::layout(const Report::DataSource &selecao) {
+Report::Layout BirthdaysLabels::layout(const Report::DataSource &selecao) {
     return Labels::layOut(selecao, Labels::Variant::Birthday);
 }

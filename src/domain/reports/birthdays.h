@@ -29,10 +29,10 @@ inline const QString SelectRelatorio =
 } // namespace Aniversarios
 
 // The birthday list.
-struct TFormQRAniv {
+struct BirthdaysList {
     static Report::Definition definicao(const QString &mes);
 };
 // The birthday labels.
-struct TFormEtqAniv {
+struct BirthdaysLabels {
     static Report::Layout layout(const Report::DataSource &selecao);
 };

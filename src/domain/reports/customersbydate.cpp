@@ -27,7 +27,7 @@ bool mesesInativos(QSqlDatabase db, int &meses, QString *error) {
 
 } // namespace ClientesPorData
 
-Report::Definition TQRClientesNovos::definicao(const QDate &inicio, const QDate &fim) {
+Report::Definition NewCustomersList::definicao(const QDate &inicio, const QDate &fim) {
     using Report::Align;
     const QString title = QStringLiteral("Clientes Novos: De ") +
                           Formats::data(Report::periodDate(inicio)) + QStringLiteral(" a ") +
@@ -45,7 +45,7 @@ Report::Definition TQRClientesNovos::definicao(const QDate &inicio, const QDate 
     return d;
 }
 
-Report::Definition TFormQRCliInativos::definicao() {
+Report::Definition InactiveCustomersList::definicao() {
     using Report::Align;
     Report::Definition d = Report::catalogueDefinition(QStringLiteral("TFormQRCliInativos"),
                                                        QStringLiteral("Clientes Inativos"));
@@ -64,10 +64,10 @@ Report::Definition TFormQRCliInativos::definicao() {
     return d;
 }
 
-Report::Layout TETQClientesNovos::layout(const Report::DataSource &selecao) {
+Report::Layout NewCustomersLabels::layout(const Report::DataSource &selecao) {
     return Labels::layOut(selecao);
 }
 
-Report::Layout TETQCliInativos::layout(const Report::DataSource &selecao) {
+Report::Layout InactiveCustomersLabels::layout(const Report::DataSource &selecao) {
     return Labels::layOut(selecao);
 }

@@ -28,15 +28,15 @@ bool mesesInativos(QSqlDatabase db, int &meses, QString *error);
 
 } // namespace ClientesPorData
 
-struct TQRClientesNovos {
+struct NewCustomersList {
     static Report::Definition definicao(const QDate &inicio, const QDate &fim);
 };
-struct TFormQRCliInativos {
+struct InactiveCustomersList {
     static Report::Definition definicao();
 };
-struct TETQClientesNovos {
+struct NewCustomersLabels {
     static Report::Layout layout(const Report::DataSource &selecao);
 };
-struct TETQCliInativos {
+struct InactiveCustomersLabels {
     static Report::Layout layout(const Report::DataSource &selecao);
 };

@@ -19,7 +19,7 @@ QString tipo(const QVariant &t) {
 using Report::Align;
 using Report::Column;
 
-Report::Definition TFormQRPontosCD::definicao(const QDate &inicio, const QDate &fim) {
+Report::Definition PointsMovementsList::definicao(const QDate &inicio, const QDate &fim) {
     Report::Definition d = Report::catalogueDefinition(
         QStringLiteral("TFormQRPontosCD"), QStringLiteral("Pontos Creditados / Debitados"),
         Report::periodLine(inicio, fim));
@@ -36,7 +36,7 @@ Report::Definition TFormQRPontosCD::definicao(const QDate &inicio, const QDate &
     return d;
 }
 
-Report::Definition TFormQRBrindesResgPontos::definicao(const QDate &inicio, const QDate &fim) {
+Report::Definition GiftsRedeemedByPointsList::definicao(const QDate &inicio, const QDate &fim) {
     Report::Definition d = Report::catalogueDefinition(
         QStringLiteral("TFormQRBrindesResgPontos"), QStringLiteral("Brindes Resgatados Por Pontos"),
         Report::periodLine(inicio, fim));
@@ -53,7 +53,7 @@ Report::Definition TFormQRBrindesResgPontos::definicao(const QDate &inicio, cons
     return d;
 }
 
-Report::Definition TFormQRBrindesResgProd::definicao(const QDate &inicio, const QDate &fim) {
+Report::Definition GiftsRedeemedByQuantitiesList::definicao(const QDate &inicio, const QDate &fim) {
     Report::Definition d =
         Report::catalogueDefinition(QStringLiteral("TFormQRBrindesResgProd"),
                                     QStringLiteral("Brindes Resgatados Por Produtos/Serviços"),

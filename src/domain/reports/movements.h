@@ -30,12 +30,12 @@ QString tipo(const QVariant &t);
 
 } // namespace Movimentos
 
-struct TFormQRPontosCD {
+struct PointsMovementsList {
     static Report::Definition definicao(const QDate &inicio, const QDate &fim);
 };
-struct TFormQRBrindesResgPontos {
+struct GiftsRedeemedByPointsList {
     static Report::Definition definicao(const QDate &inicio, const QDate &fim);
 };
-struct TFormQRBrindesResgProd {
+struct GiftsRedeemedByQuantitiesList {
     static Report::Definition definicao(const QDate &inicio, const QDate &fim);
 };

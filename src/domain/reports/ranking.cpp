@@ -12,20 +12,10 @@ namespace Ranking {
 
 namespace {
 
-bool run(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString &error,
-         QSqlQuery *out = nullptr) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!Db::exec(q, sql, binds, error))
-        return false;
-    if (out)
-        *out = std::move(q);
-    return true;
-}
-
 bool count(QSqlDatabase db, const QString &sql, int &n, QString &error) {
     QSqlQuery q(db);
-    if (!run(db, sql, {}, error, &q))
+    q.setForwardOnly(true);
+    if (!Db::exec(q, sql, {}, error))
         return false;
     n = q.next() ? q.value(0).toInt() : 0;
     return true;
@@ -35,11 +25,13 @@ bool count(QSqlDatabase db, const QString &sql, int &n, QString &error) {
 // 16 bits; a ranking that would not fit is refused instead of being cut.
 bool fitsPositions(QSqlDatabase db, const QString &table, int customers, QString &error) {
     QSqlQuery q(db);
-    if (!run(db,
-             QStringLiteral("SELECT f.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS rf"
-                            " JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
-                            " WHERE rf.RDB$RELATION_NAME = ? AND rf.RDB$FIELD_NAME = 'POSICAO'"),
-             {table.toUpper()}, error, &q))
+    q.setForwardOnly(true);
+    if (!Db::exec(
+            q,
+            QStringLiteral("SELECT f.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS rf"
+                           " JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
+                           " WHERE rf.RDB$RELATION_NAME = ? AND rf.RDB$FIELD_NAME = 'POSICAO'"),
+            {table.toUpper()}, error))
         return false;
     const bool smallint = q.next() && q.value(0).toInt() == 7;
     if (smallint && customers > 32767) {
@@ -103,7 +95,7 @@ bool calcular(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDate &fim,
                 return false;
 
             step(Preparando, old);
-            if (!run(db, QStringLiteral("DELETE FROM ") + table, {}, err))
+            if (!Db::exec(db, QStringLiteral("DELETE FROM ") + table, {}, err))
                 return false;
             done(old);
 
@@ -151,7 +143,7 @@ bool calcular(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDate &fim,
                     .arg(withValues, copied, aggregate) +
                 QStringLiteral(" UNION ALL SELECT c.CODCLIENTE, %1%2 FROM Clientes c%3) r")
                     .arg(withoutValues, copied, without);
-            if (!run(db, sql, binds + binds, err))
+            if (!Db::exec(db, sql, binds + binds, err))
                 return false;
             int rows = 0;
             if (!count(db, QStringLiteral("SELECT COUNT(*) FROM ") + table, rows, err))
@@ -185,24 +177,24 @@ Report::Definition rankingReport(const QString &name, const QString &title, cons
 }
 } // namespace
 
-Report::Definition TFormQRRankTM::definicao(const QString &linhaPeriodo) {
+Report::Definition RankingByTicketList::definicao(const QString &linhaPeriodo) {
     return rankingReport(QStringLiteral("TFormQRRankTM"),
                          QStringLiteral("Ranking de Clientes por Ticket Médio"), linhaPeriodo,
                          {QStringLiteral("Ticket Médio"), QStringLiteral("TM"), 166, 24,
                           Report::Align::Right, QStringLiteral("###,##0.00")});
 }
 
-Report::Definition TFormQRRankPontos::definicao(const QString &linhaPeriodo) {
+Report::Definition RankingByPointsList::definicao(const QString &linhaPeriodo) {
     return rankingReport(QStringLiteral("TFormQRRankPontos"),
                          QStringLiteral("Ranking de Clientes por Pontos"), linhaPeriodo,
                          {QStringLiteral("Pontos"), QStringLiteral("PONTOS"), 166, 24,
                           Report::Align::Right, QStringLiteral("##,###,##0.00")});
 }
 
-Report::Layout TETQRankTM::layout(const Report::DataSource &ranking) {
+Report::Layout RankingByTicketLabels::layout(const Report::DataSource &ranking) {
     return Labels::layOut(ranking);
 }
 
-Report::Layout TETQRankPontos::layout(const Report::DataSource &ranking) {
+Report::Layout RankingByPointsLabels::layout(const Report::DataSource &ranking) {
     return Labels::layOut(ranking);
 }

@@ -46,17 +46,17 @@ QString linhaPeriodo(const QDate &inicio, const QDate &fim);
 } // namespace Ranking
 
 // The list report of the average-ticket ranking.
-struct TFormQRRankTM {
+struct RankingByTicketList {
     static Report::Definition definicao(const QString &linhaPeriodo);
 };
 // The list report of the points ranking.
-struct TFormQRRankPontos {
+struct RankingByPointsList {
     static Report::Definition definicao(const QString &linhaPeriodo);
 };
 // The mailing labels of each ranking.
-struct TETQRankTM {
+struct RankingByTicketLabels {
     static Report::Layout layout(const Report::DataSource &ranking);
 };
-struct TETQRankPontos {
+struct RankingByPointsLabels {
     static Report::Layout layout(const Report::DataSource &ranking);
 };

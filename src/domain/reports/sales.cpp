@@ -41,9 +41,9 @@ Totais totaliza(const DataSet &selecao) {
 
 } // namespace VendasPeriodo
 
-Report::Definition TFormQRVendasValor::definicao(const QDate &inicio, const QDate &fim,
-                                                 const QString &qtde, const QString &valor,
-                                                 const QString &tm) {
+Report::Definition SalesByValueList::definicao(const QDate &inicio, const QDate &fim,
+                                               const QString &qtde, const QString &valor,
+                                               const QString &tm) {
     using Report::Align;
     const QString money = QStringLiteral("#,###,##0.00");
     Report::Definition d = Report::catalogueDefinition(
@@ -65,7 +65,7 @@ Report::Definition TFormQRVendasValor::definicao(const QDate &inicio, const QDat
     return d;
 }
 
-Report::Definition TFormQRProdServ::definicao(const QDate &inicio, const QDate &fim) {
+Report::Definition SalesByProductList::definicao(const QDate &inicio, const QDate &fim) {
     using Report::Align;
     Report::Definition d = Report::catalogueDefinition(
         QStringLiteral("TFormQRProdServ"), QStringLiteral("Vendas Realizadas :: Produtos/Serviços"),

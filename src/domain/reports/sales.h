@@ -43,11 +43,11 @@ Totais totaliza(const DataSet &selecao);
 
 } // namespace VendasPeriodo
 
-struct TFormQRVendasValor {
+struct SalesByValueList {
     // The summary prints the totals as the window shows them.
     static Report::Definition definicao(const QDate &inicio, const QDate &fim, const QString &qtde,
                                         const QString &valor, const QString &tm);
 };
-struct TFormQRProdServ {
+struct SalesByProductList {
     static Report::Definition definicao(const QDate &inicio, const QDate &fim);
 };

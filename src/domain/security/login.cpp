@@ -1,6 +1,7 @@
 #include "domain/security/login.h"
 
 #include "db/database.h"
+#include "db/shopsettings.h"
 #include "domain/security/passwords.h"
 
 #include <QSqlQuery>
@@ -17,8 +18,9 @@ bool Login::load(QString *error) {
             *error = Db::message(q.lastError());
         return false;
     };
-    if (!q.exec(QStringLiteral("Select * from Config")))
-        return failed();
+    ShopSettings settings; // only read: a database without it cannot be used
+    if (!ShopSettings::read(m_db, &settings, error))
+        return false;
     if (!q.exec(QStringLiteral("Select * from Opcoes")))
         return failed();
     while (q.next())

@@ -23,6 +23,12 @@ class Login {
     // Every user name, sorted.
     QStringList userNames() const;
 
+    // The user who signed in and what they may use.
+    struct SignedIn {
+        QString code;
+        Rights::Lookup rights;
+    };
+
     enum Result { Ok, UnknownUser, WrongPassword };
     // name is compared exactly (the window gives it in upper case); the password is
     // turned to upper case before it is checked.

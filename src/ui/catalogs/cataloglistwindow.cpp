@@ -88,8 +88,6 @@ void CatalogListWindow::openLists(const std::function<bool()> &open) {
         MensagemErro(MsgSemConexao, this);
         return;
     }
-    // The toolbar is hidden only once the lists are open.
-    m_toolbar.emplace();
 }
 
 void CatalogListWindow::setGridColumns(DataSetModel *model) {
@@ -141,7 +139,7 @@ void CatalogListWindow::btProcurarClick() {
 }
 
 void CatalogListWindow::btImprimirClick() {
-    CatalogReports::print(report(), *m_list, this);
+    imprime(report(), *m_list, this);
 }
 
 void CatalogListWindow::btFecharClick() {
@@ -164,7 +162,6 @@ void CatalogListWindow::keyPressEvent(QKeyEvent *e) {
 
 void CatalogListWindow::closeEvent(QCloseEvent *e) {
     m_list->close();
-    m_toolbar.reset();
     QWidget::closeEvent(e);
 }
 
@@ -176,8 +173,10 @@ void CatalogListWindow::changeEvent(QEvent *e) {
     QWidget::changeEvent(e);
 }
 
-TFormProcura::TFormProcura(const QString &name, const QString &caption, const QString &label,
-                           std::function<void(const QString &)> search, QWidget *parent)
+CatalogSearchDialog::CatalogSearchDialog(const QString &name, const QString &caption,
+                                         const QString &label,
+                                         std::function<void(const QString &)> search,
+                                         QWidget *parent)
     : QDialog(parent), m_search(std::move(search)) {
     setObjectName(name);
     setWindowTitle(caption);
@@ -196,7 +195,7 @@ TFormProcura::TFormProcura(const QString &name, const QString &caption, const QS
     resize(360, 80);
 }
 
-void TFormProcura::keyPressEvent(QKeyEvent *e) {
+void CatalogSearchDialog::keyPressEvent(QKeyEvent *e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         m_search(edProcura->text());
         accept();

@@ -2,7 +2,7 @@
 
 #include "db/dataset.h"
 #include "domain/catalogs/catalogreports.h"
-#include "ui/shell/mainwindow.h"
+#include "ui/catalogs/catalogprint.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -23,6 +23,8 @@ class CatalogListWindow : public QWidget {
     ~CatalogListWindow() override;
 
     DataSet &list() { return *m_list; }
+    // What "Imprimir" does with the list (the preview; tests keep it).
+    CatalogPrint::Imprime imprime = CatalogPrint::preview;
 
     QToolBar *ToolBar1 = nullptr;
     QToolButton *ToolButton1 = nullptr;
@@ -67,16 +69,15 @@ class CatalogListWindow : public QWidget {
 
     DataSet *m_list;
     bool m_printKey;
-    std::optional<ToolbarHider> m_toolbar;
 };
 
 // The search box of the catalogue windows: one upper-case edit; Enter searches and
 // closes, Esc closes without searching.
-class TFormProcura : public QDialog {
+class CatalogSearchDialog : public QDialog {
     Q_OBJECT
   public:
-    TFormProcura(const QString &name, const QString &caption, const QString &label,
-                 std::function<void(const QString &)> search, QWidget *parent);
+    CatalogSearchDialog(const QString &name, const QString &caption, const QString &label,
+                        std::function<void(const QString &)> search, QWidget *parent);
     QLineEdit *edProcura = nullptr;
 
   protected:

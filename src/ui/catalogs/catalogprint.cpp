@@ -50,8 +50,4 @@ void preview(const CatalogReports::ListReport &report, const DataSet &rows, QWid
     Report::preview(Report::layOut(definition(report), source), owner);
 }
 
-void install() {
-    CatalogReports::setPrintHook(&preview);
-}
-
 } // namespace CatalogPrint

@@ -3,7 +3,10 @@
 #include "domain/catalogs/catalogreports.h"
 #include "report/reportdefinition.h"
 
+#include <functional>
+
 class DataSet;
+class QWidget;
 
 // The catalogue lists printed through the report engine.
 namespace CatalogPrint {
@@ -13,7 +16,8 @@ namespace CatalogPrint {
 Report::Definition definition(const CatalogReports::ListReport &report);
 // Lays the list out and shows it in the preview.
 void preview(const CatalogReports::ListReport &report, const DataSet &rows, QWidget *owner);
-// Makes "Imprimir" of every catalogue window print through the engine.
-void install();
+// What "Imprimir" of a catalogue window does with its list: the preview by default;
+// tests keep what would be printed.
+using Imprime = std::function<void(const CatalogReports::ListReport &, const DataSet &, QWidget *)>;
 
 } // namespace CatalogPrint

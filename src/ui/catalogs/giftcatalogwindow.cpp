@@ -42,7 +42,7 @@ QString plainNumber(const QVariant &v) {
 }
 } // namespace
 
-TFormBrindes::TFormBrindes(QSqlDatabase db, QWidget *parent)
+GiftCatalogWindow::GiftCatalogWindow(QSqlDatabase db, QWidget *parent)
     : CatalogListWindow(&m_brindes, QStringLiteral("GradeBrindes"), true, parent),
       m_brindes(db, QStringLiteral("Brindes")), m_prod(db, QStringLiteral("Produtos")) {
     setObjectName(QStringLiteral("FormBrindes"));
@@ -78,19 +78,19 @@ TFormBrindes::TFormBrindes(QSqlDatabase db, QWidget *parent)
     openLists([this] { return m_brindes.open(kBrindesSelect) && m_prod.open(kProdSelect); });
 }
 
-QDialog *TFormBrindes::makeDialog() {
-    return new TFormDetBrindes(m_brindes, m_prod, this);
+QDialog *GiftCatalogWindow::makeDialog() {
+    return new GiftDetailDialog(m_brindes, m_prod, this);
 }
 
-QDialog *TFormBrindes::makeSearchBox(const std::function<void(const QString &)> &search) {
-    return new TFormProcBrinde(search, this);
+QDialog *GiftCatalogWindow::makeSearchBox(const std::function<void(const QString &)> &search) {
+    return new GiftSearchDialog(search, this);
 }
 
-CatalogReports::ListReport TFormBrindes::report() const {
+CatalogReports::ListReport GiftCatalogWindow::report() const {
     return CatalogReports::brindes();
 }
 
-TFormDetBrindes::TFormDetBrindes(DataSet &brindes, DataSet &produtos, QWidget *parent)
+GiftDetailDialog::GiftDetailDialog(DataSet &brindes, DataSet &produtos, QWidget *parent)
     : QDialog(parent), m_brindes(brindes) {
     setObjectName(QStringLiteral("FormDetBrindes"));
     setWindowTitle(QStringLiteral("Brindes"));
@@ -169,9 +169,9 @@ TFormDetBrindes::TFormDetBrindes(DataSet &brindes, DataSet &produtos, QWidget *p
     Keys::enterMovesFocus(this);
     dbObs->installEventFilter(this);
     dbTipo->installEventFilter(this);
-    connect(dbTipo, &QComboBox::currentIndexChanged, this, &TFormDetBrindes::dbTipoChange);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormDetBrindes::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormDetBrindes::BitBtn2Click);
+    connect(dbTipo, &QComboBox::currentIndexChanged, this, &GiftDetailDialog::dbTipoChange);
+    connect(BitBtn1, &QPushButton::clicked, this, &GiftDetailDialog::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &GiftDetailDialog::BitBtn2Click);
 
     // Show the row being inserted or edited.
     const bool inserting = m_brindes.state() == DataSet::Insert;
@@ -193,22 +193,22 @@ TFormDetBrindes::TFormDetBrindes(DataSet &brindes, DataSet &produtos, QWidget *p
     showPointsGroup(points);
 }
 
-void TFormDetBrindes::showPointsGroup(bool points) {
+void GiftDetailDialog::showPointsGroup(bool points) {
     PainelPontos->setEnabled(points);
     PainelProdutos->setEnabled(!points);
 }
 
-void TFormDetBrindes::dbTipoChange() {
+void GiftDetailDialog::dbTipoChange() {
     showPointsGroup(dbTipo->currentIndex() == 0);
 }
 
-void TFormDetBrindes::dbTipoExit() {
+void GiftDetailDialog::dbTipoExit() {
     const bool points = CatalogRules::isPointsType(dbTipo->currentText());
     showPointsGroup(points);
     (points ? static_cast<QWidget *>(dbPontos) : dbProduto)->setFocus();
 }
 
-bool TFormDetBrindes::eventFilter(QObject *o, QEvent *e) {
+bool GiftDetailDialog::eventFilter(QObject *o, QEvent *e) {
     if (o == dbObs) {
         if (e->type() == QEvent::FocusIn)
             AjustaCapsLock(true);
@@ -227,18 +227,18 @@ bool TFormDetBrindes::eventFilter(QObject *o, QEvent *e) {
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
             reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason)
             // After the focus change under way, which this one then replaces.
-            QTimer::singleShot(0, this, &TFormDetBrindes::dbTipoExit);
+            QTimer::singleShot(0, this, &GiftDetailDialog::dbTipoExit);
     }
     return QDialog::eventFilter(o, e);
 }
 
-void TFormDetBrindes::keyPressEvent(QKeyEvent *e) {
+void GiftDetailDialog::keyPressEvent(QKeyEvent *e) {
     if (e->key() == Qt::Key_Escape)
         return; // Esc does nothing here
     QDialog::keyPressEvent(e);
 }
 
-void TFormDetBrindes::BitBtn1Click() {
+void GiftDetailDialog::BitBtn1Click() {
     CatalogRules::Gift g;
     g.descricao = dbDescricao->text();
     g.tipo = dbTipo->currentText();
@@ -267,14 +267,14 @@ void TFormDetBrindes::BitBtn1Click() {
     accept();
 }
 
-void TFormDetBrindes::BitBtn2Click() {
+void GiftDetailDialog::BitBtn2Click() {
     m_brindes.cancel();
     reject();
 }
 
-TFormProcBrinde::TFormProcBrinde(std::function<void(const QString &)> search, QWidget *parent)
-    : TFormProcura(QStringLiteral("FormProcBrinde"), QStringLiteral("Procurar Brinde"),
-                   QStringLiteral("Brinde:"), std::move(search), parent) {
+GiftSearchDialog::GiftSearchDialog(std::function<void(const QString &)> search, QWidget *parent)
+    : CatalogSearchDialog(QStringLiteral("FormProcBrinde"), QStringLiteral("Procurar Brinde"),
+                          QStringLiteral("Brinde:"), std::move(search), parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint);
 }

@@ -10,10 +10,10 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The gift list "Cadastro de brindes".
-class TFormBrindes : public CatalogListWindow {
+class GiftCatalogWindow : public CatalogListWindow {
     Q_OBJECT
   public:
-    explicit TFormBrindes(QSqlDatabase db, QWidget *parent = nullptr);
+    explicit GiftCatalogWindow(QSqlDatabase db, QWidget *parent = nullptr);
 
     QTableView *GradeBrindes = nullptr;
     DataSet &tbBrindes() { return m_brindes; }
@@ -30,10 +30,10 @@ class TFormBrindes : public CatalogListWindow {
 };
 
 // The gift dialog "Brindes", working on the current row of the gift list.
-class TFormDetBrindes : public QDialog {
+class GiftDetailDialog : public QDialog {
     Q_OBJECT
   public:
-    TFormDetBrindes(DataSet &brindes, DataSet &produtos, QWidget *parent = nullptr);
+    GiftDetailDialog(DataSet &brindes, DataSet &produtos, QWidget *parent = nullptr);
 
     QLineEdit *dbDescricao = nullptr;
     QComboBox *dbTipo = nullptr;
@@ -64,8 +64,8 @@ class TFormDetBrindes : public QDialog {
     DataSet &m_brindes;
 };
 
-class TFormProcBrinde : public TFormProcura {
+class GiftSearchDialog : public CatalogSearchDialog {
     Q_OBJECT
   public:
-    TFormProcBrinde(std::function<void(const QString &)> search, QWidget *parent = nullptr);
+    GiftSearchDialog(std::function<void(const QString &)> search, QWidget *parent = nullptr);
 };

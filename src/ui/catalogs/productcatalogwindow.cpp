@@ -17,7 +17,7 @@
 
 using namespace RotinasGerais;
 
-TFormProd::TFormProd(QSqlDatabase db, QWidget *parent)
+ProductCatalogWindow::ProductCatalogWindow(QSqlDatabase db, QWidget *parent)
     : CatalogListWindow(&m_produtos, QStringLiteral("DBGrid1"), false, parent),
       m_produtos(db, QStringLiteral("Produtos")) {
     setObjectName(QStringLiteral("FormProd"));
@@ -49,19 +49,19 @@ TFormProd::TFormProd(QSqlDatabase db, QWidget *parent)
     });
 }
 
-QDialog *TFormProd::makeDialog() {
-    return new TFormDetProd(m_produtos, this);
+QDialog *ProductCatalogWindow::makeDialog() {
+    return new ProductDetailDialog(m_produtos, this);
 }
 
-QDialog *TFormProd::makeSearchBox(const std::function<void(const QString &)> &search) {
-    return new TFormProcuraProdutos(search, this);
+QDialog *ProductCatalogWindow::makeSearchBox(const std::function<void(const QString &)> &search) {
+    return new ProductSearchDialog(search, this);
 }
 
-CatalogReports::ListReport TFormProd::report() const {
+CatalogReports::ListReport ProductCatalogWindow::report() const {
     return CatalogReports::produtos();
 }
 
-TFormDetProd::TFormDetProd(DataSet &produtos, QWidget *parent)
+ProductDetailDialog::ProductDetailDialog(DataSet &produtos, QWidget *parent)
     : QDialog(parent), m_produtos(produtos) {
     setObjectName(QStringLiteral("FormDetProd"));
     setWindowTitle(QStringLiteral("Produtos / Serviços"));
@@ -103,8 +103,8 @@ TFormDetProd::TFormDetProd(DataSet &produtos, QWidget *parent)
     setTabOrder(chkInativo, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
     Keys::enterMovesFocus(this);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormDetProd::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormDetProd::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &ProductDetailDialog::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &ProductDetailDialog::BitBtn2Click);
 
     dbCodInterno->setText(m_produtos.text(QStringLiteral("CODPRODUTO")));
     dbCodExterno->setText(m_produtos.text(QStringLiteral("CODINTERNO")));
@@ -113,13 +113,13 @@ TFormDetProd::TFormDetProd(DataSet &produtos, QWidget *parent)
                            m_produtos.text(QStringLiteral("INATIVO")) == QStringLiteral("T"));
 }
 
-void TFormDetProd::keyPressEvent(QKeyEvent *e) {
+void ProductDetailDialog::keyPressEvent(QKeyEvent *e) {
     if (e->key() == Qt::Key_Escape)
         return; // Esc does nothing here
     QDialog::keyPressEvent(e);
 }
 
-void TFormDetProd::BitBtn1Click() {
+void ProductDetailDialog::BitBtn1Click() {
     CatalogRules::applyProduct(m_produtos, dbCodExterno->text(), dbDescricao->text(),
                                chkInativo->isChecked());
     if (!m_produtos.post()) {
@@ -130,15 +130,16 @@ void TFormDetProd::BitBtn1Click() {
     accept();
 }
 
-void TFormDetProd::BitBtn2Click() {
+void ProductDetailDialog::BitBtn2Click() {
     m_produtos.cancel();
     reject();
 }
 
-TFormProcuraProdutos::TFormProcuraProdutos(std::function<void(const QString &)> search,
-                                           QWidget *parent)
-    : TFormProcura(QStringLiteral("FormProcuraProdutos"), QStringLiteral("Procurar Produtos"),
-                   QStringLiteral("Descrição:"), std::move(search), parent) {
+ProductSearchDialog::ProductSearchDialog(std::function<void(const QString &)> search,
+                                         QWidget *parent)
+    : CatalogSearchDialog(QStringLiteral("FormProcuraProdutos"),
+                          QStringLiteral("Procurar Produtos"), QStringLiteral("Descrição:"),
+                          std::move(search), parent) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint);
 }

@@ -6,10 +6,10 @@ class QCheckBox;
 class QPushButton;
 
 // The product list "Cadastro de Produtos/Serviços".
-class TFormProd : public CatalogListWindow {
+class ProductCatalogWindow : public CatalogListWindow {
     Q_OBJECT
   public:
-    explicit TFormProd(QSqlDatabase db, QWidget *parent = nullptr);
+    explicit ProductCatalogWindow(QSqlDatabase db, QWidget *parent = nullptr);
 
     QTableView *DBGrid1 = nullptr;
     DataSet &tbProdutos() { return m_produtos; }
@@ -24,10 +24,10 @@ class TFormProd : public CatalogListWindow {
 };
 
 // The product dialog "Produtos / Serviços", working on the current row of the list.
-class TFormDetProd : public QDialog {
+class ProductDetailDialog : public QDialog {
     Q_OBJECT
   public:
-    TFormDetProd(DataSet &produtos, QWidget *parent = nullptr);
+    ProductDetailDialog(DataSet &produtos, QWidget *parent = nullptr);
 
     QLineEdit *dbCodInterno = nullptr;
     QLineEdit *dbCodExterno = nullptr;
@@ -46,8 +46,8 @@ class TFormDetProd : public QDialog {
     DataSet &m_produtos;
 };
 
-class TFormProcuraProdutos : public TFormProcura {
+class ProductSearchDialog : public CatalogSearchDialog {
     Q_OBJECT
   public:
-    TFormProcuraProdutos(std::function<void(const QString &)> search, QWidget *parent = nullptr);
+    ProductSearchDialog(std::function<void(const QString &)> search, QWidget *parent = nullptr);
 };

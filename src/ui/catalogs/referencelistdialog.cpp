@@ -3,7 +3,6 @@
 #include "ui/kit/datasetmodel.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
-#include "ui/shell/mainwindow.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -12,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaMethod>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -20,22 +18,8 @@
 
 using namespace RotinasGerais;
 
-namespace {
-// The customer record, when open, offers "recarregaLista(QString table)" to re-read
-// one of its drop-down lists; a row just added can then be chosen at once.
-void reloadCustomerRecordList(const QString &table) {
-    TFormLumivar *m = FormLumivar();
-    QWidget *record = m ? m->openWindow(QStringLiteral("TFormClientes")) : nullptr;
-    if (!record)
-        return;
-    if (record->metaObject()->indexOfMethod("recarregaLista(QString)") < 0)
-        return;
-    QMetaObject::invokeMethod(record, "recarregaLista", Q_ARG(QString, table));
-}
-} // namespace
-
-TFormCadastroSimples::TFormCadastroSimples(QSqlDatabase db, ReferenceCatalog::Member member,
-                                           QWidget *parent)
+ReferenceListDialog::ReferenceListDialog(QSqlDatabase db, ReferenceCatalog::Member member,
+                                         QWidget *parent)
     : QDialog(parent), m_editor(db, std::move(member)) {
     const ReferenceCatalog::Member &m = m_editor.member();
     setObjectName(m.windowName);
@@ -82,7 +66,7 @@ TFormCadastroSimples::TFormCadastroSimples(QSqlDatabase db, ReferenceCatalog::Me
 
     auto *buttons = new QVBoxLayout;
     auto button = [&](QPushButton *&b, const char *name, const QString &caption,
-                      void (TFormCadastroSimples::*slot)()) {
+                      void (ReferenceListDialog::*slot)()) {
         b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
@@ -90,17 +74,17 @@ TFormCadastroSimples::TFormCadastroSimples(QSqlDatabase db, ReferenceCatalog::Me
         connect(b, &QPushButton::clicked, this, slot);
     };
     button(btIncluir, "btIncluir", QStringLiteral("&Incluir"),
-           &TFormCadastroSimples::btIncluirClick);
+           &ReferenceListDialog::btIncluirClick);
     button(btExcluir, "btExcluir", QStringLiteral("&Excluir"),
-           &TFormCadastroSimples::btExcluirClick);
+           &ReferenceListDialog::btExcluirClick);
     button(btAlterar, "btAlterar", QStringLiteral("&Alterar"),
-           &TFormCadastroSimples::btAlterarClick);
-    button(btGravar, "btGravar", QStringLiteral("&Gravar"), &TFormCadastroSimples::btGravarClick);
+           &ReferenceListDialog::btAlterarClick);
+    button(btGravar, "btGravar", QStringLiteral("&Gravar"), &ReferenceListDialog::btGravarClick);
     button(btCancelar, "btCancelar", QStringLiteral("&Cancelar"),
-           &TFormCadastroSimples::btCancelarClick);
+           &ReferenceListDialog::btCancelarClick);
     button(btImprimir, "btImprimir", QStringLiteral("I&mprimir"),
-           &TFormCadastroSimples::btImprimirClick);
-    button(btFechar, "btFechar", QStringLiteral("&Fechar"), &TFormCadastroSimples::btFecharClick);
+           &ReferenceListDialog::btImprimirClick);
+    button(btFechar, "btFechar", QStringLiteral("&Fechar"), &ReferenceListDialog::btFecharClick);
     buttons->addStretch();
     body->addLayout(buttons);
     top->addLayout(body, 1);
@@ -128,9 +112,9 @@ TFormCadastroSimples::TFormCadastroSimples(QSqlDatabase db, ReferenceCatalog::Me
     resize(520, 380);
 }
 
-TFormCadastroSimples::~TFormCadastroSimples() = default;
+ReferenceListDialog::~ReferenceListDialog() = default;
 
-QLineEdit *TFormCadastroSimples::field(const QString &column) const {
+QLineEdit *ReferenceListDialog::field(const QString &column) const {
     const auto &fields = m_editor.member().fields;
     for (int i = 0; i < fields.size(); ++i)
         if (fields.at(i).column == column)
@@ -138,15 +122,15 @@ QLineEdit *TFormCadastroSimples::field(const QString &column) const {
     return nullptr;
 }
 
-void TFormCadastroSimples::setRefreshInterval(int ms) {
+void ReferenceListDialog::setRefreshInterval(int ms) {
     Timer1->setInterval(ms);
 }
 
-int TFormCadastroSimples::refreshInterval() const {
+int ReferenceListDialog::refreshInterval() const {
     return Timer1->interval();
 }
 
-void TFormCadastroSimples::setEditing(bool editing) {
+void ReferenceListDialog::setEditing(bool editing) {
     for (QPushButton *b : {btIncluir, btExcluir, btAlterar, btImprimir, btFechar})
         b->setEnabled(!editing);
     btGravar->setEnabled(editing);
@@ -156,7 +140,7 @@ void TFormCadastroSimples::setEditing(bool editing) {
     DBGrid1->setEnabled(!editing);
 }
 
-void TFormCadastroSimples::showRow() {
+void ReferenceListDialog::showRow() {
     if (m_editor.data().isEditing())
         return; // the typed values stay
     const auto &fields = m_editor.member().fields;
@@ -164,12 +148,12 @@ void TFormCadastroSimples::showRow() {
         m_fields.at(i)->setText(m_editor.fieldText(fields.at(i)));
 }
 
-void TFormCadastroSimples::focusFirst() {
+void ReferenceListDialog::focusFirst() {
     if (!m_fields.isEmpty())
         m_fields.first()->setFocus();
 }
 
-void TFormCadastroSimples::btIncluirClick() {
+void ReferenceListDialog::btIncluirClick() {
     if (!m_editor.incluir()) {
         ErroRegistro(CaptionIncluir, m_editor.lastError(), this);
         return;
@@ -180,7 +164,7 @@ void TFormCadastroSimples::btIncluirClick() {
     focusFirst();
 }
 
-void TFormCadastroSimples::btAlterarClick() {
+void ReferenceListDialog::btAlterarClick() {
     if (!m_editor.alterar()) {
         ErroRegistro(CaptionAlterar, m_editor.lastError(), this);
         return;
@@ -189,7 +173,7 @@ void TFormCadastroSimples::btAlterarClick() {
     focusFirst();
 }
 
-void TFormCadastroSimples::btGravarClick() {
+void ReferenceListDialog::btGravarClick() {
     QStringList values;
     for (QLineEdit *e : m_fields)
         values << e->text();
@@ -203,7 +187,7 @@ void TFormCadastroSimples::btGravarClick() {
         focusFirst();
 }
 
-void TFormCadastroSimples::btCancelarClick() {
+void ReferenceListDialog::btCancelarClick() {
     m_editor.cancelar();
     setEditing(false);
     showRow();
@@ -211,7 +195,7 @@ void TFormCadastroSimples::btCancelarClick() {
         focusFirst();
 }
 
-void TFormCadastroSimples::btExcluirClick() {
+void ReferenceListDialog::btExcluirClick() {
     if (m_editor.data().isEmpty())
         return;
     if (!ConfirmaExclusao(this))
@@ -221,15 +205,15 @@ void TFormCadastroSimples::btExcluirClick() {
     showRow();
 }
 
-void TFormCadastroSimples::btImprimirClick() {
-    CatalogReports::print(m_editor.member().report, m_editor.data(), this);
+void ReferenceListDialog::btImprimirClick() {
+    imprime(m_editor.member().report, m_editor.data(), this);
 }
 
-void TFormCadastroSimples::btFecharClick() {
+void ReferenceListDialog::btFecharClick() {
     close();
 }
 
-void TFormCadastroSimples::keyPressEvent(QKeyEvent *e) {
+void ReferenceListDialog::keyPressEvent(QKeyEvent *e) {
     if (e->key() == Qt::Key_Escape) {
         // Esc closes at any time; a row being edited is discarded.
         close();
@@ -238,7 +222,7 @@ void TFormCadastroSimples::keyPressEvent(QKeyEvent *e) {
     QDialog::keyPressEvent(e);
 }
 
-void TFormCadastroSimples::done(int r) {
+void ReferenceListDialog::done(int r) {
     if (!m_closed) {
         m_closed = true;
         Timer1->stop();
@@ -247,41 +231,44 @@ void TFormCadastroSimples::done(int r) {
         if (m.closeQueryOnClose)
             m_editor.data().close();
         if (!m.customerList.isEmpty())
-            reloadCustomerRecordList(m.customerList);
+            emit customerListChanged(m.customerList);
     }
     QDialog::done(r);
 }
 
-TFormFunc::TFormFunc(QSqlDatabase db, QWidget *parent)
-    : TFormCadastroSimples(db, ReferenceCatalog::atendentes(), parent) {}
+AttendantsDialog::AttendantsDialog(QSqlDatabase db, QWidget *parent)
+    : ReferenceListDialog(db, ReferenceCatalog::atendentes(), parent) {}
 
-TFormProfissoes::TFormProfissoes(QSqlDatabase db, QWidget *parent)
-    : TFormCadastroSimples(db, ReferenceCatalog::profissoes(), parent) {}
+ProfessionsDialog::ProfessionsDialog(QSqlDatabase db, QWidget *parent)
+    : ReferenceListDialog(db, ReferenceCatalog::profissoes(), parent) {}
 
-TFormFaixas::TFormFaixas(QSqlDatabase db, QWidget *parent)
-    : TFormCadastroSimples(db, ReferenceCatalog::faixas(), parent) {}
+SalaryRangesDialog::SalaryRangesDialog(QSqlDatabase db, QWidget *parent)
+    : ReferenceListDialog(db, ReferenceCatalog::faixas(), parent) {}
 
-TFormTimes::TFormTimes(QSqlDatabase db, QWidget *parent)
-    : TFormCadastroSimples(db, ReferenceCatalog::times(), parent) {}
+FootballTeamsDialog::FootballTeamsDialog(QSqlDatabase db, QWidget *parent)
+    : ReferenceListDialog(db, ReferenceCatalog::times(), parent) {}
 
-int runReferenceWindow(const QString &kind, QSqlDatabase db, QWidget *parent) {
-    auto create = [kind, db, parent]() -> QDialog * {
-        if (kind == QLatin1String("TFormFunc"))
-            return new TFormFunc(db, parent);
-        if (kind == QLatin1String("TFormProfissoes"))
-            return new TFormProfissoes(db, parent);
-        if (kind == QLatin1String("TFormFaixas"))
-            return new TFormFaixas(db, parent);
-        if (kind == QLatin1String("TFormTimes"))
-            return new TFormTimes(db, parent);
+int runReferenceWindow(ReferenceList list, QSqlDatabase db, QWidget *parent, WindowHost *host,
+                       const std::function<void(const QString &)> &customerListChanged) {
+    auto make = [&]() -> ReferenceListDialog * {
+        switch (list) {
+        case ReferenceList::Attendants:
+            return new AttendantsDialog(db, parent);
+        case ReferenceList::Professions:
+            return new ProfessionsDialog(db, parent);
+        case ReferenceList::SalaryRanges:
+            return new SalaryRangesDialog(db, parent);
+        case ReferenceList::FootballTeams:
+            return new FootballTeamsDialog(db, parent);
+        }
         return nullptr;
     };
-    if (TFormLumivar *m = FormLumivar())
-        return m->runModal(kind, create);
-    QDialog *d = create();
-    if (!d)
-        return -1;
-    const int r = d->exec();
-    delete d;
-    return r;
+    const QString kinds[] = {kindOf<AttendantsDialog>(), kindOf<ProfessionsDialog>(),
+                             kindOf<SalaryRangesDialog>(), kindOf<FootballTeamsDialog>()};
+    return WindowHost::runModalIn(host, kinds[int(list)], [&]() -> QDialog * {
+        ReferenceListDialog *d = make();
+        if (d && customerListChanged)
+            QObject::connect(d, &ReferenceListDialog::customerListChanged, d, customerListChanged);
+        return d;
+    });
 }

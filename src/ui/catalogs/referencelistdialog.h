@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/catalogs/catalogprint.h"
+#include "ui/kit/windowhost.h"
+
 #include "domain/catalogs/referencecatalog.h"
 
 #include <QDialog>
@@ -12,13 +15,18 @@ class QTimer;
 
 // The window of the reference-list pattern: edit fields bound to the current row,
 // the grid and the seven buttons, configured by a ReferenceCatalog::Member.
-class TFormCadastroSimples : public QDialog {
+class ReferenceListDialog : public QDialog {
     Q_OBJECT
   public:
-    TFormCadastroSimples(QSqlDatabase db, ReferenceCatalog::Member member,
-                         QWidget *parent = nullptr);
-    ~TFormCadastroSimples() override;
+    ReferenceListDialog(QSqlDatabase db, ReferenceCatalog::Member member,
+                        QWidget *parent = nullptr);
+    ~ReferenceListDialog() override;
 
+  signals:
+    // Closing changed a list the customer record shows (its table name).
+    void customerListChanged(const QString &table);
+
+  public:
     ReferenceCatalog::Editor &editor() { return m_editor; }
     // The edit field of a column (nullptr when the member has none).
     QLineEdit *field(const QString &column) const;
@@ -27,6 +35,8 @@ class TFormCadastroSimples : public QDialog {
     int refreshInterval() const;
 
     QTableView *DBGrid1 = nullptr;
+    // What "Imprimir" does with the list (the preview; tests keep it).
+    CatalogPrint::Imprime imprime = CatalogPrint::preview;
     QPushButton *btIncluir = nullptr;
     QPushButton *btExcluir = nullptr;
     QPushButton *btAlterar = nullptr;
@@ -58,31 +68,35 @@ class TFormCadastroSimples : public QDialog {
     bool m_closed = false;
 };
 
-class TFormFunc : public TFormCadastroSimples {
+class AttendantsDialog : public ReferenceListDialog {
     Q_OBJECT
   public:
-    explicit TFormFunc(QSqlDatabase db, QWidget *parent = nullptr);
+    explicit AttendantsDialog(QSqlDatabase db, QWidget *parent = nullptr);
 };
 
-class TFormProfissoes : public TFormCadastroSimples {
+class ProfessionsDialog : public ReferenceListDialog {
     Q_OBJECT
   public:
-    explicit TFormProfissoes(QSqlDatabase db, QWidget *parent = nullptr);
+    explicit ProfessionsDialog(QSqlDatabase db, QWidget *parent = nullptr);
 };
 
-class TFormFaixas : public TFormCadastroSimples {
+class SalaryRangesDialog : public ReferenceListDialog {
     Q_OBJECT
   public:
-    explicit TFormFaixas(QSqlDatabase db, QWidget *parent = nullptr);
+    explicit SalaryRangesDialog(QSqlDatabase db, QWidget *parent = nullptr);
 };
 
-class TFormTimes : public TFormCadastroSimples {
+class FootballTeamsDialog : public ReferenceListDialog {
     Q_OBJECT
   public:
-    explicit TFormTimes(QSqlDatabase db, QWidget *parent = nullptr);
+    explicit FootballTeamsDialog(QSqlDatabase db, QWidget *parent = nullptr);
 };
 
-// Opens one of the reference windows modally by its class name ("TFormFunc",
-// "TFormProfissoes", "TFormFaixas", "TFormTimes"), through the main window when there
-// is one (at most one of each kind). For the menu and the customer record's buttons.
-int runReferenceWindow(const QString &kind, QSqlDatabase db, QWidget *parent);
+enum class ReferenceList { Attendants, Professions, SalaryRanges, FootballTeams };
+
+// Opens one of the reference windows modally, through host when there is one (at most
+// one of each kind). For the menu and the customer record's buttons; a list the customer
+// record shows is reported to customerListChanged when the window closes.
+int runReferenceWindow(ReferenceList list, QSqlDatabase db, QWidget *parent,
+                       WindowHost *host = nullptr,
+                       const std::function<void(const QString &)> &customerListChanged = {});

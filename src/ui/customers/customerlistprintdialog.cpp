@@ -44,7 +44,7 @@ Report::Definition definicao() {
 
 } // namespace RelClientes
 
-TFormRelCli::TFormRelCli(DataSet *clientes, QWidget *parent)
+CustomerListPrintDialog::CustomerListPrintDialog(DataSet *clientes, QWidget *parent)
     : QDialog(parent), visualizar(Report::previewIn(this)), m_clientes(clientes) {
     setObjectName(QStringLiteral("FormRelCli"));
     setWindowTitle(QStringLiteral("Relatório de Clientes"));
@@ -79,11 +79,11 @@ TFormRelCli::TFormRelCli(DataSet *clientes, QWidget *parent)
     btCancelar =
         Forms::button(buttons, QStringLiteral("&Cancelar"), QStringLiteral("btCancelar"), this);
     lay->addLayout(buttons);
-    connect(btImprimir, &QPushButton::clicked, this, &TFormRelCli::btImprimirClick);
+    connect(btImprimir, &QPushButton::clicked, this, &CustomerListPrintDialog::btImprimirClick);
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFormRelCli::btImprimirClick() {
+void CustomerListPrintDialog::btImprimirClick() {
     using namespace RelClientes;
     const Status status = rbAtivos->isChecked()     ? Status::Ativos
                           : rbInativos->isChecked() ? Status::Inativos

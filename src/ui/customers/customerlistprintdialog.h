@@ -21,11 +21,11 @@ Report::Definition definicao();
 } // namespace RelClientes
 
 // "Relatório de Clientes".
-class TFormRelCli : public QDialog {
+class CustomerListPrintDialog : public QDialog {
     Q_OBJECT
   public:
     // clientes is the shared customer list, already ordered by name by the caller.
-    TFormRelCli(DataSet *clientes, QWidget *parent = nullptr);
+    CustomerListPrintDialog(DataSet *clientes, QWidget *parent = nullptr);
 
     QGroupBox *rgFiltro = nullptr;
     QRadioButton *rbAtivos = nullptr, *rbInativos = nullptr, *rbTodos = nullptr;

@@ -3,6 +3,9 @@
 #include "db/dataset.h"
 #include "db/flags.h"
 #include "foundation/formats.h"
+#include "ui/catalogs/referencelistdialog.h"
+#include "ui/customers/customerlistprintdialog.h"
+#include "ui/customers/customernavigator.h"
 #include "ui/customers/customersearchwindow.h"
 #include "ui/customers/postcodedialog.h"
 #include "ui/customers/purchasespassworddialog.h"
@@ -10,9 +13,9 @@
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/scaling.h"
-#include "ui/shell/mainwindow.h"
 
 #include "db/database.h"
+#include "db/shopsettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,7 +37,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-using ClienteRules::Campo;
+using CustomerRules::Campo;
 
 namespace {
 const QString NaoDisponivel = QStringLiteral("Esta função ainda não está disponível nesta versão.");
@@ -46,39 +49,24 @@ struct Lista {
 };
 } // namespace
 
-TFormClientes::Hooks &TFormClientes::hooks() {
-    static Hooks h;
-    return h;
-}
-
-TFormClientes::TFormClientes(TFormProcurar *procurar, bool adding, QWidget *parent)
+CustomerRecordWindow::CustomerRecordWindow(CustomerSearchWindow *procurar, bool adding,
+                                           QWidget *parent)
     : QWidget(parent), m_procurar(procurar), m_clientes(procurar->Clientes), m_adding(adding) {
     setObjectName(QStringLiteral("FormClientes"));
     setWindowTitle(QStringLiteral("Cadastro de Clientes"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
     buildUi();
 
-    bool ok = true;
-    {
-        QSqlQuery q(m_clientes->database());
-        if (q.exec(QStringLiteral("Select * from Config"))) {
-            if (q.next()) {
-                m_cidade = q.value(QStringLiteral("CIDADE")).toString();
-                m_uf = q.value(QStringLiteral("UF")).toString();
-                m_pedirSenha = q.value(QStringLiteral("PEDIRSENHA")).toString();
-                m_senhaPagto = q.value(QStringLiteral("SENHAPAGTO")).toString();
-            }
-        } else {
-            ok = false;
-        }
-    }
-    ok = ok && carregaListas();
-    if (!ok) {
+    ShopSettings settings;
+    const bool ok = ShopSettings::read(m_clientes->database(), &settings) && carregaListas();
+    m_cidade = settings.cidade;
+    m_uf = settings.uf;
+    m_pedirSenha = settings.pedirSenha;
+    m_senhaPagto = settings.senhaPagto;
+    if (!ok)
         RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao, this);
-    } else {
+    else
         Scaling::apply(this);
-        m_toolbar = std::make_unique<ToolbarHider>();
-    }
     connect(m_clientes, &DataSet::currentChanged, this, [this] {
         if (!editando())
             mostra();
@@ -87,13 +75,13 @@ TFormClientes::TFormClientes(TFormProcurar *procurar, bool adding, QWidget *pare
     setEditando(false);
 }
 
-TFormClientes::~TFormClientes() = default;
+CustomerRecordWindow::~CustomerRecordWindow() = default;
 
-bool TFormClientes::editando() const {
+bool CustomerRecordWindow::editando() const {
     return m_clientes->isEditing();
 }
 
-void TFormClientes::buildUi() {
+void CustomerRecordWindow::buildUi() {
     auto *lay = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
     auto button = [this](QPushButton *&b, const char *name, const QString &caption,
@@ -288,30 +276,34 @@ void TFormClientes::buildUi() {
     connect(btAnterior, &QPushButton::clicked, this, [this] { m_clientes->prior(); });
     connect(btProximo, &QPushButton::clicked, this, [this] { m_clientes->next(); });
     connect(btUltimo, &QPushButton::clicked, this, [this] { m_clientes->last(); });
-    connect(btIncluir, &QPushButton::clicked, this, &TFormClientes::btIncluirClick);
-    connect(btAlterar, &QPushButton::clicked, this, &TFormClientes::btAlterarClick);
-    connect(btSalvar, &QPushButton::clicked, this, &TFormClientes::btSalvarClick);
-    connect(btCancelar, &QPushButton::clicked, this, &TFormClientes::btCancelarClick);
-    connect(btExcluir, &QPushButton::clicked, this, &TFormClientes::btExcluirClick);
+    connect(btIncluir, &QPushButton::clicked, this, &CustomerRecordWindow::btIncluirClick);
+    connect(btAlterar, &QPushButton::clicked, this, &CustomerRecordWindow::btAlterarClick);
+    connect(btSalvar, &QPushButton::clicked, this, &CustomerRecordWindow::btSalvarClick);
+    connect(btCancelar, &QPushButton::clicked, this, &CustomerRecordWindow::btCancelarClick);
+    connect(btExcluir, &QPushButton::clicked, this, &CustomerRecordWindow::btExcluirClick);
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
-    connect(btEmail, &QPushButton::clicked, this, &TFormClientes::btEmailClick);
-    connect(btCEPs, &QPushButton::clicked, this, &TFormClientes::btCEPsClick);
-    connect(btCompras, &QPushButton::clicked, this, &TFormClientes::btComprasClick);
-    connect(btCRM, &QPushButton::clicked, this, [this] { chama(hooks().resgatarPontos); });
-    connect(btHistorico, &QPushButton::clicked, this, [this] { chama(hooks().resgatarProduto); });
-    connect(btImprimir, &QPushButton::clicked, this, [this] { chama(hooks().imprimir); });
-    connect(btProfissao, &QPushButton::clicked, this, [this] {
-        chama(hooks().profissoes);
-        carregaListas();
-    });
-    connect(btFaixa, &QPushButton::clicked, this, [this] {
-        chama(hooks().faixas);
-        carregaListas();
-    });
-    connect(btTime, &QPushButton::clicked, this, [this] {
-        chama(hooks().times);
-        carregaListas();
-    });
+    connect(btEmail, &QPushButton::clicked, this, &CustomerRecordWindow::btEmailClick);
+    connect(btCEPs, &QPushButton::clicked, this, &CustomerRecordWindow::btCEPsClick);
+    connect(btCompras, &QPushButton::clicked, this, &CustomerRecordWindow::btComprasClick);
+    auto redemption = [this](CustomerNavigator::Redemption kind) {
+        return [this, kind] {
+            if (CustomerNavigator *n = m_procurar ? m_procurar->navigator() : nullptr)
+                n->openRedemption(kind, this);
+            else
+                naoDisponivel();
+        };
+    };
+    connect(btCRM, &QPushButton::clicked, this,
+            redemption(CustomerNavigator::Redemption::ByPoints));
+    connect(btHistorico, &QPushButton::clicked, this,
+            redemption(CustomerNavigator::Redemption::ByQuantities));
+    connect(btImprimir, &QPushButton::clicked, this, &CustomerRecordWindow::imprimir);
+    connect(btProfissao, &QPushButton::clicked, this,
+            [this] { abreLista(int(ReferenceList::Professions)); });
+    connect(btFaixa, &QPushButton::clicked, this,
+            [this] { abreLista(int(ReferenceList::SalaryRanges)); });
+    connect(btTime, &QPushButton::clicked, this,
+            [this] { abreLista(int(ReferenceList::FootballTeams)); });
 
     auto *keys = new FunctionKeys(this);
     auto ifEnabled = [](QPushButton *b) {
@@ -335,7 +327,7 @@ void TFormClientes::buildUi() {
         w->installEventFilter(this);
 }
 
-bool TFormClientes::carregaListas() {
+bool CustomerRecordWindow::carregaListas() {
     static const Lista listas[] = {
         {"Select * from Sexo order by SEXO", "SEXO", "CODSEXO"},
         {"Select * from Profissoes order by PROFISSAO", "PROFISSAO", "CODPROFISSAO"},
@@ -366,7 +358,7 @@ bool TFormClientes::carregaListas() {
     return ok;
 }
 
-void TFormClientes::showEvent(QShowEvent *e) {
+void CustomerRecordWindow::showEvent(QShowEvent *e) {
     QWidget::showEvent(e);
     if (m_started)
         return;
@@ -375,7 +367,7 @@ void TFormClientes::showEvent(QShowEvent *e) {
         QTimer::singleShot(0, this, [this] { btIncluirClick(); });
 }
 
-void TFormClientes::setEditando(bool on) {
+void CustomerRecordWindow::setEditando(bool on) {
     for (QPushButton *b : {btPrimeiro, btAnterior, btProximo, btUltimo, btIncluir, btExcluir,
                            btAlterar, btImprimir, btFechar, btCRM, btHistorico, btCompras})
         b->setEnabled(!on);
@@ -393,7 +385,7 @@ void TFormClientes::setEditando(bool on) {
     }
 }
 
-void TFormClientes::mostra() {
+void CustomerRecordWindow::mostra() {
     for (const Bound &b : m_bound) {
         const QVariant v = m_clientes->value(b.column);
         if (auto *le = qobject_cast<QLineEdit *>(b.widget)) {
@@ -430,12 +422,12 @@ void TFormClientes::mostra() {
             Flags::clienteInativo(m_clientes->value(QStringLiteral("BLOQUEADO"))));
 }
 
-void TFormClientes::transfere() {
+void CustomerRecordWindow::transfere() {
     for (const Bound &b : m_bound) {
         QVariant v;
         if (auto *le = qobject_cast<QLineEdit *>(b.widget)) {
-            QString t = le == dbCPF ? ClienteRules::cpfTexto(dbCPF->displayText()) : le->text();
-            if (le == dbCPF && t == ClienteRules::CpfVazio)
+            QString t = le == dbCPF ? CustomerRules::cpfTexto(dbCPF->displayText()) : le->text();
+            if (le == dbCPF && t == CustomerRules::CpfVazio)
                 t.clear();
             if (!t.isEmpty())
                 v = le == dbCodCli ? QVariant(t.toInt()) : QVariant(t);
@@ -453,7 +445,7 @@ void TFormClientes::transfere() {
     }
 }
 
-void TFormClientes::btIncluirClick() {
+void CustomerRecordWindow::btIncluirClick() {
     if (editando())
         return;
     if (!m_clientes->append()) {
@@ -472,7 +464,7 @@ void TFormClientes::btIncluirClick() {
     dbCartaoAdicional->setFocus();
 }
 
-void TFormClientes::btAlterarClick() {
+void CustomerRecordWindow::btAlterarClick() {
     if (editando())
         return;
     m_codigoOriginal = m_clientes->value(QStringLiteral("CODCLIENTE"));
@@ -484,7 +476,7 @@ void TFormClientes::btAlterarClick() {
     dbCartaoAdicional->setFocus();
 }
 
-QWidget *TFormClientes::campo(Campo c) const {
+QWidget *CustomerRecordWindow::campo(Campo c) const {
     switch (c) {
     case Campo::Nome:
         return dbCliente;
@@ -500,13 +492,13 @@ QWidget *TFormClientes::campo(Campo c) const {
     return nullptr;
 }
 
-void TFormClientes::destaca(QWidget *w) {
+void CustomerRecordWindow::destaca(QWidget *w) {
     const QColor bg = QToolTip::palette().color(QPalette::ToolTipBase);
     w->setStyleSheet(QStringLiteral("background-color: %1; color: red;").arg(bg.name()));
     w->setProperty("destacado", true);
 }
 
-void TFormClientes::limpaDestaques() {
+void CustomerRecordWindow::limpaDestaques() {
     for (QWidget *w : {static_cast<QWidget *>(dbCliente), static_cast<QWidget *>(dbCartaoAdicional),
                        static_cast<QWidget *>(dbCPF), static_cast<QWidget *>(dbNascimento)}) {
         w->setStyleSheet(QStringLiteral("background-color: white; color: navy;"));
@@ -514,7 +506,7 @@ void TFormClientes::limpaDestaques() {
     }
 }
 
-void TFormClientes::falhou(const ClienteRules::Falha &f) {
+void CustomerRecordWindow::falhou(const CustomerRules::Falha &f) {
     QWidget *w = campo(f.campo);
     if (w)
         destaca(w);
@@ -523,15 +515,15 @@ void TFormClientes::falhou(const ClienteRules::Falha &f) {
         w->setFocus();
 }
 
-void TFormClientes::btSalvarClick() {
+void CustomerRecordWindow::btSalvarClick() {
     if (!editando())
         return;
     const bool adding = m_clientes->state() == DataSet::Insert;
-    ClienteRules::Valores v{dbCliente->text(), dbCartaoAdicional->text(),
-                            ClienteRules::cpfTexto(dbCPF->displayText()), dbNascimento->text()};
+    CustomerRules::Valores v{dbCliente->text(), dbCartaoAdicional->text(),
+                             CustomerRules::cpfTexto(dbCPF->displayText()), dbNascimento->text()};
     QString dbError;
-    const ClienteRules::Falha f =
-        ClienteRules::checaGravar(m_clientes->database(), v, adding, m_codigoOriginal, &dbError);
+    const CustomerRules::Falha f =
+        CustomerRules::checaGravar(m_clientes->database(), v, adding, m_codigoOriginal, &dbError);
     if (!dbError.isEmpty()) {
         RotinasGerais::ErroGeral(dbError, this);
         return;
@@ -542,7 +534,7 @@ void TFormClientes::btSalvarClick() {
     }
     transfere();
     QString error;
-    if (!ClienteRules::grava(m_clientes, chkInativo->isChecked(), &error)) {
+    if (!CustomerRules::grava(m_clientes, chkInativo->isChecked(), &error)) {
         RotinasGerais::ErroGeral(error, this);
         return;
     }
@@ -552,7 +544,7 @@ void TFormClientes::btSalvarClick() {
     dbCartaoAdicional->setFocus();
 }
 
-void TFormClientes::btCancelarClick() {
+void CustomerRecordWindow::btCancelarClick() {
     m_clientes->cancel();
     setEditando(false);
     limpaDestaques();
@@ -560,7 +552,7 @@ void TFormClientes::btCancelarClick() {
     dbCartaoAdicional->setFocus();
 }
 
-void TFormClientes::btExcluirClick() {
+void CustomerRecordWindow::btExcluirClick() {
     if (editando() || m_clientes->isEmpty())
         return;
     if (!RotinasGerais::ConfirmaExclusao(this))
@@ -569,7 +561,7 @@ void TFormClientes::btExcluirClick() {
         RotinasGerais::ErroGeral(m_clientes->lastError(), this);
 }
 
-void TFormClientes::btEmailClick() {
+void CustomerRecordWindow::btEmailClick() {
     if (Flags::isTrue(m_clientes->value(QStringLiteral("RECEBEREMAIL"))))
         RotinasGerais::AcessarURL(this, QStringLiteral("mailto: ") +
                                             m_clientes->text(QStringLiteral("EMAIL")));
@@ -578,14 +570,15 @@ void TFormClientes::btEmailClick() {
                                     this);
 }
 
-void TFormClientes::btCEPsClick() {
-    auto *d = new TFormCEP(this, this);
+void CustomerRecordWindow::btCEPsClick() {
+    auto *d = new PostcodeDialog(editando(), this);
+    connect(d, &PostcodeDialog::enderecoEscolhido, this, &CustomerRecordWindow::copiaEndereco);
     if (d->conectado())
         d->exec();
     delete d;
 }
 
-void TFormClientes::copiaEndereco(const QString &logradouro, const QString &cep) {
+void CustomerRecordWindow::copiaEndereco(const QString &logradouro, const QString &cep) {
     // Typing is limited to 40 characters; a street from the directory fills the column.
     const int width = Db::columnWidth(m_clientes->database(), QStringLiteral("Clientes"),
                                       QStringLiteral("ENDERECO"));
@@ -594,29 +587,47 @@ void TFormClientes::copiaEndereco(const QString &logradouro, const QString &cep)
     dbCEP->setText(cep);
 }
 
-void TFormClientes::btComprasClick() {
+void CustomerRecordWindow::btComprasClick() {
     if (editando())
         return;
     if (m_pedirSenha == QStringLiteral("T")) {
-        TFormSenhaPagto prompt(m_senhaPagto, this);
+        PurchasesPasswordDialog prompt(m_senhaPagto, this);
         if (prompt.exec() != QDialog::Accepted)
             return;
     }
-    chama(hooks().compras);
-}
-
-void TFormClientes::chama(const std::function<void(TFormClientes *)> &hook) {
-    if (hook)
-        hook(this);
+    if (CustomerNavigator *n = m_procurar ? m_procurar->navigator() : nullptr)
+        n->openPurchases(this);
     else
-        RotinasGerais::MensagemInfo(NaoDisponivel, this);
+        naoDisponivel();
 }
 
-void TFormClientes::checaSaida(QWidget *field) {
+void CustomerRecordWindow::naoDisponivel() {
+    RotinasGerais::MensagemInfo(NaoDisponivel, this);
+}
+
+void CustomerRecordWindow::imprimir() {
+    const DataSet::Bookmark back = m_clientes->bookmark();
+    m_clientes->sortBy(QStringLiteral("CLIENTE"));
+    {
+        CustomerListPrintDialog dialog(m_clientes, this);
+        dialog.exec();
+    }
+    m_clientes->setFilter({});
+    m_clientes->sortBy(QStringLiteral("CODCLIENTE"));
+    m_clientes->gotoBookmark(back);
+}
+
+void CustomerRecordWindow::abreLista(int list) {
+    CustomerNavigator *n = m_procurar ? m_procurar->navigator() : nullptr;
+    runReferenceWindow(ReferenceList(list), m_clientes->database(), this, n ? n->host() : nullptr);
+    carregaListas();
+}
+
+void CustomerRecordWindow::checaSaida(QWidget *field) {
     if (!editando() || !isVisible())
         return;
     const bool adding = m_clientes->state() == DataSet::Insert;
-    ClienteRules::Falha f;
+    CustomerRules::Falha f;
     if (field == dbCliente) {
         if (dbCliente->text().trimmed().isEmpty()) {
             RotinasGerais::MensagemInfo(QStringLiteral("Campo obrigatório!"), this);
@@ -625,20 +636,20 @@ void TFormClientes::checaSaida(QWidget *field) {
         return;
     }
     if (field == dbCartaoAdicional)
-        f = ClienteRules::checaCartaoAdicional(m_clientes->database(), dbCartaoAdicional->text(),
-                                               adding, m_codigoOriginal);
+        f = CustomerRules::checaCartaoAdicional(m_clientes->database(), dbCartaoAdicional->text(),
+                                                adding, m_codigoOriginal);
     else if (field == dbCPF) {
-        const QString t = ClienteRules::cpfTexto(dbCPF->displayText());
-        f = ClienteRules::checaCpf(t);
+        const QString t = CustomerRules::cpfTexto(dbCPF->displayText());
+        f = CustomerRules::checaCpf(t);
         if (f.ok())
-            f = ClienteRules::checaCpfUnico(m_clientes->database(), t, adding);
+            f = CustomerRules::checaCpfUnico(m_clientes->database(), t, adding);
     } else if (field == dbNascimento)
-        f = ClienteRules::checaNascimento(dbNascimento->text());
+        f = CustomerRules::checaNascimento(dbNascimento->text());
     if (!f.ok())
         falhou(f);
 }
 
-bool TFormClientes::eventFilter(QObject *obj, QEvent *ev) {
+bool CustomerRecordWindow::eventFilter(QObject *obj, QEvent *ev) {
     if (obj == dbInformacoes && ev->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(ev)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -661,14 +672,9 @@ bool TFormClientes::eventFilter(QObject *obj, QEvent *ev) {
     return false;
 }
 
-void TFormClientes::closeEvent(QCloseEvent *e) {
+void CustomerRecordWindow::closeEvent(QCloseEvent *e) {
     if (editando())
         m_clientes->cancel();
-    m_toolbar.reset();
     e->accept();
-    if (m_procurar)
-        QTimer::singleShot(0, m_procurar, [p = m_procurar] {
-            if (p)
-                p->FormActivate();
-        });
+    emit closed();
 }

@@ -14,28 +14,14 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class TFormProcurar;
-class ToolbarHider;
+class CustomerSearchWindow;
 
 // "Cadastro de Clientes": edits the current customer of the search window's list.
-class TFormClientes : public QWidget {
+class CustomerRecordWindow : public QWidget {
     Q_OBJECT
   public:
-    // Windows reached from the record that later parts of the program provide.
-    // Each receives the record window; an unset one reports that it is not available.
-    struct Hooks {
-        std::function<void(TFormClientes *)> resgatarPontos;  // F6
-        std::function<void(TFormClientes *)> resgatarProduto; // F7
-        std::function<void(TFormClientes *)> compras;         // F11, after the password
-        std::function<void(TFormClientes *)> imprimir;
-        std::function<void(TFormClientes *)> profissoes; // then the list is read again
-        std::function<void(TFormClientes *)> faixas;
-        std::function<void(TFormClientes *)> times;
-    };
-    static Hooks &hooks();
-
-    TFormClientes(TFormProcurar *procurar, bool adding, QWidget *parent = nullptr);
-    ~TFormClientes() override;
+    CustomerRecordWindow(CustomerSearchWindow *procurar, bool adding, QWidget *parent = nullptr);
+    ~CustomerRecordWindow() override;
 
     DataSet *clientes() const { return m_clientes; }
     bool editando() const;
@@ -80,6 +66,10 @@ class TFormClientes : public QWidget {
     // The settings row's payment password, as read when the window opened.
     QString senhaPagto() const { return m_senhaPagto; }
 
+  signals:
+    // The window closed; the search window takes over again.
+    void closed();
+
   protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
     void closeEvent(QCloseEvent *e) override;
@@ -90,14 +80,18 @@ class TFormClientes : public QWidget {
     void setEditando(bool on);
     void mostra();    // fields from the current (or edited) row
     void transfere(); // fields into the row being edited
-    void falhou(const ClienteRules::Falha &f);
-    QWidget *campo(ClienteRules::Campo c) const;
+    void falhou(const CustomerRules::Falha &f);
+    QWidget *campo(CustomerRules::Campo c) const;
     void destaca(QWidget *w);
     void limpaDestaques();
     void checaSaida(QWidget *field);
-    void chama(const std::function<void(TFormClientes *)> &hook);
+    // "Imprimir": the customer list by name, restricted in the dialog; afterwards the
+    // list is whole again, by card number, on the same customer.
+    void imprimir();
+    void abreLista(int list); // a ReferenceList, then the lists are read again
+    void naoDisponivel();
 
-    QPointer<TFormProcurar> m_procurar;
+    QPointer<CustomerSearchWindow> m_procurar;
     DataSet *m_clientes = nullptr;
     bool m_adding = false;
     bool m_started = false;
@@ -108,5 +102,4 @@ class TFormClientes : public QWidget {
         QString column;
     };
     QList<Bound> m_bound;
-    std::unique_ptr<ToolbarHider> m_toolbar;
 };

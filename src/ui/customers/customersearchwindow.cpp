@@ -1,16 +1,16 @@
 #include "ui/customers/customersearchwindow.h"
 
-#include "db/dm.h"
+#include "db/dataset.h"
 #include "db/flags.h"
 #include "domain/customers/customerrules.h"
 #include "foundation/formats.h"
+#include "ui/customers/customernavigator.h"
 #include "ui/customers/customerrecordwindow.h"
 #include "ui/kit/datasetmodel.h"
 #include "ui/kit/functionkeys.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/scaling.h"
-#include "ui/shell/mainwindow.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -28,34 +28,22 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-namespace {
-QPointer<TFormProcurar> g_procurar;
-} // namespace
-
-TFormProcurar *FormProcurar() {
-    return g_procurar.data();
-}
-
-DataSet *ClientesAtual() {
-    return g_procurar ? g_procurar->Clientes : nullptr;
-}
-
-TFormProcurar::TFormProcurar(QWidget *parent) : QWidget(parent) {
-    g_procurar = this;
+CustomerSearchWindow::CustomerSearchWindow(QSqlDatabase db, CustomerNavigator *navigator,
+                                           QWidget *parent)
+    : QWidget(parent), m_navigator(navigator) {
     setObjectName(QStringLiteral("FormProcurar"));
     setWindowTitle(QStringLiteral("Procurar clientes"));
-    Clientes = new DataSet(DM().Conexao(), QStringLiteral("Clientes"), this);
+    Clientes = new DataSet(db, QStringLiteral("Clientes"), this);
     Clientes->setKeyColumns({QStringLiteral("CODCLIENTE")});
     Clientes->setGenerator(QStringLiteral("CODCLIENTE"), QStringLiteral("AI_CLIENTES"),
                            DataSet::GeneratorTiming::OnPostWhenEmpty);
-    m_search = std::make_unique<ClienteSearch>(Clientes);
+    m_search = std::make_unique<CustomerSearch>(Clientes);
     buildUi();
 
     if (!Clientes->open(QStringLiteral("Select * from Clientes"))) {
         RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao, this);
     } else {
         Scaling::apply(this);
-        m_toolbar = std::make_unique<ToolbarHider>();
         edCliCad->setText(Formats::formatFloat(Clientes->count(), QStringLiteral("#,##0")));
     }
     // The orders the searches use are prepared one per idle moment after the window
@@ -84,9 +72,9 @@ TFormProcurar::TFormProcurar(QWidget *parent) : QWidget(parent) {
     rewarm();
 }
 
-TFormProcurar::~TFormProcurar() = default;
+CustomerSearchWindow::~CustomerSearchWindow() = default;
 
-void TFormProcurar::buildUi() {
+void CustomerSearchWindow::buildUi() {
     auto *lay = new QVBoxLayout(this);
     auto *panel = new QGroupBox(this);
     auto *grid = new QGridLayout(panel);
@@ -185,14 +173,14 @@ void TFormProcurar::buildUi() {
     connect(dbGridCli, &QTableView::doubleClicked, this, [this] { abreCadastro(false); });
     connect(edProcNome, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (!t.isEmpty())
-            m_search->procura(ClienteSearch::Nome, t);
+            m_search->procura(CustomerSearch::Nome, t);
     });
     connect(edProcEnd, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (!t.isEmpty())
-            m_search->procura(ClienteSearch::Endereco, t);
+            m_search->procura(CustomerSearch::Endereco, t);
     });
     connect(btIncluir, &QPushButton::clicked, this, [this] { abreCadastro(true); });
-    connect(btNovaProcura, &QPushButton::clicked, this, &TFormProcurar::btNovaProcuraClick);
+    connect(btNovaProcura, &QPushButton::clicked, this, &CustomerSearchWindow::btNovaProcuraClick);
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
 
     auto *keys = new FunctionKeys(this);
@@ -202,35 +190,35 @@ void TFormProcurar::buildUi() {
     keys->install();
 }
 
-QList<QLineEdit *> TFormProcurar::campos() const {
+QList<QLineEdit *> CustomerSearchWindow::campos() const {
     return {edProcCod, edProcCartao, edCPF, edProcTel, edProcNome, edProcEnd};
 }
 
-ClienteSearch::Tipo TFormProcurar::tipoDe(QLineEdit *field) const {
+CustomerSearch::Tipo CustomerSearchWindow::tipoDe(QLineEdit *field) const {
     if (field == edProcCod)
-        return ClienteSearch::Cartao;
+        return CustomerSearch::Cartao;
     if (field == edProcCartao)
-        return ClienteSearch::CartaoAdicional;
+        return CustomerSearch::CartaoAdicional;
     if (field == edCPF)
-        return ClienteSearch::CPF;
+        return CustomerSearch::CPF;
     if (field == edProcTel)
-        return ClienteSearch::Telefone;
+        return CustomerSearch::Telefone;
     if (field == edProcNome)
-        return ClienteSearch::Nome;
-    return ClienteSearch::Endereco;
+        return CustomerSearch::Nome;
+    return CustomerSearch::Endereco;
 }
 
-bool TFormProcurar::vazio(QLineEdit *field) const {
+bool CustomerSearchWindow::vazio(QLineEdit *field) const {
     if (field == edCPF)
-        return ClienteRules::cpfTexto(edCPF->displayText()) == ClienteRules::CpfVazio;
+        return CustomerRules::cpfTexto(edCPF->displayText()) == CustomerRules::CpfVazio;
     return field->text().isEmpty();
 }
 
-void TFormProcurar::addDependent(QWidget *w) {
+void CustomerSearchWindow::addDependent(QWidget *w) {
     m_dependentes.append(QPointer<QWidget>(w));
 }
 
-void TFormProcurar::btNovaProcuraClick() {
+void CustomerSearchWindow::btNovaProcuraClick() {
     for (QLineEdit *e : campos()) {
         const QSignalBlocker block(e);
         e->clear();
@@ -238,51 +226,54 @@ void TFormProcurar::btNovaProcuraClick() {
     edProcCod->setFocus();
 }
 
-bool TFormProcurar::procura(QLineEdit *field) {
+bool CustomerSearchWindow::procura(QLineEdit *field) {
     // Name and street search while typing; leaving them searches nothing more.
     if (field == edProcNome || field == edProcEnd || vazio(field))
         return true;
-    const ClienteSearch::Tipo tipo = tipoDe(field);
+    const CustomerSearch::Tipo tipo = tipoDe(field);
     const QString texto =
-        field == edCPF ? ClienteRules::cpfTexto(edCPF->displayText()) : field->text();
+        field == edCPF ? CustomerRules::cpfTexto(edCPF->displayText()) : field->text();
     if (m_search->procura(tipo, texto))
         return true;
-    RotinasGerais::MensagemErro(ClienteSearch::naoEncontrado(tipo), this);
+    RotinasGerais::MensagemErro(CustomerSearch::naoEncontrado(tipo), this);
     field->setFocus();
     return false;
 }
 
-void TFormProcurar::abreCadastro(bool adding) {
+void CustomerSearchWindow::abreCadastro(bool adding) {
     if (!Clientes->isOpen())
         return;
     Incluindo = adding;
     if (m_cadastro) {
         // A second record window is never opened; the open one comes to the front.
-        if (TFormLumivar *m = FormLumivar())
-            m->openChild(QStringLiteral("TFormClientes"), [] { return nullptr; });
+        if (m_navigator)
+            m_navigator->openRecord(this, adding);
         return;
     }
-    auto create = [this, adding]() -> QWidget * { return new TFormClientes(this, adding); };
     QWidget *w = nullptr;
-    if (TFormLumivar *m = FormLumivar()) {
-        w = m->openChild(QStringLiteral("TFormClientes"), create);
+    if (m_navigator) {
+        w = m_navigator->openRecord(this, adding);
     } else {
-        w = create();
+        w = new CustomerRecordWindow(this, adding);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
     }
+    if (auto *record = qobject_cast<CustomerRecordWindow *>(w))
+        // Back from the record: maximised again and a new search.
+        connect(record, &CustomerRecordWindow::closed, this,
+                [this] { QTimer::singleShot(0, this, [this] { FormActivate(); }); });
     m_cadastro = w;
     addDependent(w);
 }
 
-void TFormProcurar::FormActivate() {
+void CustomerSearchWindow::FormActivate() {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         if (!sub->isMaximized())
             sub->showMaximized();
     btNovaProcuraClick();
 }
 
-void TFormProcurar::showEvent(QShowEvent *e) {
+void CustomerSearchWindow::showEvent(QShowEvent *e) {
     QWidget::showEvent(e);
     if (!m_activationHooked) {
         m_activationHooked = true;
@@ -296,7 +287,7 @@ void TFormProcurar::showEvent(QShowEvent *e) {
     }
 }
 
-bool TFormProcurar::eventFilter(QObject *obj, QEvent *ev) {
+bool CustomerSearchWindow::eventFilter(QObject *obj, QEvent *ev) {
     auto *field = qobject_cast<QLineEdit *>(obj);
     if (field && ev->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent *>(ev)->reason();
@@ -337,7 +328,7 @@ bool TFormProcurar::eventFilter(QObject *obj, QEvent *ev) {
     }
 }
 
-void TFormProcurar::closeEvent(QCloseEvent *e) {
+void CustomerSearchWindow::closeEvent(QCloseEvent *e) {
     // The windows working on the current customer go first; one that refuses to
     // close (or is still there) keeps this window open.
     for (int i = int(m_dependentes.size()) - 1; i >= 0; --i) {
@@ -353,6 +344,5 @@ void TFormProcurar::closeEvent(QCloseEvent *e) {
             return;
         }
     m_dependentes.clear();
-    m_toolbar.reset();
     e->accept();
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSqlDatabase>
 #include <QWidget>
 #include <memory>
 
@@ -13,15 +14,18 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QTimer;
-class ToolbarHider;
+class CustomerNavigator;
 
 // "Procurar clientes": holds the one shared customer list. Its current row is the
 // current customer of the record, purchases, redemption and statement windows.
-class TFormProcurar : public QWidget {
+class CustomerSearchWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit TFormProcurar(QWidget *parent = nullptr);
-    ~TFormProcurar() override;
+    // navigator: how the record and the windows it leads to are opened; without one
+    // (a window built on its own) the record opens as a window of its own.
+    explicit CustomerSearchWindow(QSqlDatabase db, CustomerNavigator *navigator = nullptr,
+                                  QWidget *parent = nullptr);
+    ~CustomerSearchWindow() override;
 
     // The shared customer list ("Select * from Clientes").
     DataSet *Clientes = nullptr;
@@ -43,6 +47,7 @@ class TFormProcurar : public QWidget {
     // A window that works on the current customer: it is closed before this one
     // closes, and this one stays open when it refuses.
     void addDependent(QWidget *w);
+    CustomerNavigator *navigator() const { return m_navigator; }
     // The record window opened from here, if any.
     QWidget *cadastro() const { return m_cadastro; }
 
@@ -63,20 +68,15 @@ class TFormProcurar : public QWidget {
   private:
     void buildUi();
     QList<QLineEdit *> campos() const;
-    ClienteSearch::Tipo tipoDe(QLineEdit *field) const;
+    CustomerSearch::Tipo tipoDe(QLineEdit *field) const;
     bool vazio(QLineEdit *field) const;
 
     DataSetModel *m_model = nullptr;
-    std::unique_ptr<ClienteSearch> m_search;
-    std::unique_ptr<ToolbarHider> m_toolbar;
+    std::unique_ptr<CustomerSearch> m_search;
+    CustomerNavigator *m_navigator;
     QPointer<QWidget> m_cadastro;
     QList<QPointer<QWidget>> m_dependentes;
     bool m_activationHooked = false;
     QTimer *m_warm = nullptr;
     int m_warmNext = 0;
 };
-
-// The open customer search window, or nullptr.
-TFormProcurar *FormProcurar();
-// The shared customer list of the open search window, or nullptr.
-DataSet *ClientesAtual();

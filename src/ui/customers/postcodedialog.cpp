@@ -2,7 +2,6 @@
 
 #include "db/dataset.h"
 #include "domain/customers/cepdirectory.h"
-#include "ui/customers/customerrecordwindow.h"
 #include "ui/kit/datasetmodel.h"
 #include "ui/kit/functionkeys.h"
 #include "ui/kit/keys.h"
@@ -17,7 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFormCEP::TFormCEP(TFormClientes *cliente, QWidget *parent) : QDialog(parent), m_cliente(cliente) {
+PostcodeDialog::PostcodeDialog(bool clienteEditando, QWidget *parent)
+    : QDialog(parent), m_clienteEditando(clienteEditando) {
     setObjectName(QStringLiteral("FormCEP"));
     setWindowTitle(QStringLiteral("CEP"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint |
@@ -78,7 +78,7 @@ TFormCEP::TFormCEP(TFormClientes *cliente, QWidget *parent) : QDialog(parent), m
     edCEP->installEventFilter(this);
     edLogradouro->installEventFilter(this);
     GridCEP->installEventFilter(this);
-    connect(btNovaProcura, &QPushButton::clicked, this, &TFormCEP::btNovaProcuraClick);
+    connect(btNovaProcura, &QPushButton::clicked, this, &PostcodeDialog::btNovaProcuraClick);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
     auto *keys = new FunctionKeys(this);
     keys->on(Qt::Key_F9, [this] { btNovaProcuraClick(); });
@@ -91,7 +91,7 @@ TFormCEP::TFormCEP(TFormClientes *cliente, QWidget *parent) : QDialog(parent), m
     edCEP->setFocus();
 }
 
-TFormCEP::~TFormCEP() {
+PostcodeDialog::~PostcodeDialog() {
     delete m_model;
     delete Resultado;
     {
@@ -101,7 +101,7 @@ TFormCEP::~TFormCEP() {
     QSqlDatabase::removeDatabase(CepDirectory::ConexaoCEPName);
 }
 
-bool TFormCEP::procuraCep() {
+bool PostcodeDialog::procuraCep() {
     if (Resultado->open(CepDirectory::baseQuery() + QStringLiteral(" where l.CEP = ?"),
                         {edCEP->text()}) &&
         !Resultado->isEmpty()) {
@@ -113,7 +113,7 @@ bool TFormCEP::procuraCep() {
     return false;
 }
 
-bool TFormCEP::procuraLogradouro() {
+bool PostcodeDialog::procuraLogradouro() {
     const QString pattern = QLatin1Char('%') + edLogradouro->text() + QLatin1Char('%');
     if (Resultado->open(CepDirectory::baseQuery() +
                             QStringLiteral(" where l.LogradouroCompleto like ?"),
@@ -127,8 +127,8 @@ bool TFormCEP::procuraLogradouro() {
     return false;
 }
 
-bool TFormCEP::copia() {
-    if (!m_cliente || !m_cliente->editando()) {
+bool PostcodeDialog::copia() {
+    if (!m_clienteEditando) {
         RotinasGerais::MensagemInfo(
             QStringLiteral("Você deve estar alterando ou incluindo um cliente\n"
                            "para poder atualizar o CEP!"),
@@ -137,19 +137,19 @@ bool TFormCEP::copia() {
     }
     if (Resultado->isEmpty())
         return false;
-    m_cliente->copiaEndereco(Resultado->text(QStringLiteral("LOGRADOUROCOMPLETO")),
-                             CepDirectory::formataCep(Resultado->text(QStringLiteral("CEP"))));
+    emit enderecoEscolhido(Resultado->text(QStringLiteral("LOGRADOUROCOMPLETO")),
+                           CepDirectory::formataCep(Resultado->text(QStringLiteral("CEP"))));
     accept();
     return true;
 }
 
-void TFormCEP::btNovaProcuraClick() {
+void PostcodeDialog::btNovaProcuraClick() {
     edCEP->clear();
     edLogradouro->clear();
     edCEP->setFocus();
 }
 
-bool TFormCEP::eventFilter(QObject *obj, QEvent *ev) {
+bool PostcodeDialog::eventFilter(QObject *obj, QEvent *ev) {
     if (ev->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<QKeyEvent *>(ev)->key();

@@ -7,15 +7,15 @@ class DataSetModel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class TFormClientes;
 
 // "CEP": looks a street up in the postal-code directory and copies it into the
 // customer being added or changed.
-class TFormCEP : public QDialog {
+class PostcodeDialog : public QDialog {
     Q_OBJECT
   public:
-    TFormCEP(TFormClientes *cliente, QWidget *parent = nullptr);
-    ~TFormCEP() override;
+    // clienteEditando: the record is adding or changing a customer, so a street may be copied.
+    explicit PostcodeDialog(bool clienteEditando, QWidget *parent = nullptr);
+    ~PostcodeDialog() override;
     // False when the directory could not be opened (the message has been shown).
     bool conectado() const { return m_conectado; }
 
@@ -33,11 +33,15 @@ class TFormCEP : public QDialog {
     bool copia();
     void btNovaProcuraClick();
 
+  signals:
+    // The street and postal code chosen for the customer being edited.
+    void enderecoEscolhido(const QString &logradouro, const QString &cep);
+
   protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
   private:
-    TFormClientes *m_cliente;
+    bool m_clienteEditando;
     DataSetModel *m_model = nullptr;
     bool m_conectado = false;
 };

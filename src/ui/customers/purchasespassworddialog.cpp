@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-TFormSenhaPagto::TFormSenhaPagto(const QString &stored, QWidget *parent)
+PurchasesPasswordDialog::PurchasesPasswordDialog(const QString &stored, QWidget *parent)
     : QDialog(parent), m_stored(stored) {
     setObjectName(QStringLiteral("FormSenhaPagto"));
     setWindowTitle(QStringLiteral("Senha!"));
@@ -36,19 +36,19 @@ TFormSenhaPagto::TFormSenhaPagto(const QString &stored, QWidget *parent)
     btConfirma->setDefault(true);
     lay->addWidget(btConfirma, 1, 1);
     lay->addWidget(btCancelar, 1, 2);
-    connect(btConfirma, &QPushButton::clicked, this, &TFormSenhaPagto::btConfirmaClick);
+    connect(btConfirma, &QPushButton::clicked, this, &PurchasesPasswordDialog::btConfirmaClick);
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(edSenha, &QLineEdit::returnPressed, this, &TFormSenhaPagto::btConfirmaClick);
+    connect(edSenha, &QLineEdit::returnPressed, this, &PurchasesPasswordDialog::btConfirmaClick);
     edSenha->setFocus();
 }
 
-bool TFormSenhaPagto::confere(const QString &typed, const QString &stored) {
+bool PurchasesPasswordDialog::confere(const QString &typed, const QString &stored) {
     if (stored.isEmpty())
         return typed.isEmpty();
     return Passwords::verify(typed, stored);
 }
 
-void TFormSenhaPagto::btConfirmaClick() {
+void PurchasesPasswordDialog::btConfirmaClick() {
     if (confere(edSenha->text(), m_stored)) {
         accept();
         return;

@@ -6,11 +6,11 @@ class QLineEdit;
 class QPushButton;
 
 // "Senha!": the payment password asked before a customer's purchases are opened.
-class TFormSenhaPagto : public QDialog {
+class PurchasesPasswordDialog : public QDialog {
     Q_OBJECT
   public:
     // stored: the settings row's SENHAPAGTO as read when the record window opened.
-    explicit TFormSenhaPagto(const QString &stored, QWidget *parent = nullptr);
+    explicit PurchasesPasswordDialog(const QString &stored, QWidget *parent = nullptr);
 
     // True when typed matches stored (protected or clear text); with nothing stored,
     // only an empty entry matches.

@@ -15,7 +15,7 @@
 
 using namespace RotinasGerais;
 
-TFormExpCli::TFormExpCli(QSqlDatabase db, QWidget *parent) : QDialog(parent) {
+CustomerExportDialog::CustomerExportDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormExpCli"));
     setWindowTitle(QStringLiteral("Exportação de dados"));
     auto *lay = new QVBoxLayout(this);
@@ -64,11 +64,11 @@ TFormExpCli::TFormExpCli(QSqlDatabase db, QWidget *parent) : QDialog(parent) {
     buttons->addWidget(CancelBtn);
     lay->addLayout(buttons);
 
-    connect(IncludeBtn, &QPushButton::clicked, this, &TFormExpCli::IncludeBtnClick);
-    connect(IncAllBtn, &QPushButton::clicked, this, &TFormExpCli::IncAllBtnClick);
-    connect(ExcludeBtn, &QPushButton::clicked, this, &TFormExpCli::ExcludeBtnClick);
-    connect(ExAllBtn, &QPushButton::clicked, this, &TFormExpCli::ExAllBtnClick);
-    connect(OKBtn, &QPushButton::clicked, this, &TFormExpCli::OKBtnClick);
+    connect(IncludeBtn, &QPushButton::clicked, this, &CustomerExportDialog::IncludeBtnClick);
+    connect(IncAllBtn, &QPushButton::clicked, this, &CustomerExportDialog::IncAllBtnClick);
+    connect(ExcludeBtn, &QPushButton::clicked, this, &CustomerExportDialog::ExcludeBtnClick);
+    connect(ExAllBtn, &QPushButton::clicked, this, &CustomerExportDialog::ExAllBtnClick);
+    connect(OKBtn, &QPushButton::clicked, this, &CustomerExportDialog::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     refresh(nullptr, -1);
 
@@ -78,14 +78,14 @@ TFormExpCli::TFormExpCli(QSqlDatabase db, QWidget *parent) : QDialog(parent) {
     Barra->setRange(0, int(m_clientes.size()));
 }
 
-QList<int> TFormExpCli::selectedRows(QListWidget *list) {
+QList<int> CustomerExportDialog::selectedRows(QListWidget *list) {
     QList<int> rows;
     for (QListWidgetItem *i : list->selectedItems())
         rows << list->row(i);
     return rows;
 }
 
-void TFormExpCli::refresh(QListWidget *from, int select) {
+void CustomerExportDialog::refresh(QListWidget *from, int select) {
     SrcList->clear();
     SrcList->addItems(m_lists.available());
     DstList->clear();
@@ -101,20 +101,20 @@ void TFormExpCli::refresh(QListWidget *from, int select) {
     ExAllBtn->setEnabled(!m_lists.chosen().isEmpty());
 }
 
-void TFormExpCli::IncludeBtnClick() {
+void CustomerExportDialog::IncludeBtnClick() {
     refresh(SrcList, m_lists.include(selectedRows(SrcList)));
 }
-void TFormExpCli::IncAllBtnClick() {
+void CustomerExportDialog::IncAllBtnClick() {
     refresh(SrcList, m_lists.includeAll());
 }
-void TFormExpCli::ExcludeBtnClick() {
+void CustomerExportDialog::ExcludeBtnClick() {
     refresh(DstList, m_lists.exclude(selectedRows(DstList)));
 }
-void TFormExpCli::ExAllBtnClick() {
+void CustomerExportDialog::ExAllBtnClick() {
     refresh(DstList, m_lists.excludeAll());
 }
 
-void TFormExpCli::OKBtnClick() {
+void CustomerExportDialog::OKBtnClick() {
     Barra->setValue(0);
     const QStringList chosen = m_lists.chosen();
     QString error;

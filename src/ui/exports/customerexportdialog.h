@@ -9,10 +9,10 @@ class QProgressBar;
 class QPushButton;
 
 // "Exportação de dados": writes the chosen customer columns to Clientes.csv.
-class TFormExpCli : public QDialog {
+class CustomerExportDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormExpCli(QSqlDatabase db, QWidget *parent = nullptr);
+    explicit CustomerExportDialog(QSqlDatabase db, QWidget *parent = nullptr);
 
     QListWidget *SrcList = nullptr;
     QListWidget *DstList = nullptr;

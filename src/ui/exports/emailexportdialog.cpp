@@ -30,7 +30,7 @@ QLineEdit *numberField(QFormLayout *form, const QString &caption, const QString 
 }
 } // namespace
 
-TFormExportarEmail::TFormExportarEmail(QSqlDatabase db, QWidget *parent) : QDialog(parent) {
+EmailExportDialog::EmailExportDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormExportarEmail"));
     setWindowTitle(QStringLiteral("Exportação de e-mail´s de clientes para OutLook"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -52,7 +52,7 @@ TFormExportarEmail::TFormExportarEmail(QSqlDatabase db, QWidget *parent) : QDial
     buttons->addWidget(btExportar);
     buttons->addWidget(btFechar);
     lay->addLayout(buttons);
-    connect(btExportar, &QPushButton::clicked, this, &TFormExportarEmail::btExportarClick);
+    connect(btExportar, &QPushButton::clicked, this, &EmailExportDialog::btExportarClick);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
     btExportar->setDefault(true);
     btExportar->setFocus();
@@ -68,7 +68,7 @@ TFormExportarEmail::TFormExportarEmail(QSqlDatabase db, QWidget *parent) : QDial
     edTotReceber->setText(Formats::formatFloat(counts.semEmail(), QStringLiteral("#,##0")));
 }
 
-void TFormExportarEmail::btExportarClick() {
+void EmailExportDialog::btExportarClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
     const bool ok = Exports::writeLines(

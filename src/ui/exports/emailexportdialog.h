@@ -9,10 +9,10 @@ class QPushButton;
 
 // "Exportação de e-mail´s de clientes para OutLook": writes Email.csv with the active
 // customers that have an e-mail address.
-class TFormExportarEmail : public QDialog {
+class EmailExportDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormExportarEmail(QSqlDatabase db, QWidget *parent = nullptr);
+    explicit EmailExportDialog(QSqlDatabase db, QWidget *parent = nullptr);
 
     QLineEdit *edTotCli = nullptr;
     QLineEdit *edTotComEmail = nullptr;

@@ -29,7 +29,7 @@ QLineEdit *addField(QFormLayout *form, const QString &caption, const QString &na
 }
 } // namespace
 
-TFormCredDeb::TFormCredDeb(QSqlDatabase db, QString codUser, QWidget *parent)
+CreditDebitWindow::CreditDebitWindow(QSqlDatabase db, QString codUser, QWidget *parent)
     : QWidget(parent), m_db(db), m_codUser(std::move(codUser)) {
     setObjectName(QStringLiteral("FormCredDeb"));
     setWindowTitle(QStringLiteral("Creditar / Debitar Pontos"));
@@ -115,7 +115,7 @@ TFormCredDeb::TFormCredDeb(QSqlDatabase db, QString codUser, QWidget *parent)
     setTabOrder(edPontos, btConfirmar);
     setTabOrder(btConfirmar, btCancelar);
 
-    connect(btConfirmar, &QPushButton::clicked, this, &TFormCredDeb::btConfirmarClick);
+    connect(btConfirmar, &QPushButton::clicked, this, &CreditDebitWindow::btConfirmarClick);
     connect(btCancelar, &QPushButton::clicked, this, &QWidget::close);
     edCartao->installEventFilter(this);
     edCartaoAdicional->installEventFilter(this);
@@ -124,7 +124,7 @@ TFormCredDeb::TFormCredDeb(QSqlDatabase db, QString codUser, QWidget *parent)
     edCartao->setFocus();
 }
 
-bool TFormCredDeb::eventFilter(QObject *obj, QEvent *ev) {
+bool CreditDebitWindow::eventFilter(QObject *obj, QEvent *ev) {
     if (ev->type() == QEvent::KeyPress && obj == edPontos) {
         auto *ke = static_cast<QKeyEvent *>(ev);
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
@@ -139,16 +139,17 @@ bool TFormCredDeb::eventFilter(QObject *obj, QEvent *ev) {
         const auto reason = static_cast<QFocusEvent *>(ev)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
             if (obj == edCartao)
-                QMetaObject::invokeMethod(this, &TFormCredDeb::edCartaoExit, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, &CreditDebitWindow::edCartaoExit,
+                                          Qt::QueuedConnection);
             else if (obj == edCartaoAdicional)
-                QMetaObject::invokeMethod(this, &TFormCredDeb::edCartaoAdicionalExit,
+                QMetaObject::invokeMethod(this, &CreditDebitWindow::edCartaoAdicionalExit,
                                           Qt::QueuedConnection);
         }
     }
     return QWidget::eventFilter(obj, ev);
 }
 
-void TFormCredDeb::showCliente(const std::optional<QSqlRecord> &c) {
+void CreditDebitWindow::showCliente(const std::optional<QSqlRecord> &c) {
     m_cliente = c;
     for (QLineEdit *e : m_readOnly) {
         const QVariant v = c ? c->value(e->objectName()) : QVariant();
@@ -160,7 +161,7 @@ void TFormCredDeb::showCliente(const std::optional<QSqlRecord> &c) {
     }
 }
 
-void TFormCredDeb::edCartaoExit() {
+void CreditDebitWindow::edCartaoExit() {
     if (edCartao->text().isEmpty()) {
         edCartaoAdicional->setFocus();
         return;
@@ -183,7 +184,7 @@ void TFormCredDeb::edCartaoExit() {
     rbCreditar->setFocus();
 }
 
-void TFormCredDeb::edCartaoAdicionalExit() {
+void CreditDebitWindow::edCartaoAdicionalExit() {
     if (edCartaoAdicional->text().isEmpty()) {
         edCartao->setFocus();
         return;
@@ -206,7 +207,7 @@ void TFormCredDeb::edCartaoAdicionalExit() {
     rbCreditar->setFocus();
 }
 
-void TFormCredDeb::btConfirmarClick() {
+void CreditDebitWindow::btConfirmarClick() {
     edPontos->interpretText();
     if (!m_cliente) {
         MensagemErro(QStringLiteral("Informe o Nº do cartão ou o Cartão Adicional do cliente!"),
@@ -232,7 +233,7 @@ void TFormCredDeb::btConfirmarClick() {
     reset();
 }
 
-void TFormCredDeb::reset() {
+void CreditDebitWindow::reset() {
     edCartao->clear();
     edCartaoAdicional->clear();
     showCliente(std::nullopt);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/shell/mainwindow.h"
-
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QWidget>
@@ -14,10 +12,10 @@ class QPushButton;
 class QRadioButton;
 
 // "Creditar / Debitar Pontos": credits or debits points of one customer.
-class TFormCredDeb : public QWidget {
+class CreditDebitWindow : public QWidget {
     Q_OBJECT
   public:
-    TFormCredDeb(QSqlDatabase db, QString codUser, QWidget *parent = nullptr);
+    CreditDebitWindow(QSqlDatabase db, QString codUser, QWidget *parent = nullptr);
 
     QLineEdit *edCartao = nullptr;
     QLineEdit *edCartaoAdicional = nullptr;
@@ -46,5 +44,4 @@ class TFormCredDeb : public QWidget {
     QString m_codUser;
     std::optional<QSqlRecord> m_cliente;
     QList<QLineEdit *> m_readOnly;
-    ToolbarHider m_toolbar;
 };

@@ -12,7 +12,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TFormCancPontos::TFormCancPontos(QSqlDatabase db, QWidget *parent) : QWidget(parent), m_db(db) {
+PointsCancellationWindow::PointsCancellationWindow(QSqlDatabase db, QWidget *parent)
+    : QWidget(parent), m_db(db) {
     setObjectName(QStringLiteral("FormCancPontos"));
     setWindowTitle(QStringLiteral("Cancelar Pontos"));
     auto *lay = new QVBoxLayout(this);
@@ -41,7 +42,7 @@ TFormCancPontos::TFormCancPontos(QSqlDatabase db, QWidget *parent) : QWidget(par
     btFechar = Forms::button(buttons, QStringLiteral("Fechar"), QStringLiteral("btFechar"), this);
     lay->addLayout(buttons);
     lay->addStretch();
-    connect(btConfirmar, &QPushButton::clicked, this, &TFormCancPontos::btConfirmarClick);
+    connect(btConfirmar, &QPushButton::clicked, this, &PointsCancellationWindow::btConfirmarClick);
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
 
     QString error;
@@ -49,7 +50,7 @@ TFormCancPontos::TFormCancPontos(QSqlDatabase db, QWidget *parent) : QWidget(par
         RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao, this);
 }
 
-void TFormCancPontos::btConfirmarClick() {
+void PointsCancellationWindow::btConfirmarClick() {
     BarraProgresso->setRange(0, int(m_customers.codes.size()));
     BarraProgresso->setValue(0);
     MessageBoxRequest r;

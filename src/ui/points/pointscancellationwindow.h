@@ -1,7 +1,6 @@
 #pragma once
 
 #include "domain/points/pointsmaintenance.h"
-#include "ui/shell/mainwindow.h"
 
 #include <QWidget>
 
@@ -10,10 +9,10 @@ class QPushButton;
 class QRadioButton;
 
 // "Cancelar Pontos": sets to zero the points of inactive, active or all customers.
-class TFormCancPontos : public QWidget {
+class PointsCancellationWindow : public QWidget {
     Q_OBJECT
   public:
-    TFormCancPontos(QSqlDatabase db, QWidget *parent = nullptr);
+    PointsCancellationWindow(QSqlDatabase db, QWidget *parent = nullptr);
 
     QRadioButton *rbInativos = nullptr;
     QRadioButton *rbAtivos = nullptr;
@@ -27,5 +26,4 @@ class TFormCancPontos : public QWidget {
   private:
     QSqlDatabase m_db;
     PointsMaintenance::Customers m_customers;
-    ToolbarHider m_toolbar;
 };

@@ -1,6 +1,5 @@
 #include "ui/points/printsettingsdialog.h"
 
-#include "db/dm.h"
 #include "domain/points/configrow.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
@@ -15,12 +14,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormConfigImp::TFormConfigImp(QWidget *parent) : QDialog(parent) {
+PrintSettingsDialog::PrintSettingsDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormConfigImp"));
     setWindowTitle(QStringLiteral("Configurações de impressão"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    m_row = std::make_unique<ConfigRow>(DM().Conexao());
+    m_row = std::make_unique<ConfigRow>(db);
 
     auto *lay = new QVBoxLayout(this);
     auto *group = new QGroupBox(QStringLiteral(" Filipetas "), this);
@@ -59,7 +58,7 @@ TFormConfigImp::TFormConfigImp(QWidget *parent) : QDialog(parent) {
         buttons->addWidget(b);
     }
     lay->addLayout(buttons);
-    connect(dxButton1, &QPushButton::clicked, this, &TFormConfigImp::dxButton1Click);
+    connect(dxButton1, &QPushButton::clicked, this, &PrintSettingsDialog::dxButton1Click);
     connect(dbCancelar, &QPushButton::clicked, this, &QDialog::reject);
     Keys::enterMovesFocus(this);
 
@@ -79,9 +78,9 @@ TFormConfigImp::TFormConfigImp(QWidget *parent) : QDialog(parent) {
     setFixedSize(sizeHint());
 }
 
-TFormConfigImp::~TFormConfigImp() = default;
+PrintSettingsDialog::~PrintSettingsDialog() = default;
 
-void TFormConfigImp::dxButton1Click() {
+void PrintSettingsDialog::dxButton1Click() {
     if (!m_loaded)
         return;
     m_row->setValue(QStringLiteral("FILIPETA"), ConfigRules::filipetaDe(ComboImp->currentIndex()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSqlDatabase>
 #include <memory>
 
 class ConfigRow;
@@ -9,11 +10,11 @@ class QLineEdit;
 class QPushButton;
 
 // "Configurações de impressão": how the participation voucher is printed.
-class TFormConfigImp : public QDialog {
+class PrintSettingsDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormConfigImp(QWidget *parent = nullptr);
-    ~TFormConfigImp() override;
+    explicit PrintSettingsDialog(QSqlDatabase db, QWidget *parent = nullptr);
+    ~PrintSettingsDialog() override;
     bool carregado() const { return m_loaded; }
 
     QComboBox *ComboImp = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/points/purchaseswindow.h"
 
 #include "db/database.h"
+#include "db/shopsettings.h"
 #include "domain/points/statements.h"
 #include "foundation/formats.h"
 #include "foundation/inifile.h"
@@ -53,7 +54,7 @@ void selectData(QComboBox *c, const QVariant &data) {
 }
 } // namespace
 
-TFormPagto::TFormPagto(QSqlDatabase db, int codCliente, QWidget *parent)
+PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente, QWidget *parent)
     : QWidget(parent), m_db(db), m_cliente(codCliente), m_ledger(db, codCliente) {
     setObjectName(QStringLiteral("FormPagto"));
     setWindowTitle(QStringLiteral("Compras"));
@@ -161,19 +162,19 @@ TFormPagto::TFormPagto(QSqlDatabase db, int codCliente, QWidget *parent)
     setTabOrder(dbProdServ, dbQtde);
     setTabOrder(dbQtde, dbObs);
 
-    connect(btIncluir1, &QPushButton::clicked, this, &TFormPagto::btIncluir1Click);
-    connect(btAlterar1, &QPushButton::clicked, this, &TFormPagto::btAlterar1Click);
-    connect(btGravar1, &QPushButton::clicked, this, &TFormPagto::btGravar1Click);
-    connect(btCancelar1, &QPushButton::clicked, this, &TFormPagto::btCancelar1Click);
-    connect(btExcluir1, &QPushButton::clicked, this, &TFormPagto::btExcluir1Click);
-    connect(btFilipeta, &QPushButton::clicked, this, &TFormPagto::btFilipetaClick);
-    connect(btImprimir1, &QPushButton::clicked, this, &TFormPagto::btImprimir1Click);
-    connect(btIncluir2, &QPushButton::clicked, this, &TFormPagto::btIncluir2Click);
-    connect(btAlterar2, &QPushButton::clicked, this, &TFormPagto::btAlterar2Click);
-    connect(btGravar2, &QPushButton::clicked, this, &TFormPagto::btGravar2Click);
-    connect(btCancelar2, &QPushButton::clicked, this, &TFormPagto::btCancelar2Click);
-    connect(btExcluir2, &QPushButton::clicked, this, &TFormPagto::btExcluir2Click);
-    connect(btImprimir2, &QPushButton::clicked, this, &TFormPagto::btImprimir2Click);
+    connect(btIncluir1, &QPushButton::clicked, this, &PurchasesWindow::btIncluir1Click);
+    connect(btAlterar1, &QPushButton::clicked, this, &PurchasesWindow::btAlterar1Click);
+    connect(btGravar1, &QPushButton::clicked, this, &PurchasesWindow::btGravar1Click);
+    connect(btCancelar1, &QPushButton::clicked, this, &PurchasesWindow::btCancelar1Click);
+    connect(btExcluir1, &QPushButton::clicked, this, &PurchasesWindow::btExcluir1Click);
+    connect(btFilipeta, &QPushButton::clicked, this, &PurchasesWindow::btFilipetaClick);
+    connect(btImprimir1, &QPushButton::clicked, this, &PurchasesWindow::btImprimir1Click);
+    connect(btIncluir2, &QPushButton::clicked, this, &PurchasesWindow::btIncluir2Click);
+    connect(btAlterar2, &QPushButton::clicked, this, &PurchasesWindow::btAlterar2Click);
+    connect(btGravar2, &QPushButton::clicked, this, &PurchasesWindow::btGravar2Click);
+    connect(btCancelar2, &QPushButton::clicked, this, &PurchasesWindow::btCancelar2Click);
+    connect(btExcluir2, &QPushButton::clicked, this, &PurchasesWindow::btExcluir2Click);
+    connect(btImprimir2, &QPushButton::clicked, this, &PurchasesWindow::btImprimir2Click);
     Keys::enterMovesFocus(this);
     Scaling::apply(this);
 
@@ -249,9 +250,7 @@ TFormPagto::TFormPagto(QSqlDatabase db, int codCliente, QWidget *parent)
     while (ok && q.next())
         dbProdServ->addItem(q.value(QStringLiteral("DESCRICAO")).toString(),
                             q.value(QStringLiteral("CODPRODUTO")));
-    ok = ok && q.exec(QStringLiteral("Select * from Config"));
-    if (ok && q.next())
-        m_config = q.record();
+    ok = ok && ShopSettings::read(db, &m_config);
     QSqlQuery c(db);
     c.prepare(QStringLiteral("SELECT CLIENTE FROM Clientes WHERE CODCLIENTE = ?"));
     c.addBindValue(codCliente);
@@ -268,7 +267,7 @@ TFormPagto::TFormPagto(QSqlDatabase db, int codCliente, QWidget *parent)
     setEstado2(Estado::Repouso);
 }
 
-void TFormPagto::keyPressEvent(QKeyEvent *e) {
+void PurchasesWindow::keyPressEvent(QKeyEvent *e) {
     if (e->key() == Qt::Key_Escape) {
         close();
         return;
@@ -276,7 +275,7 @@ void TFormPagto::keyPressEvent(QKeyEvent *e) {
     QWidget::keyPressEvent(e);
 }
 
-void TFormPagto::atualizaSaldo() {
+void PurchasesWindow::atualizaSaldo() {
     double saldo = 0;
     QString error;
     if (m_ledger.balance(&saldo, &error))
@@ -284,7 +283,7 @@ void TFormPagto::atualizaSaldo() {
                          QStringLiteral(" pontos"));
 }
 
-void TFormPagto::setEstado1(Estado e) {
+void PurchasesWindow::setEstado1(Estado e) {
     m_estado1 = e;
     const bool rest = e == Estado::Repouso;
     for (QPushButton *b : {btIncluir1, btExcluir1, btAlterar1, btFilipeta, btImprimir1})
@@ -299,7 +298,7 @@ void TFormPagto::setEstado1(Estado e) {
         mostraLinha1();
 }
 
-void TFormPagto::setEstado2(Estado e) {
+void PurchasesWindow::setEstado2(Estado e) {
     m_estado2 = e;
     const bool rest = e == Estado::Repouso;
     for (QPushButton *b : {btIncluir2, btExcluir2, btAlterar2})
@@ -315,7 +314,7 @@ void TFormPagto::setEstado2(Estado e) {
         mostraLinha2();
 }
 
-void TFormPagto::mostraLinha1() {
+void PurchasesWindow::mostraLinha1() {
     if (m_estado1 != Estado::Repouso)
         return;
     const bool has = !m_vendas->isEmpty();
@@ -326,7 +325,7 @@ void TFormPagto::mostraLinha1() {
     selectData(dbForma1, has ? m_vendas->value(QStringLiteral("FORMAPAGTO")) : QVariant());
 }
 
-void TFormPagto::mostraLinha2() {
+void PurchasesWindow::mostraLinha2() {
     if (m_estado2 != Estado::Repouso)
         return;
     const bool has = !m_vendasProd->isEmpty();
@@ -338,8 +337,8 @@ void TFormPagto::mostraLinha2() {
     dbObs->setText(has ? m_vendasProd->text(QStringLiteral("OBS")) : QString());
 }
 
-bool TFormPagto::reaisPorPontoValido() {
-    if (m_config.value(QStringLiteral("PONTOS")).toDouble() > 0)
+bool PurchasesWindow::reaisPorPontoValido() {
+    if (m_config.pontos > 0)
         return true;
     MensagemErro(QStringLiteral("O valor em reais de um ponto não está configurado (deve ser "
                                 "maior que zero). Ajuste em Configurações do Sistema."),
@@ -349,7 +348,7 @@ bool TFormPagto::reaisPorPontoValido() {
 
 // ---- Purchases by value -------------------------------------------------------------
 
-void TFormPagto::btIncluir1Click() {
+void PurchasesWindow::btIncluir1Click() {
     setEstado1(Estado::Incluindo);
     dbData1->setDate(QDate::currentDate());
     dbAtendente1->setCurrentIndex(-1);
@@ -358,7 +357,7 @@ void TFormPagto::btIncluir1Click() {
     dbData1->setFocus();
 }
 
-void TFormPagto::btAlterar1Click() {
+void PurchasesWindow::btAlterar1Click() {
     if (m_vendas->isEmpty())
         return;
     m_numVenda1 = m_vendas->value(QStringLiteral("NUMVENDA")).toInt();
@@ -371,7 +370,7 @@ void TFormPagto::btAlterar1Click() {
     dbData1->setFocus();
 }
 
-void TFormPagto::btGravar1Click() {
+void PurchasesWindow::btGravar1Click() {
     dbValor1->interpretText();
     const bool novo = m_estado1 == Estado::Incluindo;
     if (novo) {
@@ -398,7 +397,7 @@ void TFormPagto::btGravar1Click() {
     r.codFunc = dbAtendente1->currentData().toString();
     r.valor = dbValor1->value();
     r.formaPagto = dbForma1->currentData().toString();
-    const double rpp = m_config.value(QStringLiteral("PONTOS")).toDouble();
+    const double rpp = m_config.pontos;
     QString error;
     int num = m_numVenda1;
     const bool ok =
@@ -419,12 +418,12 @@ void TFormPagto::btGravar1Click() {
         imprimeFilipeta(num, true);
 }
 
-void TFormPagto::btCancelar1Click() {
+void PurchasesWindow::btCancelar1Click() {
     setEstado1(Estado::Repouso);
     dbData1->setFocus();
 }
 
-void TFormPagto::btExcluir1Click() {
+void PurchasesWindow::btExcluir1Click() {
     if (m_vendas->isEmpty() || !ConfirmaExclusao(this))
         return;
     QString error;
@@ -438,7 +437,7 @@ void TFormPagto::btExcluir1Click() {
     emit clienteAlterado();
 }
 
-void TFormPagto::imprimeFilipeta(int numVenda, bool sempreRelatorio) {
+void PurchasesWindow::imprimeFilipeta(int numVenda, bool sempreRelatorio) {
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("SELECT v.PONTOS, c.CLIENTE, c.PONTOS AS SALDO FROM Vendas v JOIN "
                              "Clientes c ON c.CODCLIENTE = v.CODCLI WHERE v.NUMVENDA = ?"));
@@ -455,21 +454,18 @@ void TFormPagto::imprimeFilipeta(int numVenda, bool sempreRelatorio) {
     d.saldo = q.value(2).toDouble();
     d.momento = QDateTime::currentDateTime();
     d.numerosSimples = false;
-    ImprimeFilipeta(d,
-                    sempreRelatorio
-                        ? SaidaFilipeta::Relatorio
-                        : saidaPorTipo(m_config.value(QStringLiteral("TIPOIMPRESSORA")).toString()),
-                    this);
+    ImprimeFilipeta(
+        d, sempreRelatorio ? SaidaFilipeta::Relatorio : saidaPorTipo(m_config.tipoImpressora),
+        this);
 }
 
-void TFormPagto::btFilipetaClick() {
-    if (m_config.value(QStringLiteral("FILIPETA")).toString() != QStringLiteral("S") ||
-        m_vendas->isEmpty())
+void PurchasesWindow::btFilipetaClick() {
+    if (m_config.filipeta != QStringLiteral("S") || m_vendas->isEmpty())
         return;
     imprimeFilipeta(m_vendas->value(QStringLiteral("NUMVENDA")).toInt(), false);
 }
 
-void TFormPagto::extrato(bool financeiro) {
+void PurchasesWindow::extrato(bool financeiro) {
     const Extratos::Tipo tipo = financeiro ? Extratos::Tipo::Financeiro : Extratos::Tipo::Produtos;
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("SELECT * FROM Clientes WHERE CODCLIENTE = ?"));
@@ -484,20 +480,17 @@ void TFormPagto::extrato(bool financeiro) {
         ErroGeral(error, this);
         return;
     }
-    Report::preview(
-        Report::layOut(Extratos::definicao(tipo, q.record(),
-                                           m_config.value(QStringLiteral("EMPRESA")).toString()),
-                       rows),
-        this);
+    Report::preview(Report::layOut(Extratos::definicao(tipo, q.record(), m_config.empresa), rows),
+                    this);
 }
 
-void TFormPagto::btImprimir1Click() {
+void PurchasesWindow::btImprimir1Click() {
     extrato(true);
 }
 
 // ---- Purchases by product or service --------------------------------------------------
 
-void TFormPagto::btIncluir2Click() {
+void PurchasesWindow::btIncluir2Click() {
     setEstado2(Estado::Incluindo);
     dbData2->setDate(QDate::currentDate());
     dbAtendente2->setCurrentIndex(-1);
@@ -507,7 +500,7 @@ void TFormPagto::btIncluir2Click() {
     dbData2->setFocus();
 }
 
-void TFormPagto::btAlterar2Click() {
+void PurchasesWindow::btAlterar2Click() {
     if (m_vendasProd->isEmpty())
         return;
     m_numVenda2 = m_vendasProd->value(QStringLiteral("NUMVENDA")).toInt();
@@ -522,7 +515,7 @@ void TFormPagto::btAlterar2Click() {
     dbData2->setFocus();
 }
 
-void TFormPagto::btGravar2Click() {
+void PurchasesWindow::btGravar2Click() {
     dbQtde->interpretText();
     const bool novo = m_estado2 == Estado::Incluindo;
     if (novo) {
@@ -564,12 +557,12 @@ void TFormPagto::btGravar2Click() {
     dbData2->setFocus();
 }
 
-void TFormPagto::btCancelar2Click() {
+void PurchasesWindow::btCancelar2Click() {
     setEstado2(Estado::Repouso);
     dbData2->setFocus();
 }
 
-void TFormPagto::btExcluir2Click() {
+void PurchasesWindow::btExcluir2Click() {
     if (m_vendasProd->isEmpty() || !ConfirmaExclusao(this))
         return;
     QString error;
@@ -583,6 +576,6 @@ void TFormPagto::btExcluir2Click() {
     emit clienteAlterado();
 }
 
-void TFormPagto::btImprimir2Click() {
+void PurchasesWindow::btImprimir2Click() {
     extrato(false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/shopsettings.h"
+
 #include "domain/points/purchasesledger.h"
 
 #include <QSqlRecord>
@@ -16,10 +18,10 @@ class QSpinBox;
 class QTableView;
 
 // "Compras": one customer's purchases by value and by product or service.
-class TFormPagto : public QWidget {
+class PurchasesWindow : public QWidget {
     Q_OBJECT
   public:
-    TFormPagto(QSqlDatabase db, int codCliente, QWidget *parent = nullptr);
+    PurchasesWindow(QSqlDatabase db, int codCliente, QWidget *parent = nullptr);
 
     QLabel *lblNome = nullptr;
     QLabel *lblData = nullptr;
@@ -80,7 +82,7 @@ class TFormPagto : public QWidget {
     QSqlDatabase m_db;
     int m_cliente;
     PurchasesLedger m_ledger;
-    QSqlRecord m_config;
+    ShopSettings m_config;
     DataSet *m_vendas = nullptr;
     DataSet *m_vendasProd = nullptr;
     Estado m_estado1 = Estado::Repouso;

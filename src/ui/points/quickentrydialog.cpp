@@ -4,6 +4,7 @@
 
 #include "db/database.h"
 #include "db/flags.h"
+#include "db/shopsettings.h"
 #include "foundation/formats.h"
 #include "ui/kit/forms.h"
 #include "ui/kit/keys.h"
@@ -33,7 +34,8 @@ const QString EmptyCpf = QStringLiteral("   .   .   -  ");
 const QString BlankName = QString(30, u' ');
 } // namespace
 
-TFormLancPontos::TFormLancPontos(QSqlDatabase db, QWidget *parent) : QDialog(parent), m_entry(db) {
+QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, QWidget *parent)
+    : QDialog(parent), m_entry(db) {
     setObjectName(QStringLiteral("FormLancPontos"));
     setWindowTitle(QStringLiteral("Lançamento de Pontos"));
     auto *lay = new QVBoxLayout(this);
@@ -134,8 +136,8 @@ TFormLancPontos::TFormLancPontos(QSqlDatabase db, QWidget *parent) : QDialog(par
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    connect(btConfirmar, &QPushButton::clicked, this, &TFormLancPontos::btConfirmarClick);
-    connect(btNovaProcura, &QPushButton::clicked, this, &TFormLancPontos::btNovaProcuraClick);
+    connect(btConfirmar, &QPushButton::clicked, this, &QuickEntryDialog::btConfirmarClick);
+    connect(btNovaProcura, &QPushButton::clicked, this, &QuickEntryDialog::btNovaProcuraClick);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
     for (QWidget *w : {static_cast<QWidget *>(edCartao), static_cast<QWidget *>(edCartaoAdicional),
                        static_cast<QWidget *>(edCPF), static_cast<QWidget *>(edTel),
@@ -147,11 +149,9 @@ TFormLancPontos::TFormLancPontos(QSqlDatabase db, QWidget *parent) : QDialog(par
     QSqlQuery q(db);
     QStringList names;
     QString error;
-    bool ok = q.exec(QStringLiteral("Select * from Config"));
-    if (ok && q.next()) {
-        m_config = q.record();
-        m_reaisPorPonto = m_config.value(QStringLiteral("PONTOS")).toDouble();
-    }
+    bool ok = ShopSettings::read(db, &m_config);
+    if (ok)
+        m_reaisPorPonto = m_config.pontos;
     QSqlQuery qa(db);
     ok = ok && qa.exec(QStringLiteral("Select * from Funcionarios order by FUNCIONARIO"));
     while (ok && qa.next())
@@ -173,12 +173,12 @@ TFormLancPontos::TFormLancPontos(QSqlDatabase db, QWidget *parent) : QDialog(par
     btNovaProcuraClick();
 }
 
-QWidget *TFormLancPontos::searchBox(int i) const {
+QWidget *QuickEntryDialog::searchBox(int i) const {
     QWidget *boxes[] = {edCartao, edCartaoAdicional, edCPF, edTel, ComboCli};
     return boxes[(i + 5) % 5];
 }
 
-bool TFormLancPontos::eventFilter(QObject *obj, QEvent *ev) {
+bool QuickEntryDialog::eventFilter(QObject *obj, QEvent *ev) {
     auto *w = qobject_cast<QWidget *>(obj);
     if (ev->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(ev);
@@ -221,7 +221,7 @@ bool TFormLancPontos::eventFilter(QObject *obj, QEvent *ev) {
     return QDialog::eventFilter(obj, ev);
 }
 
-void TFormLancPontos::keyPressEvent(QKeyEvent *e) {
+void QuickEntryDialog::keyPressEvent(QKeyEvent *e) {
     switch (e->key()) {
     case Qt::Key_F12:
         btConfirmarClick();
@@ -237,7 +237,7 @@ void TFormLancPontos::keyPressEvent(QKeyEvent *e) {
     }
 }
 
-void TFormLancPontos::procura(PurchaseEntry::Key key) {
+void QuickEntryDialog::procura(PurchaseEntry::Key key) {
     QString typed;
     QWidget *box = nullptr;
     QString notFound;
@@ -283,7 +283,7 @@ void TFormLancPontos::procura(PurchaseEntry::Key key) {
     mostraCliente(*c);
 }
 
-void TFormLancPontos::mostraCliente(const QSqlRecord &c) {
+void QuickEntryDialog::mostraCliente(const QSqlRecord &c) {
     m_cliente = c;
     edCartao->setText(c.value(QStringLiteral("CODCLIENTE")).toString());
     edCartaoAdicional->setText(c.value(QStringLiteral("CARTAOADICIONAL")).toString());
@@ -307,13 +307,13 @@ void TFormLancPontos::mostraCliente(const QSqlRecord &c) {
         ComboAtend->showPopup();
 }
 
-void TFormLancPontos::dbValorExit() {
+void QuickEntryDialog::dbValorExit() {
     dbValor->interpretText();
     m_pontos = m_reaisPorPonto > 0 ? PurchaseEntry::points(dbValor->value(), m_reaisPorPonto) : 0;
     dbPontos->setText(Formats::formatFloat(m_pontos, QStringLiteral(",0.00;-,0.00")));
 }
 
-void TFormLancPontos::btConfirmarClick() {
+void QuickEntryDialog::btConfirmarClick() {
     if (!m_ready)
         return;
     // The points follow the value even when F12 is pressed without leaving Valor.
@@ -365,7 +365,7 @@ void TFormLancPontos::btConfirmarClick() {
             ErroGeral(error, this);
             return;
         }
-        if (m_config.value(QStringLiteral("FILIPETA")).toString() == QStringLiteral("S")) {
+        if (m_config.filipeta == QStringLiteral("S")) {
             // A voucher that cannot be printed is reported by the printing itself; the
             // purchase stays stored.
             DadosFilipeta v;
@@ -376,14 +376,13 @@ void TFormLancPontos::btConfirmarClick() {
             v.saldo = saldo;
             v.momento = p.when;
             v.numerosSimples = true;
-            ImprimeFilipeta(
-                v, saidaPorTipo(m_config.value(QStringLiteral("TIPOIMPRESSORA")).toString()), this);
+            ImprimeFilipeta(v, saidaPorTipo(m_config.tipoImpressora), this);
         }
     }
     btNovaProcuraClick();
 }
 
-void TFormLancPontos::btNovaProcuraClick() {
+void QuickEntryDialog::btNovaProcuraClick() {
     edCartao->clear();
     edCartaoAdicional->clear();
     edCPF->clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/shopsettings.h"
+
 #include "domain/points/purchaseentry.h"
 
 #include <QDialog>
@@ -13,10 +15,10 @@ class QLineEdit;
 class QPushButton;
 
 // "Lançamento de Pontos": the counter window that stores a purchase and its points.
-class TFormLancPontos : public QDialog {
+class QuickEntryDialog : public QDialog {
     Q_OBJECT
   public:
-    TFormLancPontos(QSqlDatabase db, QWidget *parent = nullptr);
+    QuickEntryDialog(QSqlDatabase db, QWidget *parent = nullptr);
 
     QLineEdit *edCartao = nullptr;
     QLineEdit *edCartaoAdicional = nullptr;
@@ -50,7 +52,7 @@ class TFormLancPontos : public QDialog {
     QWidget *searchBox(int i) const;
 
     PurchaseEntry m_entry;
-    QSqlRecord m_config;
+    ShopSettings m_config;
     bool m_ready = false;
     double m_reaisPorPonto = 0;
     QList<QPair<QString, QString>> m_atendentes; // (name, code)

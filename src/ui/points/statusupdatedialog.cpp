@@ -1,5 +1,6 @@
 #include "ui/points/statusupdatedialog.h"
 
+#include "db/shopsettings.h"
 #include "ui/kit/forms.h"
 #include "ui/kit/messageboxes.h"
 
@@ -11,7 +12,8 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-TFormAtualiza::TFormAtualiza(QSqlDatabase db, QWidget *parent) : QDialog(parent), m_db(db) {
+StatusUpdateDialog::StatusUpdateDialog(QSqlDatabase db, QWidget *parent)
+    : QDialog(parent), m_db(db) {
     setObjectName(QStringLiteral("FormAtualiza"));
     setWindowTitle(QStringLiteral("Atualização do Status dos Clientes [Ativo/Inativo]"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -37,20 +39,19 @@ TFormAtualiza::TFormAtualiza(QSqlDatabase db, QWidget *parent) : QDialog(parent)
         Forms::button(buttons, QStringLiteral("&Iniciar"), QStringLiteral("btIniciar"), this);
     btFechar = Forms::button(buttons, QStringLiteral("Fechar"), QStringLiteral("btFechar"), this);
     lay->addLayout(buttons);
-    connect(btIniciar, &QPushButton::clicked, this, &TFormAtualiza::btIniciarClick);
+    connect(btIniciar, &QPushButton::clicked, this, &StatusUpdateDialog::btIniciarClick);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
 
     QString error;
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("Select * from Config")) || !m_customers.load(m_db, &error)) {
+    ShopSettings settings;
+    if (!ShopSettings::read(m_db, &settings) || !m_customers.load(m_db, &error)) {
         RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao, this);
         return;
     }
-    if (q.next())
-        m_meses = q.value(QStringLiteral("MESESINATIVOS")).toInt();
+    m_meses = settings.mesesInativos;
 }
 
-void TFormAtualiza::btIniciarClick() {
+void StatusUpdateDialog::btIniciarClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BarraProgresso->setRange(0, int(m_customers.codes.size()));
     BarraProgresso->setValue(0);

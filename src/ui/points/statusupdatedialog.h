@@ -1,7 +1,6 @@
 #pragma once
 
 #include "domain/points/pointsmaintenance.h"
-#include "ui/shell/mainwindow.h"
 
 #include <QDialog>
 
@@ -10,10 +9,10 @@ class QPushButton;
 
 // "Atualização do Status dos Clientes [Ativo/Inativo]": marks every customer active or
 // inactive from the last purchase and the settings' inactivity months.
-class TFormAtualiza : public QDialog {
+class StatusUpdateDialog : public QDialog {
     Q_OBJECT
   public:
-    TFormAtualiza(QSqlDatabase db, QWidget *parent = nullptr);
+    StatusUpdateDialog(QSqlDatabase db, QWidget *parent = nullptr);
     // The day the run counts from (tests set it; today otherwise).
     QDate today = QDate::currentDate();
 
@@ -27,5 +26,4 @@ class TFormAtualiza : public QDialog {
     QSqlDatabase m_db;
     PointsMaintenance::Customers m_customers;
     int m_meses = 0;
-    ToolbarHider m_toolbar;
 };

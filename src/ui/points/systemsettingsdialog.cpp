@@ -1,7 +1,6 @@
 #include "ui/points/systemsettingsdialog.h"
 
 #include "db/database.h"
-#include "db/dm.h"
 #include "domain/points/configrow.h"
 #include "foundation/formats.h"
 #include "ui/kit/keys.h"
@@ -49,13 +48,12 @@ const Field faixas[] = {
 };
 } // namespace
 
-TFormConfig::TFormConfig(QWidget *parent) : QDialog(parent) {
+SystemSettingsDialog::SystemSettingsDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormConfig"));
     setWindowTitle(QStringLiteral("Configurações do sistema"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    m_row = std::make_unique<ConfigRow>(DM().Conexao());
-    QSqlDatabase db = DM().Conexao();
+    m_row = std::make_unique<ConfigRow>(db);
 
     auto *lay = new QGridLayout(this);
     auto add = [&](QFormLayout *form, const Field &f) {
@@ -135,7 +133,7 @@ TFormConfig::TFormConfig(QWidget *parent) : QDialog(parent) {
         buttons->addWidget(b);
     }
     lay->addLayout(buttons, 3, 0, 1, 2);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormConfig::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &SystemSettingsDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     Keys::enterMovesFocus(this);
 
@@ -162,9 +160,9 @@ TFormConfig::TFormConfig(QWidget *parent) : QDialog(parent) {
     setFixedSize(sizeHint());
 }
 
-TFormConfig::~TFormConfig() = default;
+SystemSettingsDialog::~SystemSettingsDialog() = default;
 
-void TFormConfig::BitBtn1Click() {
+void SystemSettingsDialog::BitBtn1Click() {
     if (!m_loaded)
         return;
     double pontos = 0;

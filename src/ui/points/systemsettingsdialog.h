@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QSqlDatabase>
 #include <memory>
 
 class ConfigRow;
@@ -11,11 +12,11 @@ class QPlainTextEdit;
 class QPushButton;
 
 // "Configurações do sistema": the programme's rules and the shop's data.
-class TFormConfig : public QDialog {
+class SystemSettingsDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormConfig(QWidget *parent = nullptr);
-    ~TFormConfig() override;
+    explicit SystemSettingsDialog(QSqlDatabase db, QWidget *parent = nullptr);
+    ~SystemSettingsDialog() override;
     // False when the settings row could not be read (the message has been shown).
     bool carregado() const { return m_loaded; }
 

@@ -3,7 +3,6 @@
 #include "db/dataset.h"
 #include "foundation/formats.h"
 #include "ui/kit/messageboxes.h"
-#include "ui/redemption/redemptionbypointswindow.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -14,9 +13,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFormIncResgate::TFormIncResgate(TFormResgPontos *janela, const QDateTime &when)
-    : IncResgateDialog(janela->brindes(), QStringLiteral("DESCRICAO"), janela), m_janela(janela),
-      m_when(when) {
+PointsRedemptionDialog::PointsRedemptionDialog(DataSet *gifts, QSqlDatabase db, int codCliente,
+                                               double saldo, const QDateTime &when, QWidget *parent)
+    : IncResgateDialog(gifts, QStringLiteral("DESCRICAO"), parent), m_db(db),
+      m_codCliente(codCliente), m_saldo(saldo), m_when(when) {
     setObjectName(QStringLiteral("FormIncResgate"));
     dbPontos = new QLineEdit(this);
     dbPontos->setObjectName(QStringLiteral("dbPontos"));
@@ -37,11 +37,11 @@ TFormIncResgate::TFormIncResgate(TFormResgPontos *janela, const QDateTime &when)
         mostraPontos();
         mostraTotal();
     });
-    connect(dbQtde, &QLineEdit::editingFinished, this, &TFormIncResgate::mostraTotal);
+    connect(dbQtde, &QLineEdit::editingFinished, this, &PointsRedemptionDialog::mostraTotal);
     dbBrinde->setFocus();
 }
 
-void TFormIncResgate::mostraPontos() {
+void PointsRedemptionDialog::mostraPontos() {
     if (!giftChosen()) {
         dbPontos->clear();
         return;
@@ -50,7 +50,7 @@ void TFormIncResgate::mostraPontos() {
         m_gifts->valueAt(dbBrinde->currentIndex(), QStringLiteral("PONTOS")).toDouble())));
 }
 
-void TFormIncResgate::mostraTotal() {
+void PointsRedemptionDialog::mostraTotal() {
     if (!giftChosen())
         return;
     const double pontos = RedemptionByPoints::pontosPorUnidade(
@@ -58,12 +58,12 @@ void TFormIncResgate::mostraTotal() {
     dbTotal->setText(Formats::plain(pontos * double(qtde())));
 }
 
-void TFormIncResgate::btResgatarClick() {
+void PointsRedemptionDialog::btResgatarClick() {
     using C = RedemptionByPoints::Check;
     const int row = dbBrinde->currentIndex();
     const double pontosBrinde =
         giftChosen() ? m_gifts->valueAt(row, QStringLiteral("PONTOS")).toDouble() : 0;
-    const C c = RedemptionByPoints::check(giftChosen(), qtde(), m_janela->saldo(), pontosBrinde);
+    const C c = RedemptionByPoints::check(giftChosen(), qtde(), m_saldo, pontosBrinde);
     if (c != C::Ok) {
         RotinasGerais::MensagemErro(RedemptionByPoints::message(c), this);
         (c == C::NoGift || c == C::ZeroPoints ? static_cast<QWidget *>(dbBrinde) : dbQtde)
@@ -76,17 +76,17 @@ void TFormIncResgate::btResgatarClick() {
     r.pontosBrinde = pontosBrinde;
     r.qtde = qtde();
     r.when = m_when;
-    RedemptionByPoints rules(m_janela->clientes()->database(), m_janela->codCliente());
+    RedemptionByPoints rules(m_db, m_codCliente);
     double novoSaldo = 0;
     QString error;
     switch (rules.redeem(r, &novoSaldo, &error)) {
     case RedemptionByPoints::Outcome::Done:
-        m_janela->atualiza(novoSaldo);
+        emit resgatado(novoSaldo);
         accept();
         return;
     case RedemptionByPoints::Outcome::BalanceGone:
         // Another workstation spent the points: show the balance as it is now.
-        m_janela->releSaldo();
+        emit saldoEsgotado();
         RotinasGerais::MensagemErro(RedemptionByPoints::message(C::NotEnough), this);
         dbQtde->setFocus();
         return;

@@ -3,22 +3,32 @@
 #include "domain/redemption/redemptionbypoints.h"
 #include "ui/redemption/redemptionwindow.h"
 
-class TFormResgPontos;
-
 // "Resgatar Brindes!": the gift and the quantity of one redemption by points.
-class TFormIncResgate : public IncResgateDialog {
+class PointsRedemptionDialog : public IncResgateDialog {
     Q_OBJECT
   public:
-    TFormIncResgate(TFormResgPontos *janela, const QDateTime &when);
+    // gifts: the window's list; saldo: the customer's balance as the window shows it.
+    PointsRedemptionDialog(DataSet *gifts, QSqlDatabase db, int codCliente, double saldo,
+                           const QDateTime &when, QWidget *parent);
+    // The balance read again after another workstation spent points.
+    void setSaldo(double saldo) { m_saldo = saldo; }
 
     QLineEdit *dbPontos = nullptr;
     QLineEdit *dbTotal = nullptr;
 
     void btResgatarClick() override;
 
+  signals:
+    // The redemption is stored; the customer's new balance.
+    void resgatado(double novoSaldo);
+    // Another workstation spent the points: the window reads the balance again.
+    void saldoEsgotado();
+
   private:
     void mostraPontos();
     void mostraTotal();
-    TFormResgPontos *m_janela;
+    QSqlDatabase m_db;
+    int m_codCliente;
+    double m_saldo;
     QDateTime m_when;
 };

@@ -2,7 +2,7 @@
 
 #include "domain/redemption/redemptionbypoints.h"
 
-TFormBrindesPromo::TFormBrindesPromo(QSqlDatabase db, QWidget *volta, QWidget *parent)
+PromotionalGiftsWindow::PromotionalGiftsWindow(QSqlDatabase db, QWidget *volta, QWidget *parent)
     : PromoWindow(db, QStringLiteral("Brindes promocionais!"), RedemptionByPoints::promoSql(),
                   {{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), {}},
                    {QStringLiteral("PONTOS"), QStringLiteral("Pontos"), Redemption::numero,

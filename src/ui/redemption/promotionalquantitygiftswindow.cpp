@@ -2,7 +2,8 @@
 
 #include "domain/redemption/redemptionbyquantities.h"
 
-TFormBrindesPromo2::TFormBrindesPromo2(QSqlDatabase db, QWidget *volta, QWidget *parent)
+PromotionalQuantityGiftsWindow::PromotionalQuantityGiftsWindow(QSqlDatabase db, QWidget *volta,
+                                                               QWidget *parent)
     : PromoWindow(
           db, QStringLiteral("Birndes promocionais!"), RedemptionByQuantities::promoSql(),
           {{QStringLiteral("DESCRICAO"), QStringLiteral("Brinde"), {}},

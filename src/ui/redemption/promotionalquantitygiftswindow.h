@@ -3,8 +3,9 @@
 #include "ui/redemption/redemptionwindow.h"
 
 // "Birndes promocionais!": every active quantity gift, whatever was accumulated.
-class TFormBrindesPromo2 : public PromoWindow {
+class PromotionalQuantityGiftsWindow : public PromoWindow {
     Q_OBJECT
   public:
-    TFormBrindesPromo2(QSqlDatabase db, QWidget *volta = nullptr, QWidget *parent = nullptr);
+    PromotionalQuantityGiftsWindow(QSqlDatabase db, QWidget *volta = nullptr,
+                                   QWidget *parent = nullptr);
 };

@@ -3,7 +3,6 @@
 #include "db/dataset.h"
 #include "foundation/formats.h"
 #include "ui/kit/messageboxes.h"
-#include "ui/redemption/redemptionbyquantitieswindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -14,9 +13,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFormIncResgate2::TFormIncResgate2(TFormResgPontos2 *janela, const QDateTime &when)
-    : IncResgateDialog(janela->brindes(), QStringLiteral("BRINDE"), janela), m_janela(janela),
-      m_when(when) {
+QuantitiesRedemptionDialog::QuantitiesRedemptionDialog(DataSet *gifts, QSqlDatabase db,
+                                                       int codCliente,
+                                                       std::function<int(int)> acumulado,
+                                                       const QDateTime &when, QWidget *parent)
+    : IncResgateDialog(gifts, QStringLiteral("BRINDE"), parent), m_db(db), m_codCliente(codCliente),
+      m_acumulado(std::move(acumulado)), m_when(when) {
     setObjectName(QStringLiteral("FormIncResgate2"));
     finish();
     setTabOrder(dbBrinde, dbQtde);
@@ -25,7 +27,7 @@ TFormIncResgate2::TFormIncResgate2(TFormResgPontos2 *janela, const QDateTime &wh
     dbBrinde->setFocus();
 }
 
-void TFormIncResgate2::btResgatarClick() {
+void QuantitiesRedemptionDialog::btResgatarClick() {
     using C = RedemptionByQuantities::Check;
     const int row = dbBrinde->currentIndex();
     RedemptionByQuantities::Redemption r;
@@ -36,24 +38,24 @@ void TFormIncResgate2::btResgatarClick() {
     }
     r.qtde = qtde();
     r.when = m_when;
-    const C c = RedemptionByQuantities::check(giftChosen(), r.qtde, r.custo,
-                                              m_janela->acumuladoDe(r.codProduto));
+    const C c =
+        RedemptionByQuantities::check(giftChosen(), r.qtde, r.custo, m_acumulado(r.codProduto));
     if (c != C::Ok) {
         RotinasGerais::MensagemErro(RedemptionByQuantities::message(c), this);
         (c == C::NoGift ? static_cast<QWidget *>(dbBrinde) : dbQtde)->setFocus();
         return;
     }
-    RedemptionByQuantities rules(m_janela->clientes()->database(), m_janela->codCliente());
+    RedemptionByQuantities rules(m_db, m_codCliente);
     int restante = 0;
     QString error;
     switch (rules.redeem(r, &restante, &error)) {
     case RedemptionByQuantities::Outcome::Done:
-        m_janela->atualiza(r.idBrinde, r.custo, restante);
+        emit resgatado(r.idBrinde, r.custo, restante);
         accept();
         return;
     case RedemptionByQuantities::Outcome::NotEnough:
         // Another workstation used the quantities: show them as they are now.
-        m_janela->releAcumulado();
+        emit acumuladoEsgotado();
         RotinasGerais::MensagemErro(RedemptionByQuantities::message(C::NotEnough), this);
         dbQtde->setFocus();
         return;

@@ -3,16 +3,26 @@
 #include "domain/redemption/redemptionbyquantities.h"
 #include "ui/redemption/redemptionwindow.h"
 
-class TFormResgPontos2;
-
 // "Resgatar Brindes!": the gift and the quantity of one redemption by quantities.
-class TFormIncResgate2 : public IncResgateDialog {
+class QuantitiesRedemptionDialog : public IncResgateDialog {
     Q_OBJECT
   public:
-    TFormIncResgate2(TFormResgPontos2 *janela, const QDateTime &when);
+    // gifts: the window's list; acumulado: what the customer has accumulated of a product,
+    // as the window shows it.
+    QuantitiesRedemptionDialog(DataSet *gifts, QSqlDatabase db, int codCliente,
+                               std::function<int(int codProduto)> acumulado, const QDateTime &when,
+                               QWidget *parent);
     void btResgatarClick() override;
 
+  signals:
+    // The redemption is stored.
+    void resgatado(int idBrinde, int custo, int restante);
+    // Another workstation used the quantities: the window reads them again.
+    void acumuladoEsgotado();
+
   private:
-    TFormResgPontos2 *m_janela;
+    QSqlDatabase m_db;
+    int m_codCliente;
+    std::function<int(int)> m_acumulado;
     QDateTime m_when;
 };

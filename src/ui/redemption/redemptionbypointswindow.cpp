@@ -22,7 +22,8 @@ namespace {
 const Qt::Alignment Centro = Qt::AlignCenter;
 }
 
-TFormResgPontos::TFormResgPontos(DataSet *clientes, QWidget *volta, QWidget *parent)
+RedemptionByPointsWindow::RedemptionByPointsWindow(DataSet *clientes, QWidget *volta,
+                                                   QWidget *parent)
     : RedemptionWindow(clientes, volta, QStringLiteral("Resgatar Brindes :: Por Pontos"), parent) {
     setObjectName(QStringLiteral("FormResgPontos"));
     const QSqlDatabase db = clientes->database();
@@ -67,8 +68,8 @@ TFormResgPontos::TFormResgPontos(DataSet *clientes, QWidget *volta, QWidget *par
     connect(m_brindes, &DataSet::currentChanged, this,
             [this] { memoBrinde->setPlainText(m_brindes->text(QStringLiteral("OBS"))); });
     // The balance follows the shared customer row while it is this customer's.
-    connect(clientes, &DataSet::currentChanged, this, &TFormResgPontos::mostraSaldo);
-    connect(clientes, &DataSet::rowChanged, this, &TFormResgPontos::mostraSaldo);
+    connect(clientes, &DataSet::currentChanged, this, &RedemptionByPointsWindow::mostraSaldo);
+    connect(clientes, &DataSet::rowChanged, this, &RedemptionByPointsWindow::mostraSaldo);
     // The list is built from the balance as stored now, not as read by the search.
     m_saldo = clientes->value(QStringLiteral("PONTOS")).toDouble();
     releSaldo();
@@ -80,13 +81,13 @@ TFormResgPontos::TFormResgPontos(DataSet *clientes, QWidget *volta, QWidget *par
     }
 }
 
-void TFormResgPontos::mostraSaldo() {
+void RedemptionByPointsWindow::mostraSaldo() {
     if (clienteAtual())
         m_saldo = clientes()->value(QStringLiteral("PONTOS")).toDouble();
     lblPontos->setText(Formats::formatFloat(m_saldo, QStringLiteral("###,###,##0.00")));
 }
 
-void TFormResgPontos::releSaldo() {
+void RedemptionByPointsWindow::releSaldo() {
     double stored = 0;
     if (RedemptionByPoints(clientes()->database(), codCliente()).saldoAtual(&stored, nullptr))
         m_saldo = stored;
@@ -94,22 +95,27 @@ void TFormResgPontos::releSaldo() {
     mostraSaldo();
 }
 
-bool TFormResgPontos::abreBrindes() {
+bool RedemptionByPointsWindow::abreBrindes() {
     return m_brindes->open(RedemptionByPoints::giftsSql(),
                            {RedemptionByPoints::saldoInteiro(saldo())});
 }
 
-void TFormResgPontos::btResgatarClick() {
+void RedemptionByPointsWindow::btResgatarClick() {
     if (m_brindes->isEmpty()) {
         MensagemErro(RedemptionByPoints::MsgSemBrindes, this);
         return;
     }
     m_f2 = QDateTime::currentDateTime();
-    TFormIncResgate d(this, m_f2);
+    PointsRedemptionDialog d(brindes(), clientes()->database(), codCliente(), saldo(), m_f2, this);
+    connect(&d, &PointsRedemptionDialog::resgatado, this, &RedemptionByPointsWindow::atualiza);
+    connect(&d, &PointsRedemptionDialog::saldoEsgotado, this, [this, &d] {
+        releSaldo();
+        d.setSaldo(saldo());
+    });
     runModal(&d);
 }
 
-void TFormResgPontos::atualiza(double novoSaldo) {
+void RedemptionByPointsWindow::atualiza(double novoSaldo) {
     m_saldo = novoSaldo;
     releCliente();
     mostraSaldo();
@@ -119,20 +125,20 @@ void TFormResgPontos::atualiza(double novoSaldo) {
     m_historico->first();
 }
 
-void TFormResgPontos::btPromocionaisClick() {
+void RedemptionByPointsWindow::btPromocionaisClick() {
     Redemption::minimiza(this);
     const QSqlDatabase db = clientes()->database();
-    abreJanela(QStringLiteral("TFormBrindesPromo"),
-               [db, this] { return new TFormBrindesPromo(db, this); });
+    abreJanela(kindOf<PromotionalGiftsWindow>(),
+               [db, this] { return new PromotionalGiftsWindow(db, this); });
 }
 
-void TFormResgPontos::btImprimirClick() {
+void RedemptionByPointsWindow::btImprimirClick() {
     Report::ListSource rows;
     QString error;
-    if (!TFormQRResgPontos::linhas(clientes()->database(), codCliente(), rows, &error)) {
+    if (!PointsRedemptionHistory::linhas(clientes()->database(), codCliente(), rows, &error)) {
         ErroGeral(error, this);
         return;
     }
-    const Report::Definition d = TFormQRResgPontos::definicao(nomeCliente(), rows);
+    const Report::Definition d = PointsRedemptionHistory::definicao(nomeCliente(), rows);
     mostraRelatorio(Report::layOut(d, rows));
 }

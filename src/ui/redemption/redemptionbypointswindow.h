@@ -5,13 +5,13 @@
 
 // "Resgatar Brindes :: Por Pontos": the gifts the current customer can afford now and
 // the customer's redemptions.
-class TFormResgPontos : public RedemptionWindow {
+class RedemptionByPointsWindow : public RedemptionWindow {
     Q_OBJECT
   public:
     // clientes: the search window's list, its current row the customer; volta: the
     // record window, maximised again when this one closes.
-    explicit TFormResgPontos(DataSet *clientes, QWidget *volta = nullptr,
-                             QWidget *parent = nullptr);
+    explicit RedemptionByPointsWindow(DataSet *clientes, QWidget *volta = nullptr,
+                                      QWidget *parent = nullptr);
 
     QLabel *lblPontos = nullptr;
     QPlainTextEdit *memoBrinde = nullptr; // the selected gift's notes

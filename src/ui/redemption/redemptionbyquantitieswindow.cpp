@@ -17,7 +17,8 @@
 
 using namespace RotinasGerais;
 
-TFormResgPontos2::TFormResgPontos2(DataSet *clientes, QWidget *volta, QWidget *parent)
+RedemptionByQuantitiesWindow::RedemptionByQuantitiesWindow(DataSet *clientes, QWidget *volta,
+                                                           QWidget *parent)
     : RedemptionWindow(clientes, volta, QStringLiteral("Resgate de Brindes :: Por produto/serviço"),
                        parent) {
     setObjectName(QStringLiteral("FormResgPontos2"));
@@ -65,30 +66,36 @@ TFormResgPontos2::TFormResgPontos2(DataSet *clientes, QWidget *volta, QWidget *p
     }
 }
 
-std::function<bool(const QSqlRecord &)> TFormResgPontos2::filtro() const {
+std::function<bool(const QSqlRecord &)> RedemptionByQuantitiesWindow::filtro() const {
     return [this](const QSqlRecord &r) {
         return !m_removidos.contains(r.value(QStringLiteral("IDBRINDE")).toInt());
     };
 }
 
-int TFormResgPontos2::acumuladoDe(int codProduto) const {
+int RedemptionByQuantitiesWindow::acumuladoDe(int codProduto) const {
     for (int i = 0; i < m_acumulado->count(); ++i)
         if (m_acumulado->valueAt(i, QStringLiteral("CODPRODUTO")).toInt() == codProduto)
             return m_acumulado->valueAt(i, QStringLiteral("QTDE")).toInt();
     return -1;
 }
 
-void TFormResgPontos2::btResgatarClick() {
+void RedemptionByQuantitiesWindow::btResgatarClick() {
     if (m_brindes->isEmpty()) {
         MensagemErro(RedemptionByQuantities::MsgSemBrindes, this);
         return;
     }
     m_f2 = QDateTime::currentDateTime();
-    TFormIncResgate2 d(this, m_f2);
+    QuantitiesRedemptionDialog d(
+        brindes(), clientes()->database(), codCliente(),
+        [this](int codProduto) { return acumuladoDe(codProduto); }, m_f2, this);
+    connect(&d, &QuantitiesRedemptionDialog::resgatado, this,
+            &RedemptionByQuantitiesWindow::atualiza);
+    connect(&d, &QuantitiesRedemptionDialog::acumuladoEsgotado, this,
+            &RedemptionByQuantitiesWindow::releAcumulado);
     runModal(&d);
 }
 
-void TFormResgPontos2::atualiza(int idBrinde, int custo, int restante) {
+void RedemptionByQuantitiesWindow::atualiza(int idBrinde, int custo, int restante) {
     if (restante == 0 || restante < custo) {
         m_removidos.insert(idBrinde);
         m_brindes->setFilter(filtro());
@@ -98,17 +105,17 @@ void TFormResgPontos2::atualiza(int idBrinde, int custo, int restante) {
     m_historico->first();
 }
 
-void TFormResgPontos2::releAcumulado() {
+void RedemptionByQuantitiesWindow::releAcumulado() {
     m_acumulado->refresh();
 }
 
-void TFormResgPontos2::btPromocionaisClick() {
+void RedemptionByQuantitiesWindow::btPromocionaisClick() {
     const QSqlDatabase db = clientes()->database();
-    abreJanela(QStringLiteral("TFormBrindesPromo2"),
-               [db, this] { return new TFormBrindesPromo2(db, this); });
+    abreJanela(kindOf<PromotionalQuantityGiftsWindow>(),
+               [db, this] { return new PromotionalQuantityGiftsWindow(db, this); });
 }
 
-void TFormResgPontos2::btImprimirClick() {
+void RedemptionByQuantitiesWindow::btImprimirClick() {
     const Report::DataSetSource rows(*m_historico);
-    mostraRelatorio(Report::layOut(TFormQRResgPontos2::definicao(nomeCliente()), rows));
+    mostraRelatorio(Report::layOut(QuantitiesRedemptionHistory::definicao(nomeCliente()), rows));
 }

@@ -8,11 +8,11 @@
 
 // "Resgate de Brindes :: Por produto/serviço": the current customer's accumulated
 // quantities, the gifts they pay for and the customer's redemptions.
-class TFormResgPontos2 : public RedemptionWindow {
+class RedemptionByQuantitiesWindow : public RedemptionWindow {
     Q_OBJECT
   public:
-    explicit TFormResgPontos2(DataSet *clientes, QWidget *volta = nullptr,
-                              QWidget *parent = nullptr);
+    explicit RedemptionByQuantitiesWindow(DataSet *clientes, QWidget *volta = nullptr,
+                                          QWidget *parent = nullptr);
 
     QTableView *GradeAcumulado = nullptr;
 

@@ -1,13 +1,13 @@
 #include "ui/redemption/redemptionwindow.h"
 
 #include "db/dataset.h"
+#include "db/shopsettings.h"
 #include "foundation/formats.h"
 #include "ui/kit/functionkeys.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/scaling.h"
 #include "ui/reports/reportpreviewdialog.h"
-#include "ui/shell/mainwindow.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -156,11 +156,11 @@ void RedemptionWindow::releCliente() {
 }
 
 bool RedemptionWindow::abreConfig() {
-    QSqlQuery q(m_clientes->database());
-    if (!q.exec(QStringLiteral("Select * from Config")))
+    ShopSettings settings;
+    if (!ShopSettings::read(m_clientes->database(), &settings))
         return false;
-    if (q.next())
-        memoObs->setPlainText(q.value(QStringLiteral("OBS")).toString());
+    if (settings.found)
+        memoObs->setPlainText(settings.obs);
     lblNome->setText(m_nome);
     return true;
 }
@@ -179,12 +179,7 @@ QTableView *RedemptionWindow::grade(const char *name, DataSet *data,
 
 QWidget *RedemptionWindow::abreJanela(const QString &kind,
                                       const std::function<QWidget *()> &create) {
-    if (TFormLumivar *m = FormLumivar())
-        return m->openChild(kind, create);
-    QWidget *w = create();
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    return w;
+    return WindowHost::openChildIn(m_host, kind, create);
 }
 
 // ---- IncResgateDialog ---------------------------------------------------------------

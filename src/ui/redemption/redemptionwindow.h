@@ -2,6 +2,7 @@
 
 #include "report/reportlayout.h"
 #include "ui/kit/datasetmodel.h"
+#include "ui/kit/windowhost.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -49,6 +50,8 @@ class RedemptionWindow : public QWidget {
     // Reads the customer's row of the shared list again (wherever the list stands),
     // so that the record and the search window show what a redemption changed.
     void releCliente();
+    // Where the window opens the promotional list (the main window); none: on its own.
+    void setHost(WindowHost *host) { m_host = host; }
     // Runs the dialog modally; tests replace it to drive the dialog.
     std::function<void(QDialog *)> runModal = [](QDialog *d) { d->exec(); };
     // Shows a prepared report; tests replace it to read the pages.
@@ -67,7 +70,7 @@ class RedemptionWindow : public QWidget {
     bool abreConfig();
     // A read-only grid over a data set.
     QTableView *grade(const char *name, DataSet *data, QList<DataSetModel::Column> columns);
-    // Opens a window of a kind as a child window of the main window (or on its own).
+    // Opens a window of a kind through the host (or on its own).
     QWidget *abreJanela(const QString &kind, const std::function<QWidget *()> &create);
 
     QHBoxLayout *m_header = nullptr;
@@ -76,6 +79,7 @@ class RedemptionWindow : public QWidget {
     QDateTime m_f2; // when F2 was pressed
 
   private:
+    WindowHost *m_host = nullptr;
     DataSet *m_clientes;
     int m_cod = 0;
     QString m_nome;

@@ -14,7 +14,7 @@
 
 using namespace RotinasGerais;
 
-TFormAniv::TFormAniv(QSqlDatabase db, QWidget *parent)
+BirthdaysWindow::BirthdaysWindow(QSqlDatabase db, QWidget *parent)
     : ReportWindow(QStringLiteral("FormAniv"), QStringLiteral("Aniversariantes do mês"), parent),
       m_db(db), m_aniv(std::make_unique<DataSet>(db, QStringLiteral("Aniversariantes"))) {
     btSelecionar =
@@ -51,9 +51,9 @@ TFormAniv::TFormAniv(QSqlDatabase db, QWidget *parent)
         ErroBox(MsgSemConexao, this);
 }
 
-TFormAniv::~TFormAniv() = default;
+BirthdaysWindow::~BirthdaysWindow() = default;
 
-void TFormAniv::btSelecionarClick() {
+void BirthdaysWindow::btSelecionarClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
     const bool ok = Aniversarios::selecionar(m_db, ComboMes->currentIndex() + 1, &error) &&
@@ -66,20 +66,20 @@ void TFormAniv::btSelecionarClick() {
     m_aniv->first();
 }
 
-void TFormAniv::btImprimirClick() {
+void BirthdaysWindow::btImprimirClick() {
     Report::QuerySource rows(m_db, Aniversarios::SelectRelatorio);
     QString error;
     if (!rows.open(&error)) {
         ErroBox(MsgSemConexao, this);
         return;
     }
-    visualizar(Report::layOut(TFormQRAniv::definicao(ComboMes->currentText()), rows));
+    visualizar(Report::layOut(BirthdaysList::definicao(ComboMes->currentText()), rows));
 }
 
-void TFormAniv::btEtiquetasClick() {
+void BirthdaysWindow::btEtiquetasClick() {
     if (!m_aniv->isOpen()) {
-        visualizar(TFormEtqAniv::layout(Report::ListSource()));
+        visualizar(BirthdaysLabels::layout(Report::ListSource()));
         return;
     }
-    visualizar(TFormEtqAniv::layout(Report::DataSetSource(*m_aniv)));
+    visualizar(BirthdaysLabels::layout(Report::DataSetSource(*m_aniv)));
 }

@@ -8,11 +8,11 @@ class QComboBox;
 
 // "Aniversariantes do mês": selects the customers born in a month and prints them as a
 // list or as labels.
-class TFormAniv : public ReportWindow {
+class BirthdaysWindow : public ReportWindow {
     Q_OBJECT
   public:
-    explicit TFormAniv(QSqlDatabase db, QWidget *parent = nullptr);
-    ~TFormAniv() override;
+    explicit BirthdaysWindow(QSqlDatabase db, QWidget *parent = nullptr);
+    ~BirthdaysWindow() override;
 
     QComboBox *ComboMes = nullptr;
     QAction *btSelecionar = nullptr;

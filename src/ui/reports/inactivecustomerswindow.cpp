@@ -11,7 +11,7 @@
 
 using namespace RotinasGerais;
 
-TFormCliInativos::TFormCliInativos(QSqlDatabase db, QWidget *parent)
+InactiveCustomersWindow::InactiveCustomersWindow(QSqlDatabase db, QWidget *parent)
     : ReportWindow(QStringLiteral("FormCliInativos"), QStringLiteral("Clientes Inativos"), parent),
       m_db(db), m_sel(std::make_unique<DataSet>(db, QStringLiteral("Clientes"))) {
     btSelecionar = addButton("btSelecionar", QStringLiteral("Selecionar"), {},
@@ -59,9 +59,9 @@ TFormCliInativos::TFormCliInativos(QSqlDatabase db, QWidget *parent)
         ErroBox(MsgSemConexao, this);
 }
 
-TFormCliInativos::~TFormCliInativos() = default;
+InactiveCustomersWindow::~InactiveCustomersWindow() = default;
 
-void TFormCliInativos::btSelecionarClick() {
+void InactiveCustomersWindow::btSelecionarClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = m_sel->open(ClientesPorData::SelectInativos,
                                 {ClientesPorData::corteInativos(hoje, m_meses)});
@@ -70,10 +70,10 @@ void TFormCliInativos::btSelecionarClick() {
         ErroGeral(m_sel->lastError(), this);
 }
 
-void TFormCliInativos::btImprimirClick() {
-    visualizar(Report::layOut(TFormQRCliInativos::definicao(), Report::DataSetSource(*m_sel)));
+void InactiveCustomersWindow::btImprimirClick() {
+    visualizar(Report::layOut(InactiveCustomersList::definicao(), Report::DataSetSource(*m_sel)));
 }
 
-void TFormCliInativos::btEtiquetasClick() {
-    visualizar(TETQCliInativos::layout(Report::DataSetSource(*m_sel)));
+void InactiveCustomersWindow::btEtiquetasClick() {
+    visualizar(InactiveCustomersLabels::layout(Report::DataSetSource(*m_sel)));
 }

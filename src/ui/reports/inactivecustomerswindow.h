@@ -7,11 +7,11 @@
 
 // "Clientes Inativos": the customers whose last purchase is older than the settings'
 // inactivity months, as a list or labels.
-class TFormCliInativos : public ReportWindow {
+class InactiveCustomersWindow : public ReportWindow {
     Q_OBJECT
   public:
-    explicit TFormCliInativos(QSqlDatabase db, QWidget *parent = nullptr);
-    ~TFormCliInativos() override;
+    explicit InactiveCustomersWindow(QSqlDatabase db, QWidget *parent = nullptr);
+    ~InactiveCustomersWindow() override;
 
     // The day the cut-off counts from (tests set it; today otherwise).
     QDate hoje = QDate::currentDate();

@@ -16,7 +16,7 @@
 
 using namespace RotinasGerais;
 
-TFormClientesNovos::TFormClientesNovos(QSqlDatabase db, QWidget *parent)
+NewCustomersWindow::NewCustomersWindow(QSqlDatabase db, QWidget *parent)
     : ReportWindow(QStringLiteral("FormClientesNovos"), QStringLiteral("Clientes novos"), parent),
       m_db(db), m_sel(std::make_unique<DataSet>(db, QStringLiteral("Clientes"))) {
     btSelecionar = addButton("btSelecionar", QStringLiteral("Selecionar"), {},
@@ -56,9 +56,9 @@ TFormClientesNovos::TFormClientesNovos(QSqlDatabase db, QWidget *parent)
     DataFim->setDate(QDate::currentDate());
 }
 
-TFormClientesNovos::~TFormClientesNovos() = default;
+NewCustomersWindow::~NewCustomersWindow() = default;
 
-void TFormClientesNovos::btSelecionarClick() {
+void NewCustomersWindow::btSelecionarClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok =
         m_sel->open(ClientesPorData::SelectNovos,
@@ -71,11 +71,11 @@ void TFormClientesNovos::btSelecionarClick() {
     edTotal->setText(Formats::formatFloat(m_sel->count(), QStringLiteral("#,##0")));
 }
 
-void TFormClientesNovos::btImprimirClick() {
-    visualizar(Report::layOut(TQRClientesNovos::definicao(DataInicio->date(), DataFim->date()),
+void NewCustomersWindow::btImprimirClick() {
+    visualizar(Report::layOut(NewCustomersList::definicao(DataInicio->date(), DataFim->date()),
                               Report::DataSetSource(*m_sel)));
 }
 
-void TFormClientesNovos::btEtiquetasClick() {
-    visualizar(TETQClientesNovos::layout(Report::DataSetSource(*m_sel)));
+void NewCustomersWindow::btEtiquetasClick() {
+    visualizar(NewCustomersLabels::layout(Report::DataSetSource(*m_sel)));
 }

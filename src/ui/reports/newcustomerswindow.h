@@ -8,11 +8,11 @@ class DateField;
 class QLineEdit;
 
 // "Clientes novos": the customers registered within a period, as a list or labels.
-class TFormClientesNovos : public ReportWindow {
+class NewCustomersWindow : public ReportWindow {
     Q_OBJECT
   public:
-    explicit TFormClientesNovos(QSqlDatabase db, QWidget *parent = nullptr);
-    ~TFormClientesNovos() override;
+    explicit NewCustomersWindow(QSqlDatabase db, QWidget *parent = nullptr);
+    ~NewCustomersWindow() override;
 
     DateField *DataInicio = nullptr;
     DateField *DataFim = nullptr;

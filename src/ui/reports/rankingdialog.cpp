@@ -35,7 +35,7 @@ QString points(const QVariant &v) {
 }
 } // namespace
 
-TFormRanking::TFormRanking(QSqlDatabase db, QWidget *parent) : QDialog(parent), m_db(db) {
+RankingDialog::RankingDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent), m_db(db) {
     setObjectName(QStringLiteral("FormRanking"));
     setWindowTitle(QStringLiteral("Ranking de Clientes"));
     visualizar = Report::previewIn(this);
@@ -122,9 +122,9 @@ TFormRanking::TFormRanking(QSqlDatabase db, QWidget *parent) : QDialog(parent), 
     grid(GradePontos, "GradePontos", m_pontos.get(), m_modelPontos, QStringLiteral("Pontos"),
          QStringLiteral("PONTOS"), &points);
 
-    connect(rbTM, &QRadioButton::toggled, this, &TFormRanking::tipoChanged);
-    connect(btCalcular, &QPushButton::clicked, this, &TFormRanking::btCalcularClick);
-    connect(btImprimir, &QPushButton::clicked, this, &TFormRanking::btImprimirClick);
+    connect(rbTM, &QRadioButton::toggled, this, &RankingDialog::tipoChanged);
+    connect(btCalcular, &QPushButton::clicked, this, &RankingDialog::btCalcularClick);
+    connect(btImprimir, &QPushButton::clicked, this, &RankingDialog::btImprimirClick);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
     Keys::enterMovesFocus(this);
     setTabOrder(Inicio, Fim);
@@ -138,22 +138,22 @@ TFormRanking::TFormRanking(QSqlDatabase db, QWidget *parent) : QDialog(parent), 
     resize(640, 520);
 }
 
-TFormRanking::~TFormRanking() = default;
+RankingDialog::~RankingDialog() = default;
 
-Tipo TFormRanking::tipo() const {
+Tipo RankingDialog::tipo() const {
     return rbPontos->isChecked() ? Tipo::Pontos : Tipo::TicketMedio;
 }
 
-bool TFormRanking::calculado(Tipo t) const {
+bool RankingDialog::calculado(Tipo t) const {
     return (t == Tipo::TicketMedio ? m_tm : m_pontos)->isOpen();
 }
 
-void TFormRanking::tipoChanged() {
+void RankingDialog::tipoChanged() {
     GradeTM->setVisible(tipo() == Tipo::TicketMedio);
     GradePontos->setVisible(tipo() == Tipo::Pontos);
 }
 
-void TFormRanking::btCalcularClick() {
+void RankingDialog::btCalcularClick() {
     const Tipo t = tipo();
     Ranking::Progress progress;
     progress.begin = [this](const QString &caption, int items) {
@@ -180,7 +180,7 @@ void TFormRanking::btCalcularClick() {
         RotinasGerais::ErroGeral((t == Tipo::TicketMedio ? m_tm : m_pontos)->lastError(), this);
 }
 
-bool TFormRanking::loadGrid(Tipo t) {
+bool RankingDialog::loadGrid(Tipo t) {
     DataSet *ds = (t == Tipo::TicketMedio ? m_tm : m_pontos).get();
     // The grid needs only its columns; the reports read the table themselves.
     const QString value = t == Tipo::TicketMedio ? QStringLiteral("TM") : QStringLiteral("PONTOS");
@@ -189,15 +189,15 @@ bool TFormRanking::loadGrid(Tipo t) {
             .arg(value, Ranking::tabela(t)));
 }
 
-void TFormRanking::btImprimirClick() {
-    TFormDlgImpRank dlg(this);
+void RankingDialog::btImprimirClick() {
+    RankingPrintDialog dlg(this);
     dlg.exec();
     // The dialog's filter ends with it; the grids go back to their first row.
     m_tm->first();
     m_pontos->first();
 }
 
-void TFormRanking::imprime(bool etiquetas, int n) {
+void RankingDialog::imprime(bool etiquetas, int n) {
     const Tipo t = tipo();
     Report::QuerySource rows(m_db, Ranking::selectRanking(t, n));
     if (calculado(t)) {
@@ -209,10 +209,10 @@ void TFormRanking::imprime(bool etiquetas, int n) {
     }
     const QString periodo = Ranking::linhaPeriodo(Inicio->date(), Fim->date());
     if (etiquetas)
-        visualizar(t == Tipo::TicketMedio ? TETQRankTM::layout(rows)
-                                          : TETQRankPontos::layout(rows));
+        visualizar(t == Tipo::TicketMedio ? RankingByTicketLabels::layout(rows)
+                                          : RankingByPointsLabels::layout(rows));
     else
-        visualizar(Report::layOut(t == Tipo::TicketMedio ? TFormQRRankTM::definicao(periodo)
-                                                         : TFormQRRankPontos::definicao(periodo),
+        visualizar(Report::layOut(t == Tipo::TicketMedio ? RankingByTicketList::definicao(periodo)
+                                                         : RankingByPointsList::definicao(periodo),
                                   rows));
 }

@@ -18,11 +18,11 @@ class QTableView;
 
 // "Ranking de Clientes": ranks every customer by average ticket or by points over a
 // period (or the whole base) and prints the ranking as a list or as labels.
-class TFormRanking : public QDialog {
+class RankingDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormRanking(QSqlDatabase db, QWidget *parent = nullptr);
-    ~TFormRanking() override;
+    explicit RankingDialog(QSqlDatabase db, QWidget *parent = nullptr);
+    ~RankingDialog() override;
 
     DateField *Inicio = nullptr;
     DateField *Fim = nullptr;

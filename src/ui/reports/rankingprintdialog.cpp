@@ -12,7 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TFormDlgImpRank::TFormDlgImpRank(TFormRanking *ranking) : QDialog(ranking), m_ranking(ranking) {
+RankingPrintDialog::RankingPrintDialog(RankingDialog *ranking)
+    : QDialog(ranking), m_ranking(ranking) {
     setObjectName(QStringLiteral("FormDlgImpRank"));
     setWindowTitle(QStringLiteral("Impressão do Ranking"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -57,7 +58,7 @@ TFormDlgImpRank::TFormDlgImpRank(TFormRanking *ranking) : QDialog(ranking), m_ra
     buttons->addWidget(btImprimir);
     buttons->addWidget(btCancelar);
     lay->addLayout(buttons);
-    connect(btImprimir, &QPushButton::clicked, this, &TFormDlgImpRank::btImprimirClick);
+    connect(btImprimir, &QPushButton::clicked, this, &RankingPrintDialog::btImprimirClick);
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
     setTabOrder(rbEtiquetas, rbRelatorio);
     setTabOrder(rbRelatorio, QtdeImp);
@@ -67,7 +68,7 @@ TFormDlgImpRank::TFormDlgImpRank(TFormRanking *ranking) : QDialog(ranking), m_ra
     rbRelatorio->setFocus();
 }
 
-void TFormDlgImpRank::btImprimirClick() {
+void RankingPrintDialog::btImprimirClick() {
     int n = 0;
     if (!chkTodos->isChecked()) {
         n = QtdeImp->value();

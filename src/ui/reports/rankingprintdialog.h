@@ -7,14 +7,14 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class TFormRanking;
+class RankingDialog;
 
 // "Impressão do Ranking": prints the ranking as a list or as labels, for the first N
 // positions or for every customer. Stays open for further prints.
-class TFormDlgImpRank : public QDialog {
+class RankingPrintDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormDlgImpRank(TFormRanking *ranking);
+    explicit RankingPrintDialog(RankingDialog *ranking);
 
     QGroupBox *rgTipoImp = nullptr;
     QRadioButton *rbEtiquetas = nullptr;
@@ -27,5 +27,5 @@ class TFormDlgImpRank : public QDialog {
     void btImprimirClick();
 
   private:
-    TFormRanking *m_ranking;
+    RankingDialog *m_ranking;
 };

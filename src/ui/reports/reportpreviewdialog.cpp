@@ -14,7 +14,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-TFormVisualizador::TFormVisualizador(Report::Layout layout, QWidget *parent)
+ReportPreviewDialog::ReportPreviewDialog(Report::Layout layout, QWidget *parent)
     : QDialog(parent), m_layout(std::move(layout)) {
     setObjectName(QStringLiteral("TFormVisualizador"));
     setWindowTitle(QStringLiteral("Visualizador de relatórios"));
@@ -87,24 +87,24 @@ TFormVisualizador::TFormVisualizador(Report::Layout layout, QWidget *parent)
         }
     });
     connect(Visualizador, &QPrintPreviewWidget::previewChanged, this,
-            &TFormVisualizador::atualizaPagina);
+            &ReportPreviewDialog::atualizaPagina);
     Visualizador->setZoomMode(QPrintPreviewWidget::FitToWidth);
     Visualizador->updatePreview();
     atualizaPagina();
     resize(900, 700);
 }
 
-int TFormVisualizador::paginaAtual() const {
+int ReportPreviewDialog::paginaAtual() const {
     return Visualizador->currentPage();
 }
 
-void TFormVisualizador::irPara(int page) {
+void ReportPreviewDialog::irPara(int page) {
     page = std::clamp(page, 1, std::max(1, m_layout.pageCount()));
     Visualizador->setCurrentPage(page);
     atualizaPagina();
 }
 
-void TFormVisualizador::atualizaPagina() {
+void ReportPreviewDialog::atualizaPagina() {
     const int n = m_layout.pageCount();
     const int cur = paginaAtual();
     lbPagina->setText(QStringLiteral("Página %1 de %2").arg(cur).arg(n));
@@ -114,13 +114,13 @@ void TFormVisualizador::atualizaPagina() {
     btUltima->setEnabled(cur < n);
 }
 
-void TFormVisualizador::btConfigurarClick() {
+void ReportPreviewDialog::btConfigurarClick() {
     QPageSetupDialog dlg(&m_printer, this);
     if (dlg.exec() == QDialog::Accepted)
         Visualizador->updatePreview();
 }
 
-void TFormVisualizador::btImprimirClick() {
+void ReportPreviewDialog::btImprimirClick() {
     QPrintDialog dlg(&m_printer, this);
     dlg.setMinMax(1, std::max(1, m_layout.pageCount()));
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -132,7 +132,7 @@ void TFormVisualizador::btImprimirClick() {
     m_printer.setPrintRange(QPrinter::AllPages);
 }
 
-void TFormVisualizador::btSalvarPdfClick() {
+void ReportPreviewDialog::btSalvarPdfClick() {
     QString path = perguntaArquivoPdf ? perguntaArquivoPdf() : QString();
     if (path.isEmpty())
         return;
@@ -141,7 +141,7 @@ void TFormVisualizador::btSalvarPdfClick() {
     salvarPdf(path);
 }
 
-bool TFormVisualizador::salvarPdf(const QString &path) {
+bool ReportPreviewDialog::salvarPdf(const QString &path) {
     QString error;
     if (Report::savePdf(m_layout, path, &error))
         return true;
@@ -153,7 +153,7 @@ namespace Report {
 void preview(Layout layout, QWidget *parent) {
     if (layout.pageCount() == 0)
         return;
-    TFormVisualizador f(std::move(layout), parent);
+    ReportPreviewDialog f(std::move(layout), parent);
     f.exec();
 }
 

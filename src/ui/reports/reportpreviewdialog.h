@@ -16,10 +16,10 @@ class QToolBar;
 
 // The report preview "Visualizador de relatórios": shows the prepared pages and prints
 // or saves them only on the user's command.
-class TFormVisualizador : public QDialog {
+class ReportPreviewDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormVisualizador(Report::Layout layout, QWidget *parent = nullptr);
+    explicit ReportPreviewDialog(Report::Layout layout, QWidget *parent = nullptr);
 
     QToolBar *Barra = nullptr;
     QPrintPreviewWidget *Visualizador = nullptr;

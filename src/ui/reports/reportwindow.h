@@ -2,7 +2,6 @@
 
 #include "report/listreport.h"
 #include "ui/kit/datasetmodel.h"
-#include "ui/shell/mainwindow.h"
 
 #include <QWidget>
 #include <functional>
@@ -14,7 +13,7 @@ class QToolBar;
 class QVBoxLayout;
 
 // The frame shared by the report child windows: a toolbar of captioned buttons, a top
-// panel, a read-only grid; the main toolbar is hidden while the window is open and Esc
+// panel, a read-only grid; the menu opens it with the main toolbar hidden, and Esc
 // closes it.
 class ReportWindow : public QWidget {
     Q_OBJECT
@@ -37,7 +36,6 @@ class ReportWindow : public QWidget {
   private:
     QVBoxLayout *m_layout = nullptr;
     QVBoxLayout *m_panel = nullptr;
-    ToolbarHider m_hider;
 };
 
 // Grid column helpers.

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormAcessos::TFormAcessos(UsersAdmin &admin, const QString &codUser, const QString &userName,
-                           QWidget *parent)
+AccessRightsDialog::AccessRightsDialog(UsersAdmin &admin, const QString &codUser,
+                                       const QString &userName, QWidget *parent)
     : QDialog(parent), m_admin(admin), m_codUser(codUser) {
     setObjectName(QStringLiteral("FormAcessos"));
     setWindowTitle(QStringLiteral("Definição de acessos ao sistema !"));
@@ -52,12 +52,12 @@ TFormAcessos::TFormAcessos(UsersAdmin &admin, const QString &codUser, const QStr
     buttons->addWidget(btGravar);
     buttons->addWidget(btCancelar);
     top->addLayout(buttons);
-    connect(btGravar, &QPushButton::clicked, this, &TFormAcessos::btGravarClick);
-    connect(btCancelar, &QPushButton::clicked, this, &TFormAcessos::btCancelarClick);
+    connect(btGravar, &QPushButton::clicked, this, &AccessRightsDialog::btGravarClick);
+    connect(btCancelar, &QPushButton::clicked, this, &AccessRightsDialog::btCancelarClick);
     resize(380, 460);
 }
 
-void TFormAcessos::keyPressEvent(QKeyEvent *e) {
+void AccessRightsDialog::keyPressEvent(QKeyEvent *e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         btGravarClick();
         return;
@@ -65,7 +65,7 @@ void TFormAcessos::keyPressEvent(QKeyEvent *e) {
     QDialog::keyPressEvent(e);
 }
 
-void TFormAcessos::btGravarClick() {
+void AccessRightsDialog::btGravarClick() {
     QList<QPair<QString, bool>> lines;
     for (int i = 1; i < Lista->count(); ++i)
         lines.append({Lista->item(i)->text(), Lista->item(i)->checkState() == Qt::Checked});
@@ -78,6 +78,6 @@ void TFormAcessos::btGravarClick() {
     accept();
 }
 
-void TFormAcessos::btCancelarClick() {
+void AccessRightsDialog::btCancelarClick() {
     reject();
 }

@@ -9,11 +9,11 @@ class UsersAdmin;
 
 // The rights window "Definição de acessos ao sistema !": one tick per menu option of
 // one user, saved by option description.
-class TFormAcessos : public QDialog {
+class AccessRightsDialog : public QDialog {
     Q_OBJECT
   public:
-    TFormAcessos(UsersAdmin &admin, const QString &codUser, const QString &userName,
-                 QWidget *parent = nullptr);
+    AccessRightsDialog(UsersAdmin &admin, const QString &codUser, const QString &userName,
+                       QWidget *parent = nullptr);
 
     QLabel *lblUsuario = nullptr;
     QListWidget *Lista = nullptr;

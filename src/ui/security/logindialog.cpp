@@ -2,8 +2,6 @@
 
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
-#include "ui/shell/mainwindow.h"
-#include "ui/shell/rights.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,8 +19,7 @@
 
 using namespace RotinasGerais;
 
-TFormSenha::TFormSenha(QSqlDatabase db, TFormLumivar *main, QWidget *parent)
-    : QDialog(parent), m_login(db), m_main(main) {
+LoginDialog::LoginDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent), m_login(db) {
     setObjectName(QStringLiteral("FormSenha"));
     setWindowTitle(QStringLiteral("Bem vindo ao sistema!"));
     // A fixed tool window that cannot be closed from its frame.
@@ -80,8 +77,8 @@ TFormSenha::TFormSenha(QSqlDatabase db, TFormLumivar *main, QWidget *parent)
     setTabOrder(edNome, EdSenha);
     setTabOrder(EdSenha, btOk);
     setTabOrder(btOk, btFechar);
-    connect(btOk, &QPushButton::clicked, this, &TFormSenha::btOkClick);
-    connect(btFechar, &QPushButton::clicked, this, &TFormSenha::btFecharClick);
+    connect(btOk, &QPushButton::clicked, this, &LoginDialog::btOkClick);
+    connect(btFechar, &QPushButton::clicked, this, &LoginDialog::btFecharClick);
     Keys::enterMovesFocus(this);
 
     m_opened = m_login.load();
@@ -91,23 +88,21 @@ TFormSenha::TFormSenha(QSqlDatabase db, TFormLumivar *main, QWidget *parent)
     edNome->addItems(m_login.userNames());
     edNome->setCurrentIndex(-1);
     edNome->setEditText(QString());
-    if (m_main)
-        m_main->btClientes->setEnabled(false);
 }
 
-void TFormSenha::showEvent(QShowEvent *e) {
+void LoginDialog::showEvent(QShowEvent *e) {
     QDialog::showEvent(e);
     edNome->setFocus();
 }
 
-void TFormSenha::keyPressEvent(QKeyEvent *e) {
+void LoginDialog::keyPressEvent(QKeyEvent *e) {
     // Esc does nothing here; Enter is handled as Tab by the window's filter.
     if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         return;
     QDialog::keyPressEvent(e);
 }
 
-void TFormSenha::btOkClick() {
+void LoginDialog::btOkClick() {
     QString cod;
     switch (m_login.check(edNome->currentText().toUpper(), EdSenha->text(), &cod)) {
     case Login::UnknownUser:
@@ -121,16 +116,10 @@ void TFormSenha::btOkClick() {
     case Login::Ok:
         break;
     }
-    if (m_main) {
-        m_main->CodUserAtual = cod;
-        Rights::apply(m_main->menuBar(), m_login.rightsOf(cod));
-        if (QAction *clientes = m_main->menuItem(QStringLiteral("Clientes1")))
-            m_main->btClientes->setEnabled(clientes->isEnabled());
-        m_main->Barra->setVisible(true);
-    }
+    m_signedIn = {cod, m_login.rightsOf(cod)};
     accept();
 }
 
-void TFormSenha::btFecharClick() {
+void LoginDialog::btFecharClick() {
     reject();
 }

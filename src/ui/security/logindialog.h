@@ -8,15 +8,16 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TFormLumivar;
 
 // The login window "Bem vindo ao sistema!".
-class TFormSenha : public QDialog {
+class LoginDialog : public QDialog {
     Q_OBJECT
   public:
-    TFormSenha(QSqlDatabase db, TFormLumivar *main, QWidget *parent = nullptr);
+    explicit LoginDialog(QSqlDatabase db, QWidget *parent = nullptr);
     // False when the tables could not be read (the caller ends the program).
     bool opened() const { return m_opened; }
+    // Once accepted: the user and their rights, for the start-up to apply.
+    Login::SignedIn signedIn() const { return m_signedIn; }
 
     QComboBox *edNome = nullptr;
     QLineEdit *EdSenha = nullptr;
@@ -33,6 +34,6 @@ class TFormSenha : public QDialog {
 
   private:
     Login m_login;
-    TFormLumivar *m_main;
+    Login::SignedIn m_signedIn;
     bool m_opened = false;
 };

@@ -42,7 +42,7 @@ QLineEdit *edit(QWidget *parent, const char *name, const QString &label, QFormLa
 }
 } // namespace
 
-TFormUsr::TFormUsr(QSqlDatabase db, QWidget *parent) : QDialog(parent), m_admin(db) {
+UsersDialog::UsersDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent), m_admin(db) {
     setObjectName(QStringLiteral("FormUsr"));
     setWindowTitle(QStringLiteral("Usuários"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -108,16 +108,16 @@ TFormUsr::TFormUsr(QSqlDatabase db, QWidget *parent) : QDialog(parent), m_admin(
     setTabOrder(ConfSenha, btConfirmar);
     setTabOrder(btConfirmar, btCancelaSenha);
 
-    connect(btIncluir, &QPushButton::clicked, this, &TFormUsr::btIncluirClick);
-    connect(btExcluir, &QPushButton::clicked, this, &TFormUsr::btExcluirClick);
-    connect(btAlterar, &QPushButton::clicked, this, &TFormUsr::btAlterarClick);
-    connect(btGravar, &QPushButton::clicked, this, &TFormUsr::btGravarClick);
-    connect(btCancelar, &QPushButton::clicked, this, &TFormUsr::btCancelarClick);
-    connect(btSenhas, &QPushButton::clicked, this, &TFormUsr::btSenhasClick);
-    connect(btAcessos, &QPushButton::clicked, this, &TFormUsr::btAcessosClick);
-    connect(btFechar, &QPushButton::clicked, this, &TFormUsr::btFecharClick);
-    connect(btConfirmar, &QPushButton::clicked, this, &TFormUsr::btConfirmarClick);
-    connect(btCancelaSenha, &QPushButton::clicked, this, &TFormUsr::btCancelaSenhaClick);
+    connect(btIncluir, &QPushButton::clicked, this, &UsersDialog::btIncluirClick);
+    connect(btExcluir, &QPushButton::clicked, this, &UsersDialog::btExcluirClick);
+    connect(btAlterar, &QPushButton::clicked, this, &UsersDialog::btAlterarClick);
+    connect(btGravar, &QPushButton::clicked, this, &UsersDialog::btGravarClick);
+    connect(btCancelar, &QPushButton::clicked, this, &UsersDialog::btCancelarClick);
+    connect(btSenhas, &QPushButton::clicked, this, &UsersDialog::btSenhasClick);
+    connect(btAcessos, &QPushButton::clicked, this, &UsersDialog::btAcessosClick);
+    connect(btFechar, &QPushButton::clicked, this, &UsersDialog::btFecharClick);
+    connect(btConfirmar, &QPushButton::clicked, this, &UsersDialog::btConfirmarClick);
+    connect(btCancelaSenha, &QPushButton::clicked, this, &UsersDialog::btCancelaSenhaClick);
     connect(&m_admin.users(), &DataSet::currentChanged, this, [this] { showRow(); });
     SenhaAnterior->installEventFilter(this);
     NovaSenha->installEventFilter(this);
@@ -133,7 +133,7 @@ TFormUsr::TFormUsr(QSqlDatabase db, QWidget *parent) : QDialog(parent), m_admin(
     resize(520, 420);
 }
 
-void TFormUsr::setEditing(bool editing) {
+void UsersDialog::setEditing(bool editing) {
     for (QPushButton *b : {btIncluir, btExcluir, btAlterar, btSenhas, btAcessos, btFechar})
         b->setEnabled(!editing);
     btGravar->setEnabled(editing);
@@ -143,14 +143,14 @@ void TFormUsr::setEditing(bool editing) {
     DBGrid1->setEnabled(!editing);
 }
 
-void TFormUsr::showRow() {
+void UsersDialog::showRow() {
     if (m_admin.users().isEditing())
         return;
     dbCodigo->setText(m_admin.users().text(QStringLiteral("CODUSER")));
     dbNome->setText(m_admin.users().text(QStringLiteral("NOMEUSER")));
 }
 
-void TFormUsr::btIncluirClick() {
+void UsersDialog::btIncluirClick() {
     if (!m_admin.users().append()) {
         ErroRegistro(CaptionIncluir, m_admin.users().lastError(), this);
         return;
@@ -161,7 +161,7 @@ void TFormUsr::btIncluirClick() {
     dbCodigo->setFocus();
 }
 
-void TFormUsr::btAlterarClick() {
+void UsersDialog::btAlterarClick() {
     if (!m_admin.users().edit()) {
         ErroRegistro(CaptionAlterar, m_admin.users().lastError(), this);
         return;
@@ -172,7 +172,7 @@ void TFormUsr::btAlterarClick() {
     dbNome->setFocus();
 }
 
-void TFormUsr::btGravarClick() {
+void UsersDialog::btGravarClick() {
     DataSet &users = m_admin.users();
     if (users.state() == DataSet::Insert)
         users.setValue(QStringLiteral("CODUSER"), dbCodigo->text());
@@ -188,14 +188,14 @@ void TFormUsr::btGravarClick() {
     dbCodigo->setFocus();
 }
 
-void TFormUsr::btCancelarClick() {
+void UsersDialog::btCancelarClick() {
     m_admin.users().cancel();
     setEditing(false);
     dbCodigo->setEnabled(true);
     showRow();
 }
 
-void TFormUsr::btExcluirClick() {
+void UsersDialog::btExcluirClick() {
     if (m_admin.users().isEmpty()) {
         MensagemInfo(QStringLiteral("Não há registros a serem excluídos !"), this);
         return;
@@ -208,7 +208,7 @@ void TFormUsr::btExcluirClick() {
     showRow();
 }
 
-void TFormUsr::btSenhasClick() {
+void UsersDialog::btSenhasClick() {
     SenhaAnterior->clear();
     NovaSenha->clear();
     ConfSenha->clear();
@@ -216,7 +216,7 @@ void TFormUsr::btSenhasClick() {
     SenhaAnterior->setFocus();
 }
 
-void TFormUsr::focusField(PasswordChange::Field f) {
+void UsersDialog::focusField(PasswordChange::Field f) {
     QLineEdit *target = f == PasswordChange::Anterior ? SenhaAnterior
                         : f == PasswordChange::Nova   ? NovaSenha
                                                       : ConfSenha;
@@ -229,7 +229,7 @@ void TFormUsr::focusField(PasswordChange::Field f) {
     });
 }
 
-void TFormUsr::SenhaAnteriorExit() {
+void UsersDialog::SenhaAnteriorExit() {
     const PasswordChange check(m_admin.storedPassword());
     if (auto p = check.leavingPrevious(SenhaAnterior->text())) {
         // The focus goes back, so "Nova:" is not really entered.
@@ -239,7 +239,7 @@ void TFormUsr::SenhaAnteriorExit() {
     }
 }
 
-void TFormUsr::NovaSenhaEnter() {
+void UsersDialog::NovaSenhaEnter() {
     if (m_skipNewEntry) {
         m_skipNewEntry = false;
         return;
@@ -251,7 +251,7 @@ void TFormUsr::NovaSenhaEnter() {
     }
 }
 
-void TFormUsr::NovaSenhaExit() {
+void UsersDialog::NovaSenhaExit() {
     const PasswordChange check(m_admin.storedPassword());
     if (auto p = check.leavingNew(NovaSenha->text())) {
         MensagemInfo(p->message, this);
@@ -259,14 +259,14 @@ void TFormUsr::NovaSenhaExit() {
     }
 }
 
-bool TFormUsr::eventFilter(QObject *o, QEvent *e) {
+bool UsersDialog::eventFilter(QObject *o, QEvent *e) {
     const bool focusOut = e->type() == QEvent::FocusOut;
     const bool focusIn = e->type() == QEvent::FocusIn;
     if ((focusOut || focusIn) && GrupoSenha->isVisible() && !m_restoringFocus) {
         // Switching to another window or opening a menu is no leaving of the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
         const bool byUser = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-        auto later = [this](void (TFormUsr::*check)()) {
+        auto later = [this](void (UsersDialog::*check)()) {
             // After the focus change under way has finished.
             QTimer::singleShot(0, this, [this, check] {
                 if (GrupoSenha->isVisible() && !btCancelaSenha->hasFocus())
@@ -275,17 +275,17 @@ bool TFormUsr::eventFilter(QObject *o, QEvent *e) {
         };
         if (byUser && o == SenhaAnterior && focusOut) {
             m_skipNewEntry = false;
-            later(&TFormUsr::SenhaAnteriorExit);
+            later(&UsersDialog::SenhaAnteriorExit);
         } else if (byUser && o == NovaSenha && focusIn) {
-            later(&TFormUsr::NovaSenhaEnter);
+            later(&UsersDialog::NovaSenhaEnter);
         } else if (byUser && o == NovaSenha && focusOut) {
-            later(&TFormUsr::NovaSenhaExit);
+            later(&UsersDialog::NovaSenhaExit);
         }
     }
     return QDialog::eventFilter(o, e);
 }
 
-void TFormUsr::btConfirmarClick() {
+void UsersDialog::btConfirmarClick() {
     const PasswordChange check(m_admin.storedPassword());
     if (auto p = check.confirm(SenhaAnterior->text(), NovaSenha->text(), ConfSenha->text())) {
         MensagemInfo(p->message, this);
@@ -307,14 +307,14 @@ void TFormUsr::btConfirmarClick() {
     GrupoSenha->setVisible(false);
 }
 
-void TFormUsr::btCancelaSenhaClick() {
+void UsersDialog::btCancelaSenhaClick() {
     SenhaAnterior->clear();
     NovaSenha->clear();
     ConfSenha->clear();
     GrupoSenha->setVisible(false);
 }
 
-void TFormUsr::btAcessosClick() {
+void UsersDialog::btAcessosClick() {
     DataSet &users = m_admin.users();
     if (users.isEmpty())
         return;
@@ -322,7 +322,7 @@ void TFormUsr::btAcessosClick() {
     m_admin.rights().setFilter([code](const QSqlRecord &r) {
         return r.value(QStringLiteral("CODUSER")).toString() == code;
     });
-    auto *d = new TFormAcessos(m_admin, code, users.text(QStringLiteral("NOMEUSER")), this);
+    auto *d = new AccessRightsDialog(m_admin, code, users.text(QStringLiteral("NOMEUSER")), this);
     showMinimized();
     runRightsWindow(d);
     delete d;
@@ -330,12 +330,12 @@ void TFormUsr::btAcessosClick() {
     showNormal();
 }
 
-void TFormUsr::btFecharClick() {
+void UsersDialog::btFecharClick() {
     m_admin.close();
     accept();
 }
 
-void TFormUsr::keyPressEvent(QKeyEvent *e) {
+void UsersDialog::keyPressEvent(QKeyEvent *e) {
     if (e->key() == Qt::Key_Escape) {
         if (btFechar->isEnabled())
             btFecharClick();

@@ -12,10 +12,10 @@ class QTableView;
 
 // The users window "Usuários": add, rename and delete users, change a password and
 // open the rights window.
-class TFormUsr : public QDialog {
+class UsersDialog : public QDialog {
     Q_OBJECT
   public:
-    TFormUsr(QSqlDatabase db, QWidget *parent = nullptr);
+    UsersDialog(QSqlDatabase db, QWidget *parent = nullptr);
 
     UsersAdmin &admin() { return m_admin; }
 

@@ -1,6 +1,7 @@
 #include "ui/shell/aboutdialog.h"
 
 #include "db/database.h"
+#include "db/shopsettings.h"
 #include "ui/kit/messageboxes.h"
 
 #include <QFormLayout>
@@ -13,17 +14,23 @@
 #include <QVBoxLayout>
 
 namespace {
+// Each field is named after its column of Config.
 const struct {
     const char *caption;
     const char *column;
+    QString ShopSettings::*value;
 } fields[] = {
-    {"Razão Social:", "EMPRESA"}, {"Endereço:", "ENDERECO"}, {"Bairro:", "BAIRRO"},
-    {"Cidade:", "CIDADEEMPRESA"}, {"UF:", "UFEMPRESA"},      {"Telefones:", "TELEMPRESA"},
-    {"E-mail:", "OUTROSEMPRESA"},
+    {"Razão Social:", "EMPRESA", &ShopSettings::empresa},
+    {"Endereço:", "ENDERECO", &ShopSettings::endereco},
+    {"Bairro:", "BAIRRO", &ShopSettings::bairro},
+    {"Cidade:", "CIDADEEMPRESA", &ShopSettings::cidadeEmpresa},
+    {"UF:", "UFEMPRESA", &ShopSettings::ufEmpresa},
+    {"Telefones:", "TELEMPRESA", &ShopSettings::telEmpresa},
+    {"E-mail:", "OUTROSEMPRESA", &ShopSettings::outrosEmpresa},
 };
 } // namespace
 
-TFormSobre::TFormSobre(QWidget *parent) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormSobre"));
     setWindowTitle(QStringLiteral("Sobre!"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -56,20 +63,15 @@ TFormSobre::TFormSobre(QWidget *parent) : QDialog(parent) {
     connect(btOk, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-QLineEdit *TFormSobre::field(const char *name) {
+QLineEdit *AboutDialog::field(const char *name) {
     return findChild<QLineEdit *>(QString::fromLatin1(name));
 }
 
-bool TFormSobre::load(QSqlDatabase db, QString *error) {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("Select * from Config"))) {
-        if (error)
-            *error = Db::message(q.lastError());
+bool AboutDialog::load(QSqlDatabase db, QString *error) {
+    ShopSettings settings;
+    if (!ShopSettings::read(db, &settings, error))
         return false;
-    }
-    const bool has = q.next();
     for (const auto &f : fields)
-        field(f.column)->setText(has ? q.value(QString::fromLatin1(f.column)).toString()
-                                     : QString());
+        field(f.column)->setText(settings.*f.value);
     return true;
 }

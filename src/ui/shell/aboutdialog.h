@@ -8,10 +8,10 @@ class QLineEdit;
 class QPushButton;
 
 // "Sobre!": version and the licensed shop's data from the settings row.
-class TFormSobre : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormSobre(QWidget *parent = nullptr);
+    explicit AboutDialog(QWidget *parent = nullptr);
     // Reads the settings row; false (with the error) when the query fails.
     bool load(QSqlDatabase db, QString *error);
 

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
-TFormCalendario::TFormCalendario(QWidget *parent) : QDialog(parent) {
+CalendarDialog::CalendarDialog(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormCalendario"));
     setWindowTitle(QStringLiteral("Calendário"));
     setWindowState(Qt::WindowMaximized);

@@ -5,9 +5,9 @@
 class QCalendarWidget;
 
 // "Calendário": a month calendar that only shows dates.
-class TFormCalendario : public QDialog {
+class CalendarDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormCalendario(QWidget *parent = nullptr);
+    explicit CalendarDialog(QWidget *parent = nullptr);
     QCalendarWidget *Calendario = nullptr;
 };

@@ -20,60 +20,56 @@
 #include <QVBoxLayout>
 
 namespace {
-TFormLumivar *mainWindow = nullptr;
-
-struct MenuEntry {
+struct MenuItem {
+    MenuEntry entry;
     int level;
     const char *caption;
     int tag;
-    const char *name; // objectName; the handler is name + "Click"
+    const char *name; // objectName
 };
 
 // The whole menu in order; level 4 are the items under "Vendas".
-const MenuEntry menuEntries[] = {
-    {1, "Cadastros", 10, "Cadastros1"},
-    {2, "Atendentes", 1000, "Atendentes1"},
-    {2, "Brindes", 1001, "Brindes1"},
-    {2, "Clientes", 1002, "Clientes1"},
-    {2, "Faixas Salariais", 1003, "FaixasSalariais1"},
-    {2, "Produtos / Serviços", 1004, "ProdutosServios1"},
-    {2, "Profissões", 1005, "Profisses1"},
-    {2, "Times de Futebol", 1006, "imesdeFutebol1"},
-    {2, "Usuários", 1007, "Usurios1"},
-    {1, "Ferramentas", 20, "Ferramentas1"},
-    {2, "Calendário", 2000, "Calendario1"},
-    {2, "Calculadora", 2001, "Calculadora1"},
-    {2, "Configurações Regionais", 2002, "ConfiguraesRegionais1"},
-    {2, "Manual de Operação", 2003, "ManualdeOperao1"},
-    {2, "Sobre o Programa", 2005, "SobreoPrograma1"},
-    {1, "Gerência", 30, "Gerncia1"},
-    {2, "Atualiza Status dos Clientes", 3000, "AtualizaStatusdosClientes1"},
-    {2, "Cancelar Pontos", 3001, "CancelarPontos1"},
-    {2, "Configurações de impressão", 3002, "Configuraesdeimpresso1"},
-    {2, "Configurações do Sistema", 3003, "ConfiguraesdoSistema1"},
-    {2, "Creditar / Debitar Pontos", 3004, "CreditarDebitarPontos1"},
-    {2, "Exportar E-mail´s", 3005, "ExportarEmails1"},
-    {2, "Exportar dados de clientes", 0, "Exportardadosdeclientes1"},
-    {2, "Relatórios", 3006, "Relatrios1"},
-    {3, "Aniversariantes", 300600, "Aniversariantes1"},
-    {3, "Brindes Resgatados", 300601, "BrindesResgatados1"},
-    {3, "Clientes Novos", 300602, "ClientesNovos1"},
-    {3, "Clientes Inativos", 300603, "ClientesInativos1"},
-    {3, "Pontos Creditados / Debitados", 300604, "PontosCreditadosDebitados1"},
-    {3, "Ranking de Clientes", 300605, "RankingdeClientes1"},
-    {3, "Vendas", 300606, "Vendas1"},
-    {4, "Vendas :: Por valor", 0, "VendasProdutosServios1"},
-    {4, "Vendas :: Produtos/Serviços", 0, "VendasProdutosServios2"},
-    {1, "Sair", 40, "Sair1"},
+const MenuItem menuItems[] = {
+    {MenuEntry::Registers, 1, "Cadastros", 10, "Cadastros1"},
+    {MenuEntry::Attendants, 2, "Atendentes", 1000, "Atendentes1"},
+    {MenuEntry::Gifts, 2, "Brindes", 1001, "Brindes1"},
+    {MenuEntry::Customers, 2, "Clientes", 1002, "Clientes1"},
+    {MenuEntry::SalaryRanges, 2, "Faixas Salariais", 1003, "FaixasSalariais1"},
+    {MenuEntry::Products, 2, "Produtos / Serviços", 1004, "ProdutosServios1"},
+    {MenuEntry::Professions, 2, "Profissões", 1005, "Profisses1"},
+    {MenuEntry::FootballTeams, 2, "Times de Futebol", 1006, "imesdeFutebol1"},
+    {MenuEntry::Users, 2, "Usuários", 1007, "Usurios1"},
+    {MenuEntry::Tools, 1, "Ferramentas", 20, "Ferramentas1"},
+    {MenuEntry::Calendar, 2, "Calendário", 2000, "Calendario1"},
+    {MenuEntry::Calculator, 2, "Calculadora", 2001, "Calculadora1"},
+    {MenuEntry::RegionalSettings, 2, "Configurações Regionais", 2002, "ConfiguraesRegionais1"},
+    {MenuEntry::Manual, 2, "Manual de Operação", 2003, "ManualdeOperao1"},
+    {MenuEntry::About, 2, "Sobre o Programa", 2005, "SobreoPrograma1"},
+    {MenuEntry::Management, 1, "Gerência", 30, "Gerncia1"},
+    {MenuEntry::StatusUpdate, 2, "Atualiza Status dos Clientes", 3000,
+     "AtualizaStatusdosClientes1"},
+    {MenuEntry::CancelPoints, 2, "Cancelar Pontos", 3001, "CancelarPontos1"},
+    {MenuEntry::PrintSettings, 2, "Configurações de impressão", 3002, "Configuraesdeimpresso1"},
+    {MenuEntry::SystemSettings, 2, "Configurações do Sistema", 3003, "ConfiguraesdoSistema1"},
+    {MenuEntry::CreditDebitPoints, 2, "Creditar / Debitar Pontos", 3004, "CreditarDebitarPontos1"},
+    {MenuEntry::ExportEmails, 2, "Exportar E-mail´s", 3005, "ExportarEmails1"},
+    {MenuEntry::ExportCustomers, 2, "Exportar dados de clientes", 0, "Exportardadosdeclientes1"},
+    {MenuEntry::Reports, 2, "Relatórios", 3006, "Relatrios1"},
+    {MenuEntry::Birthdays, 3, "Aniversariantes", 300600, "Aniversariantes1"},
+    {MenuEntry::RedeemedGifts, 3, "Brindes Resgatados", 300601, "BrindesResgatados1"},
+    {MenuEntry::NewCustomers, 3, "Clientes Novos", 300602, "ClientesNovos1"},
+    {MenuEntry::InactiveCustomers, 3, "Clientes Inativos", 300603, "ClientesInativos1"},
+    {MenuEntry::PointsMovements, 3, "Pontos Creditados / Debitados", 300604,
+     "PontosCreditadosDebitados1"},
+    {MenuEntry::Ranking, 3, "Ranking de Clientes", 300605, "RankingdeClientes1"},
+    {MenuEntry::Sales, 3, "Vendas", 300606, "Vendas1"},
+    {MenuEntry::SalesByValue, 4, "Vendas :: Por valor", 0, "VendasProdutosServios1"},
+    {MenuEntry::SalesByProduct, 4, "Vendas :: Produtos/Serviços", 0, "VendasProdutosServios2"},
+    {MenuEntry::Exit, 1, "Sair", 40, "Sair1"},
 };
 } // namespace
 
-TFormLumivar *FormLumivar() {
-    return mainWindow;
-}
-
-TFormLumivar::TFormLumivar(QWidget *parent) : QMainWindow(parent) {
-    mainWindow = this;
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("FormLumivar"));
     setWindowTitle(QStringLiteral("Lumivar - Gestão de Programa de Fidelidade!"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -107,17 +103,16 @@ TFormLumivar::TFormLumivar(QWidget *parent) : QMainWindow(parent) {
 
     buildToolbar();
     buildMenu();
+    // Until a user signs in.
+    btClientes->setEnabled(false);
     Scaling::apply(this);
 
-    setHandler(QStringLiteral("Sair1"), [this] { Sair1Click(); });
+    setHandler(MenuEntry::Exit, [this] { Sair1Click(); });
 }
 
-TFormLumivar::~TFormLumivar() {
-    if (mainWindow == this)
-        mainWindow = nullptr;
-}
+MainWindow::~MainWindow() = default;
 
-void TFormLumivar::buildToolbar() {
+void MainWindow::buildToolbar() {
     Barra = new QToolBar(QStringLiteral("Barra"), this);
     Barra->setObjectName(QStringLiteral("Barra"));
     Barra->setMovable(false);
@@ -147,26 +142,25 @@ void TFormLumivar::buildToolbar() {
     Barra->addSeparator();
     btFechar = makeButton("btFechar", QStringLiteral("Sair"),
                           QStringLiteral("Finalizar o programa"), QStyle::SP_DialogCloseButton);
-    connect(btClientes, &QToolButton::clicked, this,
-            [this] { trigger(QStringLiteral("Clientes1")); });
+    connect(btClientes, &QToolButton::clicked, this, [this] { trigger(MenuEntry::Customers); });
     connect(btLanc, &QToolButton::clicked, this, [this] {
-        if (auto h = m_handlers.value(QStringLiteral("btLanc")))
+        if (auto h = m_handlers.value(MenuEntry::QuickEntry))
             h();
     });
     connect(btFechar, &QToolButton::clicked, this, [this] { Sair1Click(); });
 }
 
-void TFormLumivar::buildMenu() {
+void MainWindow::buildMenu() {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MenuBar"));
     QMenu *menus[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
-    for (const MenuEntry &e : menuEntries) {
+    for (const MenuItem &e : menuItems) {
         const QString caption = QString::fromUtf8(e.caption);
         const QString name = QString::fromLatin1(e.name);
         QAction *action = nullptr;
         // An item is a submenu when the next entry is one level deeper.
-        const MenuEntry *next = &e + 1;
-        const bool hasChildren = next < std::end(menuEntries) && next->level == e.level + 1;
+        const MenuItem *next = &e + 1;
+        const bool hasChildren = next < std::end(menuItems) && next->level == e.level + 1;
         if (e.level == 1) {
             if (hasChildren) {
                 menus[1] = bar->addMenu(caption);
@@ -187,25 +181,46 @@ void TFormLumivar::buildMenu() {
             action->menu()->setObjectName(name + QStringLiteral("Menu"));
         action->setObjectName(name);
         action->setProperty(Rights::TagProperty, e.tag);
-        m_items.insert(name, action);
+        m_items.insert(e.entry, action);
         if (!hasChildren)
-            connect(action, &QAction::triggered, this, [this, name] { trigger(name); });
+            connect(action, &QAction::triggered, this, [this, entry = e.entry] { trigger(entry); });
     }
 }
 
-QAction *TFormLumivar::menuItem(const QString &name) const {
-    return m_items.value(name);
+QList<MenuEntry> MainWindow::leafEntries() {
+    QList<MenuEntry> r;
+    for (const MenuItem *e = std::begin(menuItems); e != std::end(menuItems); ++e) {
+        const MenuItem *next = e + 1;
+        if (next == std::end(menuItems) || next->level <= e->level)
+            r << e->entry;
+    }
+    return r;
 }
 
-void TFormLumivar::setHandler(const QString &name, std::function<void()> handler) {
-    m_handlers.insert(name, std::move(handler));
+QAction *MainWindow::menuItem(MenuEntry entry) const {
+    return m_items.value(entry);
 }
 
-bool TFormLumivar::trigger(const QString &name) {
-    QAction *a = m_items.value(name);
+QAction *MainWindow::menuItem(const QString &name) const {
+    for (QAction *a : m_items)
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+void MainWindow::setHandler(MenuEntry entry, std::function<void()> handler) {
+    m_handlers.insert(entry, std::move(handler));
+}
+
+bool MainWindow::hasHandler(MenuEntry entry) const {
+    return bool(m_handlers.value(entry));
+}
+
+bool MainWindow::trigger(MenuEntry entry) {
+    QAction *a = m_items.value(entry);
     if (a && !a->isEnabled())
         return false;
-    const auto h = m_handlers.value(name);
+    const auto h = m_handlers.value(entry);
     if (!h) {
         RotinasGerais::MensagemInfo(
             QStringLiteral("Esta função ainda não está disponível nesta versão."), this);
@@ -215,11 +230,37 @@ bool TFormLumivar::trigger(const QString &name) {
     return true;
 }
 
-QWidget *TFormLumivar::openWindow(const QString &kind) const {
+bool MainWindow::trigger(const QString &name) {
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+        if (it.value()->objectName() == name)
+            return trigger(it.key());
+    return false;
+}
+
+void MainWindow::applyUser(const Login::SignedIn &user) {
+    CodUserAtual = user.code;
+    Rights::apply(menuBar(), user.rights);
+    btClientes->setEnabled(menuItem(MenuEntry::Customers)->isEnabled());
+    Barra->setVisible(true);
+}
+
+QWidget *MainWindow::openWindow(const QString &kind) const {
     return m_open.value(kind);
 }
 
-QWidget *TFormLumivar::openChild(const QString &kind, const std::function<QWidget *()> &create) {
+void MainWindow::hideToolbarWhileOpen(QObject *window) {
+    if (m_toolbarHidden++ == 0) {
+        m_toolbarWasVisible = !Barra->isHidden();
+        Barra->setVisible(false);
+    }
+    connect(window, &QObject::destroyed, this, [this] {
+        if (--m_toolbarHidden == 0)
+            Barra->setVisible(m_toolbarWasVisible);
+    });
+}
+
+QWidget *MainWindow::openChild(const QString &kind, const std::function<QWidget *()> &create,
+                               Options options) {
     if (QWidget *w = m_open.value(kind)) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
             m_area->setActiveSubWindow(sub);
@@ -234,6 +275,8 @@ QWidget *TFormLumivar::openChild(const QString &kind, const std::function<QWidge
         return nullptr;
     w->setAttribute(Qt::WA_DeleteOnClose);
     m_open.insert(kind, w);
+    if (options.hideToolbar)
+        hideToolbarWhileOpen(w);
     QMdiSubWindow *sub = m_area->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
@@ -242,39 +285,30 @@ QWidget *TFormLumivar::openChild(const QString &kind, const std::function<QWidge
     return w;
 }
 
-int TFormLumivar::runModal(const QString &kind, const std::function<QDialog *()> &create) {
+int MainWindow::runModal(const QString &kind, const std::function<QDialog *()> &create,
+                         Options options) {
     if (m_open.value(kind))
         return -1;
     QDialog *d = create();
     if (!d)
         return -1;
     m_open.insert(kind, d);
+    if (options.hideToolbar)
+        hideToolbarWhileOpen(d);
     const int r = d->exec();
     delete d;
     return r;
 }
 
-void TFormLumivar::Sair1Click() {
+void MainWindow::Sair1Click() {
     if (RotinasGerais::Confirma(QStringLiteral("Deseja sair do sistema?"), this)) {
         m_area->closeAllSubWindows();
         QApplication::exit(0);
     }
 }
 
-void TFormLumivar::closeEvent(QCloseEvent *e) {
+void MainWindow::closeEvent(QCloseEvent *e) {
     // Closing the frame ends the program without asking; open edits are discarded.
     e->accept();
     QApplication::exit(0);
-}
-
-ToolbarHider::ToolbarHider() {
-    if (TFormLumivar *m = FormLumivar()) {
-        m_wasVisible = !m->Barra->isHidden();
-        m->Barra->setVisible(false);
-    }
-}
-
-ToolbarHider::~ToolbarHider() {
-    if (TFormLumivar *m = FormLumivar())
-        m->Barra->setVisible(m_wasVisible);
 }

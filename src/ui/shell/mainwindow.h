@@ -1,7 +1,11 @@
 #pragma once
 
+#include "domain/security/login.h"
+#include "ui/kit/windowhost.h"
+
 #include <QHash>
 #include <QMainWindow>
+#include <QMap>
 #include <QPointer>
 #include <functional>
 
@@ -12,12 +16,53 @@ class QMdiSubWindow;
 class QToolBar;
 class QToolButton;
 
+// Every item of the menu, and the toolbar's quick entry; handlers are bound to these,
+// so that a misspelt item does not compile. The items' objectNames are in the table
+// of mainwindow.cpp.
+enum class MenuEntry {
+    Registers, // Cadastros
+    Attendants,
+    Gifts,
+    Customers,
+    SalaryRanges,
+    Products,
+    Professions,
+    FootballTeams,
+    Users,
+    Tools, // Ferramentas
+    Calendar,
+    Calculator,
+    RegionalSettings,
+    Manual,
+    About,
+    Management, // Gerência
+    StatusUpdate,
+    CancelPoints,
+    PrintSettings,
+    SystemSettings,
+    CreditDebitPoints,
+    ExportEmails,
+    ExportCustomers,
+    Reports, // Relatórios
+    Birthdays,
+    RedeemedGifts,
+    NewCustomers,
+    InactiveCustomers,
+    PointsMovements,
+    Ranking,
+    Sales, // Vendas
+    SalesByValue,
+    SalesByProduct,
+    Exit,
+    QuickEntry // the toolbar's btLanc; not a menu item
+};
+
 // The main window: menu, toolbar, logo and the area that holds the child windows.
-class TFormLumivar : public QMainWindow {
+class MainWindow : public QMainWindow, public WindowHost {
     Q_OBJECT
   public:
-    explicit TFormLumivar(QWidget *parent = nullptr);
-    ~TFormLumivar() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     QString CodUserAtual;
 
@@ -28,19 +73,27 @@ class TFormLumivar : public QMainWindow {
     QLabel *Logo = nullptr;
     QMdiArea *area() const { return m_area; }
 
+    // Every menu entry that opens something (not a submenu), in menu order.
+    static QList<MenuEntry> leafEntries();
+    QAction *menuItem(MenuEntry entry) const;
     // The menu item whose objectName is name (e.g. "Clientes1"), or nullptr.
     QAction *menuItem(const QString &name) const;
-    // Connects a menu item (by objectName) or toolbar handler to what it opens.
-    void setHandler(const QString &name, std::function<void()> handler);
+    // Connects a menu item or the toolbar's quick entry to what it opens.
+    void setHandler(MenuEntry entry, std::function<void()> handler);
+    bool hasHandler(MenuEntry entry) const;
     // Runs the handler of a menu item as a click would (only when it is enabled).
+    bool trigger(MenuEntry entry);
+    // The same for the item with that objectName.
     bool trigger(const QString &name);
 
-    // At most one window of each kind: an open one is brought to the front,
-    // otherwise create() makes it and it is shown maximised inside the main window.
-    QWidget *openChild(const QString &kind, const std::function<QWidget *()> &create);
-    // A modal window of a kind; refused (returns -1) while one is open.
-    int runModal(const QString &kind, const std::function<QDialog *()> &create);
-    QWidget *openWindow(const QString &kind) const;
+    // The user who signed in: the menu follows their rights.
+    void applyUser(const Login::SignedIn &user);
+
+    QWidget *openChild(const QString &kind, const std::function<QWidget *()> &create,
+                       Options options = {}) override;
+    int runModal(const QString &kind, const std::function<QDialog *()> &create,
+                 Options options = {}) override;
+    QWidget *openWindow(const QString &kind) const override;
 
     // Asks "Deseja sair do sistema?" and closes the program on Yes.
     void Sair1Click();
@@ -51,22 +104,13 @@ class TFormLumivar : public QMainWindow {
   private:
     void buildMenu();
     void buildToolbar();
+    // The toolbar is hidden while a window opened with hideToolbar is open.
+    void hideToolbarWhileOpen(QObject *window);
 
     QMdiArea *m_area = nullptr;
-    QHash<QString, QAction *> m_items;
-    QHash<QString, std::function<void()>> m_handlers;
+    QMap<MenuEntry, QAction *> m_items;
+    QMap<MenuEntry, std::function<void()>> m_handlers;
     QHash<QString, QPointer<QWidget>> m_open;
-};
-
-// The program's main window (nullptr before it is created).
-TFormLumivar *FormLumivar();
-
-// Hides the main toolbar while a window is open and gives it back its visibility.
-class ToolbarHider {
-  public:
-    ToolbarHider();
-    ~ToolbarHider();
-
-  private:
-    bool m_wasVisible = false;
+    int m_toolbarHidden = 0;
+    bool m_toolbarWasVisible = false;
 };

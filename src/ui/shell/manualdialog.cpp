@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TFormManual::TFormManual(QWidget *parent) : QDialog(parent) {
+ManualDialog::ManualDialog(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormManual"));
     setWindowTitle(QStringLiteral("Manual de Operação"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

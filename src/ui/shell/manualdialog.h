@@ -5,9 +5,9 @@
 class QPushButton;
 
 // "Manual de Operação": tells where the manual is kept.
-class TFormManual : public QDialog {
+class ManualDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormManual(QWidget *parent = nullptr);
+    explicit ManualDialog(QWidget *parent = nullptr);
     QPushButton *btOk = nullptr;
 };

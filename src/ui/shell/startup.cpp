@@ -1,6 +1,6 @@
 #include "ui/shell/startup.h"
 
-#include "db/dm.h"
+#include "db/connection.h"
 #include "foundation/installation.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/messagepresenter.h"
@@ -51,34 +51,30 @@ int runLumivar(QApplication &app) {
     app.setApplicationName(
         QStringLiteral("Lumivar - Software para Gestão de Programa de Fidelidade"));
 
-    auto main = std::make_unique<TFormLumivar>();
-    registerWindows(main.get());
-
+    Connection connection;
     QString error;
-    if (!DM().conecta(&error)) {
+    if (!connection.open(&error)) {
         RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao);
         explainHeldDatabase(error);
         return 0;
     }
-    int result = 0;
+    auto main = std::make_unique<MainWindow>();
+    registerWindows(main.get(), connection.database());
     {
-        TFormSenha login(DM().Conexao(), main.get());
+        LoginDialog login(connection.database());
         if (!login.opened()) {
             RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao);
-            DM().desconecta();
             return 0;
         }
-        if (login.exec() != QDialog::Accepted) {
-            DM().desconecta();
+        if (login.exec() != QDialog::Accepted)
             return 0;
-        }
+        main->applyUser(login.signedIn());
     }
     // Without a window manager "maximised" is only a hint: fill the screen first.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         main->setGeometry(screen->availableGeometry());
     main->showMaximized();
-    result = app.exec();
+    const int result = app.exec();
     main.reset();
-    DM().desconecta();
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 
 class QApplication;
@@ -10,6 +11,8 @@ int runLumivar(QApplication &app);
 // The lock that keeps one copy of the program per workstation.
 QString startupLockPath();
 
-// Connects every menu item and toolbar button to the window it opens.
-class TFormLumivar;
-void registerWindows(TFormLumivar *main);
+// Connects every menu item and toolbar button to the window it opens on db, and returns
+// the customer windows' navigator (owned by main).
+class CustomerNavigator;
+class MainWindow;
+CustomerNavigator *registerWindows(MainWindow *main, QSqlDatabase db);

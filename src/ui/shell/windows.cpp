@@ -1,9 +1,7 @@
-#include "db/dm.h"
-#include "ui/catalogs/catalogprint.h"
 #include "ui/catalogs/giftcatalogwindow.h"
 #include "ui/catalogs/productcatalogwindow.h"
 #include "ui/catalogs/referencelistdialog.h"
-#include "ui/customers/customerlistprintdialog.h"
+#include "ui/customers/customernavigator.h"
 #include "ui/customers/customerrecordwindow.h"
 #include "ui/customers/customersearchwindow.h"
 #include "ui/exports/customerexportdialog.h"
@@ -20,10 +18,12 @@
 #include "ui/redemption/redemptionbyquantitieswindow.h"
 #include "ui/reports/birthdayswindow.h"
 #include "ui/reports/inactivecustomerswindow.h"
-#include "ui/reports/movementsdialog.h"
 #include "ui/reports/newcustomerswindow.h"
+#include "ui/reports/pointsmovementsdialog.h"
 #include "ui/reports/rankingdialog.h"
-#include "ui/reports/saleswindow.h"
+#include "ui/reports/redeemedgiftsdialog.h"
+#include "ui/reports/salesbyproductwindow.h"
+#include "ui/reports/salesbyvaluewindow.h"
 #include "ui/security/usersdialog.h"
 #include "ui/shell/aboutdialog.h"
 #include "ui/shell/calendardialog.h"
@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <type_traits>
 
 namespace {
 // Starts the first of the programs found, without waiting; nothing is shown when none is.
@@ -45,81 +46,116 @@ void startFirst(const QList<QStringList> &candidates) {
             return;
     }
 }
-} // namespace
 
-void registerWindows(TFormLumivar *m) {
-    CatalogPrint::install();
-    // The small buttons beside profession, salary range and team open their lists; the
-    // record reads its lists again afterwards.
-    // F11 of the record: the purchases of the customer it shows.
-    TFormClientes::hooks().compras = [m](TFormClientes *c) {
-        DataSet *clientes = c->clientes();
+// The customer windows' way to each other: the open search window's list is the current
+// customer's, and the record, purchases and redemption windows open in the main window.
+class Navigator : public QObject, public CustomerNavigator {
+  public:
+    Navigator(MainWindow *main, QSqlDatabase db) : QObject(main), m_main(main), m_db(db) {}
+
+    CustomerSearchWindow *search() const {
+        return qobject_cast<CustomerSearchWindow *>(
+            m_main->openWindow(kindOf<CustomerSearchWindow>()));
+    }
+    DataSet *currentCustomers() const override {
+        CustomerSearchWindow *s = search();
+        return s ? s->Clientes : nullptr;
+    }
+    WindowHost *host() const override { return m_main; }
+
+    QWidget *openRecord(CustomerSearchWindow *search, bool adding) override {
+        return m_main->openChild(
+            kindOf<CustomerRecordWindow>(),
+            [search, adding] { return new CustomerRecordWindow(search, adding); },
+            {.hideToolbar = true});
+    }
+
+    void openPurchases(CustomerRecordWindow *record) override {
+        DataSet *clientes = record->clientes();
         if (!clientes || clientes->isEmpty())
             return;
         const int cod = clientes->value(QStringLiteral("CODCLIENTE")).toInt();
-        QPointer<TFormClientes> record(c);
-        m->openChild(QStringLiteral("TFormPagto"), [cod, clientes, record]() -> QWidget * {
-            auto *w = new TFormPagto(DM().Conexao(), cod);
-            QObject::connect(w, &TFormPagto::clienteAlterado, clientes,
+        QPointer<CustomerRecordWindow> back(record);
+        m_main->openChild(kindOf<PurchasesWindow>(), [this, cod, clientes, back]() -> QWidget * {
+            auto *w = new PurchasesWindow(m_db, cod);
+            QObject::connect(w, &PurchasesWindow::clienteAlterado, clientes,
                              [clientes] { clientes->reloadCurrent(); });
-            QObject::connect(w, &QObject::destroyed, [record] {
-                if (record)
-                    if (auto *sub = qobject_cast<QMdiSubWindow *>(record->parentWidget()))
+            QObject::connect(w, &QObject::destroyed, [back] {
+                if (back)
+                    if (auto *sub = qobject_cast<QMdiSubWindow *>(back->parentWidget()))
                         sub->showMaximized();
             });
-            if (TFormProcurar *p = FormProcurar())
-                p->addDependent(w);
+            if (CustomerSearchWindow *s = search())
+                s->addDependent(w);
             return w;
         });
-    };
-    // "Imprimir" of the record: the customer list by name, restricted in the dialog;
-    // afterwards the list is whole again, by card number, on the same customer.
-    TFormClientes::hooks().imprimir = [](TFormClientes *c) {
-        DataSet *clientes = c->clientes();
-        if (!clientes)
+    }
+
+    // The record is minimised while the redemption window is open, and the search window
+    // closes the redemption window with it.
+    void openRedemption(Redemption kind, CustomerRecordWindow *record) override {
+        CustomerSearchWindow *s = search();
+        if (!s || !currentCustomers())
             return;
-        const DataSet::Bookmark back = clientes->bookmark();
-        clientes->sortBy(QStringLiteral("CLIENTE"));
-        {
-            TFormRelCli dialog(clientes, c);
-            dialog.exec();
-        }
-        clientes->setFilter({});
-        clientes->sortBy(QStringLiteral("CODCLIENTE"));
-        clientes->gotoBookmark(back);
+        ::Redemption::minimiza(record);
+        DataSet *clientes = currentCustomers();
+        QWidget *w = nullptr;
+        if (kind == Redemption::ByPoints)
+            w = m_main->openChild(kindOf<RedemptionByPointsWindow>(), [&]() -> QWidget * {
+                auto *r = new RedemptionByPointsWindow(clientes, record);
+                r->setHost(m_main);
+                return r;
+            });
+        else
+            w = m_main->openChild(kindOf<RedemptionByQuantitiesWindow>(), [&]() -> QWidget * {
+                auto *r = new RedemptionByQuantitiesWindow(clientes, record);
+                r->setHost(m_main);
+                return r;
+            });
+        if (w)
+            s->addDependent(w);
+    }
+
+  private:
+    MainWindow *m_main;
+    QSqlDatabase m_db;
+};
+} // namespace
+
+CustomerNavigator *registerWindows(MainWindow *m, QSqlDatabase db) {
+    auto *navigator = new Navigator(m, db);
+    const WindowHost::Options hideToolbar{.hideToolbar = true};
+    // Every child window of the menu hides the main toolbar while it is open.
+    auto child = [m, hideToolbar](MenuEntry entry, auto make) {
+        using W = std::remove_pointer_t<decltype(make())>;
+        m->setHandler(entry,
+                      [m, make, hideToolbar] { m->openChild(kindOf<W>(), make, hideToolbar); });
     };
-    TFormClientes::hooks().profissoes = [](TFormClientes *c) {
-        runReferenceWindow(QStringLiteral("TFormProfissoes"), DM().Conexao(), c);
+    auto modal = [m](MenuEntry entry, auto make, WindowHost::Options options = {}) {
+        using D = std::remove_pointer_t<decltype(make())>;
+        m->setHandler(entry, [m, make, options] { m->runModal(kindOf<D>(), make, options); });
     };
-    TFormClientes::hooks().faixas = [](TFormClientes *c) {
-        runReferenceWindow(QStringLiteral("TFormFaixas"), DM().Conexao(), c);
-    };
-    TFormClientes::hooks().times = [](TFormClientes *c) {
-        runReferenceWindow(QStringLiteral("TFormTimes"), DM().Conexao(), c);
-    };
-    m->setHandler(QStringLiteral("Calendario1"), [m] {
-        m->runModal(QStringLiteral("TFormCalendario"), [m] { return new TFormCalendario(m); });
+    m->setHandler(MenuEntry::Calendar, [m] {
+        m->runModal(kindOf<CalendarDialog>(), [m] { return new CalendarDialog(m); });
     });
-    m->setHandler(QStringLiteral("Calculadora1"), [] {
+    m->setHandler(MenuEntry::Calculator, [] {
         startFirst({{QStringLiteral("gnome-calculator")},
                     {QStringLiteral("kcalc")},
                     {QStringLiteral("galculator")},
                     {QStringLiteral("mate-calc")},
                     {QStringLiteral("xcalc")}});
     });
-    m->setHandler(QStringLiteral("ConfiguraesRegionais1"), [] {
+    m->setHandler(MenuEntry::RegionalSettings, [] {
         startFirst({{QStringLiteral("gnome-control-center"), QStringLiteral("region")},
                     {QStringLiteral("systemsettings"), QStringLiteral("kcm_regionandlang")},
                     {QStringLiteral("xfce4-settings-manager")}});
     });
-    m->setHandler(QStringLiteral("ManualdeOperao1"), [m] {
-        m->runModal(QStringLiteral("TFormManual"), [m] { return new TFormManual(m); });
-    });
-    m->setHandler(QStringLiteral("SobreoPrograma1"), [m] {
-        m->runModal(QStringLiteral("TFormSobre"), [m]() -> QDialog * {
-            auto *d = new TFormSobre(m);
+    modal(MenuEntry::Manual, [m] { return new ManualDialog(m); });
+    m->setHandler(MenuEntry::About, [m, db] {
+        m->runModal(kindOf<AboutDialog>(), [m, db]() -> QDialog * {
+            auto *d = new AboutDialog(m);
             QString error;
-            if (!d->load(DM().Conexao(), &error)) {
+            if (!d->load(db, &error)) {
                 delete d;
                 RotinasGerais::ErroGeral(error, m);
                 return nullptr;
@@ -127,106 +163,42 @@ void registerWindows(TFormLumivar *m) {
             return d;
         });
     });
-    m->setHandler(QStringLiteral("CreditarDebitarPontos1"), [m] {
-        m->openChild(QStringLiteral("TFormCredDeb"),
-                     [m] { return new TFormCredDeb(DM().Conexao(), m->CodUserAtual); });
-    });
-    m->setHandler(QStringLiteral("CancelarPontos1"), [m] {
-        m->openChild(QStringLiteral("TFormCancPontos"),
-                     [] { return new TFormCancPontos(DM().Conexao()); });
-    });
-    m->setHandler(QStringLiteral("AtualizaStatusdosClientes1"), [m] {
-        m->runModal(QStringLiteral("TFormAtualiza"),
-                    [m] { return new TFormAtualiza(DM().Conexao(), m); });
-    });
-    m->setHandler(QStringLiteral("btLanc"), [m] {
-        m->runModal(QStringLiteral("TFormLancPontos"),
-                    [m] { return new TFormLancPontos(DM().Conexao(), m); });
-    });
-    m->setHandler(QStringLiteral("Clientes1"), [m] {
-        m->openChild(QStringLiteral("TFormProcurar"), [] { return new TFormProcurar; });
-    });
-    // F6 and F7 of the customer record: the record is minimised while the redemption
-    // window is open, and the search window closes the redemption window with it.
-    auto redemption = [m](const QString &kind, auto make) {
-        return [m, kind, make](TFormClientes *rec) {
-            TFormProcurar *procurar = FormProcurar();
-            if (!procurar || !ClientesAtual())
-                return;
-            Redemption::minimiza(rec);
-            QWidget *w = m->openChild(kind, [&] { return make(ClientesAtual(), rec); });
-            if (w)
-                procurar->addDependent(w);
-        };
+    child(MenuEntry::CreditDebitPoints,
+          [m, db] { return new CreditDebitWindow(db, m->CodUserAtual); });
+    child(MenuEntry::CancelPoints, [db] { return new PointsCancellationWindow(db); });
+    modal(
+        MenuEntry::StatusUpdate, [m, db] { return new StatusUpdateDialog(db, m); }, hideToolbar);
+    modal(MenuEntry::QuickEntry, [m, db] { return new QuickEntryDialog(db, m); });
+    child(MenuEntry::Customers,
+          [db, navigator] { return new CustomerSearchWindow(db, navigator); });
+    modal(MenuEntry::SystemSettings, [m, db] { return new SystemSettingsDialog(db, m); });
+    modal(MenuEntry::PrintSettings, [m, db] { return new PrintSettingsDialog(db, m); });
+    // A list the customer record shows is read again by an open record that offers it.
+    auto reloadRecordList = [m](const QString &table) {
+        QWidget *record = m->openWindow(kindOf<CustomerRecordWindow>());
+        if (record && record->metaObject()->indexOfMethod("recarregaLista(QString)") >= 0)
+            QMetaObject::invokeMethod(record, "recarregaLista", Q_ARG(QString, table));
     };
-    TFormClientes::hooks().resgatarPontos =
-        redemption(QStringLiteral("TFormResgPontos"), [](DataSet *c, QWidget *rec) -> QWidget * {
-            return new TFormResgPontos(c, rec);
+    for (const auto &[entry, list] :
+         {std::pair{MenuEntry::Attendants, ReferenceList::Attendants},
+          std::pair{MenuEntry::SalaryRanges, ReferenceList::SalaryRanges},
+          std::pair{MenuEntry::Professions, ReferenceList::Professions},
+          std::pair{MenuEntry::FootballTeams, ReferenceList::FootballTeams}})
+        m->setHandler(entry, [m, db, list = list, reloadRecordList] {
+            runReferenceWindow(list, db, m, m, reloadRecordList);
         });
-    TFormClientes::hooks().resgatarProduto =
-        redemption(QStringLiteral("TFormResgPontos2"), [](DataSet *c, QWidget *rec) -> QWidget * {
-            return new TFormResgPontos2(c, rec);
-        });
-    m->setHandler(QStringLiteral("ConfiguraesdoSistema1"), [m] {
-        m->runModal(QStringLiteral("TFormConfig"),
-                    [m]() -> QDialog * { return new TFormConfig(m); });
-    });
-    m->setHandler(QStringLiteral("Configuraesdeimpresso1"), [m] {
-        m->runModal(QStringLiteral("TFormConfigImp"),
-                    [m]() -> QDialog * { return new TFormConfigImp(m); });
-    });
-    for (const auto &[item, kind] :
-         {std::pair{"Atendentes1", "TFormFunc"}, std::pair{"FaixasSalariais1", "TFormFaixas"},
-          std::pair{"Profisses1", "TFormProfissoes"}, std::pair{"imesdeFutebol1", "TFormTimes"}})
-        m->setHandler(QLatin1String(item), [m, kind = QLatin1String(kind)] {
-            runReferenceWindow(kind, DM().Conexao(), m);
-        });
-    m->setHandler(QStringLiteral("Brindes1"), [m] {
-        m->openChild(QStringLiteral("TFormBrindes"),
-                     [] { return new TFormBrindes(DM().Conexao()); });
-    });
-    m->setHandler(QStringLiteral("ProdutosServios1"), [m] {
-        m->openChild(QStringLiteral("TFormProd"), [] { return new TFormProd(DM().Conexao()); });
-    });
-    m->setHandler(QStringLiteral("Usurios1"), [m] {
-        m->runModal(QStringLiteral("TFormUsr"), [m] { return new TFormUsr(DM().Conexao(), m); });
-    });
-    m->setHandler(QStringLiteral("RankingdeClientes1"), [m] {
-        m->runModal(QStringLiteral("TFormRanking"),
-                    [m] { return new TFormRanking(DM().Conexao(), m); });
-    });
-    m->setHandler(QStringLiteral("Aniversariantes1"), [m] {
-        m->openChild(QStringLiteral("TFormAniv"), [] { return new TFormAniv(DM().Conexao()); });
-    });
-    m->setHandler(QStringLiteral("ClientesNovos1"), [m] {
-        m->openChild(QStringLiteral("TFormClientesNovos"),
-                     [] { return new TFormClientesNovos(DM().Conexao()); });
-    });
-    m->setHandler(QStringLiteral("ClientesInativos1"), [m] {
-        m->openChild(QStringLiteral("TFormCliInativos"),
-                     [] { return new TFormCliInativos(DM().Conexao()); });
-    });
-    m->setHandler(QStringLiteral("VendasProdutosServios1"), [m] {
-        m->openChild(QStringLiteral("TFormVendas"), [] { return new TFormVendas(DM().Conexao()); });
-    });
-    m->setHandler(QStringLiteral("VendasProdutosServios2"), [m] {
-        m->openChild(QStringLiteral("TFormVendasProdServ"),
-                     [] { return new TFormVendasProdServ(DM().Conexao()); });
-    });
-    m->setHandler(QStringLiteral("PontosCreditadosDebitados1"), [m] {
-        m->runModal(QStringLiteral("TFormRelPontosCD"),
-                    [m] { return new TFormRelPontosCD(DM().Conexao(), m); });
-    });
-    m->setHandler(QStringLiteral("BrindesResgatados1"), [m] {
-        m->runModal(QStringLiteral("TFormBrindesResgatados"),
-                    [m] { return new TFormBrindesResgatados(DM().Conexao(), m); });
-    });
-    m->setHandler(QStringLiteral("ExportarEmails1"), [m] {
-        m->runModal(QStringLiteral("TFormExportarEmail"),
-                    [m] { return new TFormExportarEmail(DM().Conexao(), m); });
-    });
-    m->setHandler(QStringLiteral("Exportardadosdeclientes1"), [m] {
-        m->runModal(QStringLiteral("TFormExpCli"),
-                    [m] { return new TFormExpCli(DM().Conexao(), m); });
-    });
+    child(MenuEntry::Gifts, [db] { return new GiftCatalogWindow(db); });
+    child(MenuEntry::Products, [db] { return new ProductCatalogWindow(db); });
+    modal(MenuEntry::Users, [m, db] { return new UsersDialog(db, m); });
+    modal(MenuEntry::Ranking, [m, db] { return new RankingDialog(db, m); });
+    child(MenuEntry::Birthdays, [db] { return new BirthdaysWindow(db); });
+    child(MenuEntry::NewCustomers, [db] { return new NewCustomersWindow(db); });
+    child(MenuEntry::InactiveCustomers, [db] { return new InactiveCustomersWindow(db); });
+    child(MenuEntry::SalesByValue, [db] { return new SalesByValueWindow(db); });
+    child(MenuEntry::SalesByProduct, [db] { return new SalesByProductWindow(db); });
+    modal(MenuEntry::PointsMovements, [m, db] { return new PointsMovementsDialog(db, m); });
+    modal(MenuEntry::RedeemedGifts, [m, db] { return new RedeemedGiftsDialog(db, m); });
+    modal(MenuEntry::ExportEmails, [m, db] { return new EmailExportDialog(db, m); });
+    modal(MenuEntry::ExportCustomers, [m, db] { return new CustomerExportDialog(db, m); });
+    return navigator;
 }

@@ -52,7 +52,7 @@ void TstCpf::passos_data() {
 void TstCpf::passos() {
     QFETCH(QString, texto);
     QFETCH(QString, message);
-    QCOMPARE(ClienteRules::checaCpf(texto).mensagem, message);
+    QCOMPARE(CustomerRules::checaCpf(texto).mensagem, message);
 }
 
 QTEST_MAIN(TstCpf)

@@ -34,20 +34,22 @@ void TstCatalogMenu::childWindows() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter p;
-    TFormLumivar m;
-    registerWindows(&m);
+    MainWindow m;
+    registerWindows(&m, t.db());
     m.Barra->setVisible(true);
     QVERIFY(m.trigger(QStringLiteral("Brindes1")));
-    auto *gifts = qobject_cast<TFormBrindes *>(m.openWindow(QStringLiteral("TFormBrindes")));
+    auto *gifts =
+        qobject_cast<GiftCatalogWindow *>(m.openWindow(QStringLiteral("GiftCatalogWindow")));
     QVERIFY(gifts);
     QCOMPARE(gifts->windowTitle(), QStringLiteral("Cadastro de brindes"));
     QVERIFY(m.Barra->isHidden());
     QVERIFY(m.trigger(QStringLiteral("ProdutosServios1")));
-    auto *products = qobject_cast<TFormProd *>(m.openWindow(QStringLiteral("TFormProd")));
+    auto *products =
+        qobject_cast<ProductCatalogWindow *>(m.openWindow(QStringLiteral("ProductCatalogWindow")));
     QVERIFY(products);
     // A second choice brings the open window back instead of opening another.
     QVERIFY(m.trigger(QStringLiteral("Brindes1")));
-    QCOMPARE(m.openWindow(QStringLiteral("TFormBrindes")), gifts);
+    QCOMPARE(m.openWindow(QStringLiteral("GiftCatalogWindow")), gifts);
     products->close();
     gifts->close();
     // Both closed: the toolbar is back as it was.
@@ -83,8 +85,8 @@ void TstCatalogMenu::modalWindows() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter p;
-    TFormLumivar m;
-    registerWindows(&m);
+    MainWindow m;
+    registerWindows(&m, t.db());
     QString seen, title;
     QTimer::singleShot(0, [&] {
         QWidget *w = QApplication::activeModalWidget();
@@ -104,16 +106,18 @@ void TstCatalogMenu::closingReloadsCustomerRecordList() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter p;
-    TFormLumivar m;
+    MainWindow m;
+    registerWindows(&m, t.db());
     auto *record = qobject_cast<FakeRecord *>(
-        m.openChild(QStringLiteral("TFormClientes"), [] { return new FakeRecord; }));
+        m.openChild(QStringLiteral("CustomerRecordWindow"), [] { return new FakeRecord; }));
     QVERIFY(record);
-    for (const char *kind : {"TFormFunc", "TFormTimes", "TFormFaixas", "TFormProfissoes"}) {
+    for (MenuEntry item : {MenuEntry::Attendants, MenuEntry::FootballTeams, MenuEntry::SalaryRanges,
+                           MenuEntry::Professions}) {
         QTimer::singleShot(0, [] {
             if (QWidget *w = QApplication::activeModalWidget())
                 QTest::keyClick(w, Qt::Key_Escape);
         });
-        runReferenceWindow(QLatin1String(kind), t.db(), &m);
+        QVERIFY(m.trigger(item));
     }
     QCOMPARE(record->reloaded, QStringList({"Times", "Faixas", "Profissoes"}));
 }
@@ -124,20 +128,22 @@ void TstCatalogMenu::printGoesToTheReportHook() {
     QVERIFY(t.exec("INSERT INTO Times (CODTIME, NOMETIME) VALUES (1, 'BAHIA')"));
     ScriptedPresenter p;
     QStringList printed;
-    CatalogReports::setPrintHook(
-        [&](const CatalogReports::ListReport &r, const DataSet &rows, QWidget *) {
-            printed << QStringLiteral("%1:%2").arg(r.reportClass).arg(rows.count());
-        });
+    const CatalogPrint::Imprime keep = [&](const CatalogReports::ListReport &r, const DataSet &rows,
+                                           QWidget *) {
+        printed << QStringLiteral("%1:%2").arg(r.reportClass).arg(rows.count());
+    };
     {
-        TFormBrindes gifts(t.db());
+        GiftCatalogWindow gifts(t.db());
+        gifts.imprime = keep;
         QTest::keyClick(&gifts, Qt::Key_F11); // the print key of the gift list
-        TFormProd products(t.db());
+        ProductCatalogWindow products(t.db());
+        products.imprime = keep;
         QTest::keyClick(&products, Qt::Key_F11); // the product list has none
         products.btImprimir->click();
-        TFormTimes teams(t.db());
+        FootballTeamsDialog teams(t.db());
+        teams.imprime = keep;
         teams.btImprimir->click();
     }
-    CatalogReports::setPrintHook({});
     QCOMPARE(printed, QStringList({"TFormQRBrindes:0", "TFormQRProd:0", "TFormQRTimes:1"}));
 }
 

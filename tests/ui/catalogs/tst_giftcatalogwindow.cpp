@@ -30,7 +30,7 @@ struct Typed {
 };
 
 // Fills the gift dialog as a user would and presses Gravar; returns whether it closed.
-bool fillAndSave(TFormDetBrindes *d, const Typed &t) {
+bool fillAndSave(GiftDetailDialog *d, const Typed &t) {
     d->dbDescricao->setText(t.descricao);
     d->dbTipo->setCurrentIndex(t.tipo == "2" ? 1 : 0);
     d->dbPontos->setText(t.pontos);
@@ -110,10 +110,10 @@ void TstBrindes::saveRules() {
     QVERIFY(
         t.exec("INSERT INTO Produtos (CODPRODUTO, DESCRICAO, INATIVO) VALUES (7, 'LAVAGEM', 'T')"));
     ScriptedPresenter p;
-    TFormBrindes w(t.db());
+    GiftCatalogWindow w(t.db());
     bool closed = false;
     w.runModal = [&](QDialog *d) {
-        auto *det = qobject_cast<TFormDetBrindes *>(d);
+        auto *det = qobject_cast<GiftDetailDialog *>(d);
         QVERIFY(det);
         QVERIFY(det->PainelPontos->isEnabled() && !det->PainelProdutos->isEnabled());
         QCOMPARE(det->dbTipo->currentText(), QStringLiteral("1-Pontos"));
@@ -155,9 +155,9 @@ void TstBrindes::switchingTypeClearsOtherColumns() {
     QVERIFY(t.exec("INSERT INTO Brindes (IDBRINDE, DESCRICAO, TIPORESGATE, CODPRODUTO, QTDE, "
                    "INATIVO) VALUES (1, 'BONE', '2', 7, 3, 'F')"));
     ScriptedPresenter p;
-    TFormBrindes w(t.db());
+    GiftCatalogWindow w(t.db());
     w.runModal = [&](QDialog *d) {
-        auto *det = qobject_cast<TFormDetBrindes *>(d);
+        auto *det = qobject_cast<GiftDetailDialog *>(d);
         QVERIFY(fillAndSave(det, {"BONE", "1", "40", "", ""}));
     };
     w.btAlterar->click();
@@ -167,7 +167,7 @@ void TstBrindes::switchingTypeClearsOtherColumns() {
     QVERIFY(t.scalar("SELECT CODPRODUTO FROM Brindes").isNull());
     QVERIFY(t.scalar("SELECT QTDE FROM Brindes").isNull());
     w.runModal = [&](QDialog *d) {
-        auto *det = qobject_cast<TFormDetBrindes *>(d);
+        auto *det = qobject_cast<GiftDetailDialog *>(d);
         QVERIFY(det->PainelPontos->isEnabled());
         QVERIFY(fillAndSave(det, {"BONE", "2", "40", "LAVAGEM", "5"}));
     };
@@ -183,9 +183,9 @@ void TstBrindes::openingAnExistingGift() {
     QVERIFY(t.exec("INSERT INTO Brindes (IDBRINDE, DESCRICAO, TIPORESGATE, INATIVO) "
                    "VALUES (1, 'BONE', NULL, NULL)"));
     ScriptedPresenter p;
-    TFormBrindes w(t.db());
+    GiftCatalogWindow w(t.db());
     w.runModal = [&](QDialog *d) {
-        auto *det = qobject_cast<TFormDetBrindes *>(d);
+        auto *det = qobject_cast<GiftDetailDialog *>(d);
         QVERIFY(!det->PainelPontos->isEnabled() && det->PainelProdutos->isEnabled());
         QCOMPARE(det->dbTipo->currentText(), QStringLiteral("2-Produtos / Serviços"));
         QVERIFY(!det->chkInativo->isChecked());
@@ -214,10 +214,10 @@ void TstBrindes::searchByPrefix() {
         QVERIFY(t.exec("INSERT INTO Brindes (IDBRINDE, DESCRICAO, TIPORESGATE) VALUES (?, ?, '1')",
                        {++id, QString::fromLatin1(name)}));
     ScriptedPresenter p;
-    TFormBrindes w(t.db());
+    GiftCatalogWindow w(t.db());
     QString typed;
     w.runModal = [&](QDialog *d) {
-        auto *box = qobject_cast<TFormProcBrinde *>(d);
+        auto *box = qobject_cast<GiftSearchDialog *>(d);
         QVERIFY(box);
         QCOMPARE(box->windowTitle(), QStringLiteral("Procurar Brinde"));
         box->edProcura->setText(typed);
@@ -240,7 +240,7 @@ void TstBrindes::gridShowsTypeAndInactiveRows() {
     QVERIFY(t.exec("INSERT INTO Brindes (IDBRINDE, DESCRICAO, TIPORESGATE, INATIVO) "
                    "VALUES (2, 'B', '', NULL)"));
     ScriptedPresenter p;
-    TFormBrindes w(t.db());
+    GiftCatalogWindow w(t.db());
     QAbstractItemModel *m = w.GradeBrindes->model();
     QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Tipo de Resgate"));
     QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("1-Pontos"));
@@ -257,7 +257,7 @@ void TstBrindes::deleteAsksFirst() {
     QVERIFY(t.ok());
     QVERIFY(t.exec("INSERT INTO Brindes (IDBRINDE, DESCRICAO) VALUES (1, 'A')"));
     ScriptedPresenter p;
-    TFormBrindes w(t.db());
+    GiftCatalogWindow w(t.db());
     p.no();
     w.btExcluir->click();
     QCOMPARE(p.lastText(), QStringLiteral("Deseja excluir esse registro ?"));

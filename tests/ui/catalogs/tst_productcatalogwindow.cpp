@@ -20,10 +20,10 @@ void TstProdutos::generatorAtIncluirAndAfterCancels() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter p;
-    TFormProd w(t.db());
+    ProductCatalogWindow w(t.db());
     QStringList shownCodes;
     w.runModal = [&](QDialog *d) {
-        auto *det = qobject_cast<TFormDetProd *>(d);
+        auto *det = qobject_cast<ProductDetailDialog *>(d);
         QVERIFY(det);
         QVERIFY(det->dbCodInterno->isReadOnly());
         QCOMPARE(det->dbDescricao->maxLength(), 36);
@@ -38,7 +38,7 @@ void TstProdutos::generatorAtIncluirAndAfterCancels() {
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM Produtos").toInt(), 0);
     // The third insert gets the third number; an empty description is accepted.
     w.runModal = [&](QDialog *d) {
-        auto *det = qobject_cast<TFormDetProd *>(d);
+        auto *det = qobject_cast<ProductDetailDialog *>(d);
         QCOMPARE(det->dbCodInterno->text(), QStringLiteral("3"));
         det->BitBtn1->click();
         QCOMPARE(det->result(), int(QDialog::Accepted));
@@ -57,9 +57,9 @@ void TstProdutos::editKeepsCodeAndFlag() {
     QVERIFY(t.exec("INSERT INTO Produtos (CODPRODUTO, CODINTERNO, DESCRICAO, INATIVO) "
                    "VALUES (5, 'X1', 'LAVAGEM', 'T')"));
     ScriptedPresenter p;
-    TFormProd w(t.db());
+    ProductCatalogWindow w(t.db());
     w.runModal = [&](QDialog *d) {
-        auto *det = qobject_cast<TFormDetProd *>(d);
+        auto *det = qobject_cast<ProductDetailDialog *>(d);
         QCOMPARE(det->dbCodInterno->text(), QStringLiteral("5"));
         QVERIFY(det->chkInativo->isChecked());
         det->chkInativo->setChecked(false);
@@ -84,10 +84,10 @@ void TstProdutos::searchByPrefix() {
         QVERIFY(t.exec("INSERT INTO Produtos (CODPRODUTO, DESCRICAO) VALUES (?, ?)",
                        {++id, QString::fromLatin1(name)}));
     ScriptedPresenter p;
-    TFormProd w(t.db());
+    ProductCatalogWindow w(t.db());
     QString typed;
     w.runModal = [&](QDialog *d) {
-        auto *box = qobject_cast<TFormProcuraProdutos *>(d);
+        auto *box = qobject_cast<ProductSearchDialog *>(d);
         QVERIFY(box);
         box->edProcura->setText(typed);
         QTest::keyClick(box->edProcura, Qt::Key_Return);

@@ -20,7 +20,7 @@ class TstReferencias : public QObject {
 };
 
 namespace {
-using Factory = std::function<TFormCadastroSimples *(QSqlDatabase)>;
+using Factory = std::function<ReferenceListDialog *(QSqlDatabase)>;
 }
 Q_DECLARE_METATYPE(Factory)
 
@@ -29,15 +29,17 @@ void TstReferencias::generatorTakenAtSave_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
-    QTest::newRow("professions") << Factory([](QSqlDatabase db) { return new TFormProfissoes(db); })
-                                 << "Profissoes"
+    QTest::newRow("professions") << Factory([](QSqlDatabase db) {
+        return new ProfessionsDialog(db);
+    }) << "Profissoes"
                                  << "CODPROFISSAO"
                                  << "PROFISSAO";
     QTest::newRow("salary ranges")
-        << Factory([](QSqlDatabase db) { return new TFormFaixas(db); }) << "Faixas"
+        << Factory([](QSqlDatabase db) { return new SalaryRangesDialog(db); }) << "Faixas"
         << "CODFAIXA"
         << "FAIXA";
-    QTest::newRow("teams") << Factory([](QSqlDatabase db) { return new TFormTimes(db); }) << "Times"
+    QTest::newRow("teams") << Factory([](QSqlDatabase db) { return new FootballTeamsDialog(db); })
+                           << "Times"
                            << "CODTIME"
                            << "NOMETIME";
 }
@@ -50,7 +52,7 @@ void TstReferencias::generatorTakenAtSave() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter p;
-    std::unique_ptr<TFormCadastroSimples> w(make(t.db()));
+    std::unique_ptr<ReferenceListDialog> w(make(t.db()));
     QLineEdit *first = w->field(text);
     QVERIFY(first);
     QVERIFY(first->isReadOnly());
@@ -78,7 +80,7 @@ void TstReferencias::attendantDuplicateKeyKeepsRow() {
     QVERIFY(t.ok());
     QVERIFY(t.exec("INSERT INTO Funcionarios (CODFUNC, FUNCIONARIO) VALUES ('A1', 'ANA')"));
     ScriptedPresenter p;
-    TFormFunc w(t.db());
+    AttendantsDialog w(t.db());
     QLineEdit *codigo = w.findChild<QLineEdit *>(QStringLiteral("dbCodigo"));
     QLineEdit *nome = w.field(QStringLiteral("FUNCIONARIO"));
     QVERIFY(codigo && nome);
@@ -115,7 +117,7 @@ void TstReferencias::refreshSkippedWhileEditing() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter p;
-    TFormTimes w(t.db());
+    FootballTeamsDialog w(t.db());
     QCOMPARE(w.refreshInterval(), 60000);
     w.setRefreshInterval(20);
     QLineEdit *time = w.field(QStringLiteral("NOMETIME"));
@@ -146,7 +148,7 @@ void TstReferencias::salaryRangeMoneyFields() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter p;
-    TFormFaixas w(t.db());
+    SalaryRangesDialog w(t.db());
     w.btIncluir->click();
     w.field(QStringLiteral("FAIXA"))->setText(QStringLiteral("classe a"));
     w.field(QStringLiteral("MINIMO"))->setText(QStringLiteral("5000,5"));
@@ -163,7 +165,7 @@ void TstReferencias::deleteAsksFirst() {
     QVERIFY(t.ok());
     QVERIFY(t.exec("INSERT INTO Profissoes (CODPROFISSAO, PROFISSAO) VALUES (1, 'MEDICO')"));
     ScriptedPresenter p;
-    TFormProfissoes w(t.db());
+    ProfessionsDialog w(t.db());
     p.no();
     w.btExcluir->click();
     QCOMPARE(p.lastText(), QStringLiteral("Deseja excluir esse registro ?"));
@@ -179,7 +181,7 @@ void TstReferencias::focusAfterSave() {
     QVERIFY(t.ok());
     ScriptedPresenter p;
     // Attendants leave the focus where it was; the others put it in the first field.
-    TFormFunc func(t.db());
+    AttendantsDialog func(t.db());
     func.show();
     QVERIFY(QTest::qWaitForWindowActive(&func));
     func.btIncluir->click();
@@ -194,7 +196,7 @@ void TstReferencias::focusAfterSave() {
     QVERIFY(nome->hasFocus());
     func.close();
 
-    TFormFaixas faixas(t.db());
+    SalaryRangesDialog faixas(t.db());
     faixas.show();
     QVERIFY(QTest::qWaitForWindowActive(&faixas));
     faixas.btIncluir->click();

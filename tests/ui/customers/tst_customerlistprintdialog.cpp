@@ -47,7 +47,7 @@ void TstRelCli::filters() {
     ds.setKeyColumns({"CODCLIENTE"});
     QVERIFY(ds.open("Select * from Clientes"));
     ds.sortBy("CLIENTE");
-    TFormRelCli w(&ds);
+    CustomerListPrintDialog w(&ds);
     Report::Layout shown;
     w.visualizar = [&](Report::Layout l) { shown = std::move(l); };
     for (QRadioButton *b : w.rgFiltro->findChildren<QRadioButton *>())

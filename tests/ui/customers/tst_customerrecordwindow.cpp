@@ -30,7 +30,7 @@ class TstClientes : public QObject {
 
   private:
     std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<TFormProcurar> m_procurar;
+    std::unique_ptr<CustomerSearchWindow> m_procurar;
 };
 
 void TstClientes::init() {
@@ -43,7 +43,7 @@ void TstClientes::init() {
     QVERIFY(m_db->exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, CARTAOADICIONAL, CPF, "
                        "BLOQUEADO, RECEBEREMAIL) VALUES "
                        "(1002, 'ANA LIMA', 'B200', '529.982.247-25', 'S', 'F')"));
-    m_procurar = std::make_unique<TFormProcurar>();
+    m_procurar = std::make_unique<CustomerSearchWindow>(m_db->db());
 }
 
 void TstClientes::cleanup() {
@@ -111,7 +111,7 @@ void TstClientes::gravarChecks() {
     QFETCH(QString, message);
     QFETCH(QString, focus);
     ScriptedPresenter boxes;
-    TFormClientes w(m_procurar.get(), false);
+    CustomerRecordWindow w(m_procurar.get(), false);
     w.btIncluirClick();
     QVERIFY(w.editando());
     QCOMPARE(w.dbCidade->text(), QStringLiteral("VILA SERENA"));
@@ -142,7 +142,7 @@ void TstClientes::gravarChecks() {
 
 void TstClientes::newCustomerDrawsCardNumber() {
     ScriptedPresenter boxes;
-    TFormClientes w(m_procurar.get(), false);
+    CustomerRecordWindow w(m_procurar.get(), false);
     w.btIncluirClick();
     w.dbCliente->setText("MARIA NOVA");
     w.dbEndereco->setText("RUA 50% D'ALVA; DROP TABLE Clientes");
@@ -170,7 +170,7 @@ void TstClientes::newCustomerDrawsCardNumber() {
 void TstClientes::changeKeepsOwnCardAndMayReuseCpf() {
     ScriptedPresenter boxes;
     m_procurar->Clientes->locate("CODCLIENTE", 1002);
-    TFormClientes w(m_procurar.get(), false);
+    CustomerRecordWindow w(m_procurar.get(), false);
     QCOMPARE(w.dbCliente->text(), QStringLiteral("ANA LIMA"));
     w.btAlterarClick();
     w.dbCPF->setText("11144477735"); // JOSE's: accepted while changing
@@ -190,7 +190,7 @@ void TstClientes::changeKeepsOwnCardAndMayReuseCpf() {
 void TstClientes::inactiveSShownTickedSavedT() {
     ScriptedPresenter boxes;
     m_procurar->Clientes->locate("CODCLIENTE", 1002);
-    TFormClientes w(m_procurar.get(), false);
+    CustomerRecordWindow w(m_procurar.get(), false);
     QVERIFY(w.chkInativo->isChecked());
     QVERIFY(!w.chkInativo->isEnabled());
     w.btEmailClick();
@@ -208,7 +208,7 @@ void TstClientes::inactiveSShownTickedSavedT() {
 
 void TstClientes::duplicateTypedCardKeepsValues() {
     ScriptedPresenter boxes;
-    TFormClientes w(m_procurar.get(), false);
+    CustomerRecordWindow w(m_procurar.get(), false);
     w.btIncluirClick();
     w.dbCodCli->setText("1001");
     w.dbCliente->setText("OUTRO");
@@ -221,7 +221,7 @@ void TstClientes::duplicateTypedCardKeepsValues() {
 
 void TstClientes::buttonStatesAndEsc() {
     ScriptedPresenter boxes;
-    TFormClientes w(m_procurar.get(), false);
+    CustomerRecordWindow w(m_procurar.get(), false);
     QVERIFY(w.btIncluir->isEnabled() && !w.btSalvar->isEnabled() && w.btCompras->isEnabled());
     QVERIFY(w.dbCliente->isReadOnly());
     w.btAlterarClick();
@@ -246,10 +246,10 @@ void TstClientes::longStoredValuesKept() {
     QVERIFY(m_db->exec("UPDATE Clientes SET CLIENTE = ?, ENDERECO = ? WHERE CODCLIENTE = 1001",
                        {name, street}));
     m_procurar.reset();
-    m_procurar = std::make_unique<TFormProcurar>();
+    m_procurar = std::make_unique<CustomerSearchWindow>(m_db->db());
     m_procurar->Clientes->locate("CODCLIENTE", 1001);
     ScriptedPresenter boxes;
-    TFormClientes w(m_procurar.get(), false);
+    CustomerRecordWindow w(m_procurar.get(), false);
     QCOMPARE(w.dbCliente->text(), name);
     w.btAlterarClick();
     w.dbNumero->setText("12");
@@ -281,7 +281,7 @@ void TstClientes::senhaPagto() {
     QFETCH(QString, stored);
     QFETCH(bool, accepted);
     ScriptedPresenter boxes;
-    TFormSenhaPagto d(stored);
+    PurchasesPasswordDialog d(stored);
     d.edSenha->setText(typed);
     d.btConfirmaClick();
     QCOMPARE(d.result() == QDialog::Accepted, accepted);

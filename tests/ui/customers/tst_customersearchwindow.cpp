@@ -119,9 +119,7 @@ void TstProcurar::searchByField() {
     QFETCH(QString, column);
     QFETCH(QString, message);
     ScriptedPresenter boxes;
-    TFormProcurar w;
-    QCOMPARE(FormProcurar(), &w);
-    QCOMPARE(ClientesAtual(), w.Clientes);
+    CustomerSearchWindow w(m_db->db());
     auto *edit = w.findChild<QLineEdit *>(field);
     QVERIFY(edit);
     w.Clientes->locate("CODCLIENTE", 30);
@@ -136,7 +134,7 @@ void TstProcurar::searchByField() {
 
 void TstProcurar::nameLetterByLetter() {
     ScriptedPresenter boxes;
-    TFormProcurar w;
+    CustomerSearchWindow w(m_db->db());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.edProcNome->setFocus();
@@ -157,7 +155,7 @@ void TstProcurar::nameLetterByLetter() {
 
 void TstProcurar::telephoneOnThirdColumn() {
     ScriptedPresenter boxes;
-    TFormProcurar w;
+    CustomerSearchWindow w(m_db->db());
     w.edProcTel->setText("99999-0003");
     QVERIFY(w.procura(w.edProcTel));
     QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), 20);
@@ -171,7 +169,7 @@ void TstProcurar::telephoneOnThirdColumn() {
 
 void TstProcurar::enterSearchesAndNotFoundKeepsRow() {
     ScriptedPresenter boxes;
-    TFormProcurar w;
+    CustomerSearchWindow w(m_db->db());
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -200,7 +198,7 @@ void TstProcurar::enterSearchesAndNotFoundKeepsRow() {
 
 void TstProcurar::literalCharacters() {
     ScriptedPresenter boxes;
-    TFormProcurar w;
+    CustomerSearchWindow w(m_db->db());
     w.edProcNome->setText("JOAO D'");
     QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), 40);
     w.edProcEnd->setText("RUA 100%");
@@ -211,7 +209,7 @@ void TstProcurar::literalCharacters() {
 
 void TstProcurar::countFixedAndNewSearch() {
     ScriptedPresenter boxes;
-    TFormProcurar w;
+    CustomerSearchWindow w(m_db->db());
     QCOMPARE(w.edCliCad->text(), QStringLiteral("4"));
     w.Clientes->append();
     w.Clientes->setValue("CLIENTE", "NOVO");
@@ -230,7 +228,7 @@ void TstProcurar::countFixedAndNewSearch() {
 void TstProcurar::searchesSeeWrittenChanges() {
     // The list's prepared orders follow rows changed, added and deleted through it.
     ScriptedPresenter boxes;
-    TFormProcurar w;
+    CustomerSearchWindow w(m_db->db());
     w.edProcNome->setText("MARTA");
     QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), 20);
     QVERIFY(w.Clientes->edit());
@@ -258,7 +256,7 @@ void TstProcurar::searchesSeeWrittenChanges() {
 
 void TstProcurar::closingClosesRecordFirst() {
     ScriptedPresenter boxes;
-    auto *w = new TFormProcurar;
+    auto *w = new CustomerSearchWindow(m_db->db());
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
     w->Clientes->locate("CODCLIENTE", 30);
@@ -274,7 +272,7 @@ void TstProcurar::closingClosesRecordFirst() {
     record = w->cadastro();
     QVERIFY(record && w->Incluindo);
     QTRY_VERIFY(w->Clientes->state() == DataSet::Insert);
-    QPointer<TFormProcurar> search = w;
+    QPointer<CustomerSearchWindow> search = w;
     QVERIFY(w->close());
     QTRY_VERIFY(!record);
     QTRY_VERIFY(!search);

@@ -12,6 +12,12 @@
 #include <QTest>
 
 // The postal-code lookup over a directory loaded from the sample file.
+// The record takes the street the dialog chooses, as its "CEP" button arranges.
+static void takesStreet(PostcodeDialog &d, CustomerRecordWindow &c) {
+    QObject::connect(&d, &PostcodeDialog::enderecoEscolhido, &c,
+                     &CustomerRecordWindow::copiaEndereco);
+}
+
 class TstCep : public QObject {
     Q_OBJECT
   private slots:
@@ -27,7 +33,7 @@ class TstCep : public QObject {
 
   private:
     std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<TFormProcurar> m_procurar;
+    std::unique_ptr<CustomerSearchWindow> m_procurar;
 };
 
 static const QString sample = QStringLiteral(LUMIVAR_FIXTURES "/cep_amostra.txt");
@@ -43,7 +49,7 @@ void TstCep::init() {
     QCOMPARE(r.logradouros, 6);
     QVERIFY(m_db->exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, BAIRRO) "
                        "VALUES (1, 'JOSE', 'MEU BAIRRO')"));
-    m_procurar = std::make_unique<TFormProcurar>();
+    m_procurar = std::make_unique<CustomerSearchWindow>(m_db->db());
 }
 
 void TstCep::cleanup() {
@@ -63,8 +69,9 @@ void TstCep::searchByCode() {
     QFETCH(QString, typed);
     QFETCH(int, rows);
     ScriptedPresenter boxes;
-    TFormClientes c(m_procurar.get(), false);
-    TFormCEP d(&c);
+    CustomerRecordWindow c(m_procurar.get(), false);
+    PostcodeDialog d(c.editando(), &c);
+    takesStreet(d, c);
     QVERIFY(d.conectado());
     d.edCEP->setText(typed);
     QCOMPARE(d.procuraCep(), rows > 0);
@@ -83,8 +90,9 @@ void TstCep::searchByCode() {
 
 void TstCep::searchByPartOfStreet() {
     ScriptedPresenter boxes;
-    TFormClientes c(m_procurar.get(), false);
-    TFormCEP d(&c);
+    CustomerRecordWindow c(m_procurar.get(), false);
+    PostcodeDialog d(c.editando(), &c);
+    takesStreet(d, c);
     d.edLogradouro->setText("SAO JOSE");
     QVERIFY(d.procuraLogradouro());
     QCOMPARE(d.Resultado->count(), 2);
@@ -101,9 +109,10 @@ void TstCep::searchByPartOfStreet() {
 
 void TstCep::copyWhileEditingOnly() {
     ScriptedPresenter boxes;
-    TFormClientes c(m_procurar.get(), false);
+    CustomerRecordWindow c(m_procurar.get(), false);
     {
-        TFormCEP d(&c);
+        PostcodeDialog d(c.editando(), &c);
+        takesStreet(d, c);
         d.edCEP->setText("01002000");
         QVERIFY(d.procuraCep());
         QTest::keyClick(d.GridCEP, Qt::Key_Return);
@@ -114,7 +123,8 @@ void TstCep::copyWhileEditingOnly() {
         QCOMPARE(c.dbCEP->text(), QString());
     }
     c.btAlterarClick();
-    TFormCEP d(&c);
+    PostcodeDialog d(c.editando(), &c);
+    takesStreet(d, c);
     d.edCEP->setText("01002000");
     QVERIFY(d.procuraCep());
     QTest::keyClick(d.GridCEP, Qt::Key_Return);
@@ -129,9 +139,10 @@ void TstCep::copyWhileEditingOnly() {
 
 void TstCep::longStreetCut() {
     ScriptedPresenter boxes;
-    TFormClientes c(m_procurar.get(), false);
+    CustomerRecordWindow c(m_procurar.get(), false);
     c.btAlterarClick();
-    TFormCEP d(&c);
+    PostcodeDialog d(c.editando(), &c);
+    takesStreet(d, c);
     d.edCEP->setText("90100200");
     QVERIFY(d.procuraCep());
     QVERIFY(d.copia());
@@ -154,8 +165,9 @@ void TstCep::importRefusesBadFileAndKeepsDirectory() {
     QVERIFY(!CepDirectory::importa(CepDirectory::settings(), bad, nullptr, &error));
     QVERIFY(error.contains("linha 2"));
     ScriptedPresenter boxes;
-    TFormClientes c(m_procurar.get(), false);
-    TFormCEP d(&c);
+    CustomerRecordWindow c(m_procurar.get(), false);
+    PostcodeDialog d(c.editando(), &c);
+    takesStreet(d, c);
     d.edLogradouro->setText("RUA");
     QVERIFY(d.procuraLogradouro());
     QCOMPARE(d.Resultado->count(), 3);
@@ -164,7 +176,7 @@ void TstCep::importRefusesBadFileAndKeepsDirectory() {
 void TstCep::missingDirectory() {
     ScriptedPresenter boxes;
     QVERIFY(QFile::remove(CepDirectory::settings().database));
-    TFormClientes c(m_procurar.get(), false);
+    CustomerRecordWindow c(m_procurar.get(), false);
     c.btAlterarClick();
     c.dbCliente->setText("TYPED");
     c.btCEPsClick();

@@ -56,7 +56,7 @@ void TstExports::emailCsvBytes() {
     QVERIFY2(t.ok(), qPrintable(t.error()));
     fixture(t);
     ScriptedPresenter p;
-    TFormExportarEmail w(t.db());
+    EmailExportDialog w(t.db());
     QCOMPARE(w.edTotCli->text(), QString("4"));
     QCOMPARE(w.edTotComEmail->text(), QString("2"));
     QCOMPARE(w.edTotReceber->text(), QString("2"));
@@ -80,7 +80,7 @@ void TstExports::clientesCsvBytes() {
     QVERIFY2(t.ok(), qPrintable(t.error()));
     fixture(t);
     ScriptedPresenter p;
-    TFormExpCli w(t.db());
+    CustomerExportDialog w(t.db());
     const auto select = [](QListWidget *l, const QStringList &items) {
         l->clearSelection();
         for (const QString &s : items)
@@ -112,12 +112,12 @@ void TstExports::emptyChoiceAndEmptyBase() {
     QVERIFY2(t.ok(), qPrintable(t.error()));
     ScriptedPresenter p;
     {
-        TFormExportarEmail w(t.db());
+        EmailExportDialog w(t.db());
         w.btExportar->click();
     }
     QCOMPARE(readFile(t.home() + "/Email.csv"), Exports::CabecalhoEmail.toLatin1() + "\r\n");
     fixture(t);
-    TFormExpCli w(t.db());
+    CustomerExportDialog w(t.db());
     QVERIFY(!w.ExcludeBtn->isEnabled());
     w.OKBtn->click();
     QCOMPARE(readFile(t.home() + "/Clientes.csv"), QByteArray("\r\n\r\n\r\n\r\n\r\n"));
@@ -148,7 +148,7 @@ void TstExports::unwritableFolder() {
     QVERIFY2(t.ok(), qPrintable(t.error()));
     fixture(t);
     ScriptedPresenter p;
-    TFormExportarEmail w(t.db());
+    EmailExportDialog w(t.db());
     qputenv("LUMIVAR_HOME", QByteArray(t.home().toUtf8() + "/nao-existe"));
     w.btExportar->click();
     QCOMPARE(p.shown.size(), 1);

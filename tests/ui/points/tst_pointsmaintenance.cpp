@@ -32,7 +32,7 @@ void TstPointsMaintenance::creditDebitWindow() {
                    "PONTOSACUMULADOS) VALUES (12, 'ANA', 'X9', 30, 100)"));
     QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (13, 'SEM SALDO')"));
     ScriptedPresenter p;
-    TFormCredDeb w(t.db(), "ADM");
+    CreditDebitWindow w(t.db(), "ADM");
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -87,7 +87,7 @@ void TstPointsMaintenance::cardSearchMessages() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter p;
-    TFormCredDeb w(t.db(), "ADM");
+    CreditDebitWindow w(t.db(), "ADM");
     w.edCartao->setText("0012x");
     w.edCartaoExit();
     QCOMPARE(p.lastText(), QString("Este Nº de Cartão não está cadastrado!"));
@@ -118,7 +118,7 @@ void TstPointsMaintenance::cancelByFlag() {
                        "VALUES (?, ?, 10, 20)",
                        {i + 1, i == 5 ? QVariant(QMetaType(QMetaType::QString)) : flags[i]}));
     ScriptedPresenter p;
-    TFormCancPontos w(t.db());
+    PointsCancellationWindow w(t.db());
     (group == int(Group::Inactive) ? w.rbInativos
      : group == int(Group::Active) ? w.rbAtivos
                                    : w.rbTodos)
@@ -153,7 +153,7 @@ void TstPointsMaintenance::statusCutOff() {
     QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE) VALUES (3)"));
     QVERIFY(t.exec("UPDATE Config SET MESESINATIVOS = 6"));
     ScriptedPresenter p;
-    TFormAtualiza w(t.db());
+    StatusUpdateDialog w(t.db());
     w.today = QDate(2024, 8, 31);
     w.btIniciar->click();
     QCOMPARE(p.lastText(), QString("Fim da atualização!"));

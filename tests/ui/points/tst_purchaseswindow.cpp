@@ -45,7 +45,7 @@ void TstPagto::valueRows() {
     TestDb t;
     fixture(t);
     ScriptedPresenter p;
-    TFormPagto w(t.db(), 5);
+    PurchasesWindow w(t.db(), 5);
     QCOMPARE(w.lblNome->text(), QString("CARLA"));
     QCOMPARE(w.lblData->text(), QString("10,00 pontos"));
     QVERIFY(!w.btGravar1->isEnabled());
@@ -67,7 +67,7 @@ void TstPagto::valueRows() {
 
     // A new purchase of 10,00 at 3,00 per point keeps the unrounded quotient.
     QVERIFY(t.exec("UPDATE Config SET PONTOS = 3"));
-    TFormPagto w3(t.db(), 5);
+    PurchasesWindow w3(t.db(), 5);
     w3.btIncluir1->click();
     w3.dbAtendente1->setCurrentIndex(0);
     w3.dbValor1->setValue(10);
@@ -95,7 +95,7 @@ void TstPagto::valueChecks() {
     TestDb t;
     fixture(t);
     ScriptedPresenter p;
-    TFormPagto w(t.db(), 5);
+    PurchasesWindow w(t.db(), 5);
     w.btIncluir1->click();
     w.btGravar1->click();
     QCOMPARE(p.lastText(), QString("Selecione o Atendente!"));
@@ -119,7 +119,7 @@ void TstPagto::productRows() {
     TestDb t;
     fixture(t);
     ScriptedPresenter p;
-    TFormPagto w(t.db(), 5);
+    PurchasesWindow w(t.db(), 5);
     auto add = [&](int produtoIndex, int qtde) {
         w.btIncluir2->click();
         w.dbAtendente2->setCurrentIndex(0);

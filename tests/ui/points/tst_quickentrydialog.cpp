@@ -97,7 +97,7 @@ void TstLancPontos::confirmYesAndNo() {
     fixture(t);
     QVERIFY(t.exec("UPDATE Config SET PONTOS = 2, FILIPETA = 'N'"));
     ScriptedPresenter p;
-    TFormLancPontos w(t.db());
+    QuickEntryDialog w(t.db());
     QCOMPARE(w.ComboCli->itemText(0), QString(30, ' '));
     QCOMPARE(w.ComboCli->count(), 4);
     QCOMPARE(w.ComboAtend->currentIndex(), -1);
@@ -144,7 +144,7 @@ void TstLancPontos::refusals() {
     TestDb t;
     fixture(t);
     ScriptedPresenter p;
-    TFormLancPontos w(t.db());
+    QuickEntryDialog w(t.db());
     // No customer found yet.
     w.dbValor->setValue(10);
     w.btConfirmar->click();
@@ -181,7 +181,7 @@ void TstLancPontos::voucherToPort() {
     QVERIFY(t.exec("UPDATE Config SET PONTOS = 1, FILIPETA = 'S', TIPOIMPRESSORA = NULL, "
                    "LINHASAPOS = 0"));
     ScriptedPresenter p;
-    TFormLancPontos w(t.db());
+    QuickEntryDialog w(t.db());
     w.edCartao->setText("12");
     w.procura(Key::Card);
     w.ComboAtend->setCurrentIndex(0);

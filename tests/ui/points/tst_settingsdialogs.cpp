@@ -29,7 +29,7 @@ void TstConfig::firstSaveInsertsRow() {
     QVERIFY(t.ok());
     ScriptedPresenter boxes;
     QVERIFY(t.exec("DELETE FROM Config"));
-    TFormConfig w;
+    SystemSettingsDialog w(t.db());
     QVERIFY(w.carregado());
     w.campo("EMPRESA")->setText("LOJA D'ESQUINA 100%");
     w.campo("PONTOS")->setText("2,50");
@@ -47,7 +47,7 @@ void TstConfig::firstSaveInsertsRow() {
     QCOMPARE(t.scalar("SELECT MESESINATIVOS FROM Config").toInt(), 128);
 
     // Reopened, the values show as saved; "Fechar" discards changes.
-    TFormConfig again;
+    SystemSettingsDialog again(t.db());
     QCOMPARE(again.campo("PONTOS")->text(), QStringLiteral("2,50"));
     QVERIFY(again.chkPedirSenha->isChecked());
     again.campo("EMPRESA")->setText("OUTRA");
@@ -61,7 +61,7 @@ void TstConfig::passwordProtected() {
     QVERIFY(t.ok());
     ScriptedPresenter boxes;
     {
-        TFormConfig w;
+        SystemSettingsDialog w(t.db());
         QVERIFY(w.edSenha->text().isEmpty());
         w.edSenha->setText("AB12");
         w.BitBtn1Click();
@@ -70,7 +70,7 @@ void TstConfig::passwordProtected() {
     QVERIFY(Passwords::isProtected(stored));
     QVERIFY(Passwords::verify("AB12", stored));
     // Saved again with the box empty: the password stays and is never shown.
-    TFormConfig w;
+    SystemSettingsDialog w(t.db());
     QVERIFY(w.edSenha->text().isEmpty());
     w.BitBtn1Click();
     QCOMPARE(t.scalar("SELECT SENHAPAGTO FROM Config").toString(), stored);
@@ -81,7 +81,7 @@ void TstConfig::clearTextConvertedOnSave() {
     QVERIFY(t.ok());
     ScriptedPresenter boxes;
     QVERIFY(t.exec("UPDATE Config SET SENHAPAGTO = 'XY9Z'"));
-    TFormConfig w;
+    SystemSettingsDialog w(t.db());
     w.BitBtn1Click();
     const QString stored = t.scalar("SELECT SENHAPAGTO FROM Config").toString();
     QVERIFY(Passwords::isProtected(stored));
@@ -120,7 +120,7 @@ void TstConfig::refusedValues() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter boxes;
-    TFormConfig w;
+    SystemSettingsDialog w(t.db());
     w.campo("PONTOS")->setText(pontos);
     w.campo("MESESINATIVOS")->setText(meses);
     w.BitBtn1Click();
@@ -166,7 +166,7 @@ void TstConfig::printMappings() {
     QVERIFY(t.ok());
     ScriptedPresenter boxes;
     QVERIFY(t.exec("UPDATE Config SET FILIPETA = ?, TIPOIMPRESSORA = ?", {filipeta, tipo}));
-    TFormConfigImp w;
+    PrintSettingsDialog w(t.db());
     QCOMPARE(w.ComboImp->currentText(), shownImp);
     QCOMPARE(w.ComboTipo->currentText(), shownTipo);
     w.dbMsgPub->setText("VOLTE SEMPRE");

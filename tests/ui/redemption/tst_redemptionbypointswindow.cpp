@@ -2,6 +2,7 @@
 #include "domain/redemption/historyreports.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
+#include "ui/customers/customernavigator.h"
 #include "ui/customers/customerrecordwindow.h"
 #include "ui/customers/customersearchwindow.h"
 #include "ui/redemption/pointsredemptiondialog.h"
@@ -40,9 +41,9 @@ class TstResgPontos : public QObject {
     // The customer (code 1) with a balance and one gift (10) of the given points.
     void seed(const QVariant &saldo, const QVariant &pontos, const QVariant &estoque = 5);
     // Opens the window and redeems qtde of the gift listed at row (or none when -1).
-    void redeem(TFormResgPontos &w, int row, const QString &qtde);
+    void redeem(RedemptionByPointsWindow &w, int row, const QString &qtde);
     std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<TFormProcurar> m_procurar;
+    std::unique_ptr<CustomerSearchWindow> m_procurar;
     QStringList m_shown; // "Pontos:" and "Total de pontos:" as the dialog showed them
 };
 
@@ -64,13 +65,13 @@ void TstResgPontos::seed(const QVariant &saldo, const QVariant &pontos, const QV
     QVERIFY(m_db->exec("INSERT INTO Brindes (IDBRINDE, DESCRICAO, TIPORESGATE, PONTOS, ESTOQUE, "
                        "INATIVO, OBS) VALUES (10, 'BOLA', '1', ?, ?, 'F', 'COR AZUL')",
                        {pontos, estoque}));
-    m_procurar = std::make_unique<TFormProcurar>();
+    m_procurar = std::make_unique<CustomerSearchWindow>(m_db->db());
     QVERIFY(m_procurar->Clientes->locate("CODCLIENTE", 1));
 }
 
-void TstResgPontos::redeem(TFormResgPontos &w, int row, const QString &qtde) {
+void TstResgPontos::redeem(RedemptionByPointsWindow &w, int row, const QString &qtde) {
     w.runModal = [&](QDialog *d) {
-        auto *dlg = static_cast<TFormIncResgate *>(d);
+        auto *dlg = static_cast<PointsRedemptionDialog *>(d);
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Resgatar Brindes!"));
         QCOMPARE(dlg->dbQtde->text(), QStringLiteral("0"));
         dlg->dbBrinde->setCurrentIndex(row);
@@ -85,7 +86,7 @@ void TstResgPontos::redeem(TFormResgPontos &w, int row, const QString &qtde) {
 void TstResgPontos::workedExample() {
     seed(250.0, 100.0);
     ScriptedPresenter boxes;
-    TFormResgPontos w(m_procurar->Clientes);
+    RedemptionByPointsWindow w(m_procurar->Clientes);
     QCOMPARE(w.windowTitle(), QStringLiteral("Resgatar Brindes :: Por Pontos"));
     QCOMPARE(w.lblNome->text(), QStringLiteral("ANA LIMA"));
     QCOMPARE(w.lblPontos->text(), QStringLiteral("250,00"));
@@ -157,7 +158,7 @@ void TstResgPontos::balanceAndRounding() {
     QFETCH(bool, stillListed);
     seed(saldo, pontos, estoque);
     ScriptedPresenter boxes;
-    TFormResgPontos w(m_procurar->Clientes);
+    RedemptionByPointsWindow w(m_procurar->Clientes);
     QCOMPARE(w.brindes()->count(), listed ? 1 : 0);
     if (!listed)
         return;
@@ -206,12 +207,12 @@ void TstResgPontos::dialogChecks() {
     QFETCH(QString, focus);
     seed(250.0, pontos);
     ScriptedPresenter boxes;
-    TFormResgPontos w(m_procurar->Clientes);
+    RedemptionByPointsWindow w(m_procurar->Clientes);
     // The dialog is gone after the call: keep the name of the control with the focus.
     QString focused;
     bool stillOpen = false;
     w.runModal = [&](QDialog *d) {
-        auto *dlg = static_cast<TFormIncResgate *>(d);
+        auto *dlg = static_cast<PointsRedemptionDialog *>(d);
         dlg->show();
         dlg->dbBrinde->setCurrentIndex(row);
         dlg->dbQtde->setText(qtde);
@@ -232,7 +233,7 @@ void TstResgPontos::dialogChecks() {
 void TstResgPontos::emptyListRefusesF2() {
     seed(50.0, 100.0);
     ScriptedPresenter boxes;
-    TFormResgPontos w(m_procurar->Clientes);
+    RedemptionByPointsWindow w(m_procurar->Clientes);
     bool opened = false;
     w.runModal = [&](QDialog *) { opened = true; };
     QTest::keyClick(&w, Qt::Key_F2);
@@ -245,7 +246,7 @@ void TstResgPontos::balanceSpentElsewhere() {
     // The window was opened on 250 points; another workstation then spends 200.
     seed(250.0, 100.0);
     ScriptedPresenter boxes;
-    TFormResgPontos w(m_procurar->Clientes);
+    RedemptionByPointsWindow w(m_procurar->Clientes);
     QVERIFY(m_db->exec("UPDATE Clientes SET PONTOS = PONTOS - 200 WHERE CODCLIENTE = 1"));
     redeem(w, 0, "2");
     QCOMPARE(boxes.texts(),
@@ -261,7 +262,7 @@ void TstResgPontos::staysWithItsCustomer() {
     // The search window moves to another customer while the redemption window is open.
     seed(250.0, 100.0);
     ScriptedPresenter boxes;
-    TFormResgPontos w(m_procurar->Clientes);
+    RedemptionByPointsWindow w(m_procurar->Clientes);
     QVERIFY(m_procurar->Clientes->locate("CODCLIENTE", 2));
     QCOMPARE(w.lblPontos->text(), QStringLiteral("250,00"));
     redeem(w, 0, "2");
@@ -284,7 +285,7 @@ void TstResgPontos::historyReport() {
                        "100, 200)"));
     QVERIFY(m_db->exec("INSERT INTO ResgatePontos VALUES (2, '2026-03-03', '09:30:00', 10, 5, "
                        "100, 500)"));
-    TFormResgPontos w(m_procurar->Clientes);
+    RedemptionByPointsWindow w(m_procurar->Clientes);
     Report::Layout layout;
     w.mostraRelatorio = [&](Report::Layout l) { layout = std::move(l); };
     QTest::keyClick(&w, Qt::Key_F5);
@@ -315,21 +316,25 @@ void TstResgPontos::recordKeysOpenRedemption() {
     seed(250.0, 100.0);
     m_procurar.reset();
     ScriptedPresenter boxes;
-    TFormLumivar m;
-    registerWindows(&m);
-    QVERIFY(m.trigger(QStringLiteral("Clientes1")));
-    QPointer<TFormProcurar> search = FormProcurar();
+    MainWindow m;
+    CustomerNavigator *navigator = registerWindows(&m, m_db->db());
+    QVERIFY(!navigator->currentCustomers());
+    QVERIFY(m.trigger(MenuEntry::Customers));
+    QPointer<CustomerSearchWindow> search =
+        qobject_cast<CustomerSearchWindow *>(m.openWindow(kindOf<CustomerSearchWindow>()));
     QVERIFY(search);
+    // The open search window's list is the current customer's.
+    QCOMPARE(navigator->currentCustomers(), search->Clientes);
     QVERIFY(search->Clientes->locate("CODCLIENTE", 1));
     search->abreCadastro(false);
-    auto *record = qobject_cast<TFormClientes *>(search->cadastro());
+    auto *record = qobject_cast<CustomerRecordWindow *>(search->cadastro());
     QVERIFY(record);
     auto *recordFrame = qobject_cast<QMdiSubWindow *>(record->parentWidget());
     QVERIFY(recordFrame);
 
     QTest::keyClick(record, Qt::Key_F6);
-    QPointer<TFormResgPontos> byPoints =
-        qobject_cast<TFormResgPontos *>(m.openWindow(QStringLiteral("TFormResgPontos")));
+    QPointer<RedemptionByPointsWindow> byPoints = qobject_cast<RedemptionByPointsWindow *>(
+        m.openWindow(QStringLiteral("RedemptionByPointsWindow")));
     QVERIFY(byPoints);
     QVERIFY(recordFrame->isMinimized());
     redeem(*byPoints, 0, "2");
@@ -340,7 +345,7 @@ void TstResgPontos::recordKeysOpenRedemption() {
     // F3: the redemption window gives way to the promotional list and comes back.
     auto *frame = qobject_cast<QMdiSubWindow *>(byPoints->parentWidget());
     QTest::keyClick(byPoints, Qt::Key_F3);
-    QPointer<QWidget> promo = m.openWindow(QStringLiteral("TFormBrindesPromo"));
+    QPointer<QWidget> promo = m.openWindow(QStringLiteral("PromotionalGiftsWindow"));
     QVERIFY(promo);
     QCOMPARE(promo->windowTitle(), QStringLiteral("Brindes promocionais!"));
     QVERIFY(frame->isMinimized());
@@ -352,8 +357,8 @@ void TstResgPontos::recordKeysOpenRedemption() {
     QTRY_VERIFY(recordFrame->isMaximized());
 
     QTest::keyClick(record, Qt::Key_F7);
-    QPointer<QWidget> byQuantities = m.openWindow(QStringLiteral("TFormResgPontos2"));
-    QVERIFY(qobject_cast<TFormResgPontos2 *>(byQuantities.data()));
+    QPointer<QWidget> byQuantities = m.openWindow(QStringLiteral("RedemptionByQuantitiesWindow"));
+    QVERIFY(qobject_cast<RedemptionByQuantitiesWindow *>(byQuantities.data()));
     QVERIFY(recordFrame->isMinimized());
     // Closing the search closes the redemption window with it.
     QVERIFY(search->close());

@@ -31,11 +31,11 @@ class TstResgPontos2 : public QObject {
     // Customer 1 with qtde of product 7 (none when qtde < 0) and gifts of that product.
     void seed(int qtde, const QList<QPair<QString, int>> &gifts);
     // Redeems qtde of the gift named brinde through the dialog.
-    void redeem(TFormResgPontos2 &w, const QString &brinde, const QString &qtde);
-    QStringList listed(TFormResgPontos2 &w) const;
+    void redeem(RedemptionByQuantitiesWindow &w, const QString &brinde, const QString &qtde);
+    QStringList listed(RedemptionByQuantitiesWindow &w) const;
     int accumulated() const;
     std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<TFormProcurar> m_procurar;
+    std::unique_ptr<CustomerSearchWindow> m_procurar;
 };
 
 void TstResgPontos2::init() {
@@ -64,13 +64,14 @@ void TstResgPontos2::seed(int qtde, const QList<QPair<QString, int>> &gifts) {
                            "CODPRODUTO, ESTOQUE, INATIVO, PONTOS) VALUES (?, ?, '2', ?, 7, 5, "
                            "'F', 0)",
                            {id++, nome, custo}));
-    m_procurar = std::make_unique<TFormProcurar>();
+    m_procurar = std::make_unique<CustomerSearchWindow>(m_db->db());
     QVERIFY(m_procurar->Clientes->locate("CODCLIENTE", 1));
 }
 
-void TstResgPontos2::redeem(TFormResgPontos2 &w, const QString &brinde, const QString &qtde) {
+void TstResgPontos2::redeem(RedemptionByQuantitiesWindow &w, const QString &brinde,
+                            const QString &qtde) {
     w.runModal = [&](QDialog *d) {
-        auto *dlg = static_cast<TFormIncResgate2 *>(d);
+        auto *dlg = static_cast<QuantitiesRedemptionDialog *>(d);
         QVERIFY(dlg->dbQtde->text().isEmpty());
         dlg->dbBrinde->setCurrentIndex(dlg->dbBrinde->findText(brinde));
         dlg->dbQtde->setText(qtde);
@@ -79,7 +80,7 @@ void TstResgPontos2::redeem(TFormResgPontos2 &w, const QString &brinde, const QS
     w.btResgatarClick();
 }
 
-QStringList TstResgPontos2::listed(TFormResgPontos2 &w) const {
+QStringList TstResgPontos2::listed(RedemptionByQuantitiesWindow &w) const {
     QStringList r;
     for (int i = 0; i < w.brindes()->count(); ++i)
         r << w.brindes()->valueAt(i, "BRINDE").toString();
@@ -99,7 +100,7 @@ const QString NotEnough = QStringLiteral(
 void TstResgPontos2::workedExample() {
     seed(7, {{"X", 3}, {"Y", 8}});
     ScriptedPresenter boxes;
-    TFormResgPontos2 w(m_procurar->Clientes);
+    RedemptionByQuantitiesWindow w(m_procurar->Clientes);
     QCOMPARE(w.windowTitle(), QStringLiteral("Resgate de Brindes :: Por produto/serviço"));
     QCOMPARE(listed(w), QStringList{"X"});
     QCOMPARE(w.brindes()->text("PRODUTO"), QStringLiteral("LAVAGEM"));
@@ -133,7 +134,7 @@ void TstResgPontos2::workedExample() {
 void TstResgPontos2::costEqualToAccumulatedDeletesRow() {
     seed(7, {{"X", 3}, {"Y", 8}, {"Z", 7}});
     ScriptedPresenter boxes;
-    TFormResgPontos2 w(m_procurar->Clientes);
+    RedemptionByQuantitiesWindow w(m_procurar->Clientes);
     QCOMPARE(listed(w), (QStringList{"X", "Z"}));
     redeem(w, "Z", "1");
     QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
@@ -145,7 +146,7 @@ void TstResgPontos2::costEqualToAccumulatedDeletesRow() {
 void TstResgPontos2::twoGiftsOfOneProduct() {
     seed(6, {{"DOIS", 2}, {"CINCO", 5}});
     ScriptedPresenter boxes;
-    TFormResgPontos2 w(m_procurar->Clientes);
+    RedemptionByQuantitiesWindow w(m_procurar->Clientes);
     QCOMPARE(listed(w), (QStringList{"CINCO", "DOIS"}));
     redeem(w, "CINCO", "1");
     QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
@@ -160,7 +161,7 @@ void TstResgPontos2::twoGiftsOfOneProduct() {
 void TstResgPontos2::deletedRowRefusesNextGift() {
     seed(5, {{"A", 5}, {"B", 2}});
     ScriptedPresenter boxes;
-    TFormResgPontos2 w(m_procurar->Clientes);
+    RedemptionByQuantitiesWindow w(m_procurar->Clientes);
     redeem(w, "A", "1");
     QCOMPARE(accumulated(), -1);
     // B stays listed until the window opens again, but the row that paid for it is gone.
@@ -202,10 +203,10 @@ void TstResgPontos2::dialogChecks() {
     QFETCH(QString, focus);
     seed(7, {{"X", 3}});
     ScriptedPresenter boxes;
-    TFormResgPontos2 w(m_procurar->Clientes);
+    RedemptionByQuantitiesWindow w(m_procurar->Clientes);
     QString focused;
     w.runModal = [&](QDialog *d) {
-        auto *dlg = static_cast<TFormIncResgate2 *>(d);
+        auto *dlg = static_cast<QuantitiesRedemptionDialog *>(d);
         dlg->show();
         dlg->dbBrinde->setCurrentIndex(dlg->dbBrinde->findText(brinde));
         dlg->dbQtde->setText(qtde);
@@ -222,7 +223,7 @@ void TstResgPontos2::dialogChecks() {
 void TstResgPontos2::emptyListRefusesF2() {
     seed(-1, {{"X", 3}});
     ScriptedPresenter boxes;
-    TFormResgPontos2 w(m_procurar->Clientes);
+    RedemptionByQuantitiesWindow w(m_procurar->Clientes);
     bool opened = false;
     w.runModal = [&](QDialog *) { opened = true; };
     QTest::keyClick(&w, Qt::Key_F2);
@@ -234,7 +235,7 @@ void TstResgPontos2::historyReportAndPromo() {
     seed(7, {{"X", 3}, {"Y", 8}});
     QVERIFY(m_db->exec("INSERT INTO ResgateProdutos (CODCLIENTE, DATARESGATE, HORARESGATE, "
                        "IDBRINDE, QTDE) VALUES (1, '2026-03-01', '10:00:00', 20, 2)"));
-    TFormResgPontos2 w(m_procurar->Clientes);
+    RedemptionByQuantitiesWindow w(m_procurar->Clientes);
     Report::Layout layout;
     w.mostraRelatorio = [&](Report::Layout l) { layout = std::move(l); };
     QTest::keyClick(&w, Qt::Key_F5);
@@ -246,7 +247,7 @@ void TstResgPontos2::historyReportAndPromo() {
     QCOMPARE(t.mid(from),
              (QStringList{"Data", "Hora", "Brinde", "Qtde", "01/03/2026", "10:00:00", "X", "2"}));
 
-    TFormBrindesPromo2 promo(m_db->db());
+    PromotionalQuantityGiftsWindow promo(m_db->db());
     QCOMPARE(promo.windowTitle(), QStringLiteral("Birndes promocionais!"));
     QCOMPARE(promo.brindes()->count(), 2);
     QCOMPARE(promo.brindes()->text("Produto"), QStringLiteral("LAVAGEM"));

@@ -7,10 +7,12 @@
 #include "ui/kit/datefield.h"
 #include "ui/reports/birthdayswindow.h"
 #include "ui/reports/inactivecustomerswindow.h"
-#include "ui/reports/movementsdialog.h"
 #include "ui/reports/newcustomerswindow.h"
+#include "ui/reports/pointsmovementsdialog.h"
 #include "ui/reports/rankingdialog.h"
-#include "ui/reports/saleswindow.h"
+#include "ui/reports/redeemedgiftsdialog.h"
+#include "ui/reports/salesbyproductwindow.h"
+#include "ui/reports/salesbyvaluewindow.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/startup.h"
 
@@ -84,7 +86,7 @@ void TstMgmtReports::birthdays() {
                        " COMPLEMENTO, EMAIL) VALUES (?, ?, ?, ?, ?, ?, 'x@y')",
                        c));
     ScriptedPresenter p;
-    TFormAniv w(t.db());
+    BirthdaysWindow w(t.db());
     QList<Report::Layout> shown;
     w.visualizar = [&](Report::Layout l) { shown << l; };
     // Labels before any selection in this window print nothing.
@@ -153,7 +155,7 @@ void TstMgmtReports::inactiveCutOff() {
         QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, ULTIMACOMPRA, BLOQUEADO)"
                        " VALUES (?, ?, ?, ?)",
                        c));
-    TFormCliInativos w(t.db());
+    InactiveCustomersWindow w(t.db());
     w.hoje = QDate(2006, 5, 31);
     QList<Report::Layout> shown;
     w.visualizar = [&](Report::Layout l) { shown << l; };
@@ -177,7 +179,7 @@ void TstMgmtReports::newCustomers() {
     for (const QVariantList &c : customers)
         QVERIFY(
             t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, DATACADASTRO) VALUES (?, ?, ?)", c));
-    TFormClientesNovos w(t.db());
+    NewCustomersWindow w(t.db());
     QCOMPARE(w.DataInicio->date(), QDate::currentDate());
     QList<Report::Layout> shown;
     w.visualizar = [&](Report::Layout l) { shown << l; };
@@ -221,7 +223,7 @@ void TstMgmtReports::salesTotals() {
         QVERIFY(t.exec("INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, HORAVENDA, VALOR,"
                        " FORMAPAGTO, PONTOS) VALUES (?, 1, ?, ?, ?, ?, 1)",
                        s));
-    TFormVendas w(t.db());
+    SalesByValueWindow w(t.db());
     QList<Report::Layout> shown;
     w.visualizar = [&](Report::Layout l) { shown << l; };
     w.Inicio->setDate(inicio);
@@ -245,7 +247,7 @@ void TstMgmtReports::pointsMovements() {
     TestDb t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
     ScriptedPresenter p;
-    TFormRelPontosCD w(t.db());
+    PointsMovementsDialog w(t.db());
     QList<Report::Layout> shown;
     w.visualizar = [&](Report::Layout l) { shown << l; };
     w.Inicio->setDate(QDate(2006, 7, 1));
@@ -271,7 +273,7 @@ void TstMgmtReports::pointsMovements() {
     QCOMPARE(list.at(other - 1), QString("ANA"));
     QCOMPARE(list.at(other + 1), QString("02/07/2006"));
 
-    TFormBrindesResgatados b(t.db());
+    RedeemedGiftsDialog b(t.db());
     b.visualizar = [&](Report::Layout l) { shown << l; };
     b.rbProdutos->setChecked(true);
     b.btImprimir->click();
@@ -283,15 +285,15 @@ void TstMgmtReports::menuOpensWindows() {
     TestDb t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
     ScriptedPresenter p;
-    TFormLumivar m;
-    registerWindows(&m);
+    MainWindow m;
+    registerWindows(&m, t.db());
     m.show();
     const QList<std::pair<const char *, const char *>> children{
-        {"Aniversariantes1", "TFormAniv"},
-        {"ClientesNovos1", "TFormClientesNovos"},
-        {"ClientesInativos1", "TFormCliInativos"},
-        {"VendasProdutosServios1", "TFormVendas"},
-        {"VendasProdutosServios2", "TFormVendasProdServ"}};
+        {"Aniversariantes1", "BirthdaysWindow"},
+        {"ClientesNovos1", "NewCustomersWindow"},
+        {"ClientesInativos1", "InactiveCustomersWindow"},
+        {"VendasProdutosServios1", "SalesByValueWindow"},
+        {"VendasProdutosServios2", "SalesByProductWindow"}};
     for (const auto &[item, kind] : children) {
         m.menuItem(item)->setEnabled(true);
         QVERIFY(m.Barra->isVisible());
@@ -304,11 +306,11 @@ void TstMgmtReports::menuOpensWindows() {
         QVERIFY(m.Barra->isVisible());
     }
     const QList<std::pair<const char *, const char *>> modals{
-        {"RankingdeClientes1", "TFormRanking"},
-        {"PontosCreditadosDebitados1", "TFormRelPontosCD"},
-        {"BrindesResgatados1", "TFormBrindesResgatados"},
-        {"ExportarEmails1", "TFormExportarEmail"},
-        {"Exportardadosdeclientes1", "TFormExpCli"}};
+        {"RankingdeClientes1", "RankingDialog"},
+        {"PontosCreditadosDebitados1", "PointsMovementsDialog"},
+        {"BrindesResgatados1", "RedeemedGiftsDialog"},
+        {"ExportarEmails1", "EmailExportDialog"},
+        {"Exportardadosdeclientes1", "CustomerExportDialog"}};
     for (const auto &[item, kind] : modals) {
         QString seen;
         QTimer::singleShot(0, [&seen] {

@@ -132,7 +132,7 @@ void TstRanking::printing() {
         sale(t, i, QDate(2006, 7, 1), 10.0 * i, i);
     }
     ScriptedPresenter p;
-    TFormRanking w(t.db());
+    RankingDialog w(t.db());
     QList<Report::Layout> shown;
     w.visualizar = [&](Report::Layout l) { shown << l; };
     QVERIFY(w.GradeTM->isVisible() || !w.GradeTM->isHidden());
@@ -140,7 +140,7 @@ void TstRanking::printing() {
     QCOMPARE(w.gbStatus->title(), Ranking::Calculado);
     QCOMPARE(w.BarraProgresso->value(), w.BarraProgresso->maximum());
 
-    TFormDlgImpRank dlg(&w);
+    RankingPrintDialog dlg(&w);
     QVERIFY(dlg.rbRelatorio->isChecked());
     dlg.btImprimir->click();
     QCOMPARE(p.lastText(), QString("Preencha a quantidade de clientes a serem listados!"));

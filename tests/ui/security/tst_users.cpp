@@ -1,4 +1,3 @@
-#include "db/dm.h"
 #include "domain/security/login.h"
 #include "domain/security/passwords.h"
 #include "scriptedpresenter.h"
@@ -37,7 +36,7 @@ int count(TestDb &t, const QString &sql, const QVariantList &b = {}) {
 }
 
 // Adds a user through the window as a user would.
-void addUser(TFormUsr &w, const QString &code, const QString &name) {
+void addUser(UsersDialog &w, const QString &code, const QString &name) {
     w.btIncluir->click();
     w.dbCodigo->setText(code);
     w.dbNome->setText(name);
@@ -50,7 +49,7 @@ void TstUsers::newUserGetsRightsAndInitialPassword() {
     QVERIFY(t.ok());
     QVERIFY(Passwords::storeInitialPassword(QStringLiteral("ab12"), nullptr));
     ScriptedPresenter p;
-    TFormUsr w(t.db());
+    UsersDialog w(t.db());
     addUser(w, QStringLiteral("JO"), QStringLiteral("joana"));
     QVERIFY2(p.shown.isEmpty(), qPrintable(p.lastText()));
     QVERIFY(w.btIncluir->isEnabled());
@@ -87,7 +86,7 @@ void TstUsers::saveWithEmptyCodeKeepsAdding() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter p;
-    TFormUsr w(t.db());
+    UsersDialog w(t.db());
     const int users = count(t, "SELECT COUNT(*) FROM Users");
     // Without an initial password in the installation no user is added without one.
     addUser(w, QStringLiteral("NV"), QStringLiteral("NOVO"));
@@ -109,7 +108,7 @@ void TstUsers::deleteRemovesRights() {
     QVERIFY(t.ok());
     QVERIFY(Passwords::storeInitialPassword(QStringLiteral("AB12"), nullptr));
     ScriptedPresenter p;
-    TFormUsr w(t.db());
+    UsersDialog w(t.db());
     addUser(w, QStringLiteral("ZE"), QStringLiteral("ZE"));
     QVERIFY(t.exec("INSERT INTO DebCred (CODCLIENTE, DATACD, HORACD, TIPO, PONTOS, CODUSER) "
                    "VALUES (1, CURRENT_DATE, CURRENT_TIME, 'C', 5, 'ZE')"));
@@ -205,7 +204,7 @@ void TstUsers::confirmStoresProtectedPassword() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter p;
-    TFormUsr w(t.db());
+    UsersDialog w(t.db());
     QVERIFY(w.admin().users().locate(QStringLiteral("CODUSER"), QStringLiteral("ADM")));
     const QString before = t.scalar("SELECT SENHA FROM Users WHERE CODUSER='ADM'").toString();
     w.btSenhasClick();
@@ -233,11 +232,11 @@ void TstUsers::rightsSavedTakeEffectAtNextLogin() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter p;
-    TFormUsr w(t.db());
+    UsersDialog w(t.db());
     QVERIFY(w.admin().users().locate(QStringLiteral("CODUSER"), QStringLiteral("ADM")));
     const QString clientes = t.scalar("SELECT DESCRICAO FROM Opcoes WHERE TAG='1002'").toString();
     w.runRightsWindow = [&](QDialog *d) {
-        auto *a = qobject_cast<TFormAcessos *>(d);
+        auto *a = qobject_cast<AccessRightsDialog *>(d);
         QCOMPARE(a->lblUsuario->text(), QStringLiteral("ADMINISTRADOR"));
         QCOMPARE(a->Lista->item(0)->text(), QStringLiteral("Opções"));
         QVERIFY(!(a->Lista->item(0)->flags() & Qt::ItemIsUserCheckable));
@@ -264,9 +263,9 @@ void TstUsers::rightsCancelWritesNothing() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter p;
-    TFormUsr w(t.db());
+    UsersDialog w(t.db());
     w.runRightsWindow = [](QDialog *d) {
-        auto *a = qobject_cast<TFormAcessos *>(d);
+        auto *a = qobject_cast<AccessRightsDialog *>(d);
         for (int i = 1; i < a->Lista->count(); ++i)
             a->Lista->item(i)->setCheckState(Qt::Unchecked);
         a->btCancelar->click();
@@ -308,7 +307,7 @@ void TstUsers::resetUserCommand() {
     QVERIFY(Passwords::storeInitialPassword(QStringLiteral("QW12"), nullptr));
     QVERIFY(t.exec("UPDATE Acessos SET ATIVA='F' WHERE CODUSER='ADM'"));
     // The embedded engine lets one process at a time use the file.
-    DM().desconecta();
+    t.connection().close();
     QProcess admin;
     admin.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/lumivar-admin"),
                 {QStringLiteral("reset-user"), QStringLiteral("ADM")});
@@ -318,25 +317,25 @@ void TstUsers::resetUserCommand() {
     QVERIFY2(out.contains(QStringLiteral("ADM")), qPrintable(out));
     QVERIFY(!out.contains(QStringLiteral("QW12")));
     QString error;
-    QVERIFY2(DM().conecta(t.settings(), &error), qPrintable(error));
+    QVERIFY2(t.connection().open(t.settings(), &error), qPrintable(error));
     QCOMPARE(count(t, "SELECT COUNT(*) FROM Acessos WHERE CODUSER='ADM' AND ATIVA<>'T'"), 0);
     QVERIFY(Passwords::verify(QStringLiteral("QW12"),
                               t.scalar("SELECT SENHA FROM Users WHERE CODUSER='ADM'").toString()));
     // An unknown code is reported and fails.
-    DM().desconecta();
+    t.connection().close();
     admin.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/lumivar-admin"),
                 {QStringLiteral("reset-user"), QStringLiteral("XYZ")});
     QVERIFY(admin.waitForFinished(60000));
     QCOMPARE(admin.exitCode(), 1);
     QVERIFY(QString::fromUtf8(admin.readAllStandardError()).contains(QStringLiteral("XYZ")));
-    QVERIFY(DM().conecta(t.settings(), &error));
+    QVERIFY(t.connection().open(t.settings(), &error));
 }
 
 void TstUsers::leavingWrongPreviousShowsOneMessage() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter p;
-    TFormUsr w(t.db());
+    UsersDialog w(t.db());
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QVERIFY(w.admin().users().locate(QStringLiteral("CODUSER"), QStringLiteral("ADM")));

@@ -1,4 +1,3 @@
-#include "db/dm.h"
 #include "domain/security/login.h"
 #include "domain/security/passwords.h"
 #include "foundation/inifile.h"
@@ -75,7 +74,9 @@ void TstStartup::unreachableDatabase() {
     QCOMPARE(p.shown.first().caption, QString("Erro!"));
     QCOMPARE(p.shown.first().text, QString("Não foi possível conectar o Banco de Dados!"));
     QVERIFY(!QFile::exists(dir.path() + "/none.fdb"));
-    QVERIFY(!FormLumivar());
+    // No main window was left behind.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<MainWindow *>(w));
 }
 
 void TstStartup::secondInstance() {
@@ -89,7 +90,7 @@ void TstStartup::secondInstance() {
 }
 
 void TstStartup::menuTagsAndSair() {
-    TFormLumivar m;
+    MainWindow m;
     QCOMPARE(m.windowTitle(), QString("Lumivar - Gestão de Programa de Fidelidade!"));
     const QList<QAction *> top = m.menuBar()->actions();
     QCOMPARE(top.size(), 4);
@@ -100,16 +101,17 @@ void TstStartup::menuTagsAndSair() {
     QVERIFY(m.findChild<QToolButton *>("btLanc"));
     ScriptedPresenter p;
     p.no();
-    m.trigger("Sair1");
+    m.trigger(MenuEntry::Exit);
     QCOMPARE(p.lastText(), QString("Deseja sair do sistema?"));
-    QVERIFY(FormLumivar() == &m);
+    // Answering "Não" leaves the program running.
+    QVERIFY(QApplication::topLevelWidgets().contains(&m));
 }
 
 void TstStartup::loginMessages() {
     TestDb t;
     QVERIFY(t.ok());
-    TFormLumivar m;
-    TFormSenha login(t.db(), &m);
+    MainWindow m;
+    LoginDialog login(t.db());
     QVERIFY(login.opened());
     QCOMPARE(login.versao->text(), QString("versão 2.0.0.16"));
     QVERIFY(!m.btClientes->isEnabled());
@@ -131,6 +133,9 @@ void TstStartup::loginMessages() {
     login.EdSenha->setText("1234");
     login.btOk->click();
     QCOMPARE(login.result(), int(QDialog::Accepted));
+    // The start-up applies the user the login returns.
+    m.applyUser(login.signedIn());
+    QCOMPARE(login.signedIn().code, QString("ADM"));
     QCOMPARE(m.CodUserAtual, QString("ADM"));
     QVERIFY(m.btClientes->isEnabled());
 }
@@ -153,14 +158,15 @@ void TstStartup::rights() {
     // An option without a rights row leaves its item as it is.
     QVERIFY(t.exec("DELETE FROM Acessos WHERE CODUSER = 'ADM' AND OPCAO = "
                    "(SELECT OPCAO FROM Opcoes WHERE TAG = '300601')"));
-    TFormLumivar m;
+    MainWindow m;
     m.menuItem("BrindesResgatados1")->setEnabled(false);
-    TFormSenha login(t.db(), &m);
+    LoginDialog login(t.db());
     login.edNome->setEditText("ADMINISTRADOR");
     login.EdSenha->setText("1234");
     ScriptedPresenter p;
     login.btOk->click();
     QVERIFY(p.shown.isEmpty());
+    m.applyUser(login.signedIn());
     QVERIFY(!m.menuItem("Relatrios1")->isEnabled());
     QVERIFY(m.menuItem("Aniversariantes1")->isEnabled());
     QVERIFY(!m.menuItem("Clientes1")->isEnabled());
@@ -171,7 +177,7 @@ void TstStartup::rights() {
     QVERIFY(!m.menuItem("BrindesResgatados1")->isEnabled());
     QVERIFY(m.menuItem("Exportardadosdeclientes1")->isEnabled());
     // A disabled item cannot be run.
-    QVERIFY(!m.trigger("Clientes1"));
+    QVERIFY(!m.trigger(MenuEntry::Customers));
 }
 
 void TstStartup::clearTextPassword() {

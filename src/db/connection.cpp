@@ -1,20 +1,22 @@
-#include "db/dm.h"
+#include "db/connection.h"
 
-TDM &DM() {
-    static TDM dm;
-    return dm;
+Connection::~Connection() {
+    if (m_opened)
+        close();
 }
 
-bool TDM::conecta(QString *error) {
-    return conecta(Db::fromInstallation(), error);
+bool Connection::open(QString *error) {
+    return open(Db::fromInstallation(), error);
 }
 
-bool TDM::conecta(const Db::Settings &s, QString *error) {
+bool Connection::open(const Db::Settings &s, QString *error) {
     m_settings = s;
+    m_opened = true;
     return Db::open(Db::ConexaoName, s, error);
 }
 
-void TDM::desconecta() {
+void Connection::close() {
+    m_opened = false;
     if (!QSqlDatabase::contains(Db::ConexaoName))
         return;
     {
@@ -24,6 +26,6 @@ void TDM::desconecta() {
     QSqlDatabase::removeDatabase(Db::ConexaoName);
 }
 
-QSqlDatabase TDM::Conexao() const {
+QSqlDatabase Connection::database() const {
     return QSqlDatabase::database(Db::ConexaoName, false);
 }

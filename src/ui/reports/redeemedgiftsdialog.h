@@ -10,29 +10,11 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
-// "Pontos Creditados / Debitados": prints the manual credits and debits of a period.
-class TFormRelPontosCD : public QDialog {
-    Q_OBJECT
-  public:
-    explicit TFormRelPontosCD(QSqlDatabase db, QWidget *parent = nullptr);
-
-    DateField *Inicio = nullptr;
-    DateField *Fim = nullptr;
-    QPushButton *btImprimir = nullptr;
-    QPushButton *btCancelar = nullptr;
-    Report::Visualizar visualizar;
-
-    void btImprimirClick();
-
-  private:
-    QSqlDatabase m_db;
-};
-
 // "Brindes Resgatados": prints the redemptions by points or by products of a period.
-class TFormBrindesResgatados : public QDialog {
+class RedeemedGiftsDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormBrindesResgatados(QSqlDatabase db, QWidget *parent = nullptr);
+    explicit RedeemedGiftsDialog(QSqlDatabase db, QWidget *parent = nullptr);
 
     DateField *Inicio = nullptr;
     DateField *Fim = nullptr;

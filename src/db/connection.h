@@ -1,0 +1,27 @@
+#pragma once
+
+#include "db/database.h"
+
+#include <QSqlDatabase>
+
+// The program's one database connection, Conexao. Whoever opens it (start-up, a test,
+// a tool) owns it and hands its database to the windows that need it.
+class Connection {
+  public:
+    Connection() = default;
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+    ~Connection();
+
+    // Opens Conexao from the workstation's Config.ini and account file.
+    bool open(QString *error);
+    // Opens Conexao with explicit settings (tests, tools).
+    bool open(const Db::Settings &s, QString *error);
+    void close();
+    QSqlDatabase database() const;
+    Db::Settings settings() const { return m_settings; }
+
+  private:
+    Db::Settings m_settings;
+    bool m_opened = false;
+};

@@ -1,0 +1,71 @@
+#include "ui/reports/periodfields.h"
+
+#include "db/dataset.h"
+#include "domain/reports/movements.h"
+#include "ui/kit/datefield.h"
+#include "ui/kit/messageboxes.h"
+#include "ui/reports/reportwindow.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace PeriodFields {
+
+QGroupBox *periodGroup(QWidget *w, const QString &caption, DateField *&inicio, DateField *&fim) {
+    auto *g = new QGroupBox(caption, w);
+    auto *f = new QFormLayout(g);
+    inicio = new DateField(g);
+    inicio->setObjectName(QStringLiteral("Inicio"));
+    fim = new DateField(g);
+    fim->setObjectName(QStringLiteral("Fim"));
+    for (auto [edit, text] :
+         {std::pair{inicio, QStringLiteral("Início:")}, std::pair{fim, QStringLiteral("Fim:")}}) {
+        auto *l = new QLabel(text, g);
+        l->setBuddy(edit);
+        edit->setAccessibleName(text);
+        f->addRow(l, edit);
+    }
+    return g;
+}
+
+QHBoxLayout *buttonRow(QWidget *w, QPushButton *&first, const char *firstName,
+                       const QString &firstText, QPushButton *&second, const char *secondName,
+                       const QString &secondText) {
+    auto *row = new QHBoxLayout;
+    first = new QPushButton(firstText, w);
+    first->setObjectName(QLatin1String(firstName));
+    second = new QPushButton(secondText, w);
+    second->setObjectName(QLatin1String(secondName));
+    row->addStretch();
+    row->addWidget(first);
+    row->addWidget(second);
+    return row;
+}
+
+QList<QVariant> period(DateField *inicio, DateField *fim) {
+    return {Report::periodDate(inicio->date()), Report::periodDate(fim->date())};
+}
+
+QHBoxLayout *periodRow(QWidget *w, DateField *&inicio, DateField *&fim) {
+    auto *top = new QHBoxLayout;
+    inicio = new DateField(w);
+    inicio->setObjectName(QStringLiteral("Inicio"));
+    fim = new DateField(w);
+    fim->setObjectName(QStringLiteral("Fim"));
+    addLabelled(top, QStringLiteral("Início:"), inicio);
+    addLabelled(top, QStringLiteral("Fim:"), fim);
+    QWidget::setTabOrder(inicio, fim);
+    return top;
+}
+
+bool select(QWidget *w, DataSet &sel, DateField *inicio, DateField *fim, const QString &sql) {
+    if (sel.open(sql, period(inicio, fim)))
+        return true;
+    RotinasGerais::ErroGeral(sel.lastError(), w);
+    return false;
+}
+
+} // namespace PeriodFields

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class DataSet;
+class DateField;
+class QGroupBox;
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+// The parts the period report dialogs share.
+namespace PeriodFields {
+// The period group a dialog starts with.
+QGroupBox *periodGroup(QWidget *w, const QString &caption, DateField *&inicio, DateField *&fim);
+QHBoxLayout *buttonRow(QWidget *w, QPushButton *&first, const char *firstName,
+                       const QString &firstCaption, QPushButton *&second, const char *secondName,
+                       const QString &secondCaption);
+QList<QVariant> period(DateField *inicio, DateField *fim);
+// The period fields every sales window starts with, on one row.
+QHBoxLayout *periodRow(QWidget *w, DateField *&inicio, DateField *&fim);
+// Opens the selection of the period; false after showing the error.
+bool select(QWidget *w, DataSet &sel, DateField *inicio, DateField *fim, const QString &sql);
+} // namespace PeriodFields

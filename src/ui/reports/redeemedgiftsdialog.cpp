@@ -1,0 +1,69 @@
+#include "ui/reports/redeemedgiftsdialog.h"
+#include "ui/reports/reportpreviewdialog.h"
+
+#include "domain/reports/movements.h"
+#include "ui/kit/datefield.h"
+#include "ui/kit/keys.h"
+#include "ui/kit/messageboxes.h"
+#include "ui/reports/periodfields.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace RotinasGerais;
+
+using namespace PeriodFields;
+
+RedeemedGiftsDialog::RedeemedGiftsDialog(QSqlDatabase db, QWidget *parent)
+    : QDialog(parent), m_db(db) {
+    setObjectName(QStringLiteral("FormBrindesResgatados"));
+    setWindowTitle(QStringLiteral("Brindes Resgatados"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    visualizar = Report::previewIn(this);
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(periodGroup(this, QStringLiteral(" Período de apuração "), Inicio, Fim));
+    rgTipo = new QGroupBox(QStringLiteral(" Tipo de resgate "), this);
+    rgTipo->setObjectName(QStringLiteral("rgTipo"));
+    auto *lt = new QVBoxLayout(rgTipo);
+    rbPontos = new QRadioButton(QStringLiteral("Por pontos"), rgTipo);
+    rbPontos->setObjectName(QStringLiteral("rbPontos"));
+    rbProdutos = new QRadioButton(QStringLiteral("Por produto/serviço"), rgTipo);
+    rbProdutos->setObjectName(QStringLiteral("rbProdutos"));
+    rbPontos->setChecked(true);
+    lt->addWidget(rbPontos);
+    lt->addWidget(rbProdutos);
+    lay->addWidget(rgTipo);
+    lay->addLayout(buttonRow(this, btImprimir, "btImprimir", QStringLiteral("&Imprimir"), btFechar,
+                             "btFechar", QStringLiteral("&Fechar")));
+    connect(btImprimir, &QPushButton::clicked, this, &RedeemedGiftsDialog::btImprimirClick);
+    connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
+    setTabOrder(Inicio, Fim);
+    setTabOrder(Fim, rbPontos);
+    setTabOrder(rbPontos, rbProdutos);
+    setTabOrder(rbProdutos, btImprimir);
+    setTabOrder(btImprimir, btFechar);
+    Keys::enterMovesFocus(this);
+    Inicio->setFocus();
+}
+
+void RedeemedGiftsDialog::btImprimirClick() {
+    const bool porPontos = rbPontos->isChecked();
+    Report::QuerySource rows(m_db,
+                             porPontos ? Movimentos::SelectResgPontos : Movimentos::SelectResgProd,
+                             period(Inicio, Fim));
+    QString error;
+    if (!rows.open(&error)) {
+        ErroGeral(error, this);
+        return;
+    }
+    const QDate i = Inicio->date(), f = Fim->date();
+    visualizar(Report::layOut(porPontos ? GiftsRedeemedByPointsList::definicao(i, f)
+                                        : GiftsRedeemedByQuantitiesList::definicao(i, f),
+                              rows));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "domain/reports/sales.h"
+#include "ui/reports/reportwindow.h"
+
+#include <memory>
+
+class DateField;
+class QLineEdit;
+
+// "Vendas de produtos/serviços": the purchases by product or service of a period.
+class SalesByProductWindow : public ReportWindow {
+    Q_OBJECT
+  public:
+    explicit SalesByProductWindow(QSqlDatabase db, QWidget *parent = nullptr);
+    ~SalesByProductWindow() override;
+
+    DateField *Inicio = nullptr;
+    DateField *Fim = nullptr;
+    QAction *btSelecionar = nullptr;
+    QAction *btImprimir = nullptr;
+    QAction *btFechar = nullptr;
+    QTableView *Grade = nullptr;
+
+    void btSelecionarClick();
+    void btImprimirClick();
+
+  private:
+    QSqlDatabase m_db;
+    std::unique_ptr<DataSet> m_sel;
+};

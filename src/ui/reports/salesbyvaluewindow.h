@@ -1,0 +1,34 @@
+#pragma once
+
+#include "domain/reports/sales.h"
+#include "ui/reports/reportwindow.h"
+
+#include <memory>
+
+class DateField;
+class QLineEdit;
+
+// "Vendas :: Por valor": the purchases by value of a period with their totals.
+class SalesByValueWindow : public ReportWindow {
+    Q_OBJECT
+  public:
+    explicit SalesByValueWindow(QSqlDatabase db, QWidget *parent = nullptr);
+    ~SalesByValueWindow() override;
+
+    DateField *Inicio = nullptr;
+    DateField *Fim = nullptr;
+    QLineEdit *edQtde = nullptr;
+    QLineEdit *edValor = nullptr;
+    QLineEdit *edTM = nullptr;
+    QAction *btSelecionar = nullptr;
+    QAction *btImprimir = nullptr;
+    QAction *btFechar = nullptr;
+    QTableView *Gradevalor = nullptr;
+
+    void btSelecionarClick();
+    void btImprimirClick();
+
+  private:
+    QSqlDatabase m_db;
+    std::unique_ptr<DataSet> m_sel;
+};
