@@ -30,6 +30,7 @@ class TstStartup : public QObject {
     void unreachableDatabase();
     void secondInstance();
     void menuTagsAndSair();
+    void everyMenuItemHasHandler();
     void loginMessages();
     void rights();
     void clearTextPassword();
@@ -105,6 +106,18 @@ void TstStartup::menuTagsAndSair() {
     QCOMPARE(p.lastText(), QString("Deseja sair do sistema?"));
     // Answering "Não" leaves the program running.
     QVERIFY(QApplication::topLevelWidgets().contains(&m));
+}
+
+// Every menu item that opens something, and the toolbar's quick entry, has a handler
+// once the windows are registered: none answers "not available".
+void TstStartup::everyMenuItemHasHandler() {
+    MainWindow m;
+    registerWindows(&m, QSqlDatabase());
+    const QList<MenuEntry> items = MainWindow::leafEntries();
+    QCOMPARE(items.size(), 29);
+    for (MenuEntry e : items)
+        QVERIFY2(m.hasHandler(e), qPrintable(m.menuItem(e)->objectName()));
+    QVERIFY(m.hasHandler(MenuEntry::QuickEntry));
 }
 
 void TstStartup::loginMessages() {
