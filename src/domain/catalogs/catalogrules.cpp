@@ -57,10 +57,12 @@ std::optional<Problem> applyGift(DataSet &row, const Gift &g) {
     return std::nullopt;
 }
 
-void applyProduct(DataSet &row, const QString &codExterno, const QString &descricao, bool inativo) {
+void applyProduct(DataSet &row, const QString &codExterno, const std::optional<QString> &descricao,
+                  bool inativo) {
     row.setValue(QStringLiteral("INATIVO"), inativo ? QStringLiteral("T") : QStringLiteral("F"));
     row.setValue(QStringLiteral("CODINTERNO"), textOrNull(codExterno));
-    row.setValue(QStringLiteral("DESCRICAO"), textOrNull(descricao.toUpper()));
+    if (descricao)
+        row.setValue(QStringLiteral("DESCRICAO"), textOrNull(descricao->toUpper()));
 }
 
 bool searchByPrefix(DataSet &list, const QString &text) {

@@ -35,8 +35,10 @@ bool isPointsType(const QString &tipo);
 // of the other type's columns. A problem stops there (the row stays in editing).
 std::optional<Problem> applyGift(DataSet &row, const Gift &g);
 
-// Product dialog: INATIVO from the check box; nothing else is checked.
-void applyProduct(DataSet &row, const QString &codExterno, const QString &descricao, bool inativo);
+// Product dialog: INATIVO from the check box; nothing else is checked. A description
+// the user left as it was is passed as nullopt and not written.
+void applyProduct(DataSet &row, const QString &codExterno, const std::optional<QString> &descricao,
+                  bool inativo);
 
 // Orders the list by description and moves to the first row whose description begins
 // with text; the cursor stays when none does.

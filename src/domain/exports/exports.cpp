@@ -7,6 +7,7 @@
 #include "foundation/rotinasgerais.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QSqlQuery>
 #include <QStringEncoder>
 
@@ -34,6 +35,13 @@ bool readAll(QSqlDatabase db, const QString &sql, QVector<QSqlRecord> &out, QStr
         for (int i = 0; i < columns; ++i)
             r.setValue(i, q.value(i));
         out.append(r);
+    }
+    // A connection lost in the middle of the rows ends the loop like the last row does.
+    if (q.lastError().isValid()) {
+        out.clear();
+        if (error)
+            *error = Db::message(q.lastError());
+        return false;
     }
     return true;
 }
@@ -226,41 +234,31 @@ int ColumnLists::excludeAll() {
 
 bool writeLines(const QString &path, int count, const std::function<QString(int)> &lineAt,
                 const std::function<void(int)> &progress, QString *error) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Written beside the old file, which is replaced only when the new one is whole: a
+    // full disk or a file held open elsewhere leaves the previous export as it was.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
         if (error)
             *error = f.errorString();
         return false;
     }
     QStringEncoder enc("windows-1252");
     QByteArray chunk;
-    const auto flush = [&]() {
-        if (chunk.isEmpty())
-            return true;
-        const bool ok = f.write(chunk) == chunk.size() && f.flush();
-        chunk.clear();
-        return ok;
-    };
-    for (int i = 0; i < count; ++i) {
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i) {
         chunk += QByteArray(enc.encode(lineAt(i)));
         chunk += "\r\n";
-        // Written in pieces, so a failure leaves the lines already written.
-        if (chunk.size() >= 64 * 1024 && !flush())
-            break;
+        if (chunk.size() >= 64 * 1024 || i + 1 == count) {
+            ok = f.write(chunk) == chunk.size();
+            chunk.clear();
+        }
         if (progress)
             progress(i + 1);
     }
-    if (f.error() == QFileDevice::NoError)
-        flush();
-    if (f.error() != QFileDevice::NoError) {
+    if (!ok || !f.commit()) {
         if (error)
             *error = f.errorString();
-        return false;
-    }
-    f.close();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = f.errorString();
+        f.cancelWriting();
         return false;
     }
     return true;

@@ -26,31 +26,35 @@ std::optional<QSqlRecord> findOne(QSqlDatabase db, const QString &where, const Q
 }
 
 // Rows are written in batches so that the progress bar moves while the work is set-based.
-constexpr int BatchSize = 2000;
+// Firebird takes at most 1,500 values in one IN list.
+constexpr int BatchSize = 1000;
 
+// Runs sql (whose condition ends in "CODCLIENTE IN (%1)") over the customers read when
+// the window opened, in batches named code by code: a customer added meanwhile is never
+// touched, whatever its number. Each batch is its own transaction, run again when it
+// meets a row another workstation is changing.
 bool runBatches(QSqlDatabase db, const Customers &customers, const QString &sql,
                 const QVariantList &leading, const Progress &progress, QString *error) {
     const int n = int(customers.codes.size());
-    QSqlQuery q(db);
-    if (!q.prepare(sql)) {
-        if (error)
-            *error = Db::message(q.lastError());
-        return false;
-    }
     for (int start = 0; start < n; start += BatchSize) {
-        const int end = std::min(n, start + BatchSize) - 1;
-        int b = 0;
-        for (const QVariant &v : leading)
-            q.bindValue(b++, v);
-        q.bindValue(b++, customers.codes.at(start));
-        q.bindValue(b++, customers.codes.at(end));
-        if (!q.exec()) {
-            if (error)
-                *error = Db::message(q.lastError());
+        const int end = std::min(n, start + BatchSize);
+        QStringList marks;
+        for (int i = start; i < end; ++i)
+            marks << QStringLiteral("?");
+        const bool ok = Db::transaction(
+            db,
+            [&](QString &err) {
+                QSqlQuery q(db);
+                QVariantList binds = leading;
+                for (int i = start; i < end; ++i)
+                    binds << customers.codes.at(i);
+                return Db::exec(q, sql.arg(marks.join(u',')), binds, err);
+            },
+            error);
+        if (!ok)
             return false;
-        }
         if (progress)
-            progress(end + 1);
+            progress(end);
     }
     return true;
 }
@@ -137,7 +141,7 @@ bool cancelPoints(QSqlDatabase db, const Customers &customers, Group group,
     }
     return runBatches(db, customers,
                       QStringLiteral("UPDATE Clientes SET PONTOS = 0, PONTOSACUMULADOS = 0 "
-                                     "WHERE CODCLIENTE BETWEEN ? AND ?") +
+                                     "WHERE CODCLIENTE IN (%1)") +
                           condition,
                       {}, progress, error);
 }
@@ -150,7 +154,7 @@ bool updateStatus(QSqlDatabase db, const Customers &customers, const QDate &limi
                   const Progress &progress, QString *error) {
     return runBatches(db, customers,
                       QStringLiteral("UPDATE Clientes SET BLOQUEADO = CASE WHEN ULTIMACOMPRA > ? "
-                                     "THEN 'N' ELSE 'S' END WHERE CODCLIENTE BETWEEN ? AND ?"),
+                                     "THEN 'N' ELSE 'S' END WHERE CODCLIENTE IN (%1)"),
                       {limit}, progress, error);
 }
 

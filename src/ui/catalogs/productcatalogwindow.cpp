@@ -108,7 +108,11 @@ ProductDetailDialog::ProductDetailDialog(DataSet &produtos, QWidget *parent)
 
     dbCodInterno->setText(m_produtos.text(QStringLiteral("CODPRODUTO")));
     dbCodExterno->setText(m_produtos.text(QStringLiteral("CODINTERNO")));
-    dbDescricao->setText(m_produtos.text(QStringLiteral("DESCRICAO")).left(36));
+    // Typing stops at 36, but a longer stored description (imported, or from an earlier
+    // installation) is shown and kept whole.
+    const QString descricao = m_produtos.text(QStringLiteral("DESCRICAO"));
+    dbDescricao->setMaxLength(std::max(36, int(descricao.size())));
+    dbDescricao->setText(descricao);
     chkInativo->setChecked(m_produtos.state() != DataSet::Insert &&
                            m_produtos.text(QStringLiteral("INATIVO")) == QStringLiteral("T"));
 }
@@ -120,7 +124,10 @@ void ProductDetailDialog::keyPressEvent(QKeyEvent *e) {
 }
 
 void ProductDetailDialog::BitBtn1Click() {
-    CatalogRules::applyProduct(m_produtos, dbCodExterno->text(), dbDescricao->text(),
+    // A description left as it was is not rewritten (an old lower-case one stays so).
+    const bool changed = dbDescricao->text() != m_produtos.text(QStringLiteral("DESCRICAO"));
+    CatalogRules::applyProduct(m_produtos, dbCodExterno->text(),
+                               changed ? std::optional(dbDescricao->text()) : std::nullopt,
                                chkInativo->isChecked());
     if (!m_produtos.post()) {
         ErroRegistro(CaptionGravar, m_produtos.lastError(), this);

@@ -146,6 +146,9 @@ void CustomerRecordWindow::buildUi() {
         g->addWidget(l, row, col);
         g->addWidget(c, row, col + 1);
         m_bound.append({c, QString::fromLatin1(column)});
+        // Only a choice the user made is written: a stored code missing from the list
+        // (deleted since, or a list that failed to load) shows blank and stays stored.
+        connect(c, &QComboBox::activated, c, [c] { c->setProperty("escolhido", true); });
     };
 
     auto *ident = new QGroupBox(QStringLiteral(" Identificação do cliente "), this);
@@ -388,6 +391,7 @@ void CustomerRecordWindow::setEditando(bool on) {
 void CustomerRecordWindow::mostra() {
     for (const Bound &b : m_bound) {
         const QVariant v = m_clientes->value(b.column);
+        b.widget->setProperty("escolhido", false);
         if (auto *le = qobject_cast<QLineEdit *>(b.widget)) {
             // A stored value longer than what may be typed is shown (and kept) whole.
             const QString t = v.isNull() ? QString() : v.toString();
@@ -435,6 +439,8 @@ void CustomerRecordWindow::transfere() {
             if (!te->toPlainText().isEmpty())
                 v = te->toPlainText();
         } else if (auto *c = qobject_cast<QComboBox *>(b.widget)) {
+            if (!c->property("escolhido").toBool())
+                continue;
             v = c->currentData();
         }
         const QVariant old = m_clientes->value(b.column);

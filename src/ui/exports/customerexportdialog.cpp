@@ -73,8 +73,11 @@ CustomerExportDialog::CustomerExportDialog(QSqlDatabase db, QWidget *parent) : Q
     refresh(nullptr, -1);
 
     QString error;
-    if (!Exports::allCustomersByName(db, m_clientes, &error))
+    if (!Exports::allCustomersByName(db, m_clientes, &error)) {
+        // Exporting an empty list would replace a good file with a header alone.
+        OKBtn->setEnabled(false);
         ErroBox(MsgSemConexao, this);
+    }
     Barra->setRange(0, int(m_clientes.size()));
 }
 

@@ -60,6 +60,8 @@ EmailExportDialog::EmailExportDialog(QSqlDatabase db, QWidget *parent) : QDialog
     Exports::EmailCounts counts;
     QString error;
     if (!Exports::emailCustomers(db, m_clientes, counts, &error)) {
+        // Exporting an empty list would replace a good file with a header alone.
+        btExportar->setEnabled(false);
         ErroBox(MsgSemConexao, this);
         return;
     }

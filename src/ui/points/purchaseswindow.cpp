@@ -52,6 +52,12 @@ QString fmt(const QVariant &v, const char *pattern) {
 void selectData(QComboBox *c, const QVariant &data) {
     c->setCurrentIndex(data.isNull() ? -1 : c->findData(data.toString()));
 }
+
+// What a list holds after editing: the user's choice, or the stored value when the
+// list shows none (an attendant, payment method or product no longer in its list).
+QVariant chosenOr(const QComboBox *c, const QVariant &stored) {
+    return c->currentIndex() >= 0 ? c->currentData() : stored;
+}
 } // namespace
 
 PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente, QWidget *parent)
@@ -394,9 +400,12 @@ void PurchasesWindow::btGravar1Click() {
         return;
     PurchasesLedger::ValueRow r;
     r.data = dbData1->date();
-    r.codFunc = dbAtendente1->currentData().toString();
+    const auto keep = [&](const char *column) {
+        return novo ? QVariant() : m_vendas->value(QLatin1String(column));
+    };
+    r.codFunc = chosenOr(dbAtendente1, keep("CODFUNC")).toString();
     r.valor = dbValor1->value();
-    r.formaPagto = dbForma1->currentData().toString();
+    r.formaPagto = chosenOr(dbForma1, keep("FORMAPAGTO")).toString();
     const double rpp = m_config.pontos;
     QString error;
     int num = m_numVenda1;
@@ -537,8 +546,10 @@ void PurchasesWindow::btGravar2Click() {
     }
     PurchasesLedger::ProductRow r;
     r.data = dbData2->date();
-    r.codFunc = dbAtendente2->currentData().toString();
-    r.codProduto = dbProdServ->currentData().toInt();
+    r.codFunc =
+        chosenOr(dbAtendente2, novo ? QVariant() : m_vendasProd->value(QStringLiteral("CODFUNC")))
+            .toString();
+    r.codProduto = chosenOr(dbProdServ, novo ? QVariant() : QVariant(m_oldProduto)).toInt();
     r.qtde = dbQtde->value();
     r.obs = dbObs->text();
     QString error;

@@ -55,7 +55,7 @@ void StatusUpdateDialog::btIniciarClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BarraProgresso->setRange(0, int(m_customers.codes.size()));
     BarraProgresso->setValue(0);
-    const QDate limit = PointsMaintenance::inactivityLimit(today, m_meses);
+    const QDate limit = PointsMaintenance::inactivityLimit(today(), m_meses);
     QString error;
     const bool ok = PointsMaintenance::updateStatus(
         m_db, m_customers, limit,

@@ -2,7 +2,9 @@
 
 #include "domain/points/pointsmaintenance.h"
 
+#include <QDate>
 #include <QDialog>
+#include <functional>
 
 class QProgressBar;
 class QPushButton;
@@ -14,7 +16,8 @@ class StatusUpdateDialog : public QDialog {
   public:
     StatusUpdateDialog(QSqlDatabase db, QWidget *parent = nullptr);
     // The day the run counts from (tests set it; today otherwise).
-    QDate today = QDate::currentDate();
+    // Read when the user starts the update, not when the window opened.
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
 
     QProgressBar *BarraProgresso = nullptr;
     QPushButton *btIniciar = nullptr;

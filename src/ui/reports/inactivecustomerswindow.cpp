@@ -64,7 +64,7 @@ InactiveCustomersWindow::~InactiveCustomersWindow() = default;
 void InactiveCustomersWindow::btSelecionarClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = m_sel->open(ClientesPorData::SelectInativos,
-                                {ClientesPorData::corteInativos(hoje, m_meses)});
+                                {ClientesPorData::corteInativos(hoje(), m_meses)});
     QApplication::restoreOverrideCursor();
     if (!ok)
         ErroGeral(m_sel->lastError(), this);

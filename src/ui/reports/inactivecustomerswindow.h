@@ -3,6 +3,7 @@
 #include "ui/reports/reportwindow.h"
 
 #include <QDate>
+#include <functional>
 #include <memory>
 
 // "Clientes Inativos": the customers whose last purchase is older than the settings'
@@ -14,7 +15,8 @@ class InactiveCustomersWindow : public ReportWindow {
     ~InactiveCustomersWindow() override;
 
     // The day the cut-off counts from (tests set it; today otherwise).
-    QDate hoje = QDate::currentDate();
+    // Read when the user selects, not when the window opened.
+    std::function<QDate()> hoje = [] { return QDate::currentDate(); };
 
     QAction *btSelecionar = nullptr;
     QAction *btImprimir = nullptr;

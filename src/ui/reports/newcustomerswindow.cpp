@@ -6,6 +6,7 @@
 #include "ui/kit/datefield.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
+#include "ui/reports/periodfields.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -59,6 +60,8 @@ NewCustomersWindow::NewCustomersWindow(QSqlDatabase db, QWidget *parent)
 NewCustomersWindow::~NewCustomersWindow() = default;
 
 void NewCustomersWindow::btSelecionarClick() {
+    if (!PeriodFields::checked(DataInicio, DataFim))
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok =
         m_sel->open(ClientesPorData::SelectNovos,
@@ -72,6 +75,8 @@ void NewCustomersWindow::btSelecionarClick() {
 }
 
 void NewCustomersWindow::btImprimirClick() {
+    if (!PeriodFields::checked(DataInicio, DataFim))
+        return;
     visualizar(Report::layOut(NewCustomersList::definicao(DataInicio->date(), DataFim->date()),
                               Report::DataSetSource(*m_sel)));
 }

@@ -61,7 +61,13 @@ QHBoxLayout *periodRow(QWidget *w, DateField *&inicio, DateField *&fim) {
     return top;
 }
 
+bool checked(DateField *inicio, DateField *fim) {
+    return inicio->check() && fim->check();
+}
+
 bool select(QWidget *w, DataSet &sel, DateField *inicio, DateField *fim, const QString &sql) {
+    if (!checked(inicio, fim))
+        return false;
     if (sel.open(sql, period(inicio, fim)))
         return true;
     RotinasGerais::ErroGeral(sel.lastError(), w);

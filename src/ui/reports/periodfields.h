@@ -21,6 +21,9 @@ QHBoxLayout *buttonRow(QWidget *w, QPushButton *&first, const char *firstName,
 QList<QVariant> period(DateField *inicio, DateField *fim);
 // The period fields every sales window starts with, on one row.
 QHBoxLayout *periodRow(QWidget *w, DateField *&inicio, DateField *&fim);
+// Both fields empty or holding real dates; otherwise the message is shown on the first
+// bad one, which gets the cursor back.
+bool checked(DateField *inicio, DateField *fim);
 // Opens the selection of the period; false after showing the error.
 bool select(QWidget *w, DataSet &sel, DateField *inicio, DateField *fim, const QString &sql);
 } // namespace PeriodFields

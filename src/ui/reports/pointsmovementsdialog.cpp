@@ -39,6 +39,8 @@ PointsMovementsDialog::PointsMovementsDialog(QSqlDatabase db, QWidget *parent)
 }
 
 void PointsMovementsDialog::btImprimirClick() {
+    if (!checked(Inicio, Fim))
+        return;
     QApplication::setOverrideCursor(Qt::BusyCursor);
     Report::QuerySource rows(m_db, Movimentos::SelectPontosCD, period(Inicio, Fim));
     QString error;

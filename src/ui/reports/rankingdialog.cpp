@@ -115,6 +115,9 @@ RankingDialog::RankingDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent)
              {valueField, valueTitle, fmt, Qt::AlignRight | Qt::AlignVCenter, 110}},
             view);
         model->attach(view);
+        // The name takes what is left, so position and value are always in sight.
+        view->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         lay->addWidget(view, 1);
     };
     grid(GradeTM, "GradeTM", m_tm.get(), m_modelTM, QStringLiteral("Ticket Médio"),
@@ -154,6 +157,8 @@ void RankingDialog::tipoChanged() {
 }
 
 void RankingDialog::btCalcularClick() {
+    if (!Inicio->check() || !Fim->check())
+        return;
     const Tipo t = tipo();
     Ranking::Progress progress;
     progress.begin = [this](const QString &caption, int items) {

@@ -53,6 +53,8 @@ RedeemedGiftsDialog::RedeemedGiftsDialog(QSqlDatabase db, QWidget *parent)
 }
 
 void RedeemedGiftsDialog::btImprimirClick() {
+    if (!checked(Inicio, Fim))
+        return;
     const bool porPontos = rbPontos->isChecked();
     Report::QuerySource rows(m_db,
                              porPontos ? Movimentos::SelectResgPontos : Movimentos::SelectResgProd,

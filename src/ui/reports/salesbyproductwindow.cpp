@@ -49,6 +49,8 @@ void SalesByProductWindow::btSelecionarClick() {
 }
 
 void SalesByProductWindow::btImprimirClick() {
+    if (!checked(Inicio, Fim))
+        return;
     visualizar(Report::layOut(SalesByProductList::definicao(Inicio->date(), Fim->date()),
                               Report::DataSetSource(*m_sel)));
 }

@@ -75,6 +75,8 @@ void SalesByValueWindow::btSelecionarClick() {
 }
 
 void SalesByValueWindow::btImprimirClick() {
+    if (!checked(Inicio, Fim))
+        return;
     visualizar(
         Report::layOut(SalesByValueList::definicao(Inicio->date(), Fim->date(), edQtde->text(),
                                                    edValor->text(), edTM->text()),

@@ -173,11 +173,11 @@ CustomerNavigator *registerWindows(MainWindow *m, QSqlDatabase db) {
           [db, navigator] { return new CustomerSearchWindow(db, navigator); });
     modal(MenuEntry::SystemSettings, [m, db] { return new SystemSettingsDialog(db, m); });
     modal(MenuEntry::PrintSettings, [m, db] { return new PrintSettingsDialog(db, m); });
-    // A list the customer record shows is read again by an open record that offers it.
-    auto reloadRecordList = [m](const QString &table) {
-        QWidget *record = m->openWindow(kindOf<CustomerRecordWindow>());
-        if (record && record->metaObject()->indexOfMethod("recarregaLista(QString)") >= 0)
-            QMetaObject::invokeMethod(record, "recarregaLista", Q_ARG(QString, table));
+    // A list the customer record shows is read again by an open record.
+    auto reloadRecordList = [m](const QString &) {
+        if (auto *record =
+                qobject_cast<CustomerRecordWindow *>(m->openWindow(kindOf<CustomerRecordWindow>())))
+            record->carregaListas();
     };
     for (const auto &[entry, list] :
          {std::pair{MenuEntry::Attendants, ReferenceList::Attendants},

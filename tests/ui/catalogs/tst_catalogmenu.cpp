@@ -3,22 +3,19 @@
 #include "ui/catalogs/giftcatalogwindow.h"
 #include "ui/catalogs/productcatalogwindow.h"
 #include "ui/catalogs/referencelistdialog.h"
+#include "ui/customers/customerrecordwindow.h"
+#include "ui/customers/customersearchwindow.h"
+#include "ui/kit/windowhost.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/startup.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
-
-// Stands in for the customer record: records which lists it was asked to re-read.
-class FakeRecord : public QWidget {
-    Q_OBJECT
-  public:
-    QStringList reloaded;
-    Q_INVOKABLE void recarregaLista(const QString &table) { reloaded << table; }
-};
 
 class TstCatalogMenu : public QObject {
     Q_OBJECT
@@ -105,21 +102,50 @@ void TstCatalogMenu::modalWindows() {
 void TstCatalogMenu::closingReloadsCustomerRecordList() {
     TestDb t;
     QVERIFY(t.ok());
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (1, 'ANA')"));
     ScriptedPresenter p;
     MainWindow m;
     registerWindows(&m, t.db());
-    auto *record = qobject_cast<FakeRecord *>(
-        m.openChild(QStringLiteral("CustomerRecordWindow"), [] { return new FakeRecord; }));
+    QVERIFY(m.trigger(MenuEntry::Customers));
+    auto *search =
+        qobject_cast<CustomerSearchWindow *>(m.openWindow(kindOf<CustomerSearchWindow>()));
+    QVERIFY(search);
+    search->abreCadastro(false);
+    QPointer<CustomerRecordWindow> record =
+        qobject_cast<CustomerRecordWindow *>(search->cadastro());
     QVERIFY(record);
-    for (MenuEntry item : {MenuEntry::Attendants, MenuEntry::FootballTeams, MenuEntry::SalaryRanges,
-                           MenuEntry::Professions}) {
-        QTimer::singleShot(0, [] {
+    // While each list is open another workstation adds a row to it; once it closes, the
+    // record offers that row.
+    const struct {
+        MenuEntry item;
+        const char *insert;
+        QComboBox *CustomerRecordWindow::*list;
+    } cases[] = {
+        {MenuEntry::FootballTeams, "INSERT INTO Times (CODTIME, NOMETIME) VALUES (90, 'NOVO')",
+         &CustomerRecordWindow::dbTime},
+        {MenuEntry::SalaryRanges, "INSERT INTO Faixas (CODFAIXA, FAIXA) VALUES (90, 'NOVO')",
+         &CustomerRecordWindow::dbFaixa},
+        {MenuEntry::Professions,
+         "INSERT INTO Profissoes (CODPROFISSAO, PROFISSAO) VALUES (90, 'NOVO')",
+         &CustomerRecordWindow::dbProfissao},
+    };
+    for (const auto &c : cases) {
+        QTimer::singleShot(0, [&] {
+            QVERIFY(t.exec(QLatin1String(c.insert)));
             if (QWidget *w = QApplication::activeModalWidget())
                 QTest::keyClick(w, Qt::Key_Escape);
         });
-        QVERIFY(m.trigger(item));
+        QVERIFY(m.trigger(c.item));
+        QVERIFY(record);
+        QVERIFY((record.data()->*c.list)->findText("NOVO") > 0);
     }
-    QCOMPARE(record->reloaded, QStringList({"Times", "Faixas", "Profissoes"}));
+    // The attendants are not a list of the record; closing them changes nothing there.
+    QTimer::singleShot(0, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            QTest::keyClick(w, Qt::Key_Escape);
+    });
+    QVERIFY(m.trigger(MenuEntry::Attendants));
+    QVERIFY(record);
 }
 
 void TstCatalogMenu::printGoesToTheReportHook() {

@@ -154,7 +154,7 @@ void TstPointsMaintenance::statusCutOff() {
     QVERIFY(t.exec("UPDATE Config SET MESESINATIVOS = 6"));
     ScriptedPresenter p;
     StatusUpdateDialog w(t.db());
-    w.today = QDate(2024, 8, 31);
+    w.today = [] { return QDate(2024, 8, 31); };
     w.btIniciar->click();
     QCOMPARE(p.lastText(), QString("Fim da atualização!"));
     QCOMPARE(w.BarraProgresso->value(), 3);

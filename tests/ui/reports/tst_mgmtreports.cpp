@@ -1,5 +1,6 @@
 #include "db/dataset.h"
 #include "domain/reports/customersbydate.h"
+#include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/exports/customerexportdialog.h"
@@ -17,7 +18,9 @@
 #include "ui/shell/startup.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +37,10 @@ class TstMgmtReports : public QObject {
     void inactiveCutOff_data();
     void inactiveCutOff();
     void newCustomers();
+    void datesRefused_data();
+    void datesRefused();
+    void calendarFillsDate();
+    void rankingValueInSight();
     void salesTotals_data();
     void salesTotals();
     void pointsMovements();
@@ -156,7 +163,7 @@ void TstMgmtReports::inactiveCutOff() {
                        " VALUES (?, ?, ?, ?)",
                        c));
     InactiveCustomersWindow w(t.db());
-    w.hoje = QDate(2006, 5, 31);
+    w.hoje = [] { return QDate(2006, 5, 31); };
     QList<Report::Layout> shown;
     w.visualizar = [&](Report::Layout l) { shown << l; };
     w.btSelecionar->trigger();
@@ -324,6 +331,79 @@ void TstMgmtReports::menuOpensWindows() {
         QCOMPARE(seen, QString(kind));
     }
     QVERIFY(p.shown.isEmpty());
+}
+
+void TstMgmtReports::datesRefused_data() {
+    QTest::addColumn<QString>("typed"); // into "Início", over what it held
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("31/06") << "31062026" << true;
+    QTest::newRow("29/02 of a common year") << "29022027" << true;
+    QTest::newRow("two-digit year") << "010526" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("whole date") << "01072006" << false;
+}
+
+void TstMgmtReports::datesRefused() {
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, DATACADASTRO) VALUES (1, 'ANA', ?)",
+                   {QDate(2006, 7, 15)}));
+    ScriptedPresenter p;
+    NewCustomersWindow w(t.db());
+    Hands hands(&w);
+    QVERIFY(hands.ready());
+    w.DataFim->setDate(QDate(2006, 7, 31));
+    hands.click(w.DataInicio);
+    hands.press(Qt::Key_Home);
+    hands.press(Qt::Key_End, Qt::ShiftModifier);
+    hands.press(Qt::Key_Delete);
+    hands.press(Qt::Key_Home);
+    hands.type(typed);
+    hands.click(w.findChild<QToolBar *>()->widgetForAction(w.btSelecionar));
+    if (refused) {
+        QVERIFY2(p.lastText().startsWith("Data inválida: "), qPrintable(p.lastText()));
+        QCOMPARE(hands.focusName(), QStringLiteral("DataInicio"));
+        QCOMPARE(w.Grade->model()->rowCount(), 0);
+    } else {
+        QVERIFY2(p.shown.isEmpty(), qPrintable(p.lastText()));
+        QCOMPARE(gridColumn(w.Grade, 1), QStringList{"ANA"});
+    }
+}
+
+void TstMgmtReports::calendarFillsDate() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    ScriptedPresenter p;
+    NewCustomersWindow w(t.db());
+    Hands hands(&w);
+    QVERIFY(hands.ready());
+    w.DataFim->setDate(QDate(2006, 7, 31));
+    hands.click(w.DataFim);
+    hands.press(Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(w.DataFim->calendar() && w.DataFim->calendar()->isVisible());
+    QCOMPARE(w.DataFim->calendar()->selectedDate(), QDate(2006, 7, 31));
+    hands.press(Qt::Key_Left); // one day back
+    hands.enter();
+    QVERIFY(!w.DataFim->calendar()->isVisible());
+    QCOMPARE(w.DataFim->date(), QDate(2006, 7, 30));
+    QCOMPARE(hands.focusName(), QStringLiteral("DataFim"));
+}
+
+void TstMgmtReports::rankingValueInSight() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    ScriptedPresenter p;
+    RankingDialog w(t.db());
+    Hands hands(&w);
+    QVERIFY(hands.ready());
+    for (QTableView *grid : {w.GradeTM, w.GradePontos}) {
+        grid->setVisible(true);
+        QHeaderView *h = grid->horizontalHeader();
+        QTRY_VERIFY(h->sectionViewportPosition(2) + h->sectionSize(2) <= grid->viewport()->width());
+        QVERIFY(h->sectionSize(1) > 100);
+    }
 }
 
 QTEST_MAIN(TstMgmtReports)
