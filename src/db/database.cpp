@@ -151,8 +151,13 @@ bool isUpdateConflict(const QString &message) {
     return t.contains(QStringLiteral("update conflicts")) || t.contains(QStringLiteral("deadlock"));
 }
 
+bool isKeyViolationText(const QString &message) {
+    return message.toLower().contains(QStringLiteral("violation of primary or unique key"));
+}
+
 bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, QString *error) {
     QString err;
+    int keyRetries = 0;
     for (int attempt = 0; attempt < 20; ++attempt) {
         err.clear();
         if (!db.transaction()) {
@@ -165,7 +170,7 @@ bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, QS
             err = message(db.lastError());
         }
         db.rollback();
-        if (!isUpdateConflict(err))
+        if (!isUpdateConflict(err) && !(isKeyViolationText(err) && ++keyRetries <= 3))
             break;
         QThread::msleep(5 + 10 * attempt);
     }

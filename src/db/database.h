@@ -71,5 +71,9 @@ QString message(const QSqlError &e);
 bool isUpdateConflict(const QSqlError &e);
 // The same for a message as message() gives it.
 bool isUpdateConflict(const QString &message);
+// A unique or primary key refused a row (as message() gives it). Inside transaction()
+// it restarts the unit of work a few times: another workstation may have added the
+// same row since the snapshot began, and a new snapshot sees it.
+bool isKeyViolationText(const QString &message);
 
 } // namespace Db

@@ -49,7 +49,8 @@ std::optional<Problem> applyGift(DataSet &row, const Gift &g) {
     if (!g.codProduto.isValid() || g.codProduto.isNull())
         return Problem{QStringLiteral("Preencha o campo Produto!"), GiftField::Produto};
     const QVariant qtde = integer(g.qtde);
-    if (g.qtde.isEmpty() || g.qtde == QStringLiteral("0") || !qtde.isValid())
+    // Judged by the number, not the text: "00", " 0" and "0,0" cost nothing either.
+    if (!qtde.isValid() || qtde.toInt() <= 0)
         return Problem{QStringLiteral("Preencha o campo Quantidade!"), GiftField::Quantidade};
     row.setValue(QStringLiteral("CODPRODUTO"), g.codProduto);
     row.setValue(QStringLiteral("QTDE"), qtde);

@@ -128,13 +128,19 @@ bool addToTotal(QSqlDatabase db, int cliente, int produto, int qty, QString &err
         return false;
     if (n > 0)
         return true;
-    if (Db::exec(
-            db,
-            QStringLiteral("INSERT INTO Acumulado (CODCLIENTE, CODPRODUTO, QTDE) VALUES (?, ?, ?)"),
-            {cliente, produto, qty}, err))
-        return true;
-    // Another workstation created the row in the meantime: add to it.
-    return Db::exec(db, update, {qty, cliente, produto}, err);
+    // Should another workstation create the row meanwhile, the key refuses this one and
+    // the whole purchase starts again in a new snapshot that sees it (Db::transaction).
+    return Db::exec(
+        db, QStringLiteral("INSERT INTO Acumulado (CODCLIENTE, CODPRODUTO, QTDE) VALUES (?, ?, ?)"),
+        {cliente, produto, qty}, err);
+}
+
+// The accumulated quantity of a product is a 16-bit column: past it, say so in words.
+bool readable(bool ok, QString *error) {
+    if (!ok && error && error->contains(QStringLiteral("out of range")))
+        *error = QStringLiteral("A quantidade acumulada deste produto passaria do limite de "
+                                "32.767 unidades. Resgate brindes com ela antes de lançar mais.");
+    return ok;
 }
 } // namespace
 
@@ -166,46 +172,50 @@ bool PurchasesLedger::addProduct(const ProductRow &r, const QDateTime &now, int 
         error);
     if (ok && numVenda)
         *numVenda = num.toInt();
-    return ok;
+    return readable(ok, error);
 }
 
 bool PurchasesLedger::changeProduct(int numVenda, const ProductRow &r, int oldProduto, int oldQtde,
                                     QString *error) {
-    return Db::transaction(
-        m_db,
-        [&](QString &err) {
-            int n = 0;
-            if (!Db::exec(
-                    m_db,
-                    QStringLiteral("UPDATE VendasProd SET DATAVENDA = ?, CODFUNC = ?, CODPRODUTO "
-                                   "= ?, QTDE = ?, OBS = ? WHERE NUMVENDA = ? AND CODPRODUTO = ? "
-                                   "AND QTDE = ?"),
-                    {r.data,
-                     text(m_db, QStringLiteral("VendasProd"), QStringLiteral("CODFUNC"), r.codFunc),
-                     r.codProduto, r.qtde,
-                     text(m_db, QStringLiteral("VendasProd"), QStringLiteral("OBS"), r.obs),
-                     numVenda, oldProduto, oldQtde},
-                    err, &n))
-                return false;
-            if (n != 1) {
-                err = Changed;
-                return false;
-            }
-            if (r.codProduto == oldProduto)
-                // The total changes only where the customer has one for the product.
+    return readable(
+        Db::transaction(
+            m_db,
+            [&](QString &err) {
+                int n = 0;
+                if (!Db::exec(
+                        m_db,
+                        QStringLiteral(
+                            "UPDATE VendasProd SET DATAVENDA = ?, CODFUNC = ?, CODPRODUTO "
+                            "= ?, QTDE = ?, OBS = ? WHERE NUMVENDA = ? AND CODPRODUTO = ? "
+                            "AND QTDE = ?"),
+                        {r.data,
+                         text(m_db, QStringLiteral("VendasProd"), QStringLiteral("CODFUNC"),
+                              r.codFunc),
+                         r.codProduto, r.qtde,
+                         text(m_db, QStringLiteral("VendasProd"), QStringLiteral("OBS"), r.obs),
+                         numVenda, oldProduto, oldQtde},
+                        err, &n))
+                    return false;
+                if (n != 1) {
+                    err = Changed;
+                    return false;
+                }
+                if (r.codProduto == oldProduto)
+                    // The total changes only where the customer has one for the product.
+                    return Db::exec(
+                        m_db,
+                        QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) - ? + ? "
+                                       "WHERE CODCLIENTE = ? AND CODPRODUTO = ?"),
+                        {oldQtde, r.qtde, m_cliente, oldProduto}, err);
+                // The old product's total stays, even at 0; the new one grows or is created.
                 return Db::exec(
-                    m_db,
-                    QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) - ? + ? "
-                                   "WHERE CODCLIENTE = ? AND CODPRODUTO = ?"),
-                    {oldQtde, r.qtde, m_cliente, oldProduto}, err);
-            // The old product's total stays, even at 0; the new one grows or is created.
-            return Db::exec(
-                       m_db,
-                       QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) - ? WHERE "
-                                      "CODCLIENTE = ? AND CODPRODUTO = ?"),
-                       {oldQtde, m_cliente, oldProduto}, err) &&
-                   addToTotal(m_db, m_cliente, r.codProduto, r.qtde, err);
-        },
+                           m_db,
+                           QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) - ? WHERE "
+                                          "CODCLIENTE = ? AND CODPRODUTO = ?"),
+                           {oldQtde, m_cliente, oldProduto}, err) &&
+                       addToTotal(m_db, m_cliente, r.codProduto, r.qtde, err);
+            },
+            error),
         error);
 }
 

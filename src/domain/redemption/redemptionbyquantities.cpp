@@ -41,6 +41,9 @@ RedemptionByQuantities::Check RedemptionByQuantities::check(bool giftChosen, qin
     // A negative quantity would give quantities back: refused like 0.
     if (qtde <= 0)
         return Check::NoQuantity;
+    // A gift that costs nothing could be taken without end.
+    if (custo <= 0)
+        return Check::NoCost;
     if (acumulado < 0 || qtde * qint64(custo) > acumulado)
         return Check::NotEnough;
     return Check::Ok;
@@ -54,6 +57,9 @@ QString RedemptionByQuantities::message(Check c) {
         return QStringLiteral("Escolha o Brinde que será resgatado!");
     case Check::NoQuantity:
         return QStringLiteral("Digite a quantidade de brindes a resgatar!");
+    case Check::NoCost:
+        return QStringLiteral("Este brinde não tem a quantidade de produtos/serviços definida e "
+                              "não pode ser resgatado!");
     case Check::NotEnough:
         return QStringLiteral("O cliente não possui quantidade de produtos/serviços suficientes\n"
                               "para resgatar esta quantidade de brindes!");
@@ -63,6 +69,11 @@ QString RedemptionByQuantities::message(Check c) {
 
 RedemptionByQuantities::Outcome RedemptionByQuantities::redeem(const Redemption &r, int *remaining,
                                                                QString *error) {
+    if (r.qtde <= 0 || r.custo <= 0) {
+        if (error)
+            *error = message(r.custo <= 0 ? Check::NoCost : Check::NoQuantity);
+        return Outcome::NotEnough;
+    }
     const qint64 need = r.qtde * qint64(r.custo);
     // Accumulated quantities are small integers: a larger need can never be paid.
     if (need > 32767) {

@@ -21,7 +21,7 @@ class RedemptionByQuantities {
     // Every active quantity gift, by description.
     static QString promoSql();
 
-    enum class Check { Ok, NoGift, NoQuantity, NotEnough };
+    enum class Check { Ok, NoGift, NoQuantity, NoCost, NotEnough };
     // The dialog's checks in their order; accumulated < 0 means the customer has no
     // row for the gift's product.
     static Check check(bool giftChosen, qint64 qtde, int custo, int acumulado);
