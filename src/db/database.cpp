@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QSaveFile>
 #include <QSqlQuery>
 #include <QThread>
 #include <ibase.h>
@@ -35,17 +36,13 @@ Settings fromInstallation() {
 
 bool writeAccount(const QString &path, const QString &user, const QString &password,
                   QString *error) {
-    QFile f(path);
-    // Created with owner-only permissions before anything secret is written.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    // Written to a new file that is owner-only before its first byte, which then takes
+    // the old one's place whole: no moment shows the secret to others or half a file.
+    QSaveFile f(path);
     const QByteArray text =
         QStringLiteral("[Conta]\r\nUsuario=%1\r\nSenha=%2\r\n").arg(user, password).toUtf8();
-    if (f.write(text) != text.size()) {
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
+        f.write(text) != text.size() || !f.commit()) {
         if (error)
             *error = f.errorString();
         return false;

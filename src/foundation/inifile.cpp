@@ -53,14 +53,17 @@ QString IniFile::read(const QString &section, const QString &key, const QString 
     return def;
 }
 
-bool IniFile::writeWindows1252(const QString &path, const QString &text, QString *error) {
+bool IniFile::writeWindows1252(const QString &path, const QString &text, QString *error,
+                               bool ownerOnly) {
     QStringEncoder enc("windows-1252");
     QString crlf = text;
     crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     crlf.replace(u'\n', QStringLiteral("\r\n"));
     const QByteArray bytes = enc.isValid() ? QByteArray(enc.encode(crlf)) : crlf.toLatin1();
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) ||
+        (ownerOnly && !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) ||
+        f.write(bytes) != bytes.size() || !f.commit()) {
         if (error)
             *error = f.errorString();
         return false;

@@ -15,7 +15,9 @@ class IniFile {
     bool exists() const;
 
     // Writes the whole file in Windows-1252 with CR LF line ends.
-    static bool writeWindows1252(const QString &path, const QString &text, QString *error);
+    // ownerOnly: readable by its owner alone from the first byte (files with secrets).
+    static bool writeWindows1252(const QString &path, const QString &text, QString *error,
+                                 bool ownerOnly = false);
     static QString decode(const QByteArray &bytes);
 
   private:

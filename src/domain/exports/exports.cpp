@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/flags.h"
 #include "foundation/formats.h"
+#include "foundation/inifile.h"
 #include "foundation/installation.h"
 #include "foundation/rotinasgerais.h"
 
@@ -237,7 +238,16 @@ bool writeLines(const QString &path, int count, const std::function<QString(int)
     // Written beside the old file, which is replaced only when the new one is whole: a
     // full disk or a file held open elsewhere leaves the previous export as it was.
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+    // Customers' personal data: readable by the file's owner only, unless the shop's
+    // Config.ini shares the exports ([Exportação] Compartilhar=S).
+    const bool shared = IniFile(Installation::configIni())
+                            .read(QStringLiteral("Exportação"), QStringLiteral("Compartilhar"))
+                            .trimmed()
+                            .toUpper() == QStringLiteral("S");
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!f.open(QIODevice::WriteOnly) ||
+        !f.setPermissions(shared ? owner | QFileDevice::ReadGroup | QFileDevice::ReadOther
+                                 : owner)) {
         if (error)
             *error = f.errorString();
         return false;

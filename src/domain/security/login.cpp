@@ -56,6 +56,17 @@ Login::Result Login::check(const QString &name, const QString &password, QString
             continue;
         if (!Passwords::verify(password.toUpper(), u.password))
             return WrongPassword;
+        // A password an earlier installation kept in clear text is protected now that
+        // it has been typed; should that fail, the login still stands.
+        if (!Passwords::isProtected(u.password)) {
+            const QString h = Passwords::hash(password.toUpper());
+            QString ignored;
+            if (!h.isEmpty())
+                Db::exec(
+                    m_db,
+                    QStringLiteral("UPDATE Users SET SENHA = ? WHERE CODUSER = ? AND SENHA = ?"),
+                    {h, u.code, u.password}, ignored);
+        }
         if (codUser)
             *codUser = u.code;
         return Ok;

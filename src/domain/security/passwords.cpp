@@ -65,9 +65,9 @@ bool storeInitialPassword(const QString &clearText, QString *error) {
         return false;
     }
     if (!IniFile::writeWindows1252(Installation::securityFile(),
-                                   QStringLiteral("[Usuarios]\nSenhaInicial=%1\n").arg(h), error))
+                                   QStringLiteral("[Usuarios]\nSenhaInicial=%1\n").arg(h), error,
+                                   true))
         return false;
-    QFile::setPermissions(Installation::securityFile(), QFile::ReadOwner | QFile::WriteOwner);
     return true;
 }
 

@@ -8,22 +8,16 @@
 #include "ui/shell/mainwindow.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
-#include <QDir>
 #include <QLockFile>
 #include <QScreen>
 #include <QTextStream>
 #include <memory>
 
 QString startupLockPath() {
-    // One lock per installation on this workstation; the operating system frees it
-    // when the process dies.
-    const QByteArray id =
-        QCryptographicHash::hash(Installation::folder().toUtf8(), QCryptographicHash::Sha1)
-            .toHex()
-            .left(12);
-    return QDir::tempPath() + QStringLiteral("/Lumivar.OnlyOne-") + QString::fromLatin1(id) +
-           QStringLiteral(".lock");
+    // One lock per installation on this workstation, kept in the installation folder
+    // where other users of the machine cannot take its name first; the operating system
+    // frees it when the process dies.
+    return Installation::file(QStringLiteral("Lumivar.OnlyOne.lock"));
 }
 
 namespace {
@@ -41,7 +35,9 @@ void explainHeldDatabase(const QString &error) {
 int runLumivar(QApplication &app) {
     QLockFile lock(startupLockPath());
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
+    // Without an installation folder there is nothing to lock; the connection below says
+    // what is missing.
+    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
         MessageBoxRequest r;
         r.caption = QStringLiteral("Lumivar");
         r.text = QStringLiteral("Este programa já está sendo executado!");
