@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libgl-dev
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libsodium-dev libbenchmark-dev
-  fonts-liberation poppler-utils clang-format
+  fonts-liberation poppler-utils clang-format xvfb
 )
 missing=()
 for p in "${packages[@]}"; do

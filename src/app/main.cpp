@@ -3,6 +3,7 @@
 #include <QApplication>
 
 int main(int argc, char **argv) {
+    prepareShutdownSignals();
     QApplication app(argc, argv);
     return runLumivar(app);
 }

@@ -1,6 +1,8 @@
 #include "ui/points/voucherprinter.h"
 
 #include "foundation/inifile.h"
+#include "foundation/installation.h"
+#include "foundation/rawdevice.h"
 #include "report/reportlayout.h"
 #include "report/reportpainter.h"
 #include "ui/kit/messageboxes.h"
@@ -11,13 +13,19 @@
 
 namespace {
 bool imprimeTexto(const DadosFilipeta &d, QWidget *owner) {
-    QFile porta(ConfigIni::porta());
-    const QByteArray bytes = bytesFilipeta(d);
-    if (!porta.open(QIODevice::WriteOnly) || porta.write(bytes) != bytes.size() || !porta.flush()) {
-        RotinasGerais::ErroGeral(porta.errorString(), owner);
+    // The purchase is already stored: a printer that does not answer never holds the
+    // program up for longer than Config.ini's "Espera" (seconds, default 5).
+    QString error;
+    bool ok = false;
+    const double seconds =
+        IniFile(Installation::configIni())
+            .read(QStringLiteral("IMPRESSÃO"), QStringLiteral("Espera"), QStringLiteral("5"))
+            .toDouble(&ok);
+    if (!RawDevice::write(ConfigIni::porta(), bytesFilipeta(d),
+                          int(1000 * (ok && seconds > 0 ? seconds : 5)), &error)) {
+        RotinasGerais::ErroGeral(error, owner);
         return false;
     }
-    porta.close();
     return true;
 }
 

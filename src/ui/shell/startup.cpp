@@ -6,12 +6,16 @@
 #include "ui/kit/messagepresenter.h"
 #include "ui/security/logindialog.h"
 #include "ui/shell/mainwindow.h"
+#include "ui/shell/shutdownsignals.h"
 
 #include <QApplication>
 #include <QLockFile>
+#include <QMdiArea>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTextStream>
 #include <memory>
+#include <unistd.h>
 
 QString startupLockPath() {
     // One lock per installation on this workstation, kept in the installation folder
@@ -32,6 +36,10 @@ void explainHeldDatabase(const QString &error) {
 }
 } // namespace
 
+void prepareShutdownSignals() {
+    blockShutdownSignals();
+}
+
 int runLumivar(QApplication &app) {
     QLockFile lock(startupLockPath());
     lock.setStaleLockTime(0);
@@ -48,13 +56,38 @@ int runLumivar(QApplication &app) {
         QStringLiteral("Lumivar - Software para Gestão de Programa de Fidelidade"));
 
     Connection connection;
+    std::unique_ptr<MainWindow> main;
     QString error;
     if (!connection.open(&error)) {
         RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao);
         explainHeldDatabase(error);
         return 0;
     }
-    auto main = std::make_unique<MainWindow>();
+    // Should a library end the process with exit() (the X11 connection breaking does),
+    // the database is closed first, while its engine is still whole. Registered after
+    // the connection opened, so it runs before the database layer's own cleanup.
+    static Connection *open = nullptr;
+    open = &connection;
+    onAbruptExit([] {
+        if (!open)
+            return;
+        open->close();
+        // What is left (windows, the application) belongs to a display that is gone:
+        // end here rather than run their destructors.
+        ::_exit(1);
+    });
+    const auto forget = qScopeGuard([] { open = nullptr; });
+    // Shutdown, logout or kill: unsaved edits are discarded as "Sair" does, every
+    // window and dialog closes, and the database is closed on the way out. Installed
+    // once the database engine is loaded, so that the engine's own handlers (which
+    // would shut it down under an open connection) do not take these signals.
+    ShutdownSignals shutdown;
+    QObject::connect(&shutdown, &ShutdownSignals::requested, &app, [&main] {
+        if (main)
+            main->area()->closeAllSubWindows();
+        QCoreApplication::exit(0);
+    });
+    main = std::make_unique<MainWindow>();
     registerWindows(main.get(), connection.database());
     {
         LoginDialog login(connection.database());

@@ -5,6 +5,10 @@
 
 class QApplication;
 
+// Call first in main(): SIGTERM, SIGINT and SIGHUP are then taken by the program's own
+// shutdown, in every thread.
+void prepareShutdownSignals();
+
 // Runs the program from the single-instance check to the end of the event loop and
 // returns the process exit code.
 int runLumivar(QApplication &app);
