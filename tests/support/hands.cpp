@@ -48,8 +48,16 @@ void Hands::press(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void Hands::type(const QString &text) {
-    for (const QChar c : text) {
-        QTest::keyClicks(target(), QString(c));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A letter beyond ASCII (or a pair of surrogates) arrives as one key press with
+        // its text, as a keyboard layout sends it.
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString c = text.mid(i, n);
+        i += n - 1;
+        if (c.size() == 1 && c.at(0).unicode() < 128)
+            QTest::keyClicks(target(), c);
+        else
+            QTest::sendKeyEvent(QTest::Click, target(), Qt::Key_unknown, c, Qt::NoModifier);
         settle();
     }
 }

@@ -1,7 +1,14 @@
 #include "ui/kit/keys.h"
 
+#include "foundation/charset.h"
+#include "ui/kit/messageboxes.h"
+
+#include <QAbstractSpinBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,9 +45,44 @@ class EnterFilter : public QObject {
     }
 };
 
+// Text the database cannot hold is stopped where it is typed or pasted, in every text
+// box of the program, with a message naming the character.
+class TextGuard : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *obj, QEvent *ev) override {
+        if (!isTextInput(obj))
+            return false;
+        QString incoming;
+        if (ev->type() == QEvent::KeyPress) {
+            auto *ke = static_cast<QKeyEvent *>(ev);
+            incoming = ke->matches(QKeySequence::Paste) ? QGuiApplication::clipboard()->text()
+                                                        : ke->text();
+        } else if (ev->type() == QEvent::InputMethod) {
+            incoming = static_cast<QInputMethodEvent *>(ev)->commitString();
+        } else {
+            return false;
+        }
+        const QString bad = Charset::firstUnstorable(incoming);
+        if (bad.isEmpty())
+            return false;
+        RotinasGerais::MensagemErro(Charset::unstorableMessage(bad), qobject_cast<QWidget *>(obj));
+        return true;
+    }
+
+  private:
+    static bool isTextInput(QObject *o) {
+        return qobject_cast<QLineEdit *>(o) || qobject_cast<QPlainTextEdit *>(o) ||
+               qobject_cast<QTextEdit *>(o) || qobject_cast<QAbstractSpinBox *>(o) ||
+               qobject_cast<QComboBox *>(o) ||
+               (o->parent() && (qobject_cast<QPlainTextEdit *>(o->parent()) ||
+                                qobject_cast<QTextEdit *>(o->parent())));
+    }
+};
+
 void convert(QLineEdit *e, bool upper) {
     QObject::connect(e, &QLineEdit::textEdited, e, [e, upper](const QString &t) {
-        const QString c = upper ? t.toUpper() : t.toLower();
+        const QString c = Charset::changeCase(t, upper);
         if (c != t) {
             const int pos = e->cursorPosition();
             e->setText(c);
@@ -50,7 +92,16 @@ void convert(QLineEdit *e, bool upper) {
 }
 } // namespace
 
+void guardText() {
+    static TextGuard *guard = nullptr;
+    if (!guard && QCoreApplication::instance()) {
+        guard = new TextGuard(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(guard);
+    }
+}
+
 void enterMovesFocus(QWidget *window) {
+    guardText();
     auto *f = new EnterFilter(window);
     window->installEventFilter(f);
     const QList<QWidget *> children = window->findChildren<QWidget *>();

@@ -6,6 +6,9 @@ namespace Keys {
 // Enter (and keypad Enter) moves the focus to the next control, as Tab does,
 // in every control of the window except multi-line text boxes.
 void enterMovesFocus(QWidget *window);
+// Stops, in every text box of the program, characters the database cannot hold
+// (Windows-1252), typed or pasted, with a message. enterMovesFocus calls it.
+void guardText();
 // Upper-case typing for a line edit or an editable combo box.
 void forceUpper(QWidget *edit);
 // Lower-case typing for a line edit.
