@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QThread>
+#include <atomic>
 #include <ibase.h>
 
 namespace Db {
@@ -132,11 +133,50 @@ bool createDatabase(const Settings &s, QString *error) {
     return true;
 }
 
+namespace {
+std::atomic<bool> lostSeen{false};
+} // namespace
+
+bool isConnectionLost(const QString &message) {
+    const QString t = message.toLower();
+    for (const char *sign : {"error writing data to the connection",
+                             "error reading data from the connection", "connection shutdown",
+                             "connection lost to database", "unable to complete network request"})
+        if (t.contains(QLatin1String(sign)))
+            return true;
+    return false;
+}
+
 QString message(const QSqlError &e) {
     QString m = e.databaseText().trimmed();
     if (m.isEmpty())
         m = e.text().trimmed();
+    if (isConnectionLost(m)) {
+        lostSeen = true;
+        return ConnectionLostMessage;
+    }
     return m;
+}
+
+bool connectionLost() {
+    return lostSeen;
+}
+
+bool reconnectLost() {
+    if (!lostSeen.exchange(false))
+        return true;
+    bool all = true;
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (!db.isOpen())
+            continue;
+        // The same name, settings and account: every window's handle works again.
+        db.close();
+        all = db.open() && all;
+    }
+    if (!all)
+        lostSeen = true;
+    return all;
 }
 
 bool isUpdateConflict(const QSqlError &e) {
@@ -153,6 +193,7 @@ bool isKeyViolationText(const QString &message) {
 }
 
 bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, QString *error) {
+    reconnectLost();
     QString err;
     int keyRetries = 0;
     for (int attempt = 0; attempt < 20; ++attempt) {

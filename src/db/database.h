@@ -66,8 +66,18 @@ int columnWidth(QSqlDatabase db, const QString &table, const QString &column);
 // The value cut to the column's width when it is text.
 QVariant cut(QSqlDatabase db, const QString &table, const QString &column, const QVariant &v);
 
-// The database's own message for an error, without Qt's prefixes.
+// The database's own message for an error, without Qt's prefixes; for a connection
+// the server or the network dropped, ConnectionLostMessage (and connectionLost() holds
+// until reconnectLost()).
 QString message(const QSqlError &e);
+inline const QString ConnectionLostMessage = QStringLiteral(
+    "A conexão com o banco de dados foi perdida (servidor reiniciado ou rede fora do ar). A "
+    "operação não foi concluída; o programa se conecta de novo na próxima ação: repita-a.");
+bool isConnectionLost(const QString &message);
+bool connectionLost();
+// Opens again every open connection after one was lost (each keeps its name and
+// settings). Called before a unit of work and on the user's next key or click.
+bool reconnectLost();
 bool isUpdateConflict(const QSqlError &e);
 // The same for a message as message() gives it.
 bool isUpdateConflict(const QString &message);

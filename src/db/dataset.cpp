@@ -37,6 +37,7 @@ void DataSet::setState(State s) {
 }
 
 bool DataSet::open(const QString &select, const QVariantList &params) {
+    Db::reconnectLost();
     m_select = select;
     m_params = params;
     QSqlQuery q(m_db);

@@ -1,6 +1,7 @@
 #include "ui/shell/startup.h"
 
 #include "db/connection.h"
+#include "db/database.h"
 #include "foundation/installation.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/messagepresenter.h"
@@ -34,6 +35,18 @@ void explainHeldDatabase(const QString &error) {
                            "Feche o outro programa ou configure um servidor Firebird (Host) "
                            "para várias estações."));
 }
+// After the server restarted or the network came back, the user's next key or click
+// opens the connection again before the window acts on it.
+class ReconnectOnAction : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *ev) override {
+        if ((ev->type() == QEvent::KeyPress || ev->type() == QEvent::MouseButtonPress) &&
+            Db::connectionLost())
+            Db::reconnectLost();
+        return false;
+    }
+};
 } // namespace
 
 void prepareShutdownSignals() {
@@ -77,6 +90,7 @@ int runLumivar(QApplication &app) {
         ::_exit(1);
     });
     const auto forget = qScopeGuard([] { open = nullptr; });
+    app.installEventFilter(new ReconnectOnAction(&app));
     // Shutdown, logout or kill: unsaved edits are discarded as "Sair" does, every
     // window and dialog closes, and the database is closed on the way out. Installed
     // once the database engine is loaded, so that the engine's own handlers (which
