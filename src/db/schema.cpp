@@ -2,8 +2,47 @@
 
 namespace Schema {
 
+namespace {
+const char *AniversariantesColumns =
+    "CLIENTE VARCHAR(50), DIA SMALLINT, CODCLIENTE INTEGER, ENDERECO VARCHAR(60),"
+    " BAIRRO VARCHAR(30), CIDADE VARCHAR(30), UF VARCHAR(2), CEP VARCHAR(9),"
+    " TELRES VARCHAR(13), TELCOM VARCHAR(13), TELCELULAR VARCHAR(13), DATAANIV VARCHAR(10)";
+const char *Tab006aColumns =
+    "CODCLIENTE INTEGER NOT NULL, VENDAS DOUBLE PRECISION, QTDE INTEGER,"
+    " TM DOUBLE PRECISION, POSICAO INTEGER, CLIENTE VARCHAR(50), ENDERECO VARCHAR(50),"
+    " NUMERO VARCHAR(10), COMPLEMENTO VARCHAR(20), BAIRRO VARCHAR(30),"
+    " CIDADE VARCHAR(30), UF VARCHAR(2), CEP VARCHAR(9), EMAIL VARCHAR(60),"
+    " CONSTRAINT PK_%1 PRIMARY KEY (CODCLIENTE)";
+const char *Tab006bColumns =
+    "CODCLIENTE INTEGER NOT NULL, PONTOS DOUBLE PRECISION, POSICAO INTEGER,"
+    " CLIENTE VARCHAR(50), ENDERECO VARCHAR(50), NUMERO VARCHAR(10),"
+    " COMPLEMENTO VARCHAR(20), BAIRRO VARCHAR(30), CIDADE VARCHAR(30), UF VARCHAR(2),"
+    " CEP VARCHAR(9), EMAIL VARCHAR(60), CONSTRAINT PK_%1 PRIMARY KEY (CODCLIENTE)";
+
+QString workTable(const char *name, const char *columns, bool perConnection = false) {
+    const QString table = QString::fromLatin1(name);
+    const QString cols =
+        QString::fromLatin1(columns).replace(QStringLiteral("%1"), table.toUpper());
+    return perConnection ? QStringLiteral("CREATE GLOBAL TEMPORARY TABLE %1 (%2) ON COMMIT "
+                                          "PRESERVE ROWS")
+                               .arg(table, cols)
+                         : QStringLiteral("CREATE TABLE %1 (%2)").arg(table, cols);
+}
+} // namespace
+
+// The work tables as one private copy per connection: what a workstation calculates is
+// its own until it prints (Tab006a, Tab006b and Aniversariantes stay for stored files
+// that read them).
+QStringList perConnectionWorkTables() {
+    return {workTable("TrabAniversariantes", AniversariantesColumns, true),
+            workTable("TrabRankingTM", Tab006aColumns, true),
+            "CREATE INDEX IX_TRABRANKINGTM_POSICAO ON TrabRankingTM (POSICAO)",
+            workTable("TrabRankingPontos", Tab006bColumns, true),
+            "CREATE INDEX IX_TRABRANKINGPONTOS_POSICAO ON TrabRankingPontos (POSICAO)"};
+}
+
 QStringList mainDdl() {
-    return {
+    const QStringList ddl = {
         // Customers
         "CREATE TABLE Clientes ("
         " CODCLIENTE INTEGER NOT NULL,"
@@ -123,23 +162,10 @@ QStringList mainDdl() {
         " MSGPUB VARCHAR(60), CNPJ VARCHAR(18))",
 
         // Work tables
-        "CREATE TABLE Aniversariantes ("
-        " CLIENTE VARCHAR(50), DIA SMALLINT, CODCLIENTE INTEGER, ENDERECO VARCHAR(60),"
-        " BAIRRO VARCHAR(30), CIDADE VARCHAR(30), UF VARCHAR(2), CEP VARCHAR(9),"
-        " TELRES VARCHAR(13), TELCOM VARCHAR(13), TELCELULAR VARCHAR(13),"
-        " DATAANIV VARCHAR(10))",
-        "CREATE TABLE Tab006a ("
-        " CODCLIENTE INTEGER NOT NULL, VENDAS DOUBLE PRECISION, QTDE INTEGER,"
-        " TM DOUBLE PRECISION, POSICAO INTEGER, CLIENTE VARCHAR(50), ENDERECO VARCHAR(50),"
-        " NUMERO VARCHAR(10), COMPLEMENTO VARCHAR(20), BAIRRO VARCHAR(30),"
-        " CIDADE VARCHAR(30), UF VARCHAR(2), CEP VARCHAR(9), EMAIL VARCHAR(60),"
-        " CONSTRAINT PK_TAB006A PRIMARY KEY (CODCLIENTE))",
+        workTable("Aniversariantes", AniversariantesColumns),
+        workTable("Tab006a", Tab006aColumns),
         "CREATE INDEX IX_TAB006A_POSICAO ON Tab006a (POSICAO)",
-        "CREATE TABLE Tab006b ("
-        " CODCLIENTE INTEGER NOT NULL, PONTOS DOUBLE PRECISION, POSICAO INTEGER,"
-        " CLIENTE VARCHAR(50), ENDERECO VARCHAR(50), NUMERO VARCHAR(10),"
-        " COMPLEMENTO VARCHAR(20), BAIRRO VARCHAR(30), CIDADE VARCHAR(30), UF VARCHAR(2),"
-        " CEP VARCHAR(9), EMAIL VARCHAR(60), CONSTRAINT PK_TAB006B PRIMARY KEY (CODCLIENTE))",
+        workTable("Tab006b", Tab006bColumns),
         "CREATE INDEX IX_TAB006B_POSICAO ON Tab006b (POSICAO)",
         "CREATE TABLE Temp001 ("
         " IDBRINDE INTEGER NOT NULL, CODPRODUTO INTEGER NOT NULL, QTDE SMALLINT,"
@@ -156,6 +182,7 @@ QStringList mainDdl() {
         "CREATE GENERATOR AI_PROFISSAO",
         "CREATE GENERATOR AI_FAIXAS",
     };
+    return ddl + perConnectionWorkTables();
 }
 
 const QList<MenuOption> &menuOptions() {

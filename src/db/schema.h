@@ -8,6 +8,8 @@ namespace Schema {
 
 // DDL statements, in the order they must run.
 QStringList mainDdl();
+// The ranking's and the birthday list's work tables, private to each connection.
+QStringList perConnectionWorkTables();
 // Seed rows of the main database (reference tables, options, settings row).
 QStringList mainSeed();
 // DDL of the postal-code directory (CEP.fdb).

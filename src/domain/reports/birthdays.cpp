@@ -23,14 +23,14 @@ bool selecionar(QSqlDatabase db, int mes, QString *error) {
         db,
         [&](QString &err) {
             QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("DELETE FROM Aniversariantes"))) {
+            if (!q.exec(QStringLiteral("DELETE FROM TrabAniversariantes"))) {
                 err = Db::message(q.lastError());
                 return false;
             }
             // SIMILAR TO keeps parts such as "3 " or "x3" out, which a plain comparison
             // (blank-padded) or a cast would let through or fail on.
             q.prepare(QStringLiteral(
-                "INSERT INTO Aniversariantes (CODCLIENTE, CLIENTE, DIA, DATAANIV, ENDERECO,"
+                "INSERT INTO TrabAniversariantes (CODCLIENTE, CLIENTE, DIA, DATAANIV, ENDERECO,"
                 " BAIRRO, CIDADE, UF, CEP, TELRES, TELCOM, TELCELULAR)"
                 " SELECT CODCLIENTE, CLIENTE,"
                 " CASE WHEN SUBSTRING(NASCIMENTO FROM 1 FOR 2) = '' THEN 0"

@@ -21,10 +21,10 @@ bool selecionar(QSqlDatabase db, int mes, QString *error);
 // The window's view of the table (by day) and the list report's own query (by day, then
 // name, with the customer's e-mail).
 inline const QString SelectJanela =
-    QStringLiteral("SELECT * FROM Aniversariantes ORDER BY DIA, CLIENTE");
+    QStringLiteral("SELECT * FROM TrabAniversariantes ORDER BY DIA, CLIENTE");
 inline const QString SelectRelatorio =
     QStringLiteral("Select a.*, (Select Email from Clientes Where CodCliente=a.CodCliente) EMAIL"
-                   " from Aniversariantes a Order By Dia Asc, Cliente Asc");
+                   " from TrabAniversariantes a Order By Dia Asc, Cliente Asc");
 
 } // namespace Aniversarios
 

@@ -23,26 +23,6 @@ bool count(QSqlDatabase db, const QString &sql, int &n, QString &error) {
 
 // Databases made before the work tables' counters were widened still hold them in
 // 16 bits; a ranking that would not fit is refused instead of being cut.
-bool fitsPositions(QSqlDatabase db, const QString &table, int customers, QString &error) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!Db::exec(
-            q,
-            QStringLiteral("SELECT f.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS rf"
-                           " JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
-                           " WHERE rf.RDB$RELATION_NAME = ? AND rf.RDB$FIELD_NAME = 'POSICAO'"),
-            {table.toUpper()}, error))
-        return false;
-    const bool smallint = q.next() && q.value(0).toInt() == 7;
-    if (smallint && customers > 32767) {
-        error = QStringLiteral("O ranking comporta no máximo 32.767 clientes nesta base de dados "
-                               "(há %1 clientes cadastrados).")
-                    .arg(Formats::formatFloat(customers, QStringLiteral("#,##0")));
-        return false;
-    }
-    return true;
-}
-
 const QString Copiadas =
     QStringLiteral("CLIENTE, ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, CIDADE, UF, CEP, EMAIL");
 
@@ -53,7 +33,8 @@ bool hasPeriod(const QDate &inicio, const QDate &fim) {
 }
 
 QString tabela(Tipo tipo) {
-    return tipo == Tipo::TicketMedio ? QStringLiteral("Tab006a") : QStringLiteral("Tab006b");
+    return tipo == Tipo::TicketMedio ? QStringLiteral("TrabRankingTM")
+                                     : QStringLiteral("TrabRankingPontos");
 }
 
 QString selectRanking(Tipo tipo, int n) {
@@ -90,8 +71,7 @@ bool calcular(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDate &fim,
         [&](QString &err) {
             int old = 0, customers = 0;
             if (!count(db, QStringLiteral("SELECT COUNT(*) FROM ") + table, old, err) ||
-                !count(db, QStringLiteral("SELECT COUNT(*) FROM Clientes"), customers, err) ||
-                !fitsPositions(db, table, customers, err))
+                !count(db, QStringLiteral("SELECT COUNT(*) FROM Clientes"), customers, err))
                 return false;
 
             step(Preparando, old);

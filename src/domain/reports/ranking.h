@@ -8,9 +8,11 @@
 #include <functional>
 #include <memory>
 
-// The customer ranking by average ticket (Tab006a) or by the points of the purchases
-// (Tab006b). Each step is one set-based statement; the whole calculation is one
-// transaction, so a failure leaves the previous ranking in place.
+// The customer ranking by average ticket or by the points of the purchases, in work
+// tables private to the connection (columns as Tab006a and Tab006b), so that another
+// workstation's calculation never replaces this one's before it prints. Each step is
+// one set-based statement; the whole calculation is one transaction, so a failure
+// leaves the previous ranking in place.
 namespace Ranking {
 
 enum class Tipo { TicketMedio, Pontos };

@@ -16,7 +16,7 @@ using namespace RotinasGerais;
 
 BirthdaysWindow::BirthdaysWindow(QSqlDatabase db, QWidget *parent)
     : ReportWindow(QStringLiteral("FormAniv"), QStringLiteral("Aniversariantes do mês"), parent),
-      m_db(db), m_aniv(std::make_unique<DataSet>(db, QStringLiteral("Aniversariantes"))) {
+      m_db(db), m_aniv(std::make_unique<DataSet>(db, QStringLiteral("TrabAniversariantes"))) {
     btSelecionar =
         addButton("btSelecionar", QStringLiteral("Selecionar"),
                   QStringLiteral("Selecionar os clientes aniversariantes do mês escolhido."),

@@ -94,8 +94,8 @@ RankingDialog::RankingDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent)
     ls->addWidget(BarraProgresso);
     lay->addWidget(gbStatus);
 
-    m_tm = std::make_unique<DataSet>(m_db, QStringLiteral("Tab006a"));
-    m_pontos = std::make_unique<DataSet>(m_db, QStringLiteral("Tab006b"));
+    m_tm = std::make_unique<DataSet>(m_db, Ranking::tabela(Ranking::Tipo::TicketMedio));
+    m_pontos = std::make_unique<DataSet>(m_db, Ranking::tabela(Ranking::Tipo::Pontos));
     const auto grid = [this, lay](QTableView *&view, const char *name, DataSet *data,
                                   DataSetModel *&model, const QString &valueTitle,
                                   const QString &valueField, QString (*fmt)(const QVariant &)) {

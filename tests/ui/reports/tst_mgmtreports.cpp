@@ -108,9 +108,9 @@ void TstMgmtReports::birthdays() {
     for (int i = 0; i < names.size(); ++i)
         got << names.at(i) + ":" + days.at(i);
     QCOMPARE(got, grid);
-    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Aniversariantes").toInt(), grid.size());
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM TrabAniversariantes").toInt(), grid.size());
     if (mes == "Março")
-        QCOMPARE(t.scalar("SELECT ENDERECO FROM Aniversariantes WHERE CODCLIENTE = 1").toString(),
+        QCOMPARE(t.scalar("SELECT ENDERECO FROM TrabAniversariantes WHERE CODCLIENTE = 1").toString(),
                  QString("RUA A, 10, "));
 
     w.btEtiquetas->trigger();

@@ -27,6 +27,7 @@ class TstRanking : public QObject {
     void printing();
     void setBasedEqualsPerCustomer();
     void oldSixteenBitTable();
+    void eachWorkstationItsOwnRanking();
 };
 
 namespace {
@@ -58,8 +59,8 @@ void threeCustomers(TestDb &t) {
 QStringList table(TestDb &t, Tipo tipo) {
     QSqlQuery q(t.db());
     q.exec(tipo == Tipo::TicketMedio
-               ? "SELECT CODCLIENTE, VENDAS, QTDE, TM, POSICAO FROM Tab006a ORDER BY POSICAO"
-               : "SELECT CODCLIENTE, PONTOS, POSICAO FROM Tab006b ORDER BY POSICAO");
+               ? "SELECT CODCLIENTE, VENDAS, QTDE, TM, POSICAO FROM TrabRankingTM ORDER BY POSICAO"
+               : "SELECT CODCLIENTE, PONTOS, POSICAO FROM TrabRankingPontos ORDER BY POSICAO");
     QStringList r;
     while (q.next()) {
         QStringList f;
@@ -105,7 +106,7 @@ void TstRanking::periods() {
     QVERIFY2(t.ok(), qPrintable(t.error()));
     threeCustomers(t);
     // Leftovers of an earlier run are replaced.
-    QVERIFY(t.exec("INSERT INTO Tab006a (CODCLIENTE, POSICAO) VALUES (99, 1)"));
+    QVERIFY(t.exec("INSERT INTO TrabRankingTM (CODCLIENTE, POSICAO) VALUES (99, 1)"));
     QStringList captions;
     Ranking::Progress progress;
     progress.begin = [&](const QString &c, int items) { captions << c + QString::number(items); };
@@ -118,7 +119,7 @@ void TstRanking::periods() {
                           Ranking::CalculandoTM + "3", Ranking::CalculandoPosicao + "3"}));
     QVERIFY2(Ranking::calcular(t.db(), Tipo::Pontos, inicio, fim, {}, &error), qPrintable(error));
     QCOMPARE(table(t, Tipo::Pontos), pontos);
-    QCOMPARE(t.scalar("SELECT CLIENTE || '|' || ENDERECO || '|' || EMAIL FROM Tab006b"
+    QCOMPARE(t.scalar("SELECT CLIENTE || '|' || ENDERECO || '|' || EMAIL FROM TrabRankingPontos"
                       " WHERE CODCLIENTE = 1")
                  .toString(),
              QString("ANA|RUA A|a@x"));
@@ -204,8 +205,9 @@ void TstRanking::setBasedEqualsPerCustomer() {
     QVERIFY2(Ranking::calcular(t.db(), Tipo::Pontos, from, to, {}, &error), qPrintable(error));
 
     QSqlQuery q(t.db());
-    QVERIFY(q.exec("SELECT a.CODCLIENTE, a.VENDAS, a.QTDE, a.TM, a.POSICAO, b.PONTOS, b.POSICAO"
-                   " FROM Tab006a a JOIN Tab006b b ON b.CODCLIENTE = a.CODCLIENTE"));
+    QVERIFY(
+        q.exec("SELECT a.CODCLIENTE, a.VENDAS, a.QTDE, a.TM, a.POSICAO, b.PONTOS, b.POSICAO"
+               " FROM TrabRankingTM a JOIN TrabRankingPontos b ON b.CODCLIENTE = a.CODCLIENTE"));
     QMap<int, double> tmAt, ptsAt; // position -> value
     int rows = 0;
     while (q.next()) {
@@ -242,8 +244,8 @@ void TstRanking::setBasedEqualsPerCustomer() {
     }
 }
 
-// A work table made with 16-bit positions refuses a ranking it cannot number and keeps
-// the previous one.
+// A database made before positions were 32-bit keeps its 16-bit Tab006b; the ranking
+// works in its own table, so it numbers any number of customers and leaves Tab006b alone.
 void TstRanking::oldSixteenBitTable() {
     TestDb t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
@@ -256,13 +258,32 @@ void TstRanking::oldSixteenBitTable() {
     QVERIFY(t.exec("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 32768) DO BEGIN"
                    " INSERT INTO Clientes (CODCLIENTE) VALUES (:i); i = i + 1; END END"));
     QString error;
-    QVERIFY(!Ranking::calcular(t.db(), Tipo::Pontos, {}, {}, {}, &error));
-    QCOMPARE(error, QString("O ranking comporta no máximo 32.767 clientes nesta base de dados "
-                            "(há 32.768 clientes cadastrados)."));
-    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Tab006b").toInt(), 1);
-    QVERIFY(t.exec("DELETE FROM Clientes WHERE CODCLIENTE > 32767"));
     QVERIFY2(Ranking::calcular(t.db(), Tipo::Pontos, {}, {}, {}, &error), qPrintable(error));
-    QCOMPARE(t.scalar("SELECT MAX(POSICAO) FROM Tab006b").toInt(), 32767);
+    QCOMPARE(t.scalar("SELECT MAX(POSICAO) FROM TrabRankingPontos").toInt(), 32768);
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Tab006b").toInt(), 1);
+}
+
+// Two workstations (two connections) calculate rankings of different periods: each
+// prints what it calculated, whatever the other did in between.
+void TstRanking::eachWorkstationItsOwnRanking() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    threeCustomers(t);
+    QString error;
+    QVERIFY2(Db::open("other", t.settings(), &error), qPrintable(error));
+    QSqlDatabase other = QSqlDatabase::database("other", false);
+    QVERIFY2(Ranking::calcular(t.db(), Tipo::TicketMedio, QDate(2006, 7, 1), QDate(2006, 7, 31), {},
+                               &error),
+             qPrintable(error));
+    const QStringList mine = table(t, Tipo::TicketMedio);
+    QVERIFY2(Ranking::calcular(other, Tipo::TicketMedio, {}, {}, {}, &error), qPrintable(error));
+    QCOMPARE(table(t, Tipo::TicketMedio), mine);
+    QSqlQuery q(other);
+    QVERIFY(q.exec("SELECT COUNT(*) FROM TrabRankingTM WHERE VENDAS IS NOT NULL") && q.next());
+    QVERIFY(q.value(0).toInt() > 0);
+    q.finish();
+    other.close();
+    QSqlDatabase::removeDatabase("other");
 }
 
 QTEST_MAIN(TstRanking)
