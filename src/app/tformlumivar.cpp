@@ -219,7 +219,22 @@ QWidget *TFormLumivar::openWindow(const QString &kind) const {
     return m_open.value(kind);
 }
 
-QWidget *TFormLumivar::openChild(const QString &kind, const std::function<QWidget *()> &create) {
+bool TFormLumivar::childFreeFor(const QString &kind, const QString &owner) {
+    QWidget *w = m_open.value(kind);
+    const QString current = w ? w->property("childOwner").toString() : QString();
+    if (!w || current.isEmpty() || current == owner)
+        return true;
+    RotinasGerais::MensagemInfo(QStringLiteral("A janela \"%1\" está aberta para o cliente %2. "
+                                               "Feche-a antes de abri-la para outro cliente.")
+                                    .arg(w->windowTitle(), current),
+                                this);
+    return false;
+}
+
+QWidget *TFormLumivar::openChild(const QString &kind, const std::function<QWidget *()> &create,
+                                 const QString &owner) {
+    if (!childFreeFor(kind, owner))
+        return nullptr;
     if (QWidget *w = m_open.value(kind)) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
             m_area->setActiveSubWindow(sub);
@@ -233,6 +248,7 @@ QWidget *TFormLumivar::openChild(const QString &kind, const std::function<QWidge
     if (!w)
         return nullptr;
     w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setProperty("childOwner", owner);
     m_open.insert(kind, w);
     QMdiSubWindow *sub = m_area->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);

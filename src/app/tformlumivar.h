@@ -37,7 +37,13 @@ class TFormLumivar : public QMainWindow {
 
     // At most one window of each kind: an open one is brought to the front,
     // otherwise create() makes it and it is shown maximised inside the main window.
-    QWidget *openChild(const QString &kind, const std::function<QWidget *()> &create);
+    // A window that works on one customer carries owner, the text that names that
+    // customer.
+    QWidget *openChild(const QString &kind, const std::function<QWidget *()> &create,
+                       const QString &owner = {});
+    // False, after saying so, while the window of that kind is open for another owner:
+    // it is never brought forward in place of the one asked for.
+    bool childFreeFor(const QString &kind, const QString &owner);
     // A modal window of a kind; refused (returns -1) while one is open.
     int runModal(const QString &kind, const std::function<QDialog *()> &create);
     QWidget *openWindow(const QString &kind) const;

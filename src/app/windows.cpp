@@ -37,6 +37,13 @@
 #include <QStandardPaths>
 
 namespace {
+// How a window that works on one customer names that customer.
+QString ownerText(const DataSet *clientes) {
+    return QStringLiteral("%1 (cartão %2)")
+        .arg(clientes->value(QStringLiteral("CLIENTE")).toString(),
+             clientes->value(QStringLiteral("CODCLIENTE")).toString());
+}
+
 // Starts the first of the programs found, without waiting; nothing is shown when none is.
 void startFirst(const QList<QStringList> &candidates) {
     for (const QStringList &c : candidates) {
@@ -58,19 +65,22 @@ void registerWindows(TFormLumivar *m) {
             return;
         const int cod = clientes->value(QStringLiteral("CODCLIENTE")).toInt();
         QPointer<TFormClientes> record(c);
-        m->openChild(QStringLiteral("TFormPagto"), [cod, clientes, record]() -> QWidget * {
-            auto *w = new TFormPagto(DM().Conexao(), cod);
-            QObject::connect(w, &TFormPagto::clienteAlterado, clientes,
-                             [clientes] { clientes->reloadCurrent(); });
-            QObject::connect(w, &QObject::destroyed, [record] {
-                if (record)
-                    if (auto *sub = qobject_cast<QMdiSubWindow *>(record->parentWidget()))
-                        sub->showMaximized();
-            });
-            if (TFormProcurar *p = FormProcurar())
-                p->addDependent(w);
-            return w;
-        });
+        m->openChild(
+            QStringLiteral("TFormPagto"),
+            [cod, clientes, record]() -> QWidget * {
+                auto *w = new TFormPagto(DM().Conexao(), cod);
+                QObject::connect(w, &TFormPagto::clienteAlterado, clientes,
+                                 [clientes] { clientes->reloadCurrent(); });
+                QObject::connect(w, &QObject::destroyed, [record] {
+                    if (record)
+                        if (auto *sub = qobject_cast<QMdiSubWindow *>(record->parentWidget()))
+                            sub->showMaximized();
+                });
+                if (TFormProcurar *p = FormProcurar())
+                    p->addDependent(w);
+                return w;
+            },
+            ownerText(clientes));
     };
     // "Imprimir" of the record: the customer list by name, restricted in the dialog;
     // afterwards the list is whole again, by card number, on the same customer.
@@ -151,10 +161,14 @@ void registerWindows(TFormLumivar *m) {
     auto redemption = [m](const QString &kind, auto make) {
         return [m, kind, make](TFormClientes *rec) {
             TFormProcurar *procurar = FormProcurar();
-            if (!procurar || !ClientesAtual())
+            if (!procurar || !ClientesAtual() || ClientesAtual()->isEmpty())
+                return;
+            const QString owner = ownerText(ClientesAtual());
+            if (!m->childFreeFor(kind, owner))
                 return;
             Redemption::minimiza(rec);
-            QWidget *w = m->openChild(kind, [&] { return make(ClientesAtual(), rec); });
+            QWidget *w = m->openChild(
+                kind, [&] { return make(ClientesAtual(), rec); }, owner);
             if (w)
                 procurar->addDependent(w);
         };

@@ -2,6 +2,7 @@
 
 #include "catalogrules.h"
 #include "catalogwindow.h"
+#include "common/numberedit.h"
 
 class QCheckBox;
 class QComboBox;
@@ -40,7 +41,7 @@ class TFormDetBrindes : public QDialog {
     QPlainTextEdit *dbObs = nullptr;
     QCheckBox *chkInativo = nullptr;
     QGroupBox *PainelPontos = nullptr;
-    QLineEdit *dbPontos = nullptr;
+    NumberEdit *dbPontos = nullptr;
     QGroupBox *PainelProdutos = nullptr;
     QComboBox *dbProduto = nullptr;
     QLineEdit *dbQtde = nullptr;

@@ -1,6 +1,7 @@
 #include "tformreferencias.h"
 
 #include "app/tformlumivar.h"
+#include "common/formats.h"
 #include "common/keys.h"
 #include "common/rotinasgerais.h"
 
@@ -190,8 +191,20 @@ void TFormCadastroSimples::btAlterarClick() {
 
 void TFormCadastroSimples::btGravarClick() {
     QStringList values;
-    for (QLineEdit *e : m_fields)
+    for (int i = 0; i < m_fields.size(); ++i) {
+        QLineEdit *e = m_fields.at(i);
+        const auto &f = m_editor.member().fields.at(i);
+        double d = 0;
+        // A number that could mean two things is asked again, with the cursor on it.
+        if (f.kind == ReferenceCatalog::Field::Money && !e->text().trimmed().isEmpty() &&
+            e->text() != m_editor.fieldText(f) && !Formats::parseNumber(e->text(), d)) {
+            MensagemErro(Formats::invalidNumberMessage(e->text()), this);
+            e->setFocus();
+            e->selectAll();
+            return;
+        }
         values << e->text();
+    }
     if (!m_editor.gravar(values)) {
         ErroRegistro(CaptionGravar, m_editor.lastError(), this);
         return;

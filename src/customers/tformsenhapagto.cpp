@@ -38,7 +38,7 @@ TFormSenhaPagto::TFormSenhaPagto(const QString &stored, QWidget *parent)
     lay->addWidget(btCancelar, 1, 2);
     connect(btConfirma, &QPushButton::clicked, this, &TFormSenhaPagto::btConfirmaClick);
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(edSenha, &QLineEdit::returnPressed, this, &TFormSenhaPagto::btConfirmaClick);
+    // Enter in the box presses the default button "Confirmar": once, not twice.
     edSenha->setFocus();
 }
 

@@ -3,10 +3,11 @@
 #include "common/formats.h"
 #include "common/forms.h"
 #include "common/keys.h"
+#include "common/numberedit.h"
 #include "common/rotinasgerais.h"
 #include "pointsmaintenance.h"
 
-#include <QDoubleSpinBox>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -89,14 +89,12 @@ TFormCredDeb::TFormCredDeb(QSqlDatabase db, QString codUser, QWidget *parent)
 
     auto *gPontos = new QGroupBox(QStringLiteral(" Pontos "), this);
     auto *hp = new QHBoxLayout(gPontos);
-    edPontos = new QDoubleSpinBox(gPontos);
+    edPontos = new NumberEdit(gPontos);
     edPontos->setObjectName(QStringLiteral("edPontos"));
     edPontos->setAccessibleName(QStringLiteral("Pontos"));
-    edPontos->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    edPontos->setDecimals(2);
-    edPontos->setRange(-999999999.99, 999999999.99);
-    edPontos->setGroupSeparatorShown(true);
-    edPontos->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    edPontos->setPattern(QStringLiteral(",0.00;-,0.00"));
+    edPontos->setInput(2, true);
+    edPontos->setValue(0);
     hp->addWidget(edPontos);
     lay->addWidget(gPontos);
 
@@ -121,6 +119,14 @@ TFormCredDeb::TFormCredDeb(QSqlDatabase db, QString codUser, QWidget *parent)
     edCartaoAdicional->installEventFilter(this);
     edPontos->installEventFilter(this);
     Keys::enterMovesFocus(this);
+    // A customer found belongs to the card as it was typed: changing either card box
+    // drops it until the box is looked up again.
+    for (QLineEdit *box : {edCartao, edCartaoAdicional})
+        connect(box, &QLineEdit::textEdited, this, [this, box] {
+            m_edited.insert(box);
+            if (m_cliente)
+                showCliente(std::nullopt);
+        });
     edCartao->setFocus();
 }
 
@@ -128,24 +134,34 @@ bool TFormCredDeb::eventFilter(QObject *obj, QEvent *ev) {
     if (ev->type() == QEvent::KeyPress && obj == edPontos) {
         auto *ke = static_cast<QKeyEvent *>(ev);
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-            edPontos->interpretText();
             btConfirmar->setFocus();
             return true;
         }
     }
-    // Leaving a card box by keyboard looks the customer up; a click elsewhere (for
-    // example on "Fechar") does not trap the cursor in the boxes.
-    if (ev->type() == QEvent::FocusOut) {
+    // Leaving a card box looks the customer up: by Tab or Enter always (an empty box
+    // sends the cursor to the other one), by any other way after its text changed. A
+    // click on "Fechar" looks nothing up, so the cursor is never trapped in the boxes.
+    if (ev->type() == QEvent::FocusOut && (obj == edCartao || obj == edCartaoAdicional)) {
         const auto reason = static_cast<QFocusEvent *>(ev)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
-            if (obj == edCartao)
-                QMetaObject::invokeMethod(this, &TFormCredDeb::edCartaoExit, Qt::QueuedConnection);
-            else if (obj == edCartaoAdicional)
-                QMetaObject::invokeMethod(this, &TFormCredDeb::edCartaoAdicionalExit,
-                                          Qt::QueuedConnection);
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            auto *box = static_cast<QLineEdit *>(obj);
+            const bool byTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+            QMetaObject::invokeMethod(
+                this, [this, box, byTab] { saiuDoCartao(box, byTab); }, Qt::QueuedConnection);
         }
     }
     return QWidget::eventFilter(obj, ev);
+}
+
+void TFormCredDeb::saiuDoCartao(QLineEdit *box, bool byTab) {
+    if (!byTab && !m_edited.contains(box))
+        return;
+    if (QApplication::focusWidget() == btCancelar || box->hasFocus())
+        return;
+    if (box == edCartao)
+        edCartaoExit();
+    else
+        edCartaoAdicionalExit();
 }
 
 void TFormCredDeb::showCliente(const std::optional<QSqlRecord> &c) {
@@ -161,6 +177,7 @@ void TFormCredDeb::showCliente(const std::optional<QSqlRecord> &c) {
 }
 
 void TFormCredDeb::edCartaoExit() {
+    m_edited.remove(edCartao);
     if (edCartao->text().isEmpty()) {
         edCartaoAdicional->setFocus();
         return;
@@ -184,6 +201,7 @@ void TFormCredDeb::edCartaoExit() {
 }
 
 void TFormCredDeb::edCartaoAdicionalExit() {
+    m_edited.remove(edCartaoAdicional);
     if (edCartaoAdicional->text().isEmpty()) {
         edCartao->setFocus();
         return;
@@ -207,14 +225,27 @@ void TFormCredDeb::edCartaoAdicionalExit() {
 }
 
 void TFormCredDeb::btConfirmarClick() {
-    edPontos->interpretText();
+    // A card box changed and not yet looked up (Alt+C from inside it) is looked up
+    // first; the operation goes to the customer it names or to none.
+    if (m_edited.contains(edCartao) && !edCartao->text().isEmpty()) {
+        edCartaoExit();
+        if (!m_cliente)
+            return;
+    } else if (m_edited.contains(edCartaoAdicional) && !edCartaoAdicional->text().isEmpty()) {
+        edCartaoAdicionalExit();
+        if (!m_cliente)
+            return;
+    }
+    QVariant pontos;
+    if (!edPontos->check(&pontos))
+        return;
     if (!m_cliente) {
         MensagemErro(QStringLiteral("Informe o Nº do cartão ou o Cartão Adicional do cliente!"),
                      this);
         edCartao->setFocus();
         return;
     }
-    const double p = edPontos->value();
+    const double p = pontos.toDouble();
     if (p == 0) {
         MensagemErro(QStringLiteral("Preencha o campos Pontos a creditar/debitar!"), this);
         edPontos->setFocus();
@@ -235,6 +266,7 @@ void TFormCredDeb::btConfirmarClick() {
 void TFormCredDeb::reset() {
     edCartao->clear();
     edCartaoAdicional->clear();
+    m_edited.clear();
     showCliente(std::nullopt);
     edPontos->setValue(0);
     rbCreditar->setChecked(true);

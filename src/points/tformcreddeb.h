@@ -2,12 +2,14 @@
 
 #include "app/tformlumivar.h"
 
+#include "common/numberedit.h"
+
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QWidget>
 #include <optional>
 
-class QDoubleSpinBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -27,7 +29,7 @@ class TFormCredDeb : public QWidget {
     QGroupBox *rgTipo = nullptr;
     QRadioButton *rbCreditar = nullptr;
     QRadioButton *rbDebitar = nullptr;
-    QDoubleSpinBox *edPontos = nullptr;
+    NumberEdit *edPontos = nullptr;
     QPushButton *btConfirmar = nullptr;
     QPushButton *btCancelar = nullptr;
 
@@ -41,10 +43,12 @@ class TFormCredDeb : public QWidget {
   private:
     void showCliente(const std::optional<QSqlRecord> &c);
     void reset();
+    void saiuDoCartao(QLineEdit *box, bool byTab);
 
     QSqlDatabase m_db;
     QString m_codUser;
     std::optional<QSqlRecord> m_cliente;
     QList<QLineEdit *> m_readOnly;
+    QSet<QLineEdit *> m_edited; // card boxes changed since they were last looked up
     ToolbarHider m_toolbar;
 };

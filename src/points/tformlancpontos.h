@@ -2,12 +2,15 @@
 
 #include "purchaseentry.h"
 
+#include "common/numberedit.h"
+
 #include <QDialog>
+#include <QSet>
 #include <QSqlRecord>
 #include <optional>
 
 class QComboBox;
-class QDoubleSpinBox;
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,7 +29,7 @@ class TFormLancPontos : public QDialog {
     QLabel *lblCliente = nullptr;
     QLabel *lblTelefones = nullptr;
     QComboBox *ComboAtend = nullptr;
-    QDoubleSpinBox *dbValor = nullptr;
+    NumberEdit *dbValor = nullptr;
     QLineEdit *dbPontos = nullptr;
     QLabel *lblPontos = nullptr;
     QPushButton *btConfirmar = nullptr;
@@ -37,7 +40,8 @@ class TFormLancPontos : public QDialog {
     void btNovaProcuraClick();
     // Looks the customer up from one of the five boxes (as leaving the box does).
     void procura(PurchaseEntry::Key key);
-    void dbValorExit();
+    // Points of the value typed; false (with the message) when it is no number.
+    bool dbValorExit();
     std::optional<QSqlRecord> cliente() const { return m_cliente; }
     double pontosCompra() const { return m_pontos; }
 
@@ -48,6 +52,8 @@ class TFormLancPontos : public QDialog {
   private:
     void mostraCliente(const QSqlRecord &c);
     QWidget *searchBox(int i) const;
+    std::optional<PurchaseEntry::Key> searchKey(const QWidget *w) const;
+    bool boxEmpty(PurchaseEntry::Key key) const;
 
     PurchaseEntry m_entry;
     QSqlRecord m_config;
@@ -56,4 +62,5 @@ class TFormLancPontos : public QDialog {
     QList<QPair<QString, QString>> m_atendentes; // (name, code)
     std::optional<QSqlRecord> m_cliente;
     double m_pontos = 0;
+    QSet<const QWidget *> m_edited; // search boxes whose text the user changed
 };

@@ -5,6 +5,7 @@
 #include "common/formats.h"
 #include "common/forms.h"
 #include "common/keys.h"
+#include "common/numberedit.h"
 #include "common/rotinasgerais.h"
 #include "data/database.h"
 #include "data/datasetmodel.h"
@@ -15,7 +16,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -94,13 +94,8 @@ TFormPagto::TFormPagto(QSqlDatabase db, int codCliente, QWidget *parent)
     dbAtendente1 = Forms::row(f1, new QComboBox(page1), QStringLiteral("Atendente:"),
                               QStringLiteral("dbAtendente1"));
     dbAtendente1->setMaxVisibleItems(20);
-    dbValor1 = Forms::row(f1, new QDoubleSpinBox(page1), QStringLiteral("Valor:"),
+    dbValor1 = Forms::row(f1, new NumberEdit(page1), QStringLiteral("Valor:"),
                           QStringLiteral("dbValor1"));
-    dbValor1->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    dbValor1->setDecimals(2);
-    dbValor1->setRange(0, 99999999.99);
-    dbValor1->setGroupSeparatorShown(true);
-    dbValor1->setButtonSymbols(QAbstractSpinBox::NoButtons);
     dbForma1 = Forms::row(f1, new QComboBox(page1), QStringLiteral("Forma de Pagamento:"),
                           QStringLiteral("dbForma1"));
     v1->addLayout(f1);
@@ -372,7 +367,9 @@ void TFormPagto::btAlterar1Click() {
 }
 
 void TFormPagto::btGravar1Click() {
-    dbValor1->interpretText();
+    QVariant valor;
+    if (!dbValor1->check(&valor))
+        return;
     const bool novo = m_estado1 == Estado::Incluindo;
     if (novo) {
         if (dbAtendente1->currentIndex() < 0) {
@@ -380,7 +377,7 @@ void TFormPagto::btGravar1Click() {
             dbAtendente1->setFocus();
             return;
         }
-        if (dbValor1->value() == 0) {
+        if (valor.toDouble() == 0) {
             MensagemErro(QStringLiteral("Digite o Valor da compra!"), this);
             dbValor1->setFocus();
             return;
@@ -396,7 +393,7 @@ void TFormPagto::btGravar1Click() {
     PurchasesLedger::ValueRow r;
     r.data = dbData1->date();
     r.codFunc = dbAtendente1->currentData().toString();
-    r.valor = dbValor1->value();
+    r.valor = valor.toDouble();
     r.formaPagto = dbForma1->currentData().toString();
     const double rpp = m_config.value(QStringLiteral("PONTOS")).toDouble();
     QString error;

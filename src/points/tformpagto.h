@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/numberedit.h"
+
 #include "purchasesledger.h"
 
 #include <QSqlRecord>
@@ -8,7 +10,6 @@
 class DataSet;
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,7 +28,7 @@ class TFormPagto : public QWidget {
     QTableView *GradeFinancas = nullptr;
     QDateEdit *dbData1 = nullptr;
     QComboBox *dbAtendente1 = nullptr;
-    QDoubleSpinBox *dbValor1 = nullptr;
+    NumberEdit *dbValor1 = nullptr;
     QComboBox *dbForma1 = nullptr;
     QPushButton *btIncluir1 = nullptr, *btExcluir1 = nullptr, *btAlterar1 = nullptr,
                 *btGravar1 = nullptr, *btCancelar1 = nullptr, *btImprimir1 = nullptr,
