@@ -158,10 +158,14 @@ void TFormCredDeb::saiuDoCartao(QLineEdit *box, bool byTab) {
         return;
     if (QApplication::focusWidget() == btCancelar || box->hasFocus())
         return;
+    // Found by Tab or Enter, the cursor goes on to "Creditar"; a click elsewhere keeps
+    // the cursor where the user put it.
+    m_moveOn = byTab;
     if (box == edCartao)
         edCartaoExit();
     else
         edCartaoAdicionalExit();
+    m_moveOn = true;
 }
 
 void TFormCredDeb::showCliente(const std::optional<QSqlRecord> &c) {
@@ -197,7 +201,8 @@ void TFormCredDeb::edCartaoExit() {
     }
     edCartaoAdicional->setText(c->value(QStringLiteral("CARTAOADICIONAL")).toString());
     showCliente(c);
-    rbCreditar->setFocus();
+    if (m_moveOn)
+        rbCreditar->setFocus();
 }
 
 void TFormCredDeb::edCartaoAdicionalExit() {
@@ -221,7 +226,8 @@ void TFormCredDeb::edCartaoAdicionalExit() {
     }
     edCartao->setText(c->value(QStringLiteral("CODCLIENTE")).toString());
     showCliente(c);
-    rbCreditar->setFocus();
+    if (m_moveOn)
+        rbCreditar->setFocus();
 }
 
 void TFormCredDeb::btConfirmarClick() {

@@ -49,6 +49,7 @@ class TFormCredDeb : public QWidget {
     QString m_codUser;
     std::optional<QSqlRecord> m_cliente;
     QList<QLineEdit *> m_readOnly;
+    bool m_moveOn = true;
     QSet<QLineEdit *> m_edited; // card boxes changed since they were last looked up
     ToolbarHider m_toolbar;
 };
