@@ -209,6 +209,55 @@ QVariant nextValue(QSqlDatabase db, const QString &generator, QString *error) {
     return q.value(0);
 }
 
+QVariant nextFreeValue(QSqlDatabase db, const QString &generator, const QString &table,
+                       const QString &column, QString *error) {
+    // Table, column and generator are the program's own identifiers, never user input.
+    QSqlQuery used(db), runEnd(db);
+    used.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, column));
+    runEnd.prepare(QStringLiteral("SELECT MIN(c.%2) FROM %1 c WHERE c.%2 >= ? AND NOT EXISTS "
+                                  "(SELECT 1 FROM %1 d WHERE d.%2 = c.%2 + 1)")
+                       .arg(table, column));
+    for (;;) {
+        const QVariant v = nextValue(db, generator, error);
+        if (!v.isValid())
+            return {};
+        used.addBindValue(v);
+        if (!used.exec()) {
+            if (error)
+                *error = message(used.lastError());
+            return {};
+        }
+        const bool taken = used.next();
+        used.finish();
+        if (!taken)
+            return v;
+        // Jump over the whole run of numbers in use that starts here.
+        runEnd.addBindValue(v);
+        if (!runEnd.exec() || !runEnd.next()) {
+            if (error)
+                *error = message(runEnd.lastError());
+            return {};
+        }
+        const qint64 last = runEnd.value(0).toLongLong();
+        runEnd.finish();
+        if (last > v.toLongLong()) {
+            QSqlQuery step(db);
+            if (!step.exec(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
+                               .arg(generator)
+                               .arg(last - v.toLongLong()))) {
+                if (error)
+                    *error = message(step.lastError());
+                return {};
+            }
+        }
+    }
+}
+
+bool isKeyViolation(const QSqlError &e) {
+    const QString t = e.databaseText().toLower();
+    return t.contains(QStringLiteral("violation of primary or unique key"));
+}
+
 namespace {
 QMutex columnsMutex;
 QHash<QString, QList<Column>> columnsCache; // key: connection name + table

@@ -51,6 +51,12 @@ bool exec(QSqlDatabase db, const QString &sql, const QVariantList &binds, QStrin
 
 // Next value of a generator, or an invalid QVariant on failure.
 QVariant nextValue(QSqlDatabase db, const QString &generator, QString *error = nullptr);
+// The next value of a generator that no row of table holds in column yet: numbers
+// typed by hand are skipped, and the generator is moved past them.
+QVariant nextFreeValue(QSqlDatabase db, const QString &generator, const QString &table,
+                       const QString &column, QString *error = nullptr);
+// A primary or unique key refused a value already in use.
+bool isKeyViolation(const QSqlError &e);
 
 struct Column {
     QString name;

@@ -120,11 +120,14 @@ bool Editor::gravar(const QStringList &values) {
         const QString text = values.at(i);
         QVariant v;
         if (f.kind == Field::Money) {
+            // A value left as shown keeps every decimal it had.
+            if (text == fieldText(f))
+                continue;
             double d = 0;
             if (!text.trimmed().isEmpty()) {
-                if (!Formats::parseNumber(text.trimmed(), d)) {
-                    // Refused like the database would refuse it: the row stays in editing.
-                    m_error = QStringLiteral("'%1' não é um valor válido.").arg(text);
+                if (!Formats::parseNumber(text, d)) {
+                    // The row stays in editing with the message.
+                    m_error = Formats::invalidNumberMessage(text);
                     return false;
                 }
                 v = d;

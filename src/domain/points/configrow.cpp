@@ -49,15 +49,6 @@ void ConfigRow::discard() {
 
 namespace ConfigRules {
 
-QString checaPontos(const QString &typed, double *value) {
-    double v = 0;
-    if (!Formats::parseNumber(typed, v) || v <= 0)
-        return QStringLiteral("O valor em reais (R$) de um ponto deve ser maior que zero!");
-    if (value)
-        *value = v;
-    return {};
-}
-
 QString checaMeses(const QString &typed) {
     if (typed.trimmed().isEmpty())
         return {};

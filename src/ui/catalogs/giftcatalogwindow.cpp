@@ -4,6 +4,7 @@
 #include "ui/kit/datasetmodel.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
+#include "ui/kit/numberedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -124,9 +125,10 @@ GiftDetailDialog::GiftDetailDialog(DataSet &brindes, DataSet &produtos, QWidget 
     PainelPontos = new QGroupBox(QStringLiteral(" Por pontos "), this);
     PainelPontos->setObjectName(QStringLiteral("PainelPontos"));
     auto *fp = new QFormLayout(PainelPontos);
-    dbPontos = new QLineEdit(PainelPontos);
-    dbPontos->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9.]*,?[0-9]*")), dbPontos));
+    dbPontos = new NumberEdit(PainelPontos);
+    dbPontos->setPattern(QString());
+    dbPontos->setInput(-1, false);
+    dbPontos->setAlignment(Qt::AlignLeft);
     labelled(dbPontos, "dbPontos", QStringLiteral("Pontos:"), fp);
     top->addWidget(PainelPontos);
 
@@ -177,7 +179,7 @@ GiftDetailDialog::GiftDetailDialog(DataSet &brindes, DataSet &produtos, QWidget 
     const bool inserting = m_brindes.state() == DataSet::Insert;
     dbDescricao->setText(m_brindes.text(QStringLiteral("DESCRICAO")));
     dbObs->setPlainText(m_brindes.text(QStringLiteral("OBS")));
-    dbPontos->setText(plainNumber(m_brindes.value(QStringLiteral("PONTOS"))));
+    dbPontos->setStoredValue(m_brindes.value(QStringLiteral("PONTOS")));
     const QVariant produto = m_brindes.value(QStringLiteral("CODPRODUTO"));
     dbProduto->setCurrentIndex(produto.isNull() ? -1 : dbProduto->findData(produto));
     dbQtde->setText(shown(m_brindes.value(QStringLiteral("QTDE"))));

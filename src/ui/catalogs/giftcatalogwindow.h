@@ -2,6 +2,7 @@
 
 #include "domain/catalogs/catalogrules.h"
 #include "ui/catalogs/cataloglistwindow.h"
+#include "ui/kit/numberedit.h"
 
 class QCheckBox;
 class QComboBox;
@@ -40,7 +41,7 @@ class GiftDetailDialog : public QDialog {
     QPlainTextEdit *dbObs = nullptr;
     QCheckBox *chkInativo = nullptr;
     QGroupBox *PainelPontos = nullptr;
-    QLineEdit *dbPontos = nullptr;
+    NumberEdit *dbPontos = nullptr;
     QGroupBox *PainelProdutos = nullptr;
     QComboBox *dbProduto = nullptr;
     QLineEdit *dbQtde = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/catalogs/referencelistdialog.h"
 
+#include "foundation/formats.h"
 #include "ui/kit/datasetmodel.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
@@ -175,8 +176,20 @@ void ReferenceListDialog::btAlterarClick() {
 
 void ReferenceListDialog::btGravarClick() {
     QStringList values;
-    for (QLineEdit *e : m_fields)
+    for (int i = 0; i < m_fields.size(); ++i) {
+        QLineEdit *e = m_fields.at(i);
+        const auto &f = m_editor.member().fields.at(i);
+        double d = 0;
+        // A number that could mean two things is asked again, with the cursor on it.
+        if (f.kind == ReferenceCatalog::Field::Money && !e->text().trimmed().isEmpty() &&
+            e->text() != m_editor.fieldText(f) && !Formats::parseNumber(e->text(), d)) {
+            MensagemErro(Formats::invalidNumberMessage(e->text()), this);
+            e->setFocus();
+            e->selectAll();
+            return;
+        }
         values << e->text();
+    }
     if (!m_editor.gravar(values)) {
         ErroRegistro(CaptionGravar, m_editor.lastError(), this);
         return;

@@ -25,13 +25,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QToolTip>
@@ -232,7 +232,9 @@ void CustomerRecordWindow::buildUi() {
 
     // Widths and case of the typed fields.
     dbCodCli->setMaxLength(6);
-    dbCodCli->setValidator(new QIntValidator(0, 999999, dbCodCli));
+    // Digits only: a locale's thousands separator would make "12.345" no number at all.
+    dbCodCli->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,6}")), dbCodCli));
     QFont bold = dbCodCli->font();
     bold.setBold(true);
     dbCodCli->setFont(bold);

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/shopsettings.h"
 #include "domain/points/statements.h"
+#include "domain/points/voucher.h"
 #include "foundation/formats.h"
 #include "foundation/inifile.h"
 #include "report/reportlayout.h"
@@ -10,13 +11,13 @@
 #include "ui/kit/forms.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
+#include "ui/kit/numberedit.h"
 #include "ui/kit/scaling.h"
 #include "ui/points/voucherprinter.h"
 #include "ui/reports/reportpreviewdialog.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -95,13 +96,8 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente, QWidget *paren
     dbAtendente1 = Forms::row(f1, new QComboBox(page1), QStringLiteral("Atendente:"),
                               QStringLiteral("dbAtendente1"));
     dbAtendente1->setMaxVisibleItems(20);
-    dbValor1 = Forms::row(f1, new QDoubleSpinBox(page1), QStringLiteral("Valor:"),
-                          QStringLiteral("dbValor1"));
-    dbValor1->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    dbValor1->setDecimals(2);
-    dbValor1->setRange(0, 99999999.99);
-    dbValor1->setGroupSeparatorShown(true);
-    dbValor1->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    dbValor1 =
+        Forms::row(f1, new NumberEdit(page1), QStringLiteral("Valor:"), QStringLiteral("dbValor1"));
     dbForma1 = Forms::row(f1, new QComboBox(page1), QStringLiteral("Forma de Pagamento:"),
                           QStringLiteral("dbForma1"));
     v1->addLayout(f1);
@@ -371,7 +367,9 @@ void PurchasesWindow::btAlterar1Click() {
 }
 
 void PurchasesWindow::btGravar1Click() {
-    dbValor1->interpretText();
+    QVariant valor;
+    if (!dbValor1->check(&valor))
+        return;
     const bool novo = m_estado1 == Estado::Incluindo;
     if (novo) {
         if (dbAtendente1->currentIndex() < 0) {
@@ -379,7 +377,7 @@ void PurchasesWindow::btGravar1Click() {
             dbAtendente1->setFocus();
             return;
         }
-        if (dbValor1->value() == 0) {
+        if (valor.toDouble() == 0) {
             MensagemErro(QStringLiteral("Digite o Valor da compra!"), this);
             dbValor1->setFocus();
             return;
@@ -395,7 +393,7 @@ void PurchasesWindow::btGravar1Click() {
     PurchasesLedger::ValueRow r;
     r.data = dbData1->date();
     r.codFunc = dbAtendente1->currentData().toString();
-    r.valor = dbValor1->value();
+    r.valor = valor.toDouble();
     r.formaPagto = dbForma1->currentData().toString();
     const double rpp = m_config.pontos;
     QString error;
