@@ -1,5 +1,10 @@
 #include "ui/catalogs/referencelistdialog.h"
 
+#include "ui/catalogs/attendantsdialog.h"
+#include "ui/catalogs/footballteamsdialog.h"
+#include "ui/catalogs/professionsdialog.h"
+#include "ui/catalogs/salaryrangesdialog.h"
+
 #include "foundation/formats.h"
 #include "ui/kit/datasetmodel.h"
 #include "ui/kit/keys.h"
@@ -248,18 +253,6 @@ void ReferenceListDialog::done(int r) {
     }
     QDialog::done(r);
 }
-
-AttendantsDialog::AttendantsDialog(QSqlDatabase db, QWidget *parent)
-    : ReferenceListDialog(db, ReferenceCatalog::atendentes(), parent) {}
-
-ProfessionsDialog::ProfessionsDialog(QSqlDatabase db, QWidget *parent)
-    : ReferenceListDialog(db, ReferenceCatalog::profissoes(), parent) {}
-
-SalaryRangesDialog::SalaryRangesDialog(QSqlDatabase db, QWidget *parent)
-    : ReferenceListDialog(db, ReferenceCatalog::faixas(), parent) {}
-
-FootballTeamsDialog::FootballTeamsDialog(QSqlDatabase db, QWidget *parent)
-    : ReferenceListDialog(db, ReferenceCatalog::times(), parent) {}
 
 int runReferenceWindow(ReferenceList list, QSqlDatabase db, QWidget *parent, WindowHost *host,
                        const std::function<void(const QString &)> &customerListChanged) {

@@ -2,6 +2,8 @@
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/catalogs/giftcatalogwindow.h"
+#include "ui/catalogs/giftdetaildialog.h"
+#include "ui/catalogs/giftsearchdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,10 @@
 #include "scriptedpresenter.h"
 #include "testdb.h"
+#include "ui/catalogs/attendantsdialog.h"
+#include "ui/catalogs/footballteamsdialog.h"
+#include "ui/catalogs/professionsdialog.h"
 #include "ui/catalogs/referencelistdialog.h"
+#include "ui/catalogs/salaryrangesdialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
