@@ -2,6 +2,7 @@
 
 #include "common/messagepresenter.h"
 #include "common/rotinasgerais.h"
+#include "data/installer.h"
 #include "dm.h"
 #include "installation.h"
 #include "security/tformsenha.h"
@@ -60,6 +61,14 @@ int runLumivar(QApplication &app) {
         explainHeldDatabase(error);
         return 0;
     }
+    // A database of a newer program is left alone; an older one is brought up to date
+    // (a failure there leaves it usable as it is).
+    if (!Installer::checkUsable(DM().Conexao(), &error)) {
+        RotinasGerais::MensagemErro(error);
+        DM().desconecta();
+        return 0;
+    }
+    Installer::upgrade(DM().Conexao(), nullptr);
     int result = 0;
     {
         TFormSenha login(DM().Conexao(), main.get());
