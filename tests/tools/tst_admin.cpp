@@ -1,12 +1,11 @@
+#include "adminrun.h"
 #include "data/backup.h"
 #include "data/database.h"
 #include "data/installer.h"
 #include "security/passwords.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,31 +18,16 @@ class TstAdmin : public QObject {
     void initUndoesWhatItMade();
 
   private:
-    struct Run {
-        int code = -1;
-        QString out, err;
-    };
+    using Run = AdminRun;
     static Run admin(const QString &home, const QStringList &args);
     static QVariant scalar(const QString &db, const QString &sql);
     static bool exec(const QString &db, const QString &sql);
 };
 
-TstAdmin::Run TstAdmin::admin(const QString &home, const QStringList &args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LUMIVAR_HOME"), home);
+AdminRun TstAdmin::admin(const QString &home, const QStringList &args) {
+    QProcessEnvironment env;
     env.insert(QStringLiteral("LUMIVAR_INITIAL_PASSWORD"), QStringLiteral("AB12"));
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/lumivar-admin"),
-            args);
-    p.closeWriteChannel();
-    Run r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runAdmin(home, args, env);
 }
 
 // One statement on the embedded database, the connection closed again so that the
