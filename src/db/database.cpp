@@ -135,6 +135,34 @@ bool createDatabase(const Settings &s, QString *error) {
     return true;
 }
 
+bool dropDatabase(const Settings &s, QString *error) {
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    auto add = [&dpb](char tag, const QString &value) {
+        const QByteArray v = value.toUtf8().left(255);
+        dpb.append(tag);
+        dpb.append(char(v.size()));
+        dpb.append(v);
+    };
+    if (!s.user.isEmpty())
+        add(char(isc_dpb_user_name), s.user);
+    if (!s.password.isEmpty())
+        add(char(isc_dpb_password), s.password);
+    const QByteArray path = s.connectionString().toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle dbh = 0;
+    if (isc_attach_database(status, short(path.size()), path.constData(), &dbh, short(dpb.size()),
+                            dpb.constData()) ||
+        isc_drop_database(status, &dbh)) {
+        if (error)
+            *error = statusText(status);
+        if (dbh)
+            isc_detach_database(status, &dbh);
+        return false;
+    }
+    return true;
+}
+
 QString message(const QSqlError &e) {
     QString m = e.databaseText().trimmed();
     if (m.isEmpty())

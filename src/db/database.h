@@ -35,6 +35,8 @@ inline const QString ConexaoName = QStringLiteral("Conexao");
 bool open(const QString &connectionName, const Settings &s, QString *error);
 // Database creation through the client library (Qt cannot create databases).
 bool createDatabase(const Settings &s, QString *error);
+// Removes a database (an installation that failed half-way takes back what it made).
+bool dropDatabase(const Settings &s, QString *error);
 
 // Runs work inside one transaction on db and commits it. An update conflict with
 // another workstation rolls back and runs work again (a few times); any other

@@ -2,6 +2,22 @@
 
 namespace Schema {
 
+namespace {
+// Values every workstation of one database shares (the version of the tables, the
+// initial password of new users), by key.
+const char *lumivarTable() {
+    return "CREATE TABLE Lumivar (CHAVE VARCHAR(31) NOT NULL PRIMARY KEY, VALOR VARCHAR(255))";
+}
+QString versionRow() {
+    return QStringLiteral("INSERT INTO Lumivar (CHAVE, VALOR) VALUES ('VERSAO', '%1')")
+        .arg(Version);
+}
+} // namespace
+
+QStringList upgradeFrom1() {
+    return {QString::fromLatin1(lumivarTable()), versionRow()};
+}
+
 QStringList mainDdl() {
     return {
         // Customers
@@ -147,6 +163,7 @@ QStringList mainDdl() {
         " CONSTRAINT PK_TEMP001 PRIMARY KEY (IDBRINDE, CODPRODUTO))",
 
         // Generators
+        lumivarTable(),
         "CREATE GENERATOR AI_CLIENTES",
         "CREATE GENERATOR AI_VENDAS",
         "CREATE GENERATOR AI_VENDASPROD",
@@ -201,6 +218,7 @@ QStringList mainSeed() {
         s << QStringLiteral("INSERT INTO Opcoes (OPCAO, DESCRICAO, TAG) VALUES ('%1', '%2', '%3')")
                  .arg(QString::fromLatin1(o.opcao), QString::fromUtf8(o.descricao))
                  .arg(o.tag);
+    s << versionRow();
     s << "INSERT INTO Sexo (CODSEXO, SEXO) VALUES ('M', 'Masculino')"
       << "INSERT INTO Sexo (CODSEXO, SEXO) VALUES ('F', 'Feminino')"
       << "INSERT INTO EstadoCivil (CODESTCIVIL, ESTADOCIVIL) VALUES ('S', 'Solteiro(a)')"

@@ -6,10 +6,16 @@
 // The database's tables, keys, indexes, generators and seed rows.
 namespace Schema {
 
+// The version of the tables this program makes and uses. A database keeps its own in
+// the table Lumivar (key VERSAO); one made before that table existed is version 1.
+inline constexpr int Version = 2;
+
 // DDL statements, in the order they must run.
 QStringList mainDdl();
 // Seed rows of the main database (reference tables, options, settings row).
 QStringList mainSeed();
+// What brings a version 1 database to this version.
+QStringList upgradeFrom1();
 // DDL of the postal-code directory (CEP.fdb).
 QStringList cepDdl();
 

@@ -62,7 +62,7 @@ bool UsersAdmin::save(QString *error) {
             *error = QStringLiteral("O registro não está em edição.");
         return false;
     }
-    const QString initial = Passwords::initialPasswordHash();
+    const QString initial = Passwords::initialPasswordHash(m_db);
     if (initial.isEmpty()) {
         // Without it the new user would have no password at all.
         if (error)
@@ -223,7 +223,7 @@ bool UsersAdmin::saveRights(const QString &codUser, const QList<QPair<QString, b
 
 bool UsersAdmin::resetUser(QSqlDatabase db, const QString &codUser, QString *report,
                            QString *error) {
-    const QString initial = Passwords::initialPasswordHash();
+    const QString initial = Passwords::initialPasswordHash(db);
     if (initial.isEmpty()) {
         if (error)
             *error = noInitialPassword();

@@ -1,6 +1,7 @@
 #include "ui/shell/startup.h"
 
 #include "db/connection.h"
+#include "db/installer.h"
 #include "foundation/installation.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/messagepresenter.h"
@@ -58,6 +59,13 @@ int runLumivar(QApplication &app) {
         explainHeldDatabase(error);
         return 0;
     }
+    // A database of a newer program is left alone; an older one is brought up to date
+    // (a failure there leaves it usable as it is).
+    if (!Installer::checkUsable(connection.database(), &error)) {
+        RotinasGerais::MensagemErro(error);
+        return 0;
+    }
+    Installer::upgrade(connection.database(), nullptr);
     auto main = std::make_unique<MainWindow>();
     registerWindows(main.get(), connection.database());
     {
