@@ -6,7 +6,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 
-namespace Extratos {
+namespace Statements {
 
 using namespace Report;
 
@@ -128,4 +128,4 @@ bool linhas(QSqlDatabase db, Tipo tipo, int codCliente, ListSource &out, QString
     return true;
 }
 
-} // namespace Extratos
+} // namespace Statements

@@ -7,7 +7,7 @@
 
 #include <QSqlQuery>
 
-namespace Aniversarios {
+namespace Birthdays {
 
 const QStringList &meses() {
     static const QStringList m{
@@ -54,7 +54,7 @@ bool selecionar(QSqlDatabase db, int mes, QString *error) {
         error);
 }
 
-} // namespace Aniversarios
+} // namespace Birthdays
 
 Report::Definition BirthdaysList::definicao(const QString &mes) {
     using Report::Align;

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 // The birthday selection, written to the shared work table Aniversariantes.
-namespace Aniversarios {
+namespace Birthdays {
 
 // "Janeiro" ... "Dezembro".
 const QStringList &meses();
@@ -26,7 +26,7 @@ inline const QString SelectRelatorio =
     QStringLiteral("Select a.*, (Select Email from Clientes Where CodCliente=a.CodCliente) EMAIL"
                    " from Aniversariantes a Order By Dia Asc, Cliente Asc");
 
-} // namespace Aniversarios
+} // namespace Birthdays
 
 // The birthday list.
 struct BirthdaysList {

@@ -444,7 +444,7 @@ void PurchasesWindow::imprimeFilipeta(int numVenda, bool sempreRelatorio) {
         ErroGeral(Db::message(q.lastError()), this);
         return;
     }
-    DadosFilipeta d;
+    VoucherData d;
     d.lerConfig(m_config);
     d.cliente = q.value(1).toString();
     d.cartao = QString::number(m_cliente);
@@ -453,7 +453,7 @@ void PurchasesWindow::imprimeFilipeta(int numVenda, bool sempreRelatorio) {
     d.momento = QDateTime::currentDateTime();
     d.numerosSimples = false;
     ImprimeFilipeta(
-        d, sempreRelatorio ? SaidaFilipeta::Relatorio : saidaPorTipo(m_config.tipoImpressora),
+        d, sempreRelatorio ? VoucherOutput::Relatorio : saidaPorTipo(m_config.tipoImpressora),
         this);
 }
 
@@ -464,7 +464,8 @@ void PurchasesWindow::btFilipetaClick() {
 }
 
 void PurchasesWindow::extrato(bool financeiro) {
-    const Extratos::Tipo tipo = financeiro ? Extratos::Tipo::Financeiro : Extratos::Tipo::Produtos;
+    const Statements::Tipo tipo =
+        financeiro ? Statements::Tipo::Financeiro : Statements::Tipo::Produtos;
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("SELECT * FROM Clientes WHERE CODCLIENTE = ?"));
     q.addBindValue(m_cliente);
@@ -474,11 +475,11 @@ void PurchasesWindow::extrato(bool financeiro) {
         ErroGeral(Db::message(q.lastError()), this);
         return;
     }
-    if (!Extratos::linhas(m_db, tipo, m_cliente, rows, &error)) {
+    if (!Statements::linhas(m_db, tipo, m_cliente, rows, &error)) {
         ErroGeral(error, this);
         return;
     }
-    Report::preview(Report::layOut(Extratos::definicao(tipo, q.record(), m_config.empresa), rows),
+    Report::preview(Report::layOut(Statements::definicao(tipo, q.record(), m_config.empresa), rows),
                     this);
 }
 

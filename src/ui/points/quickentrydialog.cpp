@@ -403,7 +403,7 @@ void QuickEntryDialog::btConfirmarClick() {
         if (m_config.filipeta == QStringLiteral("S")) {
             // A voucher that cannot be printed is reported by the printing itself; the
             // purchase stays stored.
-            DadosFilipeta v;
+            VoucherData v;
             v.lerConfig(m_config);
             v.cliente = lblCliente->text();
             v.cartao = edCartao->text();

@@ -10,7 +10,7 @@
 #include <QPrinterInfo>
 
 namespace {
-bool imprimeTexto(const DadosFilipeta &d, QWidget *owner) {
+bool imprimeTexto(const VoucherData &d, QWidget *owner) {
     QFile porta(ConfigIni::porta());
     const QByteArray bytes = bytesFilipeta(d);
     if (!porta.open(QIODevice::WriteOnly) || porta.write(bytes) != bytes.size() || !porta.flush()) {
@@ -21,7 +21,7 @@ bool imprimeTexto(const DadosFilipeta &d, QWidget *owner) {
     return true;
 }
 
-bool imprimeRelatorio(const DadosFilipeta &d, QWidget *owner, QPrinter *destino) {
+bool imprimeRelatorio(const VoucherData &d, QWidget *owner, QPrinter *destino) {
     // One row and no detail band: the voucher is the page header and the summary.
     const Report::ListSource umaLinha({Report::Row()});
     const Report::Layout layout = Report::layOut(relatorioFilipeta(d), umaLinha);
@@ -41,8 +41,7 @@ bool imprimeRelatorio(const DadosFilipeta &d, QWidget *owner, QPrinter *destino)
 }
 } // namespace
 
-bool ImprimeFilipeta(const DadosFilipeta &d, SaidaFilipeta saida, QWidget *owner,
-                     QPrinter *printer) {
-    return saida == SaidaFilipeta::TextoBruto ? imprimeTexto(d, owner)
+bool ImprimeFilipeta(const VoucherData &d, VoucherOutput saida, QWidget *owner, QPrinter *printer) {
+    return saida == VoucherOutput::TextoBruto ? imprimeTexto(d, owner)
                                               : imprimeRelatorio(d, owner, printer);
 }

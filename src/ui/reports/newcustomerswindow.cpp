@@ -61,7 +61,7 @@ NewCustomersWindow::~NewCustomersWindow() = default;
 void NewCustomersWindow::btSelecionarClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok =
-        m_sel->open(ClientesPorData::SelectNovos,
+        m_sel->open(CustomersByDate::SelectNovos,
                     {Report::periodDate(DataInicio->date()), Report::periodDate(DataFim->date())});
     QApplication::restoreOverrideCursor();
     if (!ok) {

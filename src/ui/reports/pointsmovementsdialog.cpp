@@ -40,7 +40,7 @@ PointsMovementsDialog::PointsMovementsDialog(QSqlDatabase db, QWidget *parent)
 
 void PointsMovementsDialog::btImprimirClick() {
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    Report::QuerySource rows(m_db, Movimentos::SelectPontosCD, period(Inicio, Fim));
+    Report::QuerySource rows(m_db, Movements::SelectPontosCD, period(Inicio, Fim));
     QString error;
     const bool ok = rows.open(&error);
     QApplication::restoreOverrideCursor();

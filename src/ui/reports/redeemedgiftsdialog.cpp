@@ -55,7 +55,7 @@ RedeemedGiftsDialog::RedeemedGiftsDialog(QSqlDatabase db, QWidget *parent)
 void RedeemedGiftsDialog::btImprimirClick() {
     const bool porPontos = rbPontos->isChecked();
     Report::QuerySource rows(m_db,
-                             porPontos ? Movimentos::SelectResgPontos : Movimentos::SelectResgProd,
+                             porPontos ? Movements::SelectResgPontos : Movements::SelectResgProd,
                              period(Inicio, Fim));
     QString error;
     if (!rows.open(&error)) {

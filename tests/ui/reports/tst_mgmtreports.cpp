@@ -142,7 +142,7 @@ void TstMgmtReports::inactiveCutOff() {
     QFETCH(int, meses);
     QFETCH(QDate, corte);
     QFETCH(QStringList, listed);
-    QCOMPARE(ClientesPorData::corteInativos(QDate(2006, 5, 31), meses), corte);
+    QCOMPARE(CustomersByDate::corteInativos(QDate(2006, 5, 31), meses), corte);
     TestDb t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
     QVERIFY(t.exec("UPDATE Config SET MESESINATIVOS = ?", {meses}));
