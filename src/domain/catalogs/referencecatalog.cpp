@@ -101,17 +101,17 @@ bool Editor::open() {
     return m_data.open(m_member.select);
 }
 
-bool Editor::incluir() {
+bool Editor::append() {
     m_error.clear();
     return m_data.append();
 }
 
-bool Editor::alterar() {
+bool Editor::edit() {
     m_error.clear();
     return m_data.edit();
 }
 
-bool Editor::gravar(const QStringList &values) {
+bool Editor::post(const QStringList &values) {
     m_error.clear();
     if (!m_data.isEditing())
         return false;
@@ -152,11 +152,11 @@ bool Editor::gravar(const QStringList &values) {
     return true;
 }
 
-void Editor::cancelar() {
+void Editor::cancel() {
     m_data.cancel();
 }
 
-bool Editor::excluir() {
+bool Editor::remove() {
     m_error.clear();
     if (!m_data.remove())
         return false;

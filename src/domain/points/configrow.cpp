@@ -35,7 +35,7 @@ void ConfigRow::setValue(const QString &column, const QVariant &v) {
         m_data->setValue(column, v);
 }
 
-bool ConfigRow::save(QString *error) {
+bool ConfigRow::post(QString *error) {
     if (m_data->post())
         return true;
     if (error)

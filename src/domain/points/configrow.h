@@ -17,7 +17,7 @@ class ConfigRow {
     bool isNew() const;
     QVariant value(const QString &column) const;
     void setValue(const QString &column, const QVariant &v);
-    bool save(QString *error);
+    bool post(QString *error);
     void discard();
 
   private:

@@ -160,7 +160,7 @@ void ReferenceListDialog::focusFirst() {
 }
 
 void ReferenceListDialog::btIncluirClick() {
-    if (!m_editor.incluir()) {
+    if (!m_editor.append()) {
         ErroRegistro(CaptionIncluir, m_editor.lastError(), this);
         return;
     }
@@ -171,7 +171,7 @@ void ReferenceListDialog::btIncluirClick() {
 }
 
 void ReferenceListDialog::btAlterarClick() {
-    if (!m_editor.alterar()) {
+    if (!m_editor.edit()) {
         ErroRegistro(CaptionAlterar, m_editor.lastError(), this);
         return;
     }
@@ -195,7 +195,7 @@ void ReferenceListDialog::btGravarClick() {
         }
         values << e->text();
     }
-    if (!m_editor.gravar(values)) {
+    if (!m_editor.post(values)) {
         ErroRegistro(CaptionGravar, m_editor.lastError(), this);
         return;
     }
@@ -206,7 +206,7 @@ void ReferenceListDialog::btGravarClick() {
 }
 
 void ReferenceListDialog::btCancelarClick() {
-    m_editor.cancelar();
+    m_editor.cancel();
     setEditing(false);
     showRow();
     if (m_editor.member().focusFirstAfterSaveOrCancel)
@@ -218,7 +218,7 @@ void ReferenceListDialog::btExcluirClick() {
         return;
     if (!ConfirmaExclusao(this))
         return;
-    if (!m_editor.excluir())
+    if (!m_editor.remove())
         ErroRegistro(CaptionExcluir, m_editor.lastError(), this);
     showRow();
 }
@@ -244,7 +244,7 @@ void ReferenceListDialog::done(int r) {
     if (!m_closed) {
         m_closed = true;
         Timer1->stop();
-        m_editor.cancelar();
+        m_editor.cancel();
         const ReferenceCatalog::Member &m = m_editor.member();
         if (m.closeQueryOnClose)
             m_editor.data().close();

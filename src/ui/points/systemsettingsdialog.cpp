@@ -222,7 +222,7 @@ void SystemSettingsDialog::BitBtn1Click() {
         ConfigRules::senhaAGravar(edSenha->text(), m_row->value(QStringLiteral("SENHAPAGTO")));
     m_row->setValue(QStringLiteral("SENHAPAGTO"), senha);
     QString error;
-    if (!m_row->save(&error)) {
+    if (!m_row->post(&error)) {
         RotinasGerais::ErroGeral(error, this);
         return;
     }
