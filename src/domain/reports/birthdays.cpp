@@ -54,6 +54,11 @@ bool selecionar(QSqlDatabase db, int mes, QString *error) {
         error);
 }
 
+bool clientesLegiveis(QSqlDatabase db) {
+    QString error;
+    return Db::exec(db, QStringLiteral("SELECT FIRST 1 CODCLIENTE FROM Clientes"), {}, error);
+}
+
 } // namespace Birthdays
 
 Report::Definition BirthdaysList::definicao(const QString &mes) {

@@ -18,6 +18,9 @@ const QStringList &meses();
 // of digits is never selected. One transaction.
 bool selecionar(QSqlDatabase db, int mes, QString *error);
 
+// Whether the customers can be read (the window checks it when it opens).
+bool clientesLegiveis(QSqlDatabase db);
+
 // The window's view of the table (by day) and the list report's own query (by day, then
 // name, with the customer's e-mail).
 inline const QString SelectJanela =

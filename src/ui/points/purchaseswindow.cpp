@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/shopsettings.h"
+#include "domain/points/purchaselists.h"
 #include "domain/points/statements.h"
 #include "domain/points/voucher.h"
 #include "foundation/formats.h"
@@ -230,22 +231,18 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente, QWidget *paren
     connect(m_vendasProd, &DataSet::currentChanged, this, [this] { mostraLinha2(); });
 
     // Everything the screen needs is read when it opens.
-    QSqlQuery q(db);
     bool ok = m_vendas->open(PurchasesLedger::valueListSql(), {codCliente}) &&
               m_vendasProd->open(PurchasesLedger::productListSql(), {codCliente});
-    ok = ok && q.exec(QStringLiteral("Select * from Funcionarios order by FUNCIONARIO"));
-    while (ok && q.next())
+    QList<Choice> atendentes, formas, produtos;
+    ok = ok && PurchaseLists::attendants(db, &atendentes) &&
+         PurchaseLists::paymentMethods(db, &formas) && PurchaseLists::products(db, &produtos);
+    for (const Choice &a : atendentes)
         for (QComboBox *c : {dbAtendente1, dbAtendente2})
-            c->addItem(q.value(QStringLiteral("FUNCIONARIO")).toString(),
-                       q.value(QStringLiteral("CODFUNC")));
-    ok = ok && q.exec(QStringLiteral("Select * from FormasPagto order by FORMAPAGTO"));
-    while (ok && q.next())
-        dbForma1->addItem(q.value(QStringLiteral("FORMAPAGTO")).toString(),
-                          q.value(QStringLiteral("CODFORMA")));
-    ok = ok && q.exec(QStringLiteral("Select * from Produtos order by DESCRICAO desc"));
-    while (ok && q.next())
-        dbProdServ->addItem(q.value(QStringLiteral("DESCRICAO")).toString(),
-                            q.value(QStringLiteral("CODPRODUTO")));
+            c->addItem(a.text, a.code);
+    for (const Choice &f : formas)
+        dbForma1->addItem(f.text, f.code);
+    for (const Choice &p : produtos)
+        dbProdServ->addItem(p.text, p.code);
     ok = ok && ShopSettings::read(db, &m_config);
     QSqlQuery c(db);
     c.prepare(QStringLiteral("SELECT CLIENTE FROM Clientes WHERE CODCLIENTE = ?"));

@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/flags.h"
 #include "db/shopsettings.h"
+#include "domain/points/purchaselists.h"
 #include "foundation/formats.h"
 #include "ui/kit/forms.h"
 #include "ui/kit/keys.h"
@@ -148,17 +149,15 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, QWidget *parent)
     connect(ComboCli, &QComboBox::activated, this, [this] { m_edited.insert(ComboCli); });
 
     // Settings, attendants and customers are read once, when the window opens.
-    QSqlQuery q(db);
     QStringList names;
     QString error;
     bool ok = ShopSettings::read(db, &m_config);
     if (ok)
         m_reaisPorPonto = m_config.pontos;
-    QSqlQuery qa(db);
-    ok = ok && qa.exec(QStringLiteral("Select * from Funcionarios order by FUNCIONARIO"));
-    while (ok && qa.next())
-        m_atendentes.append({qa.value(QStringLiteral("FUNCIONARIO")).toString(),
-                             qa.value(QStringLiteral("CODFUNC")).toString()});
+    QList<Choice> atendentes;
+    ok = ok && PurchaseLists::attendants(db, &atendentes);
+    for (const Choice &a : atendentes)
+        m_atendentes.append({a.text, a.code.toString()});
     ok = ok && m_entry.names(names, &error);
     if (!ok) {
         MensagemErro(MsgSemConexao, this);

@@ -46,8 +46,7 @@ BirthdaysWindow::BirthdaysWindow(QSqlDatabase db, QWidget *parent)
                 {gridColumn(QStringLiteral("CLIENTE"), QStringLiteral("Cliente"), 360),
                  gridColumn(QStringLiteral("DIA"), QStringLiteral("Dia"), 60, Qt::AlignCenter)});
     // The customers are read for the selection itself; here only the connection is checked.
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("SELECT FIRST 1 CODCLIENTE FROM Clientes")))
+    if (!Birthdays::clientesLegiveis(m_db))
         ErroBox(MsgSemConexao, this);
 }
 
