@@ -1,8 +1,10 @@
 #include "hands.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -46,14 +48,25 @@ void Hands::press(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void Hands::type(const QString &text) {
-    for (const QChar c : text) {
-        QTest::keyClicks(target(), QString(c));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A letter beyond ASCII (or a pair of surrogates) arrives as one key press with
+        // its text, as a keyboard layout sends it.
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString c = text.mid(i, n);
+        i += n - 1;
+        if (c.size() == 1 && c.at(0).unicode() < 128)
+            QTest::keyClicks(target(), c);
+        else
+            QTest::sendKeyEvent(QTest::Click, target(), Qt::Key_unknown, c, Qt::NoModifier);
         settle();
     }
 }
 
 void Hands::click(QWidget *w) {
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    // Only the box and the caption of a check box take a click, not the rest of its row.
+    const bool boxed = qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w);
+    const QPoint at = boxed ? QPoint(8, w->height() / 2) : w->rect().center();
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
     settle();
 }
 

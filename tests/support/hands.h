@@ -25,7 +25,8 @@ class Hands {
     void type(const QString &text);
     void enter() { press(Qt::Key_Return); }
     void tab() { press(Qt::Key_Tab); }
-    // A left click in the middle of the widget; the focus moves as a click moves it.
+    // A left click in the middle of the widget (a check box or radio button: on its box);
+    // the focus moves as a click moves it.
     void click(QWidget *w);
     // Click into a box, select all it holds and type text over it.
     void retype(QWidget *box, const QString &text);
