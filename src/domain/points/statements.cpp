@@ -1,10 +1,13 @@
 #include "domain/points/statements.h"
 
+#include "db/database.h"
+
 #include "domain/points/purchasesledger.h"
 #include "foundation/formats.h"
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QSqlQuery>
 
 namespace Statements {
 
@@ -125,6 +128,19 @@ bool linhas(QSqlDatabase db, Tipo tipo, int codCliente, ListSource &out, QString
     if (!q.open(error))
         return false;
     out = ListSource(q.rows());
+    return true;
+}
+
+bool cliente(QSqlDatabase db, int codCliente, QSqlRecord *out, QString *error) {
+    QSqlQuery q(db);
+    QString err;
+    if (!Db::exec(q, QStringLiteral("SELECT * FROM Clientes WHERE CODCLIENTE = ?"), {codCliente},
+                  err) ||
+        !q.next()) {
+        *error = Db::message(q.lastError());
+        return false;
+    }
+    *out = q.record();
     return true;
 }
 

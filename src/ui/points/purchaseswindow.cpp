@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -244,17 +243,15 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente, QWidget *paren
     for (const Choice &p : produtos)
         dbProdServ->addItem(p.text, p.code);
     ok = ok && ShopSettings::read(db, &m_config);
-    QSqlQuery c(db);
-    c.prepare(QStringLiteral("SELECT CLIENTE FROM Clientes WHERE CODCLIENTE = ?"));
-    c.addBindValue(codCliente);
-    ok = ok && c.exec() && c.next();
+    QString nome;
+    ok = ok && m_ledger.customerName(&nome);
     if (!ok) {
         ErroBox(MsgSemConexao, this);
         return;
     }
     m1->attach(GradeFinancas);
     m2->attach(GradeProd);
-    lblNome->setText(c.value(0).toString());
+    lblNome->setText(nome);
     atualizaSaldo();
     setEstado1(Estado::Repouso);
     setEstado2(Estado::Repouso);
@@ -433,20 +430,18 @@ void PurchasesWindow::btExcluir1Click() {
 }
 
 void PurchasesWindow::imprimeFilipeta(int numVenda, bool sempreRelatorio) {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT v.PONTOS, c.CLIENTE, c.PONTOS AS SALDO FROM Vendas v JOIN "
-                             "Clientes c ON c.CODCLIENTE = v.CODCLI WHERE v.NUMVENDA = ?"));
-    q.addBindValue(numVenda);
-    if (!q.exec() || !q.next()) {
-        ErroGeral(Db::message(q.lastError()), this);
+    PurchasesLedger::VoucherFigures f;
+    QString error;
+    if (!m_ledger.voucherFigures(numVenda, &f, &error)) {
+        ErroGeral(error, this);
         return;
     }
     VoucherData d;
     d.lerConfig(m_config);
-    d.cliente = q.value(1).toString();
+    d.cliente = f.cliente;
     d.cartao = QString::number(m_cliente);
-    d.pontos = q.value(0).toDouble();
-    d.saldo = q.value(2).toDouble();
+    d.pontos = f.pontos;
+    d.saldo = f.saldo;
     d.momento = QDateTime::currentDateTime();
     d.numerosSimples = false;
     ImprimeFilipeta(
@@ -463,20 +458,18 @@ void PurchasesWindow::btFilipetaClick() {
 void PurchasesWindow::extrato(bool financeiro) {
     const Statements::Tipo tipo =
         financeiro ? Statements::Tipo::Financeiro : Statements::Tipo::Produtos;
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT * FROM Clientes WHERE CODCLIENTE = ?"));
-    q.addBindValue(m_cliente);
+    QSqlRecord cliente;
     Report::ListSource rows;
     QString error;
-    if (!q.exec() || !q.next()) {
-        ErroGeral(Db::message(q.lastError()), this);
+    if (!Statements::cliente(m_db, m_cliente, &cliente, &error)) {
+        ErroGeral(error, this);
         return;
     }
     if (!Statements::linhas(m_db, tipo, m_cliente, rows, &error)) {
         ErroGeral(error, this);
         return;
     }
-    Report::preview(Report::layOut(Statements::definicao(tipo, q.record(), m_config.empresa), rows),
+    Report::preview(Report::layOut(Statements::definicao(tipo, cliente, m_config.empresa), rows),
                     this);
 }
 
