@@ -30,12 +30,6 @@ namespace {
 QString plainNumber(const QVariant &v) {
     return v.isNull() ? QString() : Formats::plain(v.toDouble());
 }
-
-const QString kBrindesSelect = QStringLiteral(
-    "Select IDBRINDE,DESCRICAO,TIPORESGATE,PONTOS,QTDE,CODPRODUTO,ESTOQUE,INATIVO,OBS,\n"
-    "(Select Descricao from Produtos Where CodProduto=b.CodProduto) \"Produto\" from Brindes b\n"
-    "Order By Descricao Asc");
-const QString kProdSelect = QStringLiteral("Select * from Produtos\nOrder By Descricao Asc");
 } // namespace
 
 GiftCatalogWindow::GiftCatalogWindow(QSqlDatabase db, QWidget *parent)
@@ -71,7 +65,10 @@ GiftCatalogWindow::GiftCatalogWindow(QSqlDatabase db, QWidget *parent)
         this);
     colourInactiveRows(model, m_grid);
     setGridColumns(model);
-    openLists([this] { return m_brindes.open(kBrindesSelect) && m_prod.open(kProdSelect); });
+    openLists([this] {
+        return m_brindes.open(CatalogRules::GiftsSelect) &&
+               m_prod.open(CatalogRules::ProductsSelect);
+    });
 }
 
 QDialog *GiftCatalogWindow::makeDialog() {

@@ -46,9 +46,7 @@ ProductCatalogWindow::ProductCatalogWindow(QSqlDatabase db, QWidget *parent)
                          this);
     colourInactiveRows(model, m_grid);
     setGridColumns(model);
-    openLists([this] {
-        return m_produtos.open(QStringLiteral("Select * from Produtos\nOrder By Descricao Asc"));
-    });
+    openLists([this] { return m_produtos.open(CatalogRules::ProductsSelect); });
 }
 
 QDialog *ProductCatalogWindow::makeDialog() {
