@@ -13,8 +13,6 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -69,23 +67,13 @@ QString literal(const ProgrammePanel::Statement &s) {
     return sql + QLatin1Char(';');
 }
 
-// isql's own elapsed time (SET STATS) of the whole set of statements, once per run, all
-// in one session so that the file is opened once. Empty on failure.
+// isql's own elapsed time of the whole set of statements, once per run, all in one
+// session so that the file is opened once. Empty on failure.
 QVector<double> isqlTimes(const QString &file, const QStringList &statements, QString *output) {
-    QString script = QStringLiteral("SET STATS ON;\n");
+    QString script;
     for (int r = 0; r < Runs; ++r)
         script += statements.join(QLatin1Char('\n')) + QLatin1Char('\n');
-    QProcess p;
-    p.start(QStringLiteral("isql-fb"),
-            {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), file});
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    QVector<double> each;
-    static const QRegularExpression elapsed(QStringLiteral("Elapsed time\\s*=\\s*([0-9.]+)"));
-    for (auto it = elapsed.globalMatch(*output); it.hasNext();)
-        each << it.next().captured(1).toDouble() * 1000.0;
+    const QVector<double> each = BenchGenerator::isqlElapsed(file, script, output);
     if (each.size() != Runs * statements.size())
         return {};
     QVector<double> runs(Runs, 0.0);
