@@ -54,6 +54,7 @@ const MenuEntry menuEntries[] = {
     {2, "Creditar / Debitar Pontos", 3004, "CreditarDebitarPontos1"},
     {2, "Exportar E-mail´s", 3005, "ExportarEmails1"},
     {2, "Exportar dados de clientes", 0, "Exportardadosdeclientes1"},
+    {2, "Painel do programa", 3007, "Paineldoprograma1"},
     {2, "Relatórios", 3006, "Relatrios1"},
     {3, "Aniversariantes", 300600, "Aniversariantes1"},
     {3, "Brindes Resgatados", 300601, "BrindesResgatados1"},

@@ -15,6 +15,7 @@
 #include "redemption/tformresgpontos.h"
 #include "redemption/tformresgpontos2.h"
 #include "reports/catalogprint.h"
+#include "reports/programmepanelwindow.h"
 #include "reports/tformaniv.h"
 #include "reports/tformclientesnovos.h"
 #include "reports/tformcliinativos.h"
@@ -242,5 +243,9 @@ void registerWindows(TFormLumivar *m) {
     m->setHandler(QStringLiteral("Exportardadosdeclientes1"), [m] {
         m->runModal(QStringLiteral("TFormExpCli"),
                     [m] { return new TFormExpCli(DM().Conexao(), m); });
+    });
+    m->setHandler(QStringLiteral("Paineldoprograma1"), [m] {
+        m->openChild(QStringLiteral("ProgrammePanelWindow"),
+                     [] { return new ProgrammePanelWindow(DM().Conexao()); });
     });
 }
