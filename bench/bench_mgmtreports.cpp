@@ -15,8 +15,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -110,21 +108,10 @@ QString bareAggregate(Ranking::Tipo tipo, const QDate &inicio, const QDate &fim,
 // The statement's own elapsed times as isql reports them (SET STATS), one per run, all
 // in one isql session so that the file is opened once. Empty on failure.
 QVector<double> isqlTimes(const QString &file, const QString &statement, QString *output) {
-    QString script = QStringLiteral("SET STATS ON;\n");
+    QString script;
     for (int r = 0; r < Runs; ++r)
         script += statement + QLatin1Char('\n');
-    QProcess p;
-    p.start(QStringLiteral("isql-fb"),
-            {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), file});
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    QVector<double> times;
-    static const QRegularExpression elapsed(QStringLiteral("Elapsed time\\s*=\\s*([0-9.]+)"));
-    for (auto it = elapsed.globalMatch(*output); it.hasNext();)
-        times << it.next().captured(1).toDouble() * 1000.0;
-    return times;
+    return BenchGenerator::isqlElapsed(file, script, output);
 }
 } // namespace
 

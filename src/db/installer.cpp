@@ -1,5 +1,6 @@
 #include "db/installer.h"
 
+#include "db/optionsupgrade.h"
 #include "db/schema.h"
 
 #include <QSqlQuery>
@@ -143,7 +144,8 @@ bool upgrade(QSqlDatabase db, QString *error) {
         return false;
     if (v == 1 && !runStatements(db, Schema::upgradeFrom1(), error))
         return false;
-    return true;
+    // Menu options added since the database was made; the tables stay as they are.
+    return OptionsUpgrade::apply(db, error);
 }
 
 QString sharedValue(QSqlDatabase db, const QString &key) {

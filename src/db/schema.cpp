@@ -208,6 +208,7 @@ const QList<MenuOption> &menuOptions() {
         {"029", "Relatórios - Ranking de Clientes", 300605},
         {"030", "Relatórios - Vendas", 300606},
         {"031", "Sair", 40},
+        {"032", "Gerência - Painel do programa", 3007},
     };
     return options;
 }

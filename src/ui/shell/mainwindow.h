@@ -43,6 +43,7 @@ enum class MenuEntry {
     CreditDebitPoints,
     ExportEmails,
     ExportCustomers,
+    ProgrammePanel,
     Reports, // Relatórios
     Birthdays,
     RedeemedGifts,

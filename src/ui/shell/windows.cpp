@@ -20,6 +20,7 @@
 #include "ui/reports/inactivecustomerswindow.h"
 #include "ui/reports/newcustomerswindow.h"
 #include "ui/reports/pointsmovementsdialog.h"
+#include "ui/reports/programmepanelwindow.h"
 #include "ui/reports/rankingdialog.h"
 #include "ui/reports/redeemedgiftsdialog.h"
 #include "ui/reports/salesbyproductwindow.h"
@@ -211,6 +212,7 @@ CustomerNavigator *registerWindows(MainWindow *m, QSqlDatabase db) {
     child(MenuEntry::InactiveCustomers, [db] { return new InactiveCustomersWindow(db); });
     child(MenuEntry::SalesByValue, [db] { return new SalesByValueWindow(db); });
     child(MenuEntry::SalesByProduct, [db] { return new SalesByProductWindow(db); });
+    child(MenuEntry::ProgrammePanel, [db] { return new ProgrammePanelWindow(db); });
     modal(MenuEntry::PointsMovements, [m, db] { return new PointsMovementsDialog(db, m); });
     modal(MenuEntry::RedeemedGifts, [m, db] { return new RedeemedGiftsDialog(db, m); });
     modal(MenuEntry::ExportEmails, [m, db] { return new EmailExportDialog(db, m); });
