@@ -15,8 +15,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -110,21 +108,10 @@ QString bareAggregate(Ranking::Tipo tipo, const QDate &inicio, const QDate &fim,
 // The statement's own elapsed times as isql reports them (SET STATS), one per run, all
 // in one isql session so that the file is opened once. Empty on failure.
 QVector<double> isqlTimes(const QString &file, const QString &statement, QString *output) {
-    QString script = QStringLiteral("SET STATS ON;\n");
+    QString script;
     for (int r = 0; r < Runs; ++r)
         script += statement + QLatin1Char('\n');
-    QProcess p;
-    p.start(QStringLiteral("isql-fb"),
-            {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), file});
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    QVector<double> times;
-    static const QRegularExpression elapsed(QStringLiteral("Elapsed time\\s*=\\s*([0-9.]+)"));
-    for (auto it = elapsed.globalMatch(*output); it.hasNext();)
-        times << it.next().captured(1).toDouble() * 1000.0;
-    return times;
+    return BenchGenerator::isqlElapsed(file, script, output);
 }
 } // namespace
 
@@ -199,10 +186,10 @@ int main(int argc, char **argv) {
 
     // The selections as their windows run them, including reading the rows.
     if (!measure(QStringLiteral("birthday selection (March)"), [&](QString &detail) {
-            if (!Aniversarios::selecionar(db, 3, &detail))
+            if (!Birthdays::selecionar(db, 3, &detail))
                 return false;
             DataSet sel(db, QStringLiteral("Aniversariantes"));
-            if (!sel.open(Aniversarios::SelectJanela)) {
+            if (!sel.open(Birthdays::SelectJanela)) {
                 detail = sel.lastError();
                 return false;
             }
@@ -211,13 +198,13 @@ int main(int argc, char **argv) {
         }))
         return 1;
     int months = 0;
-    if (!ClientesPorData::mesesInativos(db, months, &error))
+    if (!CustomersByDate::mesesInativos(db, months, &error))
         return 1;
-    const QDate cut = ClientesPorData::corteInativos(BenchGenerator::PurchaseLastDay, months);
+    const QDate cut = CustomersByDate::corteInativos(BenchGenerator::PurchaseLastDay, months);
     if (!measure(QStringLiteral("inactive selection (%1 months)").arg(months),
                  [&](QString &detail) {
                      DataSet sel(db, QStringLiteral("Clientes"));
-                     if (!sel.open(ClientesPorData::SelectInativos, {cut})) {
+                     if (!sel.open(CustomersByDate::SelectInativos, {cut})) {
                          detail = sel.lastError();
                          return false;
                      }
@@ -227,7 +214,7 @@ int main(int argc, char **argv) {
         return 1;
     if (!measure(QStringLiteral("new customers of 2023"), [&](QString &detail) {
             DataSet sel(db, QStringLiteral("Clientes"));
-            if (!sel.open(ClientesPorData::SelectNovos, {QDate(2023, 1, 1), QDate(2023, 12, 31)})) {
+            if (!sel.open(CustomersByDate::SelectNovos, {QDate(2023, 1, 1), QDate(2023, 12, 31)})) {
                 detail = sel.lastError();
                 return false;
             }
@@ -239,12 +226,12 @@ int main(int argc, char **argv) {
             DataSet sel(db, QStringLiteral("Vendas"));
             QElapsedTimer open;
             open.start();
-            if (!sel.open(VendasPeriodo::SelectValor, {yearStart, yearEnd})) {
+            if (!sel.open(SalesByPeriod::SelectValor, {yearStart, yearEnd})) {
                 detail = sel.lastError();
                 return false;
             }
             const double openMs = ms(open);
-            const VendasPeriodo::Totais t = VendasPeriodo::totaliza(sel);
+            const SalesByPeriod::Totais t = SalesByPeriod::totaliza(sel);
             detail = QStringLiteral("%1 rows, %2; loading the rows %3 ms")
                          .arg(sel.count())
                          .arg(t.textoValor())

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTime>
 #include <cmath>
@@ -353,6 +355,21 @@ bool makeFilledInstallation(const QString &folder, int customers, int purchases,
         *note += QStringLiteral("; could not keep it in %1").arg(cacheDir);
     }
     return connection().open(s, error);
+}
+
+QVector<double> isqlElapsed(const QString &file, const QString &statements, QString *output) {
+    QProcess p;
+    p.start(QStringLiteral("isql-fb"),
+            {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), file});
+    p.write((QStringLiteral("SET STATS ON;\n") + statements).toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    QVector<double> times;
+    static const QRegularExpression elapsed(QStringLiteral("Elapsed time\\s*=\\s*([0-9.]+)"));
+    for (auto it = elapsed.globalMatch(*output); it.hasNext();)
+        times << it.next().captured(1).toDouble() * 1000.0;
+    return times;
 }
 
 } // namespace BenchGenerator

@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVector>
 
 // Invented customers for benchmarks: deterministic names, streets, cards, CPFs with
 // valid check digits and telephones, so every benchmark sees the same data.
@@ -59,5 +60,10 @@ bool fillPurchases(QSqlDatabase db, int customers, int purchases, QString *error
 // run and later runs copy it instead of generating it again. note tells which happened.
 bool makeFilledInstallation(const QString &folder, int customers, int purchases, QString *error,
                             QString *note = nullptr);
+
+// Runs statements (each ending in ';', one after another) in one isql-fb session on file
+// with SET STATS on, and gives the elapsed time of each in milliseconds as isql reports
+// it; output gets all that isql printed.
+QVector<double> isqlElapsed(const QString &file, const QString &statements, QString *output);
 
 } // namespace BenchGenerator

@@ -1,5 +1,6 @@
 #include "admincommands.h"
 
+#include "db/backup.h"
 #include "db/database.h"
 #include "db/installer.h"
 #include "domain/customers/cepdirectory.h"
@@ -7,26 +8,40 @@
 #include "domain/security/usersadmin.h"
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
+#include "secretinput.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <optional>
 
 namespace AdminCommands {
 
 QString usage() {
     return QStringLiteral(
         "usage: lumivar-admin COMMAND [options]\n"
-        "  init [--initial-password P] [--host H] [--database PATH]\n"
-        "       [--db-user U] [--db-password P]   create the installation\n"
-        "  check                                  show what the program would connect to\n"
-        "  demo                                   fill the database with a sample\n"
-        "  cep-import FILE                        build or refresh CEP.fdb from a\n"
-        "                                         semicolon-separated file\n"
-        "  reset-user CODE                        give the user every right and the\n"
-        "                                         installation's initial password\n"
+        "  init [--host H[/PORT]] [--database PATH] [--db-user U] [--cep PATH]\n"
+        "                                  create the installation (and, with --host, the\n"
+        "                                  database on that Firebird server)\n"
+        "  join --host H[/PORT] --database PATH [--db-user U] [--cep PATH]\n"
+        "                                  set this workstation up on an existing database\n"
+        "  check                           show what the program would connect to\n"
+        "  backup [FILE]                   copy the database (default: Backup/ in the\n"
+        "                                  installation folder) and verify the copy\n"
+        "  restore FILE                    put a copy back in place of the database\n"
+        "  demo                            fill the database with a sample\n"
+        "  cep-import FILE                 build or refresh the postal-code directory from\n"
+        "                                  a semicolon-separated file\n"
+        "  reset-user CODE                 give the user every right and the\n"
+        "                                  installation's initial password\n"
         "The installation folder is $LUMIVAR_HOME (default $HOME/Lumivar).\n"
-        "The initial password may also come from LUMIVAR_INITIAL_PASSWORD.\n");
+        "The server account's password is read from LUMIVAR_DB_PASSWORD, or asked for\n"
+        "without echo, or read from standard input; --db-password P still works but puts\n"
+        "the password where other users of the machine can see it: a last resort.\n"
+        "The initial password of new users comes from LUMIVAR_INITIAL_PASSWORD (or the\n"
+        "last-resort --initial-password P), or is generated and shown once.\n");
 }
 
 namespace {
@@ -34,13 +49,88 @@ QString option(const QStringList &args, const QString &name, const QString &def 
     const int i = int(args.indexOf(name));
     return (i >= 0 && i + 1 < args.size()) ? args.at(i + 1) : def;
 }
+
+// The server account of init and join: the user named, the password never required
+// on the command line.
+void readServerAccount(const QStringList &args, Db::Settings &s, QTextStream &err) {
+    s.user = option(args, QStringLiteral("--db-user"), QStringLiteral("SYSDBA"));
+    s.password = option(args, QStringLiteral("--db-password"));
+    if (s.password.isEmpty())
+        s.password =
+            readSecret("LUMIVAR_DB_PASSWORD",
+                       QStringLiteral("Senha de %1 no servidor %2: ").arg(s.user, s.host), err);
+}
+
+// Config.ini is a Windows-1252 file: a path it cannot hold would be read back wrong.
+bool fitsConfigIni(const QStringList &values, QTextStream &err) {
+    for (const QString &v : values) {
+        QStringEncoder enc("windows-1252");
+        QStringDecoder dec("windows-1252");
+        const QByteArray bytes = enc.encode(v);
+        if (enc.hasError() || QString(dec.decode(bytes)) != v) {
+            err << "O caminho " << v
+                << " tem caracteres que o Config.ini (Windows-1252) não guarda; escolha outro.\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+QString configIniText(const Db::Settings &s, const QString &cep) {
+    return QStringLiteral("[BancoDedados]\nHost=%1\nDatabase=%2\nCEP=%3\n\n"
+                          "[IMPRESSÃO]\nFilipeta=N\nPorta=/dev/lp0\n\n[Backup]\nManter=30\n")
+        .arg(s.host, s.database, cep);
+}
+
+QString defaultCep(const Db::Settings &s) {
+    return s.host.isEmpty() ? Installation::cepDatabase()
+                            : QFileInfo(s.database).absolutePath() + QStringLiteral("/CEP.fdb");
+}
+
+template <typename Fn> bool withConnection(const Db::Settings &s, QString *error, Fn fn) {
+    const QString name = QStringLiteral("admin");
+    bool ok = false;
+    {
+        if (!Db::open(name, s, error))
+            return false;
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        ok = fn(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+// What init has made so far, taken back when a later step fails.
+struct Made {
+    QStringList folders;
+    std::optional<Db::Settings> database, cep;
+    QString account;
+    void undo() const {
+        QString ignored;
+        if (cep)
+            Db::dropDatabase(*cep, &ignored);
+        if (database)
+            Db::dropDatabase(*database, &ignored);
+        if (!account.isEmpty())
+            QFile::remove(account);
+        for (auto it = folders.crbegin(); it != folders.crend(); ++it)
+            QDir().rmdir(*it);
+    }
+};
 } // namespace
 
 int run(const QString &command, const QStringList &args, QTextStream &out, QTextStream &err) {
     if (command == QStringLiteral("init"))
         return init(args, out, err);
+    if (command == QStringLiteral("join"))
+        return join(args, out, err);
     if (command == QStringLiteral("check"))
         return check(args, out, err);
+    if (command == QStringLiteral("backup"))
+        return backup(args, out, err);
+    if (command == QStringLiteral("restore"))
+        return restore(args, out, err);
     if (command == QStringLiteral("demo"))
         return demo(args, out, err);
     if (command == QStringLiteral("cep-import"))
@@ -67,59 +157,177 @@ int init(const QStringList &args, QTextStream &out, QTextStream &err) {
         err << "A senha inicial tem no máximo 4 caracteres.\n";
         return 2;
     }
-    if (!QDir().mkpath(home) || !QDir().mkpath(home + QStringLiteral("/Database")) ||
-        !QDir().mkpath(Installation::manualFolder())) {
-        err << "Não foi possível criar a pasta " << home << "\n";
-        return 1;
-    }
     Db::Settings s;
     s.host = option(args, QStringLiteral("--host"));
     s.database = option(args, QStringLiteral("--database"), Installation::defaultDatabase());
-    s.user = option(args, QStringLiteral("--db-user"), QStringLiteral("SYSDBA"));
-    s.password = option(args, QStringLiteral("--db-password"));
-    QString error;
+    if (!s.host.isEmpty())
+        readServerAccount(args, s, err);
+    Db::Settings cep = s;
+    cep.database = option(args, QStringLiteral("--cep"), defaultCep(s));
+    if (!fitsConfigIni({home, s.host, s.database, cep.database}, err))
+        return 2;
     if (s.host.isEmpty() && QFileInfo::exists(s.database)) {
         err << "O banco de dados " << s.database << " já existe; nada foi alterado.\n";
         return 1;
     }
-    if (!s.host.isEmpty() &&
-        !Db::writeAccount(Installation::accountFile(), s.user, s.password, &error)) {
-        err << "Conta do banco de dados: " << error << "\n";
-        return 1;
+    Made made;
+    for (const QString &f :
+         {home, home + QStringLiteral("/Database"), Installation::manualFolder()}) {
+        if (QFileInfo::exists(f))
+            continue;
+        if (!QDir().mkpath(f)) {
+            err << "Não foi possível criar a pasta " << f << "; nada foi alterado.\n";
+            made.undo();
+            return 1;
+        }
+        made.folders << f;
     }
-    if (!Passwords::storeInitialPassword(initial, &error)) {
-        err << error << "\n";
+    auto failed = [&](const QString &what, const QString &why) {
+        made.undo();
+        err << what << ": " << why
+            << "\nNada foi alterado: o que já tinha sido criado foi desfeito.\n";
         return 1;
-    }
+    };
+    QString error;
     Installer::FirstUser user;
-    user.passwordHash = Passwords::initialPasswordHash();
-    if (!Installer::createMainDatabase(s, user, &error)) {
-        err << "Não foi possível criar o banco de dados: " << error << "\n";
-        return 1;
-    }
-    Db::Settings cep = s;
-    cep.database = s.host.isEmpty()
-                       ? Installation::cepDatabase()
-                       : QFileInfo(s.database).absolutePath() + QStringLiteral("/CEP.fdb");
+    user.passwordHash = Passwords::hash(initial);
+    if (!Installer::createMainDatabase(s, user, &error))
+        return failed(QStringLiteral("Não foi possível criar o banco de dados"), error);
+    made.database = s;
+    if (!withConnection(s, &error, [&](QSqlDatabase db) {
+            return Passwords::storeInitialPassword(db, initial, &error);
+        }))
+        return failed(QStringLiteral("Não foi possível guardar a senha inicial"), error);
     if (s.host.isEmpty() && QFileInfo::exists(cep.database)) {
         out << "CEP.fdb já existe; mantido.\n";
-    } else if (!Installer::createCepDatabase(cep, &error)) {
-        err << "Não foi possível criar CEP.fdb: " << error << "\n";
-        return 1;
+    } else {
+        if (!Installer::createCepDatabase(cep, &error))
+            return failed(
+                QStringLiteral("Não foi possível criar o diretório de CEP ") + cep.database, error);
+        made.cep = cep;
     }
-    const QString ini = QStringLiteral("[BancoDedados]\nHost=%1\nDatabase=%2\n\n"
-                                       "[IMPRESSÃO]\nFilipeta=N\nPorta=/dev/lp0\n")
-                            .arg(s.host, s.database);
-    if (!IniFile::writeWindows1252(Installation::configIni(), ini, &error)) {
-        err << "Config.ini: " << error << "\n";
-        return 1;
+    if (!s.host.isEmpty()) {
+        if (!Db::writeAccount(Installation::accountFile(), s.user, s.password, &error))
+            return failed(QStringLiteral("Conta.ini"), error);
+        made.account = Installation::accountFile();
     }
+    if (!IniFile::writeWindows1252(Installation::configIni(), configIniText(s, cep.database),
+                                   &error))
+        return failed(QStringLiteral("Config.ini"), error);
     out << "Instalação criada em " << home << "\n";
+    out << "Banco de dados: " << s.connectionString() << "\n";
+    out << "Diretório de CEP: " << cep.database << "\n";
     out << "Primeiro usuário: " << user.name << " (código " << user.code << ")\n";
     if (generated)
         out << "Senha inicial: " << initial << "  (anote-a: ela não será mostrada de novo)\n";
     else
         out << "Senha inicial: a informada.\n";
+    return 0;
+}
+
+int join(const QStringList &args, QTextStream &out, QTextStream &err) {
+    const QString home = Installation::folder();
+    if (QFileInfo::exists(Installation::configIni())) {
+        err << "Já existe uma instalação em " << home << " (Config.ini); nada foi alterado.\n";
+        return 1;
+    }
+    Db::Settings s;
+    s.host = option(args, QStringLiteral("--host"));
+    s.database = option(args, QStringLiteral("--database"));
+    if (s.host.isEmpty() || s.database.isEmpty()) {
+        err << "join precisa de --host e --database (o banco de dados no servidor).\n" << usage();
+        return 2;
+    }
+    readServerAccount(args, s, err);
+    Db::Settings cep = s;
+    cep.database = option(args, QStringLiteral("--cep"), defaultCep(s));
+    if (!fitsConfigIni({home, s.host, s.database, cep.database}, err))
+        return 2;
+    QString error;
+    qint64 customers = 0;
+    const bool usable = withConnection(s, &error, [&](QSqlDatabase db) {
+        if (!Installer::checkUsable(db, &error))
+            return false;
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM Clientes")) && q.next())
+            customers = q.value(0).toLongLong();
+        return true;
+    });
+    if (!usable) {
+        err << "Não foi possível usar o banco de dados " << s.connectionString() << ": " << error
+            << "\nNada foi alterado.\n";
+        return 1;
+    }
+    if (!withConnection(cep, &error, [](QSqlDatabase) { return true; })) {
+        err << "Não foi possível conectar ao diretório de CEP " << cep.database << ": " << error
+            << "\nInforme o caminho certo com --cep. Nada foi alterado.\n";
+        return 1;
+    }
+    if (!QDir().mkpath(home) || !QDir().mkpath(Installation::manualFolder())) {
+        err << "Não foi possível criar a pasta " << home << "; nada foi alterado.\n";
+        return 1;
+    }
+    if (!Db::writeAccount(Installation::accountFile(), s.user, s.password, &error)) {
+        err << "Conta.ini: " << error << "\nNada foi alterado.\n";
+        return 1;
+    }
+    if (!IniFile::writeWindows1252(Installation::configIni(), configIniText(s, cep.database),
+                                   &error)) {
+        QFile::remove(Installation::accountFile());
+        err << "Config.ini: " << error << "\nNada foi alterado.\n";
+        return 1;
+    }
+    out << "Estação configurada em " << home << " para o banco de dados " << s.connectionString()
+        << " (" << customers << " clientes), usuário " << s.user << ".\n";
+    out << "Diretório de CEP: " << cep.database << "\n";
+    out << "Gravados: Config.ini e Conta.ini (legível só pelo dono). O banco de dados não foi "
+           "alterado.\n";
+    return 0;
+}
+
+int backup(const QStringList &args, QTextStream &out, QTextStream &err) {
+    if (args.size() > 1) {
+        err << usage();
+        return 2;
+    }
+    const QString folder = Installation::file(QStringLiteral("Backup"));
+    const QString file =
+        args.isEmpty() ? Backup::defaultFile(folder) : QFileInfo(args.first()).absoluteFilePath();
+    Backup::Report r;
+    QString error;
+    if (!Backup::make(Db::fromInstallation(), file, &r, &error)) {
+        err << "Cópia de segurança não feita: " << error << "\n";
+        return 1;
+    }
+    out << "Cópia de segurança gravada em " << file << " e conferida: " << r.counts.size()
+        << " tabelas, " << r.counts.value(QStringLiteral("CLIENTES")) << " clientes, "
+        << r.counts.value(QStringLiteral("VENDAS")) << " compras.\n";
+    if (!r.changedMeanwhile.isEmpty())
+        out << "Alteradas por outras estações durante a cópia (o que foi gravado depois do início "
+               "não está nela): "
+            << r.changedMeanwhile.join(QStringLiteral(", ")) << "\n";
+    if (QFileInfo(file).absolutePath() == QDir(folder).absolutePath())
+        for (const QString &old : Backup::prune(folder, ConfigIni::backupsToKeep()))
+            out << "Cópia antiga apagada: " << old << "\n";
+    return 0;
+}
+
+int restore(const QStringList &args, QTextStream &out, QTextStream &err) {
+    if (args.size() != 1) {
+        err << usage();
+        return 2;
+    }
+    QString kept, error;
+    Backup::Counts counts;
+    const Db::Settings s = Db::fromInstallation();
+    if (!Backup::restore(s, QFileInfo(args.first()).absoluteFilePath(), &kept, &counts, &error)) {
+        err << "Restauração não feita: " << error << "\n";
+        return 1;
+    }
+    out << "Banco de dados " << s.database << " restaurado de " << args.first() << ": "
+        << counts.value(QStringLiteral("CLIENTES")) << " clientes, "
+        << counts.value(QStringLiteral("VENDAS")) << " compras.\n";
+    out << "O banco de dados anterior foi mantido em " << kept << "\n";
     return 0;
 }
 

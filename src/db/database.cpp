@@ -133,6 +133,34 @@ bool createDatabase(const Settings &s, QString *error) {
     return true;
 }
 
+bool dropDatabase(const Settings &s, QString *error) {
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    auto add = [&dpb](char tag, const QString &value) {
+        const QByteArray v = value.toUtf8().left(255);
+        dpb.append(tag);
+        dpb.append(char(v.size()));
+        dpb.append(v);
+    };
+    if (!s.user.isEmpty())
+        add(char(isc_dpb_user_name), s.user);
+    if (!s.password.isEmpty())
+        add(char(isc_dpb_password), s.password);
+    const QByteArray path = s.connectionString().toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle dbh = 0;
+    if (isc_attach_database(status, short(path.size()), path.constData(), &dbh, short(dpb.size()),
+                            dpb.constData()) ||
+        isc_drop_database(status, &dbh)) {
+        if (error)
+            *error = statusText(status);
+        if (dbh)
+            isc_detach_database(status, &dbh);
+        return false;
+    }
+    return true;
+}
+
 namespace {
 std::atomic<bool> lostSeen{false};
 } // namespace
@@ -250,6 +278,55 @@ QVariant nextValue(QSqlDatabase db, const QString &generator, QString *error) {
         return {};
     }
     return q.value(0);
+}
+
+QVariant nextFreeValue(QSqlDatabase db, const QString &generator, const QString &table,
+                       const QString &column, QString *error) {
+    // Table, column and generator are the program's own identifiers, never user input.
+    QSqlQuery used(db), runEnd(db);
+    used.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, column));
+    runEnd.prepare(QStringLiteral("SELECT MIN(c.%2) FROM %1 c WHERE c.%2 >= ? AND NOT EXISTS "
+                                  "(SELECT 1 FROM %1 d WHERE d.%2 = c.%2 + 1)")
+                       .arg(table, column));
+    for (;;) {
+        const QVariant v = nextValue(db, generator, error);
+        if (!v.isValid())
+            return {};
+        used.addBindValue(v);
+        if (!used.exec()) {
+            if (error)
+                *error = message(used.lastError());
+            return {};
+        }
+        const bool taken = used.next();
+        used.finish();
+        if (!taken)
+            return v;
+        // Jump over the whole run of numbers in use that starts here.
+        runEnd.addBindValue(v);
+        if (!runEnd.exec() || !runEnd.next()) {
+            if (error)
+                *error = message(runEnd.lastError());
+            return {};
+        }
+        const qint64 last = runEnd.value(0).toLongLong();
+        runEnd.finish();
+        if (last > v.toLongLong()) {
+            QSqlQuery step(db);
+            if (!step.exec(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
+                               .arg(generator)
+                               .arg(last - v.toLongLong()))) {
+                if (error)
+                    *error = message(step.lastError());
+                return {};
+            }
+        }
+    }
+}
+
+bool isKeyViolation(const QSqlError &e) {
+    const QString t = e.databaseText().toLower();
+    return t.contains(QStringLiteral("violation of primary or unique key"));
 }
 
 namespace {

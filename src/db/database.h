@@ -35,6 +35,8 @@ inline const QString ConexaoName = QStringLiteral("Conexao");
 bool open(const QString &connectionName, const Settings &s, QString *error);
 // Database creation through the client library (Qt cannot create databases).
 bool createDatabase(const Settings &s, QString *error);
+// Removes a database (an installation that failed half-way takes back what it made).
+bool dropDatabase(const Settings &s, QString *error);
 
 // Runs work inside one transaction on db and commits it. An update conflict with
 // another workstation rolls back and runs work again (a few times); any other
@@ -51,6 +53,12 @@ bool exec(QSqlDatabase db, const QString &sql, const QVariantList &binds, QStrin
 
 // Next value of a generator, or an invalid QVariant on failure.
 QVariant nextValue(QSqlDatabase db, const QString &generator, QString *error = nullptr);
+// The next value of a generator that no row of table holds in column yet: numbers
+// typed by hand are skipped, and the generator is moved past them.
+QVariant nextFreeValue(QSqlDatabase db, const QString &generator, const QString &table,
+                       const QString &column, QString *error = nullptr);
+// A primary or unique key refused a value already in use.
+bool isKeyViolation(const QSqlError &e);
 
 struct Column {
     QString name;

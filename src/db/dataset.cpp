@@ -533,7 +533,7 @@ bool DataSet::post() {
             m_buffer.value(m_genColumn).isNull()) {
             drawn = true;
             QString err;
-            const QVariant v = Db::nextValue(m_db, m_generator, &err);
+            const QVariant v = Db::nextFreeValue(m_db, m_generator, m_table, m_genColumn, &err);
             if (!v.isValid())
                 return fail(err);
             m_buffer.setValue(m_genColumn, v);
@@ -562,9 +562,15 @@ bool DataSet::post() {
             if (drawn) {
                 m_buffer.setNull(m_genColumn);
                 m_changed.remove(m_genColumn);
+                // Another workstation took the number between the draw and the write:
+                // draw again rather than show the database's key message.
+                if (Db::isKeyViolation(q.lastError()) && m_keyRetries++ < 5)
+                    return post();
             }
+            m_keyRetries = 0;
             return fail(Db::message(q.lastError()));
         }
+        m_keyRetries = 0;
         QSqlRecord row = m_buffer;
         m_rows.append(row);
         rowsChanged();

@@ -143,6 +143,7 @@ class DataSet : public QObject {
     QSqlRecord m_original; // the row as read, while editing
     QSet<QString> m_changed;
     QString m_genColumn, m_generator;
+    int m_keyRetries = 0;
     GeneratorTiming m_genTiming = GeneratorTiming::OnPostWhenEmpty;
     QString m_error;
 };

@@ -1,5 +1,6 @@
 #include "db/installer.h"
 
+#include "db/optionsupgrade.h"
 #include "db/schema.h"
 
 #include <QSqlQuery>
@@ -78,6 +79,95 @@ bool createCepDatabase(const Db::Settings &s, QString *error) {
         return false;
     return withConnection(
         s, error, [&](QSqlDatabase db) { return runStatements(db, Schema::cepDdl(), error); });
+}
+
+namespace {
+bool tableExists(QSqlDatabase db, const QString &table, bool *exists, QString *error) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"));
+    q.addBindValue(table.toUpper());
+    if (!q.exec()) {
+        if (error)
+            *error = Db::message(q.lastError());
+        return false;
+    }
+    *exists = q.next();
+    return true;
+}
+} // namespace
+
+int schemaVersion(QSqlDatabase db, QString *error) {
+    bool marked = false;
+    if (!tableExists(db, QStringLiteral("LUMIVAR"), &marked, error))
+        return -1;
+    if (marked) {
+        const int v = sharedValue(db, QStringLiteral("VERSAO")).toInt();
+        return v > 0 ? v : 1;
+    }
+    for (const char *t : {"CLIENTES", "CONFIG", "USERS", "ACESSOS", "VENDAS"}) {
+        bool exists = false;
+        if (!tableExists(db, QLatin1String(t), &exists, error))
+            return -1;
+        if (!exists)
+            return 0;
+    }
+    return 1;
+}
+
+bool checkUsable(QSqlDatabase db, QString *error) {
+    QString err;
+    const int v = schemaVersion(db, &err);
+    if (v < 0) {
+        if (error)
+            *error = QStringLiteral("Não foi possível ler o banco de dados: %1").arg(err);
+        return false;
+    }
+    if (v == 0) {
+        if (error)
+            *error = QStringLiteral("O banco de dados não é um banco do Lumivar.");
+        return false;
+    }
+    if (v > Schema::Version) {
+        if (error)
+            *error = QStringLiteral("O banco de dados é da versão %1, mais nova que a deste "
+                                    "programa (%2); atualize o programa nesta estação.")
+                         .arg(v)
+                         .arg(Schema::Version);
+        return false;
+    }
+    return true;
+}
+
+bool upgrade(QSqlDatabase db, QString *error) {
+    const int v = schemaVersion(db, error);
+    if (v < 0)
+        return false;
+    if (v == 1 && !runStatements(db, Schema::upgradeFrom1(), error))
+        return false;
+    if (v == 2 && !runStatements(db, Schema::upgradeFrom2(), error))
+        return false;
+    // Menu options added since the database was made; the tables stay as they are.
+    return OptionsUpgrade::apply(db, error);
+}
+
+QString sharedValue(QSqlDatabase db, const QString &key) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT VALOR FROM Lumivar WHERE CHAVE = ?"));
+    q.addBindValue(key);
+    return q.exec() && q.next() ? q.value(0).toString() : QString();
+}
+
+bool setSharedValue(QSqlDatabase db, const QString &key, const QString &value, QString *error) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("UPDATE OR INSERT INTO Lumivar (CHAVE, VALOR) VALUES (?, ?) "
+                             "MATCHING (CHAVE)"));
+    q.addBindValue(key);
+    q.addBindValue(value);
+    if (q.exec())
+        return true;
+    if (error)
+        *error = Db::message(q.lastError());
+    return false;
 }
 
 } // namespace Installer

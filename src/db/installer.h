@@ -26,4 +26,18 @@ bool runStatements(QSqlDatabase db, const QStringList &statements, QString *erro
 // every one enabled.
 bool addUserWithAllRights(QSqlDatabase db, const FirstUser &user, QString *error);
 
+// The version of a database's tables (Schema::Version for this program's own), 1 for
+// one made before the version was kept, 0 when it holds no Lumivar tables; -1 when it
+// could not be read (error set).
+int schemaVersion(QSqlDatabase db, QString *error);
+// Checks that this program can use the database; the message says why not.
+bool checkUsable(QSqlDatabase db, QString *error);
+// Brings a database of an earlier version up to this program's. The program calls it
+// when it connects; joining a workstation never changes the database.
+bool upgrade(QSqlDatabase db, QString *error);
+
+// A value every workstation of the database shares (empty when not set).
+QString sharedValue(QSqlDatabase db, const QString &key);
+bool setSharedValue(QSqlDatabase db, const QString &key, const QString &value, QString *error);
+
 } // namespace Installer

@@ -28,6 +28,15 @@ QString workTable(const char *name, const char *columns, bool perConnection = fa
                                .arg(table, cols)
                          : QStringLiteral("CREATE TABLE %1 (%2)").arg(table, cols);
 }
+// Values every workstation of one database shares (the version of the tables, the
+// initial password of new users), by key.
+const char *lumivarTable() {
+    return "CREATE TABLE Lumivar (CHAVE VARCHAR(31) NOT NULL PRIMARY KEY, VALOR VARCHAR(255))";
+}
+QString versionRow() {
+    return QStringLiteral("INSERT INTO Lumivar (CHAVE, VALOR) VALUES ('VERSAO', '%1')")
+        .arg(Version);
+}
 } // namespace
 
 // The work tables as one private copy per connection: what a workstation calculates is
@@ -39,6 +48,17 @@ QStringList perConnectionWorkTables() {
             "CREATE INDEX IX_TRABRANKINGTM_POSICAO ON TrabRankingTM (POSICAO)",
             workTable("TrabRankingPontos", Tab006bColumns, true),
             "CREATE INDEX IX_TRABRANKINGPONTOS_POSICAO ON TrabRankingPontos (POSICAO)"};
+}
+
+QStringList upgradeFrom1() {
+    return QStringList{QString::fromLatin1(lumivarTable()), versionRow()} +
+           perConnectionWorkTables();
+}
+
+QStringList upgradeFrom2() {
+    return perConnectionWorkTables() +
+           QStringList{QStringLiteral("UPDATE Lumivar SET VALOR = '%1' WHERE CHAVE = 'VERSAO'")
+                           .arg(Version)};
 }
 
 QStringList mainDdl() {
@@ -173,6 +193,7 @@ QStringList mainDdl() {
         " CONSTRAINT PK_TEMP001 PRIMARY KEY (IDBRINDE, CODPRODUTO))",
 
         // Generators
+        lumivarTable(),
         "CREATE GENERATOR AI_CLIENTES",
         "CREATE GENERATOR AI_VENDAS",
         "CREATE GENERATOR AI_VENDASPROD",
@@ -218,6 +239,7 @@ const QList<MenuOption> &menuOptions() {
         {"029", "Relatórios - Ranking de Clientes", 300605},
         {"030", "Relatórios - Vendas", 300606},
         {"031", "Sair", 40},
+        {"032", "Gerência - Painel do programa", 3007},
     };
     return options;
 }
@@ -228,6 +250,7 @@ QStringList mainSeed() {
         s << QStringLiteral("INSERT INTO Opcoes (OPCAO, DESCRICAO, TAG) VALUES ('%1', '%2', '%3')")
                  .arg(QString::fromLatin1(o.opcao), QString::fromUtf8(o.descricao))
                  .arg(o.tag);
+    s << versionRow();
     s << "INSERT INTO Sexo (CODSEXO, SEXO) VALUES ('M', 'Masculino')"
       << "INSERT INTO Sexo (CODSEXO, SEXO) VALUES ('F', 'Feminino')"
       << "INSERT INTO EstadoCivil (CODESTCIVIL, ESTADOCIVIL) VALUES ('S', 'Solteiro(a)')"

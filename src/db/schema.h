@@ -6,12 +6,20 @@
 // The database's tables, keys, indexes, generators and seed rows.
 namespace Schema {
 
+// The version of the tables this program makes and uses. A database keeps its own in
+// the table Lumivar (key VERSAO); one made before that table existed is version 1.
+inline constexpr int Version = 3;
+
 // DDL statements, in the order they must run.
 QStringList mainDdl();
 // The ranking's and the birthday list's work tables, private to each connection.
 QStringList perConnectionWorkTables();
 // Seed rows of the main database (reference tables, options, settings row).
 QStringList mainSeed();
+// What brings a version 1 database to this version.
+QStringList upgradeFrom1();
+// What brings a version 2 database (no per-connection work tables) to this version.
+QStringList upgradeFrom2();
 // DDL of the postal-code directory (CEP.fdb).
 QStringList cepDdl();
 

@@ -1,5 +1,6 @@
 #include "foundation/formats.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 
@@ -109,14 +110,37 @@ QDate parseData(const QString &text) {
 }
 
 bool parseNumber(const QString &text, double &value) {
-    QString t = text.trimmed();
-    if (t.isEmpty())
+    // Sign, "R$" in either order around the sign, then the integer part either plain or
+    // grouped by dots in threes, then an optional decimal comma.
+    static const QRegularExpression form(QStringLiteral(
+        "^\\s*(-?)\\s*(?:R\\$)?\\s*(-?)\\s*(\\d+|\\d{1,3}(?:\\.\\d{3})+)?(?:,(\\d*))?\\s*$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
         return false;
-    t.remove(u'.');
-    t.replace(u',', u'.');
+    const QString whole = m.captured(3), decimals = m.captured(4);
+    if (whole.isEmpty() && decimals.isEmpty())
+        return false;
+    if (!m.captured(1).isEmpty() && !m.captured(2).isEmpty())
+        return false;
+    // "0.500" groups well but no one writes thousands after a leading zero.
+    if (whole.contains(u'.') && whole.startsWith(u'0'))
+        return false;
+    QString plainText = whole.isEmpty() ? QStringLiteral("0") : whole;
+    plainText.remove(u'.');
+    if (!decimals.isEmpty())
+        plainText += u'.' + decimals;
     bool ok = false;
-    value = t.toDouble(&ok);
-    return ok && std::isfinite(value);
+    const double v = plainText.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    value = (m.captured(1).isEmpty() && m.captured(2).isEmpty()) ? v : -v;
+    return true;
+}
+
+QString invalidNumberMessage(const QString &text) {
+    return QStringLiteral("\"%1\" não é um número válido. Use a vírgula para os decimais e o "
+                          "ponto só entre os milhares (por exemplo 1.234,50).")
+        .arg(text.trimmed());
 }
 
 QDate moveMonths(const QDate &d, int months) {

@@ -23,8 +23,13 @@ QString hora(const QTime &t);
 QString dataHora(const QDateTime &dt);
 // Reads dd/mm/yyyy; an invalid text gives an invalid date.
 QDate parseData(const QString &text);
-// Reads a number typed with a decimal comma and optional dots between thousands.
+// Reads a number as a Brazilian user types it: a decimal comma, dots only between
+// groups of three digits ("1.234,50"), an optional sign and an optional "R$" before
+// it. Anything that could mean two things ("0.50", "1500.50", "1.5") is refused, so a
+// dot typed as a decimal point never turns into thousands.
 bool parseNumber(const QString &text, double &value);
+// The message for a text parseNumber refused.
+QString invalidNumberMessage(const QString &text);
 
 // The date moved by n calendar months; when the day does not exist in the target
 // month, its last day (31/05/2006 moved back 3 months gives 28/02/2006).

@@ -96,4 +96,18 @@ QString porta() {
     return ini().read(QStringLiteral("IMPRESSÃO"), QStringLiteral("Porta"),
                       QStringLiteral("/dev/lp0"));
 }
+
+QString cep() {
+    return ini().read(QStringLiteral("BancoDedados"), QStringLiteral("CEP"));
+}
+
+int backupsToKeep() {
+    bool ok = false;
+    const int n =
+        ini()
+            .read(QStringLiteral("Backup"), QStringLiteral("Manter"), QStringLiteral("30"))
+            .trimmed()
+            .toInt(&ok);
+    return ok && n > 0 ? n : 30;
+}
 } // namespace ConfigIni

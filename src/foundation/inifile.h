@@ -32,4 +32,9 @@ QString database();
 QString filipeta();
 // Device or file that receives the raw voucher.
 QString porta();
+// The postal-code directory's database, as the server (or this workstation) sees it;
+// empty: CEP.fdb beside the main database (or in the installation folder).
+QString cep();
+// How many backups lumivar-admin keeps in the installation's Backup folder.
+int backupsToKeep();
 } // namespace ConfigIni

@@ -3,6 +3,7 @@
 #include "report/datasource.h"
 #include "report/reportdefinition.h"
 
+#include <QImage>
 #include <QLineF>
 #include <QRectF>
 
@@ -23,9 +24,16 @@ struct PlacedRule {
     QLineF line;
 };
 
+// A picture (a chart) scaled into its box, keeping its proportions.
+struct PlacedImage {
+    QRectF rect;
+    QImage image;
+};
+
 struct Page {
     QList<PlacedText> texts;
     QList<PlacedRule> rules;
+    QList<PlacedImage> images;
     // The texts in placing order; tests and diagnostics read pages through it.
     QStringList textList() const;
     // First placed text equal to text, or nullptr.

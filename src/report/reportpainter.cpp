@@ -49,6 +49,12 @@ void paintPage(QPainter &painter, const Page &page, double pxPerMm) {
     painter.setPen(pen);
     for (const PlacedRule &r : page.rules)
         painter.drawLine(QLineF(r.line.p1() * pxPerMm, r.line.p2() * pxPerMm));
+    for (const PlacedImage &i : page.images) {
+        const QRectF box(i.rect.topLeft() * pxPerMm, i.rect.size() * pxPerMm);
+        QSizeF size = QSizeF(i.image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+        const QRectF target(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
+        painter.drawImage(target, i.image);
+    }
     Font current;
     bool first = true;
     for (const PlacedText &t : page.texts) {

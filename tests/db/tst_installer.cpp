@@ -1,6 +1,7 @@
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/flags.h"
+#include "db/installer.h"
 #include "db/schema.h"
 #include "testdb.h"
 
@@ -18,6 +19,8 @@ class TstInstaller : public QObject {
     void flags_data();
     void flags();
     void datasetWritesAndDetectsConcurrentChange();
+    void olderDatabasesUpgraded_data();
+    void olderDatabasesUpgraded();
 };
 
 void TstInstaller::schemaReadsBack() {
@@ -147,6 +150,30 @@ void TstInstaller::datasetWritesAndDetectsConcurrentChange() {
     ds.cancel();
     QVERIFY(ds.remove());
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM Funcionarios").toInt(), 1);
+}
+
+void TstInstaller::olderDatabasesUpgraded_data() {
+    QTest::addColumn<int>("version");
+    QTest::newRow("made before the version was kept") << 1;
+    QTest::newRow("made before per-connection work tables") << 2;
+}
+
+void TstInstaller::olderDatabasesUpgraded() {
+    QFETCH(int, version);
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    for (const char *table : {"TrabAniversariantes", "TrabRankingTM", "TrabRankingPontos"})
+        QVERIFY(t.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
+    QVERIFY(version == 1 ? t.exec("DROP TABLE Lumivar")
+                         : t.exec("UPDATE Lumivar SET VALOR = '2' WHERE CHAVE = 'VERSAO'"));
+    QString error;
+    QCOMPARE(Installer::schemaVersion(t.db(), &error), version);
+    QVERIFY2(Installer::upgrade(t.db(), &error), qPrintable(error));
+    QCOMPARE(Installer::schemaVersion(t.db(), &error), Schema::Version);
+    QVERIFY(t.exec("INSERT INTO TrabRankingTM (CODCLIENTE, POSICAO) VALUES (1, 40000)"));
+    QVERIFY(t.exec("INSERT INTO TrabAniversariantes (CODCLIENTE, DIA) VALUES (1, 5)"));
+    // A second run finds nothing to do.
+    QVERIFY2(Installer::upgrade(t.db(), &error), qPrintable(error));
 }
 
 QTEST_MAIN(TstInstaller)

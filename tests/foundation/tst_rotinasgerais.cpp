@@ -27,8 +27,39 @@ class TstRotinasGerais : public QObject {
     void formatFloat_data();
     void formatFloat();
     void moveMonths();
+    void parseNumber_data();
+    void parseNumber();
     void enterMovesFocus();
 };
+
+void TstRotinasGerais::parseNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("value"); // invalid: refused
+    QTest::newRow("decimal comma") << "2,5" << QVariant(2.5);
+    QTest::newRow("grouped") << "1.234,50" << QVariant(1234.5);
+    QTest::newRow("grouped twice") << "1.234.567" << QVariant(1234567.0);
+    QTest::newRow("currency") << "R$ 2" << QVariant(2.0);
+    QTest::newRow("negative") << "-R$ 1.000,01" << QVariant(-1000.01);
+    QTest::newRow("comma first") << ",5" << QVariant(0.5);
+    QTest::newRow("0.50") << "0.50" << QVariant();
+    QTest::newRow("1.5") << "1.5" << QVariant();
+    QTest::newRow("1500.50") << "1500.50" << QVariant();
+    QTest::newRow("0.500") << "0.500" << QVariant();
+    QTest::newRow("misplaced group") << "12.34,5" << QVariant();
+    QTest::newRow("two commas") << "1,2,3" << QVariant();
+    QTest::newRow("letters") << "12a" << QVariant();
+    QTest::newRow("empty") << "" << QVariant();
+    QTest::newRow("sign twice") << "- R$ -2" << QVariant();
+}
+
+void TstRotinasGerais::parseNumber() {
+    QFETCH(QString, text);
+    QFETCH(QVariant, value);
+    double d = 0;
+    QCOMPARE(Formats::parseNumber(text, d), value.isValid());
+    if (value.isValid())
+        QCOMPARE(d, value.toDouble());
+}
 
 void TstRotinasGerais::dataValida_data() {
     QTest::addColumn<QString>("text");

@@ -109,7 +109,7 @@ void TstReportPdf::voucherReport() {
     QFETCH(bool, plain);
     QFETCH(QString, earned);
     QFETCH(QString, balance);
-    DadosFilipeta d;
+    VoucherData d;
     d.cliente = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA NETO");
     d.cartao = QStringLiteral("123");
     d.pontos = 1234.5;
@@ -130,7 +130,7 @@ void TstReportPdf::voucherReport() {
     const QString path = m_dir.filePath(QStringLiteral("filipeta.pdf"));
     printer.setOutputFileName(path);
     ScriptedPresenter boxes;
-    QVERIFY(ImprimeFilipeta(d, SaidaFilipeta::Relatorio, nullptr, &printer));
+    QVERIFY(ImprimeFilipeta(d, VoucherOutput::Relatorio, nullptr, &printer));
     QVERIFY(boxes.shown.isEmpty());
     const QString t = pdfText(path);
     QCOMPARE(t.count(u'\f'), 1);

@@ -3,6 +3,7 @@
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/catalogs/productcatalogwindow.h"
+#include "ui/catalogs/productdetaildialog.h"
 #include "ui/customers/customerrecordwindow.h"
 #include "ui/customers/customersearchwindow.h"
 #include "ui/exports/customerexportdialog.h"

@@ -2,6 +2,7 @@
 #include "domain/security/usersadmin.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
+#include "ui/catalogs/footballteamsdialog.h"
 #include "ui/catalogs/giftcatalogwindow.h"
 #include "ui/catalogs/productcatalogwindow.h"
 #include "ui/catalogs/referencelistdialog.h"

@@ -38,8 +38,10 @@ std::optional<Problem> applyGift(DataSet &row, const Gift &g) {
     row.setValue(QStringLiteral("ESTOQUE"), integer(g.estoque));
     if (isPointsType(g.tipo)) {
         const QVariant pontos = number(g.pontos);
-        // "0" is refused as typed; a text that is no number is no points either.
-        if (g.pontos.isEmpty() || g.pontos == QStringLiteral("0") || !pontos.isValid())
+        if (!g.pontos.trimmed().isEmpty() && !pontos.isValid())
+            return Problem{Formats::invalidNumberMessage(g.pontos), GiftField::Pontos};
+        // A gift of no points could be taken without end.
+        if (!pontos.isValid() || pontos.toDouble() == 0)
             return Problem{QStringLiteral("Preencha o campo Pontos!"), GiftField::Pontos};
         row.setValue(QStringLiteral("PONTOS"), pontos);
         row.setValue(QStringLiteral("CODPRODUTO"), QVariant());

@@ -44,4 +44,12 @@ void applyProduct(DataSet &row, const QString &codExterno, const std::optional<Q
 // with text; the cursor stays when none does.
 bool searchByPrefix(DataSet &list, const QString &text);
 
+// The lists the gift and product windows edit.
+inline const QString GiftsSelect = QStringLiteral(
+    "Select IDBRINDE,DESCRICAO,TIPORESGATE,PONTOS,QTDE,CODPRODUTO,ESTOQUE,INATIVO,OBS,\n"
+    "(Select Descricao from Produtos Where CodProduto=b.CodProduto) \"Produto\" from Brindes b\n"
+    "Order By Descricao Asc");
+inline const QString ProductsSelect =
+    QStringLiteral("Select * from Produtos\nOrder By Descricao Asc");
+
 } // namespace CatalogRules

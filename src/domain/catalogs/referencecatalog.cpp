@@ -101,17 +101,17 @@ bool Editor::open() {
     return m_data.open(m_member.select);
 }
 
-bool Editor::incluir() {
+bool Editor::append() {
     m_error.clear();
     return m_data.append();
 }
 
-bool Editor::alterar() {
+bool Editor::edit() {
     m_error.clear();
     return m_data.edit();
 }
 
-bool Editor::gravar(const QStringList &values) {
+bool Editor::post(const QStringList &values) {
     m_error.clear();
     if (!m_data.isEditing())
         return false;
@@ -120,11 +120,14 @@ bool Editor::gravar(const QStringList &values) {
         const QString text = values.at(i);
         QVariant v;
         if (f.kind == Field::Money) {
+            // A value left as shown keeps every decimal it had.
+            if (text == fieldText(f))
+                continue;
             double d = 0;
             if (!text.trimmed().isEmpty()) {
-                if (!Formats::parseNumber(text.trimmed(), d)) {
-                    // Refused like the database would refuse it: the row stays in editing.
-                    m_error = QStringLiteral("'%1' não é um valor válido.").arg(text);
+                if (!Formats::parseNumber(text, d)) {
+                    // The row stays in editing with the message.
+                    m_error = Formats::invalidNumberMessage(text);
                     return false;
                 }
                 v = d;
@@ -149,11 +152,11 @@ bool Editor::gravar(const QStringList &values) {
     return true;
 }
 
-void Editor::cancelar() {
+void Editor::cancel() {
     m_data.cancel();
 }
 
-bool Editor::excluir() {
+bool Editor::remove() {
     m_error.clear();
     if (!m_data.remove())
         return false;

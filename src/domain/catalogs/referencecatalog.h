@@ -51,13 +51,14 @@ class Editor {
     DataSet &data() { return m_data; }
 
     bool open();
-    // Each returns false with lastError() when the database refuses.
-    bool incluir();
-    bool alterar();
+    // As the DataSet names them; each returns false with lastError() when the database
+    // refuses.
+    bool append();
+    bool edit();
     // values: one text per field of the member, in order.
-    bool gravar(const QStringList &values);
-    void cancelar();
-    bool excluir();
+    bool post(const QStringList &values);
+    void cancel();
+    bool remove();
     // The periodic re-read: skipped while a row is being inserted or edited.
     bool refreshTick();
     QString lastError() const { return m_error.isEmpty() ? m_data.lastError() : m_error; }

@@ -12,6 +12,10 @@ namespace CepDirectory {
 
 Db::Settings settings() {
     Db::Settings s = Db::fromInstallation();
+    if (const QString named = ConfigIni::cep(); !named.isEmpty()) {
+        s.database = named;
+        return s;
+    }
     s.database = s.host.isEmpty()
                      ? Installation::cepDatabase()
                      : QFileInfo(s.database).absolutePath() + QStringLiteral("/CEP.fdb");

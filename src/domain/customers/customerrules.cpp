@@ -111,6 +111,20 @@ Falha checaGravar(QSqlDatabase db, const Valores &v, bool adding, const QVariant
 }
 
 bool grava(DataSet *clientes, bool inativo, QString *error) {
+    // A card number typed for a new customer that another customer holds is said in
+    // words, not with the database's key message.
+    const QVariant codigo = clientes->value(QStringLiteral("CODCLIENTE"));
+    if (clientes->state() == DataSet::Insert && !codigo.isNull()) {
+        QSqlQuery q(clientes->database());
+        q.prepare(QStringLiteral("SELECT 1 FROM Clientes WHERE CODCLIENTE = ?"));
+        q.addBindValue(codigo);
+        if (q.exec() && q.next()) {
+            if (error)
+                *error =
+                    QStringLiteral("O Nº Cartão %1 já está cadastrado!").arg(codigo.toString());
+            return false;
+        }
+    }
     clientes->setValue(QStringLiteral("BLOQUEADO"),
                        inativo ? QStringLiteral("T") : QStringLiteral("F"));
     clientes->setValue(QStringLiteral("RECEBEREMAIL"), QStringLiteral("T"));

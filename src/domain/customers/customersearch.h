@@ -10,6 +10,9 @@ class CustomerSearch {
   public:
     explicit CustomerSearch(DataSet *clientes) : m_clientes(clientes) {}
 
+    // The shared customer list the search window holds.
+    static inline const QString Select = QStringLiteral("Select * from Clientes");
+
     enum Tipo { Cartao, CartaoAdicional, CPF, Telefone, Nome, Endereco };
     // False when nothing matched (the current row then stays).
     bool procura(Tipo tipo, const QString &texto);

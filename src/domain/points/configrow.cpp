@@ -35,7 +35,7 @@ void ConfigRow::setValue(const QString &column, const QVariant &v) {
         m_data->setValue(column, v);
 }
 
-bool ConfigRow::save(QString *error) {
+bool ConfigRow::post(QString *error) {
     if (m_data->post())
         return true;
     if (error)
@@ -48,15 +48,6 @@ void ConfigRow::discard() {
 }
 
 namespace ConfigRules {
-
-QString checaPontos(const QString &typed, double *value) {
-    double v = 0;
-    if (!Formats::parseNumber(typed, v) || v <= 0)
-        return QStringLiteral("O valor em reais (R$) de um ponto deve ser maior que zero!");
-    if (value)
-        *value = v;
-    return {};
-}
 
 QString checaMeses(const QString &typed) {
     if (typed.trimmed().isEmpty())

@@ -17,7 +17,7 @@ class ConfigRow {
     bool isNew() const;
     QVariant value(const QString &column) const;
     void setValue(const QString &column, const QVariant &v);
-    bool save(QString *error);
+    bool post(QString *error);
     void discard();
 
   private:
@@ -26,8 +26,6 @@ class ConfigRow {
 
 // The rules of the two settings windows, apart from their controls.
 namespace ConfigRules {
-// Empty when the points rule can be saved; otherwise the message to show.
-QString checaPontos(const QString &typed, double *value);
 // Empty when the inactivity months can be saved (0 to 128, or empty).
 QString checaMeses(const QString &typed);
 // The payment password to store: a typed one protected; with nothing typed the

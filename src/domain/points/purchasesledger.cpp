@@ -261,3 +261,31 @@ bool PurchasesLedger::balance(double *pontos, QString *error) const {
     *pontos = q.value(0).toDouble();
     return true;
 }
+
+bool PurchasesLedger::customerName(QString *name) const {
+    QSqlQuery c(m_db);
+    QString error;
+    if (!Db::exec(c, QStringLiteral("SELECT CLIENTE FROM Clientes WHERE CODCLIENTE = ?"),
+                  {m_cliente}, error) ||
+        !c.next())
+        return false;
+    *name = c.value(0).toString();
+    return true;
+}
+
+bool PurchasesLedger::voucherFigures(int numVenda, VoucherFigures *out, QString *error) const {
+    QSqlQuery q(m_db);
+    QString err;
+    if (!Db::exec(q,
+                  QStringLiteral("SELECT v.PONTOS, c.CLIENTE, c.PONTOS AS SALDO FROM Vendas v "
+                                 "JOIN Clientes c ON c.CODCLIENTE = v.CODCLI WHERE v.NUMVENDA = ?"),
+                  {numVenda}, err) ||
+        !q.next()) {
+        *error = Db::message(q.lastError());
+        return false;
+    }
+    out->pontos = q.value(0).toDouble();
+    out->cliente = q.value(1).toString();
+    out->saldo = q.value(2).toDouble();
+    return true;
+}

@@ -51,6 +51,17 @@ class PurchasesLedger {
     // The customer's balance as stored now.
     bool balance(double *pontos, QString *error) const;
 
+    // The customer's name; false when the customer cannot be read.
+    bool customerName(QString *name) const;
+    // What a purchase's voucher prints: its points and the customer's name and balance.
+    struct VoucherFigures {
+        QString cliente;
+        double pontos = 0;
+        double saldo = 0;
+    };
+    // False with the database's message (empty when the purchase is gone).
+    bool voucherFigures(int numVenda, VoucherFigures *out, QString *error) const;
+
   private:
     QSqlDatabase m_db;
     int m_cliente;

@@ -1,12 +1,15 @@
 #include "domain/points/statements.h"
 
+#include "db/database.h"
+
 #include "domain/points/purchasesledger.h"
 #include "foundation/formats.h"
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QSqlQuery>
 
-namespace Extratos {
+namespace Statements {
 
 using namespace Report;
 
@@ -128,4 +131,17 @@ bool linhas(QSqlDatabase db, Tipo tipo, int codCliente, ListSource &out, QString
     return true;
 }
 
-} // namespace Extratos
+bool cliente(QSqlDatabase db, int codCliente, QSqlRecord *out, QString *error) {
+    QSqlQuery q(db);
+    QString err;
+    if (!Db::exec(q, QStringLiteral("SELECT * FROM Clientes WHERE CODCLIENTE = ?"), {codCliente},
+                  err) ||
+        !q.next()) {
+        *error = Db::message(q.lastError());
+        return false;
+    }
+    *out = q.record();
+    return true;
+}
+
+} // namespace Statements

@@ -7,7 +7,7 @@
 
 // The two customer statements: purchases by value with the points balance, and
 // purchases by product or service.
-namespace Extratos {
+namespace Statements {
 
 enum class Tipo { Financeiro, Produtos };
 
@@ -18,4 +18,8 @@ Report::Definition definicao(Tipo tipo, const QSqlRecord &cliente, const QString
 // The statement's rows: the customer's purchases as the purchases screen lists them.
 bool linhas(QSqlDatabase db, Tipo tipo, int codCliente, Report::ListSource &out, QString *error);
 
-} // namespace Extratos
+// The customer's row, as the statement's header shows it; false with the database's
+// message (empty when the customer is gone).
+bool cliente(QSqlDatabase db, int codCliente, QSqlRecord *out, QString *error);
+
+} // namespace Statements

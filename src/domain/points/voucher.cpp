@@ -10,7 +10,7 @@
 
 using RotinasGerais::AlinhaTexto;
 
-void DadosFilipeta::lerConfig(const ShopSettings &c) {
+void VoucherData::lerConfig(const ShopSettings &c) {
     msgPub = c.msgPub;
     empresa = c.empresa;
     endereco = c.endereco;
@@ -22,9 +22,9 @@ void DadosFilipeta::lerConfig(const ShopSettings &c) {
     linhasApos = c.linhasApos;
 }
 
-SaidaFilipeta saidaPorTipo(const QString &tipoImpressora) {
-    return tipoImpressora == QStringLiteral("J") ? SaidaFilipeta::Relatorio
-                                                 : SaidaFilipeta::TextoBruto;
+VoucherOutput saidaPorTipo(const QString &tipoImpressora) {
+    return tipoImpressora == QStringLiteral("J") ? VoucherOutput::Relatorio
+                                                 : VoucherOutput::TextoBruto;
 }
 
 namespace {
@@ -38,7 +38,7 @@ QString dataHora(const QDateTime &m, const QString &separador) {
 }
 } // namespace
 
-QList<QByteArray> MontaFilipeta(const DadosFilipeta &d) {
+QList<QByteArray> MontaFilipeta(const VoucherData &d) {
     const QDateTime m = d.momento.isValid() ? d.momento : QDateTime::currentDateTime();
     const QString pontos = QStringLiteral("###,##0.00");
     QStringList l;
@@ -75,14 +75,14 @@ QList<QByteArray> MontaFilipeta(const DadosFilipeta &d) {
     return out;
 }
 
-QByteArray bytesFilipeta(const DadosFilipeta &d) {
+QByteArray bytesFilipeta(const VoucherData &d) {
     QByteArray b;
     for (const QByteArray &line : MontaFilipeta(d))
         b += line + "\r\n";
     return b;
 }
 
-Report::Definition relatorioFilipeta(const DadosFilipeta &d) {
+Report::Definition relatorioFilipeta(const VoucherData &d) {
     using Report::Align;
     using Report::Font;
     using Report::Item;

@@ -10,7 +10,7 @@
 struct ShopSettings;
 
 // The participation voucher handed to the customer after a purchase.
-struct DadosFilipeta {
+struct VoucherData {
     QString cliente;
     QString cartao;
     double pontos = 0; // points this purchase earned
@@ -27,18 +27,18 @@ struct DadosFilipeta {
     void lerConfig(const ShopSettings &config);
 };
 
-enum class SaidaFilipeta {
+enum class VoucherOutput {
     TextoBruto, // raw text lines to the receipt printer's port
     Relatorio   // 105 x 105 mm report on the default printer
 };
 
 // TIPOIMPRESSORA "J" prints the report; any other value, empty included, the raw text.
-SaidaFilipeta saidaPorTipo(const QString &tipoImpressora);
+VoucherOutput saidaPorTipo(const QString &tipoImpressora);
 
 // The raw voucher's lines in Windows-1252, without their CR LF.
-QList<QByteArray> MontaFilipeta(const DadosFilipeta &d);
+QList<QByteArray> MontaFilipeta(const VoucherData &d);
 // The bytes sent to the port: every line followed by CR LF.
-QByteArray bytesFilipeta(const DadosFilipeta &d);
+QByteArray bytesFilipeta(const VoucherData &d);
 
 // The report voucher's definition (one page of 105 x 105 mm).
-Report::Definition relatorioFilipeta(const DadosFilipeta &d);
+Report::Definition relatorioFilipeta(const VoucherData &d);

@@ -1,13 +1,14 @@
 #include "domain/redemption/redemptionbypoints.h"
 
 #include "db/database.h"
+#include "foundation/points.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
 
 qint64 RedemptionByPoints::saldoInteiro(double pontos) {
-    return qint64(std::trunc(pontos));
+    return Points::whole(pontos);
 }
 
 double RedemptionByPoints::pontosPorUnidade(double pontosBrinde) {
@@ -41,7 +42,8 @@ RedemptionByPoints::Check RedemptionByPoints::check(bool giftChosen, qint64 qtde
         return Check::NoQuantity;
     if (!(pontosBrinde > 0))
         return Check::ZeroPoints;
-    if (double(qtde) > saldo / pontosBrinde)
+    // The same rule as the write below: the balance must cover quantity × points.
+    if (!Points::covers(saldo, double(qtde) * pontosBrinde))
         return Check::NotEnough;
     return Check::Ok;
 }
@@ -76,7 +78,8 @@ RedemptionByPoints::Outcome RedemptionByPoints::redeem(const Redemption &r, doub
             QSqlQuery q(m_db);
             // The stored balance must still pay for the quantity at the gift's own points.
             q.prepare(QStringLiteral("UPDATE Clientes SET PONTOS = PONTOS - ? WHERE CODCLIENTE = "
-                                     "? AND PONTOS >= ?"));
+                                     "? AND ") +
+                      Points::sqlCovers(QStringLiteral("PONTOS")));
             q.addBindValue(total);
             q.addBindValue(m_cliente);
             q.addBindValue(double(r.qtde) * r.pontosBrinde);

@@ -7,7 +7,7 @@
 
 #include <QSqlQuery>
 
-namespace Aniversarios {
+namespace Birthdays {
 
 const QStringList &meses() {
     static const QStringList m{
@@ -54,7 +54,12 @@ bool selecionar(QSqlDatabase db, int mes, QString *error) {
         error);
 }
 
-} // namespace Aniversarios
+bool clientesLegiveis(QSqlDatabase db) {
+    QString error;
+    return Db::exec(db, QStringLiteral("SELECT FIRST 1 CODCLIENTE FROM Clientes"), {}, error);
+}
+
+} // namespace Birthdays
 
 Report::Definition BirthdaysList::definicao(const QString &mes) {
     using Report::Align;

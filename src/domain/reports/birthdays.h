@@ -8,7 +8,7 @@
 #include <QStringList>
 
 // The birthday selection, written to the shared work table Aniversariantes.
-namespace Aniversarios {
+namespace Birthdays {
 
 // "Janeiro" ... "Dezembro".
 const QStringList &meses();
@@ -18,6 +18,9 @@ const QStringList &meses();
 // of digits is never selected. One transaction.
 bool selecionar(QSqlDatabase db, int mes, QString *error);
 
+// Whether the customers can be read (the window checks it when it opens).
+bool clientesLegiveis(QSqlDatabase db);
+
 // The window's view of the table (by day) and the list report's own query (by day, then
 // name, with the customer's e-mail).
 inline const QString SelectJanela =
@@ -26,7 +29,7 @@ inline const QString SelectRelatorio =
     QStringLiteral("Select a.*, (Select Email from Clientes Where CodCliente=a.CodCliente) EMAIL"
                    " from TrabAniversariantes a Order By Dia Asc, Cliente Asc");
 
-} // namespace Aniversarios
+} // namespace Birthdays
 
 // The birthday list.
 struct BirthdaysList {

@@ -8,7 +8,7 @@
 
 #include <QSqlQuery>
 
-namespace ClientesPorData {
+namespace CustomersByDate {
 
 QDate corteInativos(const QDate &hoje, int meses) {
     return Formats::moveMonths(hoje, -meses);
@@ -25,7 +25,7 @@ bool mesesInativos(QSqlDatabase db, int &meses, QString *error) {
     return true;
 }
 
-} // namespace ClientesPorData
+} // namespace CustomersByDate
 
 Report::Definition NewCustomersList::definicao(const QDate &inicio, const QDate &fim) {
     using Report::Align;

@@ -8,7 +8,7 @@
 #include <QSqlDatabase>
 
 // New customers of a period and customers without purchases since a cut-off date.
-namespace ClientesPorData {
+namespace CustomersByDate {
 
 // Both dates bound; both ends included.
 inline const QString SelectNovos =
@@ -26,7 +26,7 @@ QDate corteInativos(const QDate &hoje, int meses);
 // MESESINATIVOS of the settings row (0 when the row or the value is missing).
 bool mesesInativos(QSqlDatabase db, int &meses, QString *error);
 
-} // namespace ClientesPorData
+} // namespace CustomersByDate
 
 struct NewCustomersList {
     static Report::Definition definicao(const QDate &inicio, const QDate &fim);

@@ -3,7 +3,7 @@
 #include "report/catalogue.h"
 #include "report/listreport.h"
 
-namespace Movimentos {
+namespace Movements {
 
 QString tipo(const QVariant &t) {
     const QString s = t.toString();
@@ -14,7 +14,7 @@ QString tipo(const QVariant &t) {
     return {};
 }
 
-} // namespace Movimentos
+} // namespace Movements
 
 using Report::Align;
 using Report::Column;
@@ -24,7 +24,7 @@ Report::Definition PointsMovementsList::definicao(const QDate &inicio, const QDa
         QStringLiteral("TFormQRPontosCD"), QStringLiteral("Pontos Creditados / Debitados"),
         Report::periodLine(inicio, fim));
     Column tipo{QStringLiteral("Tipo"), QStringLiteral("TIPO"), 123, 16};
-    tipo.expression = [](const Report::Row &r) { return Movimentos::tipo(r.value("TIPO")); };
+    tipo.expression = [](const Report::Row &r) { return Movements::tipo(r.value("TIPO")); };
     Report::addColumns(d, {{QStringLiteral("Data"), QStringLiteral("DATACD"), 0, 17},
                            {QStringLiteral("Hora"), QStringLiteral("HORACD"), 18, 14},
                            {QStringLiteral("Nº Cartão"), QStringLiteral("CODCLIENTE"), 33, 16},

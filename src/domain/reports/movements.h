@@ -5,7 +5,7 @@
 #include <QDate>
 
 // Points credits and debits and redeemed gifts of a period.
-namespace Movimentos {
+namespace Movements {
 
 inline const QString SelectPontosCD =
     QStringLiteral("Select CodCliente,DataCD,HoraCD,Tipo,Pontos,CodUser,"
@@ -28,7 +28,7 @@ inline const QString SelectResgProd =
 // "Crédito" for C, "Débito" for D, empty for anything else.
 QString tipo(const QVariant &t);
 
-} // namespace Movimentos
+} // namespace Movements
 
 struct PointsMovementsList {
     static Report::Definition definicao(const QDate &inicio, const QDate &fim);

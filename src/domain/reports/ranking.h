@@ -45,6 +45,12 @@ QString selectRanking(Tipo tipo, int n);
 // The period line of the printed list; over the whole base it says so.
 QString linhaPeriodo(const QDate &inicio, const QDate &fim);
 
+// What the window's grid shows of a ranking: position, customer and the ranked value.
+inline QString gridSelect(Tipo t) {
+    return QStringLiteral("SELECT CODCLIENTE, POSICAO, CLIENTE, %1 FROM %2 ORDER BY POSICAO")
+        .arg(t == Tipo::TicketMedio ? QStringLiteral("TM") : QStringLiteral("PONTOS"), tabela(t));
+}
+
 } // namespace Ranking
 
 // The list report of the average-ticket ranking.

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace VendasPeriodo {
+namespace SalesByPeriod {
 
 void Totais::adiciona(const QVariant &valor) {
     ++cupons;
@@ -39,7 +39,7 @@ Totais totaliza(const DataSet &selecao) {
     return t;
 }
 
-} // namespace VendasPeriodo
+} // namespace SalesByPeriod
 
 Report::Definition SalesByValueList::definicao(const QDate &inicio, const QDate &fim,
                                                const QString &qtde, const QString &valor,

@@ -8,7 +8,7 @@
 class DataSet;
 
 // The purchases of a period, by value and by product or service.
-namespace VendasPeriodo {
+namespace SalesByPeriod {
 
 inline const QString SelectValor = QStringLiteral(
     "Select Numvenda,Datavenda,HoraVenda,CodCli,Valor,Pontos,"
@@ -41,7 +41,7 @@ struct Totais {
 
 Totais totaliza(const DataSet &selecao);
 
-} // namespace VendasPeriodo
+} // namespace SalesByPeriod
 
 struct SalesByValueList {
     // The summary prints the totals as the window shows them.

@@ -1,5 +1,6 @@
 #include "domain/security/passwords.h"
 
+#include "db/installer.h"
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
 
@@ -52,9 +53,30 @@ QString generate() {
     return r;
 }
 
-QString initialPasswordHash() {
-    return IniFile(Installation::securityFile())
-        .read(QStringLiteral("Usuarios"), QStringLiteral("SenhaInicial"));
+namespace {
+const QString InitialKey = QStringLiteral("SENHAINICIAL");
+}
+
+QString initialPasswordHash(QSqlDatabase db) {
+    const QString shared = Installer::sharedValue(db, InitialKey);
+    if (!shared.isEmpty())
+        return shared;
+    const QString old = IniFile(Installation::securityFile())
+                            .read(QStringLiteral("Usuarios"), QStringLiteral("SenhaInicial"));
+    // Moved where the other workstations read it; kept here too if that fails.
+    if (!old.isEmpty())
+        Installer::setSharedValue(db, InitialKey, old, nullptr);
+    return old;
+}
+
+bool storeInitialPassword(QSqlDatabase db, const QString &clearText, QString *error) {
+    const QString h = hash(clearText.toUpper());
+    if (h.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Não foi possível proteger a senha.");
+        return false;
+    }
+    return Installer::setSharedValue(db, InitialKey, h, error);
 }
 
 bool storeInitialPassword(const QString &clearText, QString *error) {

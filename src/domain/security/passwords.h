@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 
 // Passwords (users and the payment password) are stored as Argon2id strings that
@@ -15,9 +16,13 @@ bool verify(const QString &typed, const QString &stored);
 // A random password of four upper-case letters and digits.
 QString generate();
 
-// The installation's initial password for new users, in protected form
-// (empty when the installation has none).
-QString initialPasswordHash();
+// The installation's initial password for new users, in protected form (empty when
+// the installation has none). It is kept in the database, so that a user created on
+// any workstation gets the password the shop knows; the Seguranca.ini of an earlier
+// installation is read when the database has none, and moved into it.
+QString initialPasswordHash(QSqlDatabase db);
+bool storeInitialPassword(QSqlDatabase db, const QString &clearText, QString *error);
+// Seguranca.ini as earlier installations wrote it (owner-only).
 bool storeInitialPassword(const QString &clearText, QString *error);
 
 } // namespace Passwords

@@ -47,7 +47,7 @@ void UsersAdmin::close() {
     m_options.close();
 }
 
-bool UsersAdmin::save(QString *error) {
+bool UsersAdmin::post(QString *error) {
     if (m_users.state() == DataSet::Edit) {
         if (!m_users.post()) {
             if (error)
@@ -62,7 +62,7 @@ bool UsersAdmin::save(QString *error) {
             *error = QStringLiteral("O registro não está em edição.");
         return false;
     }
-    const QString initial = Passwords::initialPasswordHash();
+    const QString initial = Passwords::initialPasswordHash(m_db);
     if (initial.isEmpty()) {
         // Without it the new user would have no password at all.
         if (error)
@@ -112,7 +112,7 @@ bool UsersAdmin::save(QString *error) {
     return true;
 }
 
-bool UsersAdmin::removeCurrent(QString *error) {
+bool UsersAdmin::remove(QString *error) {
     if (m_users.isEmpty() || m_users.isEditing()) {
         if (error)
             *error = QStringLiteral("Não há registro para excluir.");
@@ -183,7 +183,7 @@ QList<QPair<QString, bool>> UsersAdmin::rightsLines(const QString &codUser) cons
     return lines;
 }
 
-bool UsersAdmin::saveRights(const QString &codUser, const QList<QPair<QString, bool>> &lines,
+bool UsersAdmin::postRights(const QString &codUser, const QList<QPair<QString, bool>> &lines,
                             QString *error) {
     // Each line names its option by description; the first of the user's rows with
     // that description is the one written.
@@ -223,7 +223,7 @@ bool UsersAdmin::saveRights(const QString &codUser, const QList<QPair<QString, b
 
 bool UsersAdmin::resetUser(QSqlDatabase db, const QString &codUser, QString *report,
                            QString *error) {
-    const QString initial = Passwords::initialPasswordHash();
+    const QString initial = Passwords::initialPasswordHash(db);
     if (initial.isEmpty()) {
         if (error)
             *error = noInitialPassword();

@@ -26,9 +26,9 @@ class UsersAdmin {
     // Writes the user row being added or changed. A new user gets the installation's
     // initial password and one rights row per option with "T", in one transaction.
     // On failure the row stays in its insert or edit state.
-    bool save(QString *error);
+    bool post(QString *error);
     // Deletes the current user's rights rows and then the user row, in one transaction.
-    bool removeCurrent(QString *error);
+    bool remove(QString *error);
 
     // The stored password of the current user.
     QString storedPassword() const;
@@ -39,7 +39,7 @@ class UsersAdmin {
     // The current user's rights lines: (option description, ticked), in list order.
     QList<QPair<QString, bool>> rightsLines(const QString &codUser) const;
     // Sets ATIVA of each line's option (found by description, first match) for the user.
-    bool saveRights(const QString &codUser, const QList<QPair<QString, bool>> &lines,
+    bool postRights(const QString &codUser, const QList<QPair<QString, bool>> &lines,
                     QString *error);
 
     // Recovery: the user gets every option ticked and the installation's initial

@@ -3,6 +3,7 @@
 #include "db/dataset.h"
 #include "domain/catalogs/catalogreports.h"
 #include "ui/catalogs/catalogprint.h"
+#include "ui/catalogs/catalogsearchdialog.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -69,22 +70,6 @@ class CatalogListWindow : public QWidget {
 
     DataSet *m_list;
     bool m_printKey;
-};
-
-// The search box of the catalogue windows: one upper-case edit; Enter searches and
-// closes, Esc closes without searching.
-class CatalogSearchDialog : public QDialog {
-    Q_OBJECT
-  public:
-    CatalogSearchDialog(const QString &name, const QString &caption, const QString &label,
-                        std::function<void(const QString &)> search, QWidget *parent);
-    QLineEdit *edProcura = nullptr;
-
-  protected:
-    void keyPressEvent(QKeyEvent *e) override;
-
-  private:
-    std::function<void(const QString &)> m_search;
 };
 
 // Rows whose INATIVO is "T": maroon text on the pale-yellow tooltip background, the

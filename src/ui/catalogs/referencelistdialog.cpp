@@ -1,5 +1,11 @@
 #include "ui/catalogs/referencelistdialog.h"
 
+#include "ui/catalogs/attendantsdialog.h"
+#include "ui/catalogs/footballteamsdialog.h"
+#include "ui/catalogs/professionsdialog.h"
+#include "ui/catalogs/salaryrangesdialog.h"
+
+#include "foundation/formats.h"
 #include "ui/kit/datasetmodel.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
@@ -154,7 +160,7 @@ void ReferenceListDialog::focusFirst() {
 }
 
 void ReferenceListDialog::btIncluirClick() {
-    if (!m_editor.incluir()) {
+    if (!m_editor.append()) {
         ErroRegistro(CaptionIncluir, m_editor.lastError(), this);
         return;
     }
@@ -165,7 +171,7 @@ void ReferenceListDialog::btIncluirClick() {
 }
 
 void ReferenceListDialog::btAlterarClick() {
-    if (!m_editor.alterar()) {
+    if (!m_editor.edit()) {
         ErroRegistro(CaptionAlterar, m_editor.lastError(), this);
         return;
     }
@@ -175,9 +181,21 @@ void ReferenceListDialog::btAlterarClick() {
 
 void ReferenceListDialog::btGravarClick() {
     QStringList values;
-    for (QLineEdit *e : m_fields)
+    for (int i = 0; i < m_fields.size(); ++i) {
+        QLineEdit *e = m_fields.at(i);
+        const auto &f = m_editor.member().fields.at(i);
+        double d = 0;
+        // A number that could mean two things is asked again, with the cursor on it.
+        if (f.kind == ReferenceCatalog::Field::Money && !e->text().trimmed().isEmpty() &&
+            e->text() != m_editor.fieldText(f) && !Formats::parseNumber(e->text(), d)) {
+            MensagemErro(Formats::invalidNumberMessage(e->text()), this);
+            e->setFocus();
+            e->selectAll();
+            return;
+        }
         values << e->text();
-    if (!m_editor.gravar(values)) {
+    }
+    if (!m_editor.post(values)) {
         ErroRegistro(CaptionGravar, m_editor.lastError(), this);
         return;
     }
@@ -188,7 +206,7 @@ void ReferenceListDialog::btGravarClick() {
 }
 
 void ReferenceListDialog::btCancelarClick() {
-    m_editor.cancelar();
+    m_editor.cancel();
     setEditing(false);
     showRow();
     if (m_editor.member().focusFirstAfterSaveOrCancel)
@@ -200,7 +218,7 @@ void ReferenceListDialog::btExcluirClick() {
         return;
     if (!ConfirmaExclusao(this))
         return;
-    if (!m_editor.excluir())
+    if (!m_editor.remove())
         ErroRegistro(CaptionExcluir, m_editor.lastError(), this);
     showRow();
 }
@@ -226,7 +244,7 @@ void ReferenceListDialog::done(int r) {
     if (!m_closed) {
         m_closed = true;
         Timer1->stop();
-        m_editor.cancelar();
+        m_editor.cancel();
         const ReferenceCatalog::Member &m = m_editor.member();
         if (m.closeQueryOnClose)
             m_editor.data().close();
@@ -235,18 +253,6 @@ void ReferenceListDialog::done(int r) {
     }
     QDialog::done(r);
 }
-
-AttendantsDialog::AttendantsDialog(QSqlDatabase db, QWidget *parent)
-    : ReferenceListDialog(db, ReferenceCatalog::atendentes(), parent) {}
-
-ProfessionsDialog::ProfessionsDialog(QSqlDatabase db, QWidget *parent)
-    : ReferenceListDialog(db, ReferenceCatalog::profissoes(), parent) {}
-
-SalaryRangesDialog::SalaryRangesDialog(QSqlDatabase db, QWidget *parent)
-    : ReferenceListDialog(db, ReferenceCatalog::faixas(), parent) {}
-
-FootballTeamsDialog::FootballTeamsDialog(QSqlDatabase db, QWidget *parent)
-    : ReferenceListDialog(db, ReferenceCatalog::times(), parent) {}
 
 int runReferenceWindow(ReferenceList list, QSqlDatabase db, QWidget *parent, WindowHost *host,
                        const std::function<void(const QString &)> &customerListChanged) {

@@ -68,30 +68,6 @@ class ReferenceListDialog : public QDialog {
     bool m_closed = false;
 };
 
-class AttendantsDialog : public ReferenceListDialog {
-    Q_OBJECT
-  public:
-    explicit AttendantsDialog(QSqlDatabase db, QWidget *parent = nullptr);
-};
-
-class ProfessionsDialog : public ReferenceListDialog {
-    Q_OBJECT
-  public:
-    explicit ProfessionsDialog(QSqlDatabase db, QWidget *parent = nullptr);
-};
-
-class SalaryRangesDialog : public ReferenceListDialog {
-    Q_OBJECT
-  public:
-    explicit SalaryRangesDialog(QSqlDatabase db, QWidget *parent = nullptr);
-};
-
-class FootballTeamsDialog : public ReferenceListDialog {
-    Q_OBJECT
-  public:
-    explicit FootballTeamsDialog(QSqlDatabase db, QWidget *parent = nullptr);
-};
-
 enum class ReferenceList { Attendants, Professions, SalaryRanges, FootballTeams };
 
 // Opens one of the reference windows modally, through host when there is one (at most

@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace RelClientes {
+namespace CustomerList {
 
 bool aceita(const QSqlRecord &c, Status status, Sexo sexo) {
     const bool inativo = Flags::clienteInativo(c.value(QStringLiteral("BLOQUEADO")));
@@ -42,7 +42,7 @@ Report::Definition definicao() {
     return d;
 }
 
-} // namespace RelClientes
+} // namespace CustomerList
 
 CustomerListPrintDialog::CustomerListPrintDialog(DataSet *clientes, QWidget *parent)
     : QDialog(parent), visualizar(Report::previewIn(this)), m_clientes(clientes) {
@@ -84,7 +84,7 @@ CustomerListPrintDialog::CustomerListPrintDialog(DataSet *clientes, QWidget *par
 }
 
 void CustomerListPrintDialog::btImprimirClick() {
-    using namespace RelClientes;
+    using namespace CustomerList;
     const Status status = rbAtivos->isChecked()     ? Status::Ativos
                           : rbInativos->isChecked() ? Status::Inativos
                                                     : Status::Todos;

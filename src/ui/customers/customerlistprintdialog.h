@@ -11,14 +11,14 @@ class QRadioButton;
 
 // The customer list printed from the customer record: the shared customer list
 // restricted by status and sex.
-namespace RelClientes {
+namespace CustomerList {
 enum class Status { Ativos, Inativos, Todos };
 enum class Sexo { Masculino, Feminino, Todos };
 // Whether a customer row is kept by the two choices.
 bool aceita(const QSqlRecord &cliente, Status status, Sexo sexo);
 // The report "Relação de Clientes".
 Report::Definition definicao();
-} // namespace RelClientes
+} // namespace CustomerList
 
 // "Relatório de Clientes".
 class CustomerListPrintDialog : public QDialog {

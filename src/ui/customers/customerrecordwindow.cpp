@@ -16,6 +16,7 @@
 
 #include "db/database.h"
 #include "db/shopsettings.h"
+#include "domain/customers/recordlists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,13 +26,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QToolTip>
@@ -42,11 +43,6 @@ using CustomerRules::Campo;
 namespace {
 const QString NaoDisponivel = QStringLiteral("Esta função ainda não está disponível nesta versão.");
 
-struct Lista {
-    const char *select;
-    const char *shown;
-    const char *code;
-};
 } // namespace
 
 CustomerRecordWindow::CustomerRecordWindow(CustomerSearchWindow *procurar, bool adding,
@@ -235,7 +231,9 @@ void CustomerRecordWindow::buildUi() {
 
     // Widths and case of the typed fields.
     dbCodCli->setMaxLength(6);
-    dbCodCli->setValidator(new QIntValidator(0, 999999, dbCodCli));
+    // Digits only: a locale's thousands separator would make "12.345" no number at all.
+    dbCodCli->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,6}")), dbCodCli));
     QFont bold = dbCodCli->font();
     bold.setBold(true);
     dbCodCli->setFont(bold);
@@ -331,30 +329,25 @@ void CustomerRecordWindow::buildUi() {
 }
 
 bool CustomerRecordWindow::carregaListas() {
-    static const Lista listas[] = {
-        {"Select * from Sexo order by SEXO", "SEXO", "CODSEXO"},
-        {"Select * from Profissoes order by PROFISSAO", "PROFISSAO", "CODPROFISSAO"},
-        {"Select * from EstadoCivil order by ESTADOCIVIL", "ESTADOCIVIL", "CODESTCIVIL"},
-        {"Select * from Faixas order by FAIXA", "FAIXA", "CODFAIXA"},
-        {"Select * from Times order by NOMETIME", "NOMETIME", "CODTIME"},
-    };
-    QComboBox *combos[] = {dbSexo, dbProfissao, dbEstCivil, dbFaixa, dbTime};
+    using RecordLists::List;
+    const std::pair<QComboBox *, List> combos[] = {{dbSexo, List::Sexo},
+                                                   {dbProfissao, List::Profissoes},
+                                                   {dbEstCivil, List::EstadoCivil},
+                                                   {dbFaixa, List::Faixas},
+                                                   {dbTime, List::Times}};
     bool ok = true;
-    for (int i = 0; i < 5; ++i) {
-        QComboBox *c = combos[i];
+    for (const auto &[c, list] : combos) {
         const QVariant keep = c->currentData();
         const QSignalBlocker block(c);
         c->clear();
         c->addItem(QString(), QVariant());
-        QSqlQuery q(m_clientes->database());
-        q.setForwardOnly(true);
-        if (!q.exec(QString::fromLatin1(listas[i].select))) {
+        QList<Choice> choices;
+        if (!RecordLists::read(m_clientes->database(), list, &choices)) {
             ok = false;
             continue;
         }
-        while (q.next())
-            c->addItem(q.value(QString::fromLatin1(listas[i].shown)).toString(),
-                       q.value(QString::fromLatin1(listas[i].code)));
+        for (const Choice &choice : choices)
+            c->addItem(choice.text, choice.code);
         const int at = keep.isValid() ? c->findData(keep) : 0;
         c->setCurrentIndex(at < 0 ? 0 : at);
     }

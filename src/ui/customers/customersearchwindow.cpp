@@ -40,7 +40,7 @@ CustomerSearchWindow::CustomerSearchWindow(QSqlDatabase db, CustomerNavigator *n
     m_search = std::make_unique<CustomerSearch>(Clientes);
     buildUi();
 
-    if (!Clientes->open(QStringLiteral("Select * from Clientes"))) {
+    if (!Clientes->open(CustomerSearch::Select)) {
         RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao, this);
     } else {
         Scaling::apply(this);

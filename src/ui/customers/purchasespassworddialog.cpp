@@ -38,7 +38,7 @@ PurchasesPasswordDialog::PurchasesPasswordDialog(const QString &stored, QWidget 
     lay->addWidget(btCancelar, 1, 2);
     connect(btConfirma, &QPushButton::clicked, this, &PurchasesPasswordDialog::btConfirmaClick);
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(edSenha, &QLineEdit::returnPressed, this, &PurchasesPasswordDialog::btConfirmaClick);
+    // Enter in the box presses the default button "Confirmar": once, not twice.
     edSenha->setFocus();
 }
 

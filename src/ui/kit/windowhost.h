@@ -10,6 +10,8 @@ class QWidget;
 struct WindowOptions {
     // The main toolbar is hidden while the window is open.
     bool hideToolbar = false;
+    // A window that works on one customer carries the text that names that customer.
+    QString owner = {};
 };
 
 // Where a window opens other windows: the main window in the program. A window built

@@ -5,8 +5,9 @@
 #include "ui/kit/forms.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
+#include "ui/kit/numberedit.h"
 
-#include <QDoubleSpinBox>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -89,14 +89,12 @@ CreditDebitWindow::CreditDebitWindow(QSqlDatabase db, QString codUser, QWidget *
 
     auto *gPontos = new QGroupBox(QStringLiteral(" Pontos "), this);
     auto *hp = new QHBoxLayout(gPontos);
-    edPontos = new QDoubleSpinBox(gPontos);
+    edPontos = new NumberEdit(gPontos);
     edPontos->setObjectName(QStringLiteral("edPontos"));
     edPontos->setAccessibleName(QStringLiteral("Pontos"));
-    edPontos->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    edPontos->setDecimals(2);
-    edPontos->setRange(-999999999.99, 999999999.99);
-    edPontos->setGroupSeparatorShown(true);
-    edPontos->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    edPontos->setPattern(QStringLiteral(",0.00;-,0.00"));
+    edPontos->setInput(2, true);
+    edPontos->setValue(0);
     hp->addWidget(edPontos);
     lay->addWidget(gPontos);
 
@@ -121,6 +119,14 @@ CreditDebitWindow::CreditDebitWindow(QSqlDatabase db, QString codUser, QWidget *
     edCartaoAdicional->installEventFilter(this);
     edPontos->installEventFilter(this);
     Keys::enterMovesFocus(this);
+    // A customer found belongs to the card as it was typed: changing either card box
+    // drops it until the box is looked up again.
+    for (QLineEdit *box : {edCartao, edCartaoAdicional})
+        connect(box, &QLineEdit::textEdited, this, [this, box] {
+            m_edited.insert(box);
+            if (m_cliente)
+                showCliente(std::nullopt);
+        });
     edCartao->setFocus();
 }
 
@@ -128,25 +134,38 @@ bool CreditDebitWindow::eventFilter(QObject *obj, QEvent *ev) {
     if (ev->type() == QEvent::KeyPress && obj == edPontos) {
         auto *ke = static_cast<QKeyEvent *>(ev);
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-            edPontos->interpretText();
             btConfirmar->setFocus();
             return true;
         }
     }
-    // Leaving a card box by keyboard looks the customer up; a click elsewhere (for
-    // example on "Fechar") does not trap the cursor in the boxes.
-    if (ev->type() == QEvent::FocusOut) {
+    // Leaving a card box looks the customer up: by Tab or Enter always (an empty box
+    // sends the cursor to the other one), by any other way after its text changed. A
+    // click on "Fechar" looks nothing up, so the cursor is never trapped in the boxes.
+    if (ev->type() == QEvent::FocusOut && (obj == edCartao || obj == edCartaoAdicional)) {
         const auto reason = static_cast<QFocusEvent *>(ev)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
-            if (obj == edCartao)
-                QMetaObject::invokeMethod(this, &CreditDebitWindow::edCartaoExit,
-                                          Qt::QueuedConnection);
-            else if (obj == edCartaoAdicional)
-                QMetaObject::invokeMethod(this, &CreditDebitWindow::edCartaoAdicionalExit,
-                                          Qt::QueuedConnection);
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            auto *box = static_cast<QLineEdit *>(obj);
+            const bool byTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+            QMetaObject::invokeMethod(
+                this, [this, box, byTab] { saiuDoCartao(box, byTab); }, Qt::QueuedConnection);
         }
     }
     return QWidget::eventFilter(obj, ev);
+}
+
+void CreditDebitWindow::saiuDoCartao(QLineEdit *box, bool byTab) {
+    if (!byTab && !m_edited.contains(box))
+        return;
+    if (QApplication::focusWidget() == btCancelar || box->hasFocus())
+        return;
+    // Found by Tab or Enter, the cursor goes on to "Creditar"; a click elsewhere keeps
+    // the cursor where the user put it.
+    m_moveOn = byTab;
+    if (box == edCartao)
+        edCartaoExit();
+    else
+        edCartaoAdicionalExit();
+    m_moveOn = true;
 }
 
 void CreditDebitWindow::showCliente(const std::optional<QSqlRecord> &c) {
@@ -162,6 +181,7 @@ void CreditDebitWindow::showCliente(const std::optional<QSqlRecord> &c) {
 }
 
 void CreditDebitWindow::edCartaoExit() {
+    m_edited.remove(edCartao);
     if (edCartao->text().isEmpty()) {
         edCartaoAdicional->setFocus();
         return;
@@ -181,10 +201,12 @@ void CreditDebitWindow::edCartaoExit() {
     }
     edCartaoAdicional->setText(c->value(QStringLiteral("CARTAOADICIONAL")).toString());
     showCliente(c);
-    rbCreditar->setFocus();
+    if (m_moveOn)
+        rbCreditar->setFocus();
 }
 
 void CreditDebitWindow::edCartaoAdicionalExit() {
+    m_edited.remove(edCartaoAdicional);
     if (edCartaoAdicional->text().isEmpty()) {
         edCartao->setFocus();
         return;
@@ -204,18 +226,32 @@ void CreditDebitWindow::edCartaoAdicionalExit() {
     }
     edCartao->setText(c->value(QStringLiteral("CODCLIENTE")).toString());
     showCliente(c);
-    rbCreditar->setFocus();
+    if (m_moveOn)
+        rbCreditar->setFocus();
 }
 
 void CreditDebitWindow::btConfirmarClick() {
-    edPontos->interpretText();
+    // A card box changed and not yet looked up (Alt+C from inside it) is looked up
+    // first; the operation goes to the customer it names or to none.
+    if (m_edited.contains(edCartao) && !edCartao->text().isEmpty()) {
+        edCartaoExit();
+        if (!m_cliente)
+            return;
+    } else if (m_edited.contains(edCartaoAdicional) && !edCartaoAdicional->text().isEmpty()) {
+        edCartaoAdicionalExit();
+        if (!m_cliente)
+            return;
+    }
+    QVariant pontos;
+    if (!edPontos->check(&pontos))
+        return;
     if (!m_cliente) {
         MensagemErro(QStringLiteral("Informe o Nº do cartão ou o Cartão Adicional do cliente!"),
                      this);
         edCartao->setFocus();
         return;
     }
-    const double p = edPontos->value();
+    const double p = pontos.toDouble();
     if (p == 0) {
         MensagemErro(QStringLiteral("Preencha o campos Pontos a creditar/debitar!"), this);
         edPontos->setFocus();
@@ -236,6 +272,7 @@ void CreditDebitWindow::btConfirmarClick() {
 void CreditDebitWindow::reset() {
     edCartao->clear();
     edCartaoAdicional->clear();
+    m_edited.clear();
     showCliente(std::nullopt);
     edPontos->setValue(0);
     rbCreditar->setChecked(true);

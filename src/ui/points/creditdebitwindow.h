@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ui/kit/numberedit.h"
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QWidget>
 #include <optional>
 
-class QDoubleSpinBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -25,7 +26,7 @@ class CreditDebitWindow : public QWidget {
     QGroupBox *rgTipo = nullptr;
     QRadioButton *rbCreditar = nullptr;
     QRadioButton *rbDebitar = nullptr;
-    QDoubleSpinBox *edPontos = nullptr;
+    NumberEdit *edPontos = nullptr;
     QPushButton *btConfirmar = nullptr;
     QPushButton *btCancelar = nullptr;
 
@@ -39,9 +40,12 @@ class CreditDebitWindow : public QWidget {
   private:
     void showCliente(const std::optional<QSqlRecord> &c);
     void reset();
+    void saiuDoCartao(QLineEdit *box, bool byTab);
 
     QSqlDatabase m_db;
     QString m_codUser;
     std::optional<QSqlRecord> m_cliente;
     QList<QLineEdit *> m_readOnly;
+    bool m_moveOn = true;
+    QSet<QLineEdit *> m_edited; // card boxes changed since they were last looked up
 };

@@ -92,7 +92,7 @@ void PrintSettingsDialog::dxButton1Click() {
                                                       ? QVariant()
                                                       : QVariant(dbLinhasApos->text().toInt()));
     QString error;
-    if (!m_row->save(&error)) {
+    if (!m_row->post(&error)) {
         RotinasGerais::ErroGeral(error, this);
         return;
     }

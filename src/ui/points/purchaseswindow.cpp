@@ -2,7 +2,9 @@
 
 #include "db/database.h"
 #include "db/shopsettings.h"
+#include "domain/points/purchaselists.h"
 #include "domain/points/statements.h"
+#include "domain/points/voucher.h"
 #include "foundation/formats.h"
 #include "foundation/inifile.h"
 #include "report/reportlayout.h"
@@ -10,13 +12,13 @@
 #include "ui/kit/forms.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
+#include "ui/kit/numberedit.h"
 #include "ui/kit/scaling.h"
 #include "ui/points/voucherprinter.h"
 #include "ui/reports/reportpreviewdialog.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,7 +29,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -101,13 +102,8 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente, QWidget *paren
     dbAtendente1 = Forms::row(f1, new QComboBox(page1), QStringLiteral("Atendente:"),
                               QStringLiteral("dbAtendente1"));
     dbAtendente1->setMaxVisibleItems(20);
-    dbValor1 = Forms::row(f1, new QDoubleSpinBox(page1), QStringLiteral("Valor:"),
-                          QStringLiteral("dbValor1"));
-    dbValor1->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    dbValor1->setDecimals(2);
-    dbValor1->setRange(0, 99999999.99);
-    dbValor1->setGroupSeparatorShown(true);
-    dbValor1->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    dbValor1 =
+        Forms::row(f1, new NumberEdit(page1), QStringLiteral("Valor:"), QStringLiteral("dbValor1"));
     dbForma1 = Forms::row(f1, new QComboBox(page1), QStringLiteral("Forma de Pagamento:"),
                           QStringLiteral("dbForma1"));
     v1->addLayout(f1);
@@ -240,34 +236,28 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente, QWidget *paren
     connect(m_vendasProd, &DataSet::currentChanged, this, [this] { mostraLinha2(); });
 
     // Everything the screen needs is read when it opens.
-    QSqlQuery q(db);
     bool ok = m_vendas->open(PurchasesLedger::valueListSql(), {codCliente}) &&
               m_vendasProd->open(PurchasesLedger::productListSql(), {codCliente});
-    ok = ok && q.exec(QStringLiteral("Select * from Funcionarios order by FUNCIONARIO"));
-    while (ok && q.next())
+    QList<Choice> atendentes, formas, produtos;
+    ok = ok && PurchaseLists::attendants(db, &atendentes) &&
+         PurchaseLists::paymentMethods(db, &formas) && PurchaseLists::products(db, &produtos);
+    for (const Choice &a : atendentes)
         for (QComboBox *c : {dbAtendente1, dbAtendente2})
-            c->addItem(q.value(QStringLiteral("FUNCIONARIO")).toString(),
-                       q.value(QStringLiteral("CODFUNC")));
-    ok = ok && q.exec(QStringLiteral("Select * from FormasPagto order by FORMAPAGTO"));
-    while (ok && q.next())
-        dbForma1->addItem(q.value(QStringLiteral("FORMAPAGTO")).toString(),
-                          q.value(QStringLiteral("CODFORMA")));
-    ok = ok && q.exec(QStringLiteral("Select * from Produtos order by DESCRICAO desc"));
-    while (ok && q.next())
-        dbProdServ->addItem(q.value(QStringLiteral("DESCRICAO")).toString(),
-                            q.value(QStringLiteral("CODPRODUTO")));
+            c->addItem(a.text, a.code);
+    for (const Choice &f : formas)
+        dbForma1->addItem(f.text, f.code);
+    for (const Choice &p : produtos)
+        dbProdServ->addItem(p.text, p.code);
     ok = ok && ShopSettings::read(db, &m_config);
-    QSqlQuery c(db);
-    c.prepare(QStringLiteral("SELECT CLIENTE FROM Clientes WHERE CODCLIENTE = ?"));
-    c.addBindValue(codCliente);
-    ok = ok && c.exec() && c.next();
+    QString nome;
+    ok = ok && m_ledger.customerName(&nome);
     if (!ok) {
         ErroBox(MsgSemConexao, this);
         return;
     }
     m1->attach(GradeFinancas);
     m2->attach(GradeProd);
-    lblNome->setText(c.value(0).toString());
+    lblNome->setText(nome);
     atualizaSaldo();
     setEstado1(Estado::Repouso);
     setEstado2(Estado::Repouso);
@@ -377,7 +367,9 @@ void PurchasesWindow::btAlterar1Click() {
 }
 
 void PurchasesWindow::btGravar1Click() {
-    dbValor1->interpretText();
+    QVariant valor;
+    if (!dbValor1->check(&valor))
+        return;
     const bool novo = m_estado1 == Estado::Incluindo;
     if (novo) {
         if (dbAtendente1->currentIndex() < 0) {
@@ -385,7 +377,7 @@ void PurchasesWindow::btGravar1Click() {
             dbAtendente1->setFocus();
             return;
         }
-        if (dbValor1->value() == 0) {
+        if (valor.toDouble() == 0) {
             MensagemErro(QStringLiteral("Digite o Valor da compra!"), this);
             dbValor1->setFocus();
             return;
@@ -404,7 +396,7 @@ void PurchasesWindow::btGravar1Click() {
         return novo ? QVariant() : m_vendas->value(QLatin1String(column));
     };
     r.codFunc = chosenOr(dbAtendente1, keep("CODFUNC")).toString();
-    r.valor = dbValor1->value();
+    r.valor = valor.toDouble();
     r.formaPagto = chosenOr(dbForma1, keep("FORMAPAGTO")).toString();
     const double rpp = m_config.pontos;
     QString error;
@@ -447,24 +439,22 @@ void PurchasesWindow::btExcluir1Click() {
 }
 
 void PurchasesWindow::imprimeFilipeta(int numVenda, bool sempreRelatorio) {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT v.PONTOS, c.CLIENTE, c.PONTOS AS SALDO FROM Vendas v JOIN "
-                             "Clientes c ON c.CODCLIENTE = v.CODCLI WHERE v.NUMVENDA = ?"));
-    q.addBindValue(numVenda);
-    if (!q.exec() || !q.next()) {
-        ErroGeral(Db::message(q.lastError()), this);
+    PurchasesLedger::VoucherFigures f;
+    QString error;
+    if (!m_ledger.voucherFigures(numVenda, &f, &error)) {
+        ErroGeral(error, this);
         return;
     }
-    DadosFilipeta d;
+    VoucherData d;
     d.lerConfig(m_config);
-    d.cliente = q.value(1).toString();
+    d.cliente = f.cliente;
     d.cartao = QString::number(m_cliente);
-    d.pontos = q.value(0).toDouble();
-    d.saldo = q.value(2).toDouble();
+    d.pontos = f.pontos;
+    d.saldo = f.saldo;
     d.momento = QDateTime::currentDateTime();
     d.numerosSimples = false;
     ImprimeFilipeta(
-        d, sempreRelatorio ? SaidaFilipeta::Relatorio : saidaPorTipo(m_config.tipoImpressora),
+        d, sempreRelatorio ? VoucherOutput::Relatorio : saidaPorTipo(m_config.tipoImpressora),
         this);
 }
 
@@ -475,21 +465,20 @@ void PurchasesWindow::btFilipetaClick() {
 }
 
 void PurchasesWindow::extrato(bool financeiro) {
-    const Extratos::Tipo tipo = financeiro ? Extratos::Tipo::Financeiro : Extratos::Tipo::Produtos;
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT * FROM Clientes WHERE CODCLIENTE = ?"));
-    q.addBindValue(m_cliente);
+    const Statements::Tipo tipo =
+        financeiro ? Statements::Tipo::Financeiro : Statements::Tipo::Produtos;
+    QSqlRecord cliente;
     Report::ListSource rows;
     QString error;
-    if (!q.exec() || !q.next()) {
-        ErroGeral(Db::message(q.lastError()), this);
-        return;
-    }
-    if (!Extratos::linhas(m_db, tipo, m_cliente, rows, &error)) {
+    if (!Statements::cliente(m_db, m_cliente, &cliente, &error)) {
         ErroGeral(error, this);
         return;
     }
-    Report::preview(Report::layOut(Extratos::definicao(tipo, q.record(), m_config.empresa), rows),
+    if (!Statements::linhas(m_db, tipo, m_cliente, rows, &error)) {
+        ErroGeral(error, this);
+        return;
+    }
+    Report::preview(Report::layOut(Statements::definicao(tipo, cliente, m_config.empresa), rows),
                     this);
 }
 

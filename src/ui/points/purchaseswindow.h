@@ -1,8 +1,8 @@
 #pragma once
 
 #include "db/shopsettings.h"
-
 #include "domain/points/purchasesledger.h"
+#include "ui/kit/numberedit.h"
 
 #include <QSqlRecord>
 #include <QWidget>
@@ -10,7 +10,6 @@
 class DataSet;
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,7 +28,7 @@ class PurchasesWindow : public QWidget {
     QTableView *GradeFinancas = nullptr;
     QDateEdit *dbData1 = nullptr;
     QComboBox *dbAtendente1 = nullptr;
-    QDoubleSpinBox *dbValor1 = nullptr;
+    NumberEdit *dbValor1 = nullptr;
     QComboBox *dbForma1 = nullptr;
     QPushButton *btIncluir1 = nullptr, *btExcluir1 = nullptr, *btAlterar1 = nullptr,
                 *btGravar1 = nullptr, *btCancelar1 = nullptr, *btImprimir1 = nullptr,

@@ -5,13 +5,14 @@
 #include "db/database.h"
 #include "db/flags.h"
 #include "db/shopsettings.h"
+#include "domain/points/purchaselists.h"
 #include "foundation/formats.h"
 #include "ui/kit/forms.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
+#include "ui/kit/numberedit.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -88,15 +89,10 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, QWidget *parent)
     auto *row = new QHBoxLayout;
     auto *gVal = new QGroupBox(QStringLiteral(" Valor "), this);
     auto *vVal = new QVBoxLayout(gVal);
-    dbValor = new QDoubleSpinBox(gVal);
+    dbValor = new NumberEdit(gVal);
     dbValor->setObjectName(QStringLiteral("dbValor"));
     dbValor->setAccessibleName(QStringLiteral("Valor"));
-    dbValor->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    dbValor->setPrefix(QStringLiteral("R$ "));
-    dbValor->setDecimals(2);
-    dbValor->setRange(0, 99999999.99);
-    dbValor->setGroupSeparatorShown(true);
-    dbValor->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    dbValor->setPattern(QStringLiteral("R$ #,##0.00"));
     vVal->addWidget(dbValor);
     row->addWidget(gVal);
     auto *gPts = new QGroupBox(QStringLiteral(" Pontos "), this);
@@ -144,19 +140,24 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, QWidget *parent)
                        static_cast<QWidget *>(ComboCli), static_cast<QWidget *>(dbValor)})
         w->installEventFilter(this);
     Keys::enterMovesFocus(this);
+    // A box looks the customer up only after the user changed its text: the boxes the
+    // window fills itself with the customer found never replace that customer.
+    for (QLineEdit *e : {edCartao, edCartaoAdicional, edCPF, edTel, ComboCli->lineEdit()})
+        connect(e, &QLineEdit::textEdited, this, [this, e] {
+            m_edited.insert(e == ComboCli->lineEdit() ? static_cast<QWidget *>(ComboCli) : e);
+        });
+    connect(ComboCli, &QComboBox::activated, this, [this] { m_edited.insert(ComboCli); });
 
     // Settings, attendants and customers are read once, when the window opens.
-    QSqlQuery q(db);
     QStringList names;
     QString error;
     bool ok = ShopSettings::read(db, &m_config);
     if (ok)
         m_reaisPorPonto = m_config.pontos;
-    QSqlQuery qa(db);
-    ok = ok && qa.exec(QStringLiteral("Select * from Funcionarios order by FUNCIONARIO"));
-    while (ok && qa.next())
-        m_atendentes.append({qa.value(QStringLiteral("FUNCIONARIO")).toString(),
-                             qa.value(QStringLiteral("CODFUNC")).toString()});
+    QList<Choice> atendentes;
+    ok = ok && PurchaseLists::attendants(db, &atendentes);
+    for (const Choice &a : atendentes)
+        m_atendentes.append({a.text, a.code.toString()});
     ok = ok && m_entry.names(names, &error);
     if (!ok) {
         MensagemErro(MsgSemConexao, this);
@@ -176,6 +177,35 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, QWidget *parent)
 QWidget *QuickEntryDialog::searchBox(int i) const {
     QWidget *boxes[] = {edCartao, edCartaoAdicional, edCPF, edTel, ComboCli};
     return boxes[(i + 5) % 5];
+}
+
+std::optional<PurchaseEntry::Key> QuickEntryDialog::searchKey(const QWidget *w) const {
+    using Key = PurchaseEntry::Key;
+    const std::pair<const QWidget *, Key> boxes[] = {{edCartao, Key::Card},
+                                                     {edCartaoAdicional, Key::AdditionalCard},
+                                                     {edCPF, Key::Cpf},
+                                                     {edTel, Key::Phone},
+                                                     {ComboCli, Key::Name}};
+    for (const auto &[box, key] : boxes)
+        if (box == w)
+            return key;
+    return std::nullopt;
+}
+
+bool QuickEntryDialog::boxEmpty(PurchaseEntry::Key key) const {
+    switch (key) {
+    case PurchaseEntry::Key::Card:
+        return edCartao->text().isEmpty();
+    case PurchaseEntry::Key::AdditionalCard:
+        return edCartaoAdicional->text().isEmpty();
+    case PurchaseEntry::Key::Cpf:
+        return edCPF->displayText() == EmptyCpf;
+    case PurchaseEntry::Key::Phone:
+        return edTel->text().isEmpty();
+    case PurchaseEntry::Key::Name:
+        return ComboCli->currentText().trimmed().isEmpty();
+    }
+    return true;
 }
 
 bool QuickEntryDialog::eventFilter(QObject *obj, QEvent *ev) {
@@ -204,19 +234,10 @@ bool QuickEntryDialog::eventFilter(QObject *obj, QEvent *ev) {
         const auto reason = static_cast<QFocusEvent *>(ev)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return false;
-        if (w == edCartao && !edCartao->text().isEmpty())
-            procura(PurchaseEntry::Key::Card);
-        else if (w == edCartaoAdicional && !edCartaoAdicional->text().isEmpty())
-            procura(PurchaseEntry::Key::AdditionalCard);
-        else if (w == edCPF && edCPF->displayText() != EmptyCpf)
-            procura(PurchaseEntry::Key::Cpf);
-        else if (w == edTel && !edTel->text().isEmpty())
-            procura(PurchaseEntry::Key::Phone);
-        else if (w == ComboCli && ComboCli->currentIndex() > 0 &&
-                 ComboCli->currentText() != BlankName)
-            procura(PurchaseEntry::Key::Name);
-        else if (w == dbValor)
+        if (w == dbValor)
             dbValorExit();
+        else if (const auto key = searchKey(w); key && m_edited.contains(w) && !boxEmpty(*key))
+            procura(*key);
     }
     return QDialog::eventFilter(obj, ev);
 }
@@ -285,6 +306,7 @@ void QuickEntryDialog::procura(PurchaseEntry::Key key) {
 
 void QuickEntryDialog::mostraCliente(const QSqlRecord &c) {
     m_cliente = c;
+    m_edited.clear();
     edCartao->setText(c.value(QStringLiteral("CODCLIENTE")).toString());
     edCartaoAdicional->setText(c.value(QStringLiteral("CARTAOADICIONAL")).toString());
     const QString cpf = c.value(QStringLiteral("CPF")).toString();
@@ -307,17 +329,29 @@ void QuickEntryDialog::mostraCliente(const QSqlRecord &c) {
         ComboAtend->showPopup();
 }
 
-void QuickEntryDialog::dbValorExit() {
-    dbValor->interpretText();
-    m_pontos = m_reaisPorPonto > 0 ? PurchaseEntry::points(dbValor->value(), m_reaisPorPonto) : 0;
+bool QuickEntryDialog::dbValorExit() {
+    QVariant valor;
+    if (!dbValor->check(&valor))
+        return false;
+    m_pontos = m_reaisPorPonto > 0 ? PurchaseEntry::points(valor.toDouble(), m_reaisPorPonto) : 0;
     dbPontos->setText(Formats::formatFloat(m_pontos, QStringLiteral(",0.00;-,0.00")));
+    return true;
 }
 
 void QuickEntryDialog::btConfirmarClick() {
     if (!m_ready)
         return;
+    // A search box changed and not yet left is looked up first: the customer credited
+    // is the one its text names.
+    if (const auto key = searchKey(focusWidget());
+        key && m_edited.contains(focusWidget()) && !boxEmpty(*key)) {
+        procura(*key);
+        if (!m_cliente)
+            return;
+    }
     // The points follow the value even when F12 is pressed without leaving Valor.
-    dbValorExit();
+    if (!dbValorExit())
+        return;
     if (!m_cliente) {
         MensagemErro(QStringLiteral("Procure o cliente antes de confirmar a compra!"), this);
         edCartao->setFocus();
@@ -368,7 +402,7 @@ void QuickEntryDialog::btConfirmarClick() {
         if (m_config.filipeta == QStringLiteral("S")) {
             // A voucher that cannot be printed is reported by the printing itself; the
             // purchase stays stored.
-            DadosFilipeta v;
+            VoucherData v;
             v.lerConfig(m_config);
             v.cliente = lblCliente->text();
             v.cartao = edCartao->text();
@@ -397,5 +431,6 @@ void QuickEntryDialog::btNovaProcuraClick() {
     m_pontos = 0;
     dbPontos->setText(Formats::formatFloat(0, QStringLiteral(",0.00;-,0.00")));
     m_cliente.reset();
+    m_edited.clear();
     edCartao->setFocus();
 }

@@ -4,12 +4,15 @@
 
 #include "domain/points/purchaseentry.h"
 
+#include "ui/kit/numberedit.h"
+
 #include <QDialog>
+#include <QSet>
 #include <QSqlRecord>
 #include <optional>
 
 class QComboBox;
-class QDoubleSpinBox;
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,7 +31,7 @@ class QuickEntryDialog : public QDialog {
     QLabel *lblCliente = nullptr;
     QLabel *lblTelefones = nullptr;
     QComboBox *ComboAtend = nullptr;
-    QDoubleSpinBox *dbValor = nullptr;
+    NumberEdit *dbValor = nullptr;
     QLineEdit *dbPontos = nullptr;
     QLabel *lblPontos = nullptr;
     QPushButton *btConfirmar = nullptr;
@@ -39,7 +42,8 @@ class QuickEntryDialog : public QDialog {
     void btNovaProcuraClick();
     // Looks the customer up from one of the five boxes (as leaving the box does).
     void procura(PurchaseEntry::Key key);
-    void dbValorExit();
+    // Points of the value typed; false (with the message) when it is no number.
+    bool dbValorExit();
     std::optional<QSqlRecord> cliente() const { return m_cliente; }
     double pontosCompra() const { return m_pontos; }
 
@@ -50,6 +54,8 @@ class QuickEntryDialog : public QDialog {
   private:
     void mostraCliente(const QSqlRecord &c);
     QWidget *searchBox(int i) const;
+    std::optional<PurchaseEntry::Key> searchKey(const QWidget *w) const;
+    bool boxEmpty(PurchaseEntry::Key key) const;
 
     PurchaseEntry m_entry;
     ShopSettings m_config;
@@ -58,4 +64,5 @@ class QuickEntryDialog : public QDialog {
     QList<QPair<QString, QString>> m_atendentes; // (name, code)
     std::optional<QSqlRecord> m_cliente;
     double m_pontos = 0;
+    QSet<const QWidget *> m_edited; // search boxes whose text the user changed
 };

@@ -1,10 +1,12 @@
 #include "ui/points/systemsettingsdialog.h"
 
+#include "db/connection.h"
 #include "db/database.h"
 #include "domain/points/configrow.h"
 #include "foundation/formats.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
+#include "ui/kit/numberedit.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -57,8 +59,15 @@ SystemSettingsDialog::SystemSettingsDialog(QSqlDatabase db, QWidget *parent) : Q
 
     auto *lay = new QGridLayout(this);
     auto add = [&](QFormLayout *form, const Field &f) {
-        auto *e = new QLineEdit(this);
         const QString column = QString::fromLatin1(f.column);
+        QLineEdit *e = nullptr;
+        if (f.kind == Money) {
+            auto *n = new NumberEdit(this);
+            n->setInput(-1, false);
+            e = n;
+        } else {
+            e = new QLineEdit(this);
+        }
         e->setObjectName(QStringLiteral("db") + column);
         e->setAccessibleName(
             QString::fromUtf8(f.caption).replace(QLatin1Char('\n'), QLatin1Char(' ')));
@@ -145,14 +154,11 @@ SystemSettingsDialog::SystemSettingsDialog(QSqlDatabase db, QWidget *parent) : Q
     }
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
         const QVariant v = m_row->value(it.key());
-        const bool money =
-            it.key() == QStringLiteral("PONTOS") || it.key().startsWith(QStringLiteral("TM"));
-        if (v.isNull())
-            it.value()->clear();
+        if (auto *n = qobject_cast<NumberEdit *>(it.value()))
+            n->setStoredValue(v);
         else
-            it.value()->setText(
-                money ? Formats::formatFloat(v.toDouble(), QStringLiteral("###,##0.00"))
-                      : v.toString());
+            it.value()->setText(v.isNull() ? QString() : v.toString());
+        m_shown.insert(it.key(), it.value()->text());
     }
     chkPedirSenha->setChecked(m_row->value(QStringLiteral("PEDIRSENHA")).toString() ==
                               QStringLiteral("T"));
@@ -165,9 +171,18 @@ SystemSettingsDialog::~SystemSettingsDialog() = default;
 void SystemSettingsDialog::BitBtn1Click() {
     if (!m_loaded)
         return;
-    double pontos = 0;
-    QString problem = ConfigRules::checaPontos(campo(QStringLiteral("PONTOS"))->text(), &pontos);
+    // Every number is read first; a text that is no number stops the save with the
+    // cursor in its box.
+    QHash<QString, QVariant> numbers;
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
+        if (auto *n = qobject_cast<NumberEdit *>(it.value()))
+            if (!n->check(&numbers[it.key()]))
+                return;
+    const QVariant pontos = numbers.value(QStringLiteral("PONTOS"));
+    QString problem;
     QLineEdit *bad = campo(QStringLiteral("PONTOS"));
+    if (pontos.isNull() || pontos.toDouble() <= 0)
+        problem = QStringLiteral("O valor em reais (R$) de um ponto deve ser maior que zero!");
     if (problem.isEmpty()) {
         problem = ConfigRules::checaMeses(campo(QStringLiteral("MESESINATIVOS"))->text());
         bad = campo(QStringLiteral("MESESINATIVOS"));
@@ -177,21 +192,22 @@ void SystemSettingsDialog::BitBtn1Click() {
         bad->setFocus();
         return;
     }
+    // Only what the user changed is written (all of it into a new row): a value the
+    // window shows rounded keeps every decimal it had.
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
-        const QString t = it.value()->text();
+        QLineEdit *e = it.value();
+        auto *n = qobject_cast<NumberEdit *>(e);
+        const bool changed = e->text() != m_shown.value(it.key());
+        if (!changed && !m_row->isNew())
+            continue;
+        const QString t = e->text();
         QVariant v;
-        if (it.key() == QStringLiteral("PONTOS")) {
-            v = pontos;
-        } else if (it.key().startsWith(QStringLiteral("TM"))) {
-            double d = 0;
-            if (Formats::parseNumber(t, d))
-                v = d;
-        } else if (it.key() == QStringLiteral("MESESINATIVOS")) {
-            if (!t.trimmed().isEmpty())
-                v = t.trimmed().toInt();
-        } else if (!t.isEmpty()) {
+        if (n)
+            v = numbers.value(it.key());
+        else if (it.key() == QStringLiteral("MESESINATIVOS"))
+            v = t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed().toInt());
+        else if (!t.isEmpty())
             v = t;
-        }
         m_row->setValue(it.key(), v);
     }
     // Saving without touching the box keeps whatever the column held.
@@ -206,7 +222,7 @@ void SystemSettingsDialog::BitBtn1Click() {
         ConfigRules::senhaAGravar(edSenha->text(), m_row->value(QStringLiteral("SENHAPAGTO")));
     m_row->setValue(QStringLiteral("SENHAPAGTO"), senha);
     QString error;
-    if (!m_row->save(&error)) {
+    if (!m_row->post(&error)) {
         RotinasGerais::ErroGeral(error, this);
         return;
     }

@@ -33,5 +33,6 @@ class SystemSettingsDialog : public QDialog {
   private:
     std::unique_ptr<ConfigRow> m_row;
     QHash<QString, QLineEdit *> m_fields;
+    QHash<QString, QString> m_shown; // each box's text as the window showed it
     bool m_loaded = false;
 };

@@ -12,7 +12,7 @@
 #include <QPrinterInfo>
 
 namespace {
-bool imprimeTexto(const DadosFilipeta &d, QWidget *owner) {
+bool imprimeTexto(const VoucherData &d, QWidget *owner) {
     // The purchase is already stored: a printer that does not answer never holds the
     // program up for longer than Config.ini's "Espera" (seconds, default 5).
     QString error;
@@ -29,7 +29,7 @@ bool imprimeTexto(const DadosFilipeta &d, QWidget *owner) {
     return true;
 }
 
-bool imprimeRelatorio(const DadosFilipeta &d, QWidget *owner, QPrinter *destino) {
+bool imprimeRelatorio(const VoucherData &d, QWidget *owner, QPrinter *destino) {
     // One row and no detail band: the voucher is the page header and the summary.
     const Report::ListSource umaLinha({Report::Row()});
     const Report::Layout layout = Report::layOut(relatorioFilipeta(d), umaLinha);
@@ -49,8 +49,7 @@ bool imprimeRelatorio(const DadosFilipeta &d, QWidget *owner, QPrinter *destino)
 }
 } // namespace
 
-bool ImprimeFilipeta(const DadosFilipeta &d, SaidaFilipeta saida, QWidget *owner,
-                     QPrinter *printer) {
-    return saida == SaidaFilipeta::TextoBruto ? imprimeTexto(d, owner)
+bool ImprimeFilipeta(const VoucherData &d, VoucherOutput saida, QWidget *owner, QPrinter *printer) {
+    return saida == VoucherOutput::TextoBruto ? imprimeTexto(d, owner)
                                               : imprimeRelatorio(d, owner, printer);
 }

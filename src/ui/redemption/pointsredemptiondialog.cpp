@@ -1,4 +1,5 @@
 #include "ui/redemption/pointsredemptiondialog.h"
+#include "ui/redemption/redemptionentrydialog.h"
 
 #include "db/dataset.h"
 #include "foundation/formats.h"
@@ -15,7 +16,7 @@
 
 PointsRedemptionDialog::PointsRedemptionDialog(DataSet *gifts, QSqlDatabase db, int codCliente,
                                                double saldo, const QDateTime &when, QWidget *parent)
-    : IncResgateDialog(gifts, QStringLiteral("DESCRICAO"), parent), m_db(db),
+    : RedemptionEntryDialog(gifts, QStringLiteral("DESCRICAO"), parent), m_db(db),
       m_codCliente(codCliente), m_saldo(saldo), m_when(when) {
     setObjectName(QStringLiteral("FormIncResgate"));
     dbPontos = new QLineEdit(this);

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "domain/redemption/redemptionbypoints.h"
+#include "ui/redemption/redemptionentrydialog.h"
 #include "ui/redemption/redemptionwindow.h"
 
 // "Resgatar Brindes!": the gift and the quantity of one redemption by points.
-class PointsRedemptionDialog : public IncResgateDialog {
+class PointsRedemptionDialog : public RedemptionEntryDialog {
     Q_OBJECT
   public:
     // gifts: the window's list; saldo: the customer's balance as the window shows it.

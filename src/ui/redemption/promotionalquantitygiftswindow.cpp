@@ -1,10 +1,11 @@
 #include "ui/redemption/promotionalquantitygiftswindow.h"
+#include "ui/redemption/promotionallistwindow.h"
 
 #include "domain/redemption/redemptionbyquantities.h"
 
 PromotionalQuantityGiftsWindow::PromotionalQuantityGiftsWindow(QSqlDatabase db, QWidget *volta,
                                                                QWidget *parent)
-    : PromoWindow(
+    : PromotionalListWindow(
           db, QStringLiteral("Birndes promocionais!"), RedemptionByQuantities::promoSql(),
           {{QStringLiteral("DESCRICAO"), QStringLiteral("Brinde"), {}},
            {QStringLiteral("QTDE"), QStringLiteral("Qtde"), Redemption::numero, Qt::AlignCenter},

@@ -1,4 +1,5 @@
 #include "ui/redemption/quantitiesredemptiondialog.h"
+#include "ui/redemption/redemptionentrydialog.h"
 
 #include "db/dataset.h"
 #include "foundation/formats.h"
@@ -17,8 +18,8 @@ QuantitiesRedemptionDialog::QuantitiesRedemptionDialog(DataSet *gifts, QSqlDatab
                                                        int codCliente,
                                                        std::function<int(int)> acumulado,
                                                        const QDateTime &when, QWidget *parent)
-    : IncResgateDialog(gifts, QStringLiteral("BRINDE"), parent), m_db(db), m_codCliente(codCliente),
-      m_acumulado(std::move(acumulado)), m_when(when) {
+    : RedemptionEntryDialog(gifts, QStringLiteral("BRINDE"), parent), m_db(db),
+      m_codCliente(codCliente), m_acumulado(std::move(acumulado)), m_when(when) {
     setObjectName(QStringLiteral("FormIncResgate2"));
     finish();
     setTabOrder(dbBrinde, dbQtde);

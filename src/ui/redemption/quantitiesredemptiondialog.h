@@ -1,10 +1,11 @@
 #pragma once
 
 #include "domain/redemption/redemptionbyquantities.h"
+#include "ui/redemption/redemptionentrydialog.h"
 #include "ui/redemption/redemptionwindow.h"
 
 // "Resgatar Brindes!": the gift and the quantity of one redemption by quantities.
-class QuantitiesRedemptionDialog : public IncResgateDialog {
+class QuantitiesRedemptionDialog : public RedemptionEntryDialog {
     Q_OBJECT
   public:
     // gifts: the window's list; acumulado: what the customer has accumulated of a product,

@@ -85,57 +85,14 @@ class RedemptionWindow : public QWidget {
     QString m_nome;
 };
 
-// The start of both redemption dialogs: gift, quantity and the two buttons.
-class IncResgateDialog : public QDialog {
-    Q_OBJECT
-  public:
-    QComboBox *dbBrinde = nullptr;
-    QLineEdit *dbQtde = nullptr;
-    QPushButton *btResgatar = nullptr;
-    QPushButton *btCancelar = nullptr;
-
-    virtual void btResgatarClick() = 0;
-    // The quantity typed; empty gives 0.
-    qint64 qtde() const;
-
-  protected:
-    // gifts: the window's list, shown by descField; choosing one makes it current.
-    IncResgateDialog(DataSet *gifts, const QString &descField, QWidget *parent);
-    // Adds a labelled control at a row: the gift is on row 0, the quantity on row 2.
-    void addRow(const QString &label, QWidget *w, int row);
-    void finish();
-    bool giftChosen() const;
-
-    DataSet *m_gifts;
-
-  private:
-    QGridLayout *m_grid = nullptr;
-};
-
-// A list of every active gift of one kind with the selected gift's notes below.
-class PromoWindow : public QWidget {
-    Q_OBJECT
-  public:
-    ~PromoWindow() override;
-    QPushButton *btFechar = nullptr;
-    QTableView *Grade = nullptr;
-    QPlainTextEdit *memoObs = nullptr;
-    DataSet *brindes() const { return m_brindes; }
-
-  protected:
-    PromoWindow(QSqlDatabase db, const QString &caption, const QString &sql,
-                QList<DataSetModel::Column> columns, QWidget *volta, QWidget *parent);
-
-  private:
-    DataSet *m_brindes;
-};
-
 namespace Redemption {
 // The window inside its child frame (or itself) minimised / maximised again.
 void minimiza(QWidget *w);
 void maximiza(QWidget *w);
 // volta is maximised again once closing has been closed and freed.
 void maximizaAoFechar(QWidget *closing, QWidget *volta);
+// A bold navy title over a part of a redemption window.
+QLabel *titulo(const QString &text, QWidget *parent);
 // Grid column formats.
 QString data(const QVariant &v);
 QString hora(const QVariant &v);

@@ -33,7 +33,7 @@ BirthdaysWindow::BirthdaysWindow(QSqlDatabase db, QWidget *parent)
     auto *top = new QHBoxLayout;
     ComboMes = new QComboBox(this);
     ComboMes->setObjectName(QStringLiteral("ComboMes"));
-    ComboMes->addItems(Aniversarios::meses());
+    ComboMes->addItems(Birthdays::meses());
     auto *l = new QLabel(QStringLiteral("Escolha o Mês:"), this);
     l->setBuddy(ComboMes);
     ComboMes->setAccessibleName(l->text());
@@ -46,8 +46,7 @@ BirthdaysWindow::BirthdaysWindow(QSqlDatabase db, QWidget *parent)
                 {gridColumn(QStringLiteral("CLIENTE"), QStringLiteral("Cliente"), 360),
                  gridColumn(QStringLiteral("DIA"), QStringLiteral("Dia"), 60, Qt::AlignCenter)});
     // The customers are read for the selection itself; here only the connection is checked.
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("SELECT FIRST 1 CODCLIENTE FROM Clientes")))
+    if (!Birthdays::clientesLegiveis(m_db))
         ErroBox(MsgSemConexao, this);
 }
 
@@ -56,8 +55,8 @@ BirthdaysWindow::~BirthdaysWindow() = default;
 void BirthdaysWindow::btSelecionarClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool ok = Aniversarios::selecionar(m_db, ComboMes->currentIndex() + 1, &error) &&
-                    m_aniv->open(Aniversarios::SelectJanela);
+    const bool ok = Birthdays::selecionar(m_db, ComboMes->currentIndex() + 1, &error) &&
+                    m_aniv->open(Birthdays::SelectJanela);
     QApplication::restoreOverrideCursor();
     if (!ok) {
         ErroBox(MsgSemConexao, this);
@@ -67,7 +66,7 @@ void BirthdaysWindow::btSelecionarClick() {
 }
 
 void BirthdaysWindow::btImprimirClick() {
-    Report::QuerySource rows(m_db, Aniversarios::SelectRelatorio);
+    Report::QuerySource rows(m_db, Birthdays::SelectRelatorio);
     QString error;
     if (!rows.open(&error)) {
         ErroBox(MsgSemConexao, this);

@@ -55,7 +55,7 @@ InactiveCustomersWindow::InactiveCustomersWindow(QSqlDatabase db, QWidget *paren
          c("UF", QStringLiteral("UF"), 30), c("CEP", QStringLiteral("CEP"), 80),
          c("EMAIL", QStringLiteral("E-mail"), 200)});
     QString error;
-    if (!ClientesPorData::mesesInativos(m_db, m_meses, &error))
+    if (!CustomersByDate::mesesInativos(m_db, m_meses, &error))
         ErroBox(MsgSemConexao, this);
 }
 
@@ -63,8 +63,8 @@ InactiveCustomersWindow::~InactiveCustomersWindow() = default;
 
 void InactiveCustomersWindow::btSelecionarClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = m_sel->open(ClientesPorData::SelectInativos,
-                                {ClientesPorData::corteInativos(hoje(), m_meses)});
+    const bool ok = m_sel->open(CustomersByDate::SelectInativos,
+                                {CustomersByDate::corteInativos(hoje(), m_meses)});
     QApplication::restoreOverrideCursor();
     if (!ok)
         ErroGeral(m_sel->lastError(), this);

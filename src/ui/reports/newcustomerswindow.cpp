@@ -64,7 +64,7 @@ void NewCustomersWindow::btSelecionarClick() {
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok =
-        m_sel->open(ClientesPorData::SelectNovos,
+        m_sel->open(CustomersByDate::SelectNovos,
                     {Report::periodDate(DataInicio->date()), Report::periodDate(DataFim->date())});
     QApplication::restoreOverrideCursor();
     if (!ok) {

@@ -42,7 +42,7 @@ void PointsMovementsDialog::btImprimirClick() {
     if (!checked(Inicio, Fim))
         return;
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    Report::QuerySource rows(m_db, Movimentos::SelectPontosCD, period(Inicio, Fim));
+    Report::QuerySource rows(m_db, Movements::SelectPontosCD, period(Inicio, Fim));
     QString error;
     const bool ok = rows.open(&error);
     QApplication::restoreOverrideCursor();

@@ -188,10 +188,7 @@ void RankingDialog::btCalcularClick() {
 bool RankingDialog::loadGrid(Tipo t) {
     DataSet *ds = (t == Tipo::TicketMedio ? m_tm : m_pontos).get();
     // The grid needs only its columns; the reports read the table themselves.
-    const QString value = t == Tipo::TicketMedio ? QStringLiteral("TM") : QStringLiteral("PONTOS");
-    return ds->open(
-        QStringLiteral("SELECT CODCLIENTE, POSICAO, CLIENTE, %1 FROM %2 ORDER BY POSICAO")
-            .arg(value, Ranking::tabela(t)));
+    return ds->open(Ranking::gridSelect(t));
 }
 
 void RankingDialog::btImprimirClick() {

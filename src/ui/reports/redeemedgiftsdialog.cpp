@@ -57,7 +57,7 @@ void RedeemedGiftsDialog::btImprimirClick() {
         return;
     const bool porPontos = rbPontos->isChecked();
     Report::QuerySource rows(m_db,
-                             porPontos ? Movimentos::SelectResgPontos : Movimentos::SelectResgProd,
+                             porPontos ? Movements::SelectResgPontos : Movements::SelectResgProd,
                              period(Inicio, Fim));
     QString error;
     if (!rows.open(&error)) {

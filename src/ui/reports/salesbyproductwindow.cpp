@@ -45,7 +45,7 @@ SalesByProductWindow::SalesByProductWindow(QSqlDatabase db, QWidget *parent)
 SalesByProductWindow::~SalesByProductWindow() = default;
 
 void SalesByProductWindow::btSelecionarClick() {
-    select(this, *m_sel, Inicio, Fim, VendasPeriodo::SelectProdServ);
+    select(this, *m_sel, Inicio, Fim, SalesByPeriod::SelectProdServ);
 }
 
 void SalesByProductWindow::btImprimirClick() {

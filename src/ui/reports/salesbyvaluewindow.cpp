@@ -63,10 +63,10 @@ SalesByValueWindow::SalesByValueWindow(QSqlDatabase db, QWidget *parent)
 SalesByValueWindow::~SalesByValueWindow() = default;
 
 void SalesByValueWindow::btSelecionarClick() {
-    if (!select(this, *m_sel, Inicio, Fim, VendasPeriodo::SelectValor))
+    if (!select(this, *m_sel, Inicio, Fim, SalesByPeriod::SelectValor))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const VendasPeriodo::Totais t = VendasPeriodo::totaliza(*m_sel);
+    const SalesByPeriod::Totais t = SalesByPeriod::totaliza(*m_sel);
     edQtde->setText(t.textoQtde());
     edValor->setText(t.textoValor());
     edTM->setText(t.textoTM());

@@ -70,7 +70,7 @@ void AccessRightsDialog::btGravarClick() {
     for (int i = 1; i < Lista->count(); ++i)
         lines.append({Lista->item(i)->text(), Lista->item(i)->checkState() == Qt::Checked});
     QString error;
-    if (!m_admin.saveRights(m_codUser, lines, &error)) {
+    if (!m_admin.postRights(m_codUser, lines, &error)) {
         // Nothing was written: the window stays open with the ticks as they are.
         RotinasGerais::ErroRegistro(RotinasGerais::CaptionGravar, error, this);
         return;

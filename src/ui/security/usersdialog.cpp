@@ -178,7 +178,7 @@ void UsersDialog::btGravarClick() {
         users.setValue(QStringLiteral("CODUSER"), dbCodigo->text());
     users.setValue(QStringLiteral("NOMEUSER"), dbNome->text().toUpper());
     QString error;
-    if (!m_admin.save(&error)) {
+    if (!m_admin.post(&error)) {
         ErroRegistro(CaptionGravar, error, this);
         return;
     }
@@ -203,7 +203,7 @@ void UsersDialog::btExcluirClick() {
     if (!ConfirmaExclusao(this))
         return;
     QString error;
-    if (!m_admin.removeCurrent(&error))
+    if (!m_admin.remove(&error))
         ErroRegistro(CaptionExcluir, error, this);
     showRow();
 }

@@ -54,6 +54,7 @@ const MenuItem menuItems[] = {
     {MenuEntry::CreditDebitPoints, 2, "Creditar / Debitar Pontos", 3004, "CreditarDebitarPontos1"},
     {MenuEntry::ExportEmails, 2, "Exportar E-mail´s", 3005, "ExportarEmails1"},
     {MenuEntry::ExportCustomers, 2, "Exportar dados de clientes", 0, "Exportardadosdeclientes1"},
+    {MenuEntry::ProgrammePanel, 2, "Painel do programa", 3007, "Paineldoprograma1"},
     {MenuEntry::Reports, 2, "Relatórios", 3006, "Relatrios1"},
     {MenuEntry::Birthdays, 3, "Aniversariantes", 300600, "Aniversariantes1"},
     {MenuEntry::RedeemedGifts, 3, "Brindes Resgatados", 300601, "BrindesResgatados1"},
@@ -259,8 +260,22 @@ void MainWindow::hideToolbarWhileOpen(QObject *window) {
     });
 }
 
+bool MainWindow::childFreeFor(const QString &kind, const QString &owner) {
+    QWidget *w = m_open.value(kind);
+    const QString current = w ? w->property("childOwner").toString() : QString();
+    if (!w || current.isEmpty() || current == owner)
+        return true;
+    RotinasGerais::MensagemInfo(QStringLiteral("A janela \"%1\" está aberta para o cliente %2. "
+                                               "Feche-a antes de abri-la para outro cliente.")
+                                    .arg(w->windowTitle(), current),
+                                this);
+    return false;
+}
+
 QWidget *MainWindow::openChild(const QString &kind, const std::function<QWidget *()> &create,
                                Options options) {
+    if (!childFreeFor(kind, options.owner))
+        return nullptr;
     if (QWidget *w = m_open.value(kind)) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
             m_area->setActiveSubWindow(sub);
@@ -274,6 +289,7 @@ QWidget *MainWindow::openChild(const QString &kind, const std::function<QWidget 
     if (!w)
         return nullptr;
     w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setProperty("childOwner", options.owner);
     m_open.insert(kind, w);
     if (options.hideToolbar)
         hideToolbarWhileOpen(w);

@@ -43,6 +43,7 @@ enum class MenuEntry {
     CreditDebitPoints,
     ExportEmails,
     ExportCustomers,
+    ProgrammePanel,
     Reports, // Relatórios
     Birthdays,
     RedeemedGifts,
@@ -94,6 +95,9 @@ class MainWindow : public QMainWindow, public WindowHost {
     int runModal(const QString &kind, const std::function<QDialog *()> &create,
                  Options options = {}) override;
     QWidget *openWindow(const QString &kind) const override;
+    // False, after saying so, while the window of that kind is open for another owner:
+    // it is never brought forward in place of the one asked for.
+    bool childFreeFor(const QString &kind, const QString &owner);
 
     // Asks "Deseja sair do sistema?" and closes the program on Yes.
     void Sair1Click();

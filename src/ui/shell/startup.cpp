@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/database.h"
+#include "db/installer.h"
 #include "foundation/installation.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/messagepresenter.h"
@@ -76,6 +77,13 @@ int runLumivar(QApplication &app) {
         explainHeldDatabase(error);
         return 0;
     }
+    // A database of a newer program is left alone; an older one is brought up to date
+    // (a failure there leaves it usable as it is).
+    if (!Installer::checkUsable(connection.database(), &error)) {
+        RotinasGerais::MensagemErro(error);
+        return 0;
+    }
+    Installer::upgrade(connection.database(), nullptr);
     // Should a library end the process with exit() (the X11 connection breaking does),
     // the database is closed first, while its engine is still whole. Registered after
     // the connection opened, so it runs before the database layer's own cleanup.
@@ -92,9 +100,7 @@ int runLumivar(QApplication &app) {
     const auto forget = qScopeGuard([] { open = nullptr; });
     app.installEventFilter(new ReconnectOnAction(&app));
     // Shutdown, logout or kill: unsaved edits are discarded as "Sair" does, every
-    // window and dialog closes, and the database is closed on the way out. Installed
-    // once the database engine is loaded, so that the engine's own handlers (which
-    // would shut it down under an open connection) do not take these signals.
+    // window and dialog closes, and the database is closed on the way out.
     ShutdownSignals shutdown;
     QObject::connect(&shutdown, &ShutdownSignals::requested, &app, [&main] {
         if (main)

@@ -20,6 +20,7 @@
 #include "ui/reports/inactivecustomerswindow.h"
 #include "ui/reports/newcustomerswindow.h"
 #include "ui/reports/pointsmovementsdialog.h"
+#include "ui/reports/programmepanelwindow.h"
 #include "ui/reports/rankingdialog.h"
 #include "ui/reports/redeemedgiftsdialog.h"
 #include "ui/reports/salesbyproductwindow.h"
@@ -38,6 +39,13 @@
 #include <type_traits>
 
 namespace {
+// How a window that works on one customer names that customer.
+QString ownerText(const DataSet *clientes) {
+    return QStringLiteral("%1 (cartão %2)")
+        .arg(clientes->value(QStringLiteral("CLIENTE")).toString(),
+             clientes->value(QStringLiteral("CODCLIENTE")).toString());
+}
+
 // Starts the first of the programs found, without waiting; nothing is shown when none is.
 void startFirst(const QList<QStringList> &candidates) {
     for (const QStringList &c : candidates) {
@@ -76,42 +84,50 @@ class Navigator : public QObject, public CustomerNavigator {
             return;
         const int cod = clientes->value(QStringLiteral("CODCLIENTE")).toInt();
         QPointer<CustomerRecordWindow> back(record);
-        m_main->openChild(kindOf<PurchasesWindow>(), [this, cod, clientes, back]() -> QWidget * {
-            auto *w = new PurchasesWindow(m_db, cod);
-            QObject::connect(w, &PurchasesWindow::clienteAlterado, clientes,
-                             [clientes] { clientes->reloadCurrent(); });
-            QObject::connect(w, &QObject::destroyed, [back] {
-                if (back)
-                    if (auto *sub = qobject_cast<QMdiSubWindow *>(back->parentWidget()))
-                        sub->showMaximized();
-            });
-            if (CustomerSearchWindow *s = search())
-                s->addDependent(w);
-            return w;
-        });
+        m_main->openChild(kindOf<PurchasesWindow>(),
+                          [this, cod, clientes, back]() -> QWidget * {
+                              auto *w = new PurchasesWindow(m_db, cod);
+                              QObject::connect(w, &PurchasesWindow::clienteAlterado, clientes,
+                                               [clientes] { clientes->reloadCurrent(); });
+                              QObject::connect(w, &QObject::destroyed, [back] {
+                                  if (back)
+                                      if (auto *sub =
+                                              qobject_cast<QMdiSubWindow *>(back->parentWidget()))
+                                          sub->showMaximized();
+                              });
+                              if (CustomerSearchWindow *s = search())
+                                  s->addDependent(w);
+                              return w;
+                          },
+                          {.owner = ownerText(clientes)});
     }
 
     // The record is minimised while the redemption window is open, and the search window
     // closes the redemption window with it.
     void openRedemption(Redemption kind, CustomerRecordWindow *record) override {
         CustomerSearchWindow *s = search();
-        if (!s || !currentCustomers())
+        DataSet *clientes = currentCustomers();
+        if (!s || !clientes || clientes->isEmpty())
+            return;
+        const QString kindName = kind == Redemption::ByPoints
+                                     ? kindOf<RedemptionByPointsWindow>()
+                                     : kindOf<RedemptionByQuantitiesWindow>();
+        const WindowHost::Options options{.owner = ownerText(clientes)};
+        if (!m_main->childFreeFor(kindName, options.owner))
             return;
         ::Redemption::minimiza(record);
-        DataSet *clientes = currentCustomers();
-        QWidget *w = nullptr;
-        if (kind == Redemption::ByPoints)
-            w = m_main->openChild(kindOf<RedemptionByPointsWindow>(), [&]() -> QWidget * {
-                auto *r = new RedemptionByPointsWindow(clientes, record);
+        QWidget *w = m_main->openChild(
+            kindName,
+            [&]() -> QWidget * {
+                RedemptionWindow *r = nullptr;
+                if (kind == Redemption::ByPoints)
+                    r = new RedemptionByPointsWindow(clientes, record);
+                else
+                    r = new RedemptionByQuantitiesWindow(clientes, record);
                 r->setHost(m_main);
                 return r;
-            });
-        else
-            w = m_main->openChild(kindOf<RedemptionByQuantitiesWindow>(), [&]() -> QWidget * {
-                auto *r = new RedemptionByQuantitiesWindow(clientes, record);
-                r->setHost(m_main);
-                return r;
-            });
+            },
+            options);
         if (w)
             s->addDependent(w);
     }
@@ -196,6 +212,7 @@ CustomerNavigator *registerWindows(MainWindow *m, QSqlDatabase db) {
     child(MenuEntry::InactiveCustomers, [db] { return new InactiveCustomersWindow(db); });
     child(MenuEntry::SalesByValue, [db] { return new SalesByValueWindow(db); });
     child(MenuEntry::SalesByProduct, [db] { return new SalesByProductWindow(db); });
+    child(MenuEntry::ProgrammePanel, [db] { return new ProgrammePanelWindow(db); });
     modal(MenuEntry::PointsMovements, [m, db] { return new PointsMovementsDialog(db, m); });
     modal(MenuEntry::RedeemedGifts, [m, db] { return new RedeemedGiftsDialog(db, m); });
     modal(MenuEntry::ExportEmails, [m, db] { return new EmailExportDialog(db, m); });

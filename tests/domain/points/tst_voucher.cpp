@@ -7,7 +7,7 @@
 #include <QtTest>
 
 using Lines = QList<QByteArray>;
-Q_DECLARE_METATYPE(DadosFilipeta)
+Q_DECLARE_METATYPE(VoucherData)
 
 namespace {
 // Text padded with an explicit number of spaces on each side.
@@ -15,8 +15,8 @@ QByteArray pad(int left, const QByteArray &text, int right) {
     return QByteArray(left, ' ') + text + QByteArray(right, ' ');
 }
 
-DadosFilipeta base() {
-    DadosFilipeta d;
+VoucherData base() {
+    VoucherData d;
     d.cliente = QStringLiteral("MARIA DA SILVA");
     d.cartao = QStringLiteral("123");
     d.pontos = 1234.5;
@@ -72,33 +72,33 @@ class TstFilipeta : public QObject {
 };
 
 void TstFilipeta::linhas_data() {
-    QTest::addColumn<DadosFilipeta>("dados");
+    QTest::addColumn<VoucherData>("dados");
     QTest::addColumn<Lines>("esperado");
 
     QTest::newRow("comum") << base() << expectedBase();
     {
-        DadosFilipeta d = base();
+        VoucherData d = base();
         d.cliente = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA NETO");
         Lines e = expectedBase();
         e[6] = "Cliente: MARIA APARECIDA DOS SANTOS OLIV";
         QTest::newRow("nome longo cortado em 31") << d << e;
     }
     {
-        DadosFilipeta d = base();
+        VoucherData d = base();
         d.msgPub.clear();
         Lines e = expectedBase();
         e[15] = QByteArray(40, ' ');
         QTest::newRow("MSGPUB vazia") << d << e;
     }
     {
-        DadosFilipeta d = base();
+        VoucherData d = base();
         d.msgPub = QStringLiteral("0123456789ABCDEFGHIJ0123456789ABCDEFGHIJ0123456789ABCDEFGHIJ");
         Lines e = expectedBase();
         e[15] = "0123456789ABCDEFGHIJ0123456789ABCDEFGHIJ";
         QTest::newRow("MSGPUB de 60") << d << e;
     }
     {
-        DadosFilipeta d = base();
+        VoucherData d = base();
         d.linhasApos = 3;
         Lines e = expectedBase();
         e << " "
@@ -107,19 +107,19 @@ void TstFilipeta::linhas_data() {
         QTest::newRow("LINHASAPOS 3") << d << e;
     }
     {
-        DadosFilipeta d = base();
+        VoucherData d = base();
         d.empresa = QStringLiteral("  MINHA LOJA ");
         QTest::newRow("EMPRESA com espaços nas pontas") << d << expectedBase();
     }
     {
-        DadosFilipeta d = base();
+        VoucherData d = base();
         d.cliente = QStringLiteral("JOSÉ CONCEIÇÃO");
         Lines e = expectedBase();
         e[6] = "Cliente: JOS\xc9 CONCEI\xc7\xc3O";
         QTest::newRow("nome acentuado") << d << e;
     }
     {
-        DadosFilipeta d = base();
+        VoucherData d = base();
         d.endereco = QStringLiteral("AVENIDA DOS TRABALHADORES DA INDUSTRIA METALURGICA, 12345");
         d.bairro = QStringLiteral("JARDIM");
         Lines e = expectedBase();
@@ -128,7 +128,7 @@ void TstFilipeta::linhas_data() {
         QTest::newRow("endereço acima de 60") << d << e;
     }
     {
-        DadosFilipeta d = base();
+        VoucherData d = base();
         d.pontos = 0.5;
         d.saldo = 1234567.891;
         Lines e = expectedBase();
@@ -139,7 +139,7 @@ void TstFilipeta::linhas_data() {
 }
 
 void TstFilipeta::linhas() {
-    QFETCH(DadosFilipeta, dados);
+    QFETCH(VoucherData, dados);
     QFETCH(Lines, esperado);
     const Lines got = MontaFilipeta(dados);
     for (qsizetype i = 0; i < std::min(got.size(), esperado.size()); ++i)
@@ -169,9 +169,9 @@ void TstFilipeta::imprimeNaPorta() {
     ini.close();
 
     ScriptedPresenter boxes;
-    DadosFilipeta d = base();
+    VoucherData d = base();
     d.linhasApos = 2;
-    QVERIFY(ImprimeFilipeta(d, SaidaFilipeta::TextoBruto));
+    QVERIFY(ImprimeFilipeta(d, VoucherOutput::TextoBruto));
     QFile out(porta);
     QVERIFY(out.open(QIODevice::ReadOnly));
     QCOMPARE(out.readAll(), bytesFilipeta(d));
@@ -187,15 +187,15 @@ void TstFilipeta::portaInacessivel() {
     ini.close();
 
     ScriptedPresenter boxes;
-    QVERIFY(!ImprimeFilipeta(base(), SaidaFilipeta::TextoBruto));
+    QVERIFY(!ImprimeFilipeta(base(), VoucherOutput::TextoBruto));
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.lastText(), QStringLiteral("No such file or directory"));
 }
 
 void TstFilipeta::saida() {
-    QCOMPARE(saidaPorTipo(QStringLiteral("J")), SaidaFilipeta::Relatorio);
-    QCOMPARE(saidaPorTipo(QStringLiteral("M")), SaidaFilipeta::TextoBruto);
-    QCOMPARE(saidaPorTipo(QString()), SaidaFilipeta::TextoBruto);
+    QCOMPARE(saidaPorTipo(QStringLiteral("J")), VoucherOutput::Relatorio);
+    QCOMPARE(saidaPorTipo(QStringLiteral("M")), VoucherOutput::TextoBruto);
+    QCOMPARE(saidaPorTipo(QString()), VoucherOutput::TextoBruto);
 }
 
 QTEST_MAIN(TstFilipeta)

@@ -1,5 +1,6 @@
 #include "scriptedpresenter.h"
 #include "testdb.h"
+#include "ui/catalogs/footballteamsdialog.h"
 #include "ui/catalogs/giftcatalogwindow.h"
 #include "ui/catalogs/productcatalogwindow.h"
 #include "ui/catalogs/referencelistdialog.h"

@@ -1,6 +1,9 @@
+#include "foundation/formats.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/catalogs/giftcatalogwindow.h"
+#include "ui/catalogs/giftdetaildialog.h"
+#include "ui/catalogs/giftsearchdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,6 +69,17 @@ void TstBrindes::saveRules_data() {
                               << ""
                               << ""
                               << "Preencha o campo Pontos!";
+    QTest::newRow("points 0,0") << "BONE"
+                                << "1"
+                                << "0,0"
+                                << ""
+                                << ""
+                                << "Preencha o campo Pontos!";
+    QTest::newRow("points 2.5, a dot for a comma") << "BONE"
+                                                   << "1"
+                                                   << "2.5"
+                                                   << ""
+                                                   << "" << Formats::invalidNumberMessage("2.5");
     QTest::newRow("no product, before quantity") << "BONE"
                                                  << "2"
                                                  << ""

@@ -1,6 +1,8 @@
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/catalogs/productcatalogwindow.h"
+#include "ui/catalogs/productdetaildialog.h"
+#include "ui/catalogs/productsearchdialog.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

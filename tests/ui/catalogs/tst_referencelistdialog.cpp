@@ -1,6 +1,10 @@
 #include "scriptedpresenter.h"
 #include "testdb.h"
+#include "ui/catalogs/attendantsdialog.h"
+#include "ui/catalogs/footballteamsdialog.h"
+#include "ui/catalogs/professionsdialog.h"
 #include "ui/catalogs/referencelistdialog.h"
+#include "ui/catalogs/salaryrangesdialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,8 +133,12 @@ void TstReferencias::refreshSkippedWhileEditing() {
     QCOMPARE(w.editor().data().state(), DataSet::Insert);
     QCOMPARE(w.editor().data().count(), 0);
     QCOMPARE(time->text(), QStringLiteral("SANTOS"));
-    // Also after a failed save (the generator hands out a key that already exists).
+    // Also after a failed save (a rule of the database refuses the first attempt; the
+    // generator skips 100, which BAHIA holds).
     QVERIFY(t.exec("SET GENERATOR AI_TIMES TO 99"));
+    QVERIFY(t.exec("CREATE EXCEPTION RECUSADO 'recusado'"));
+    QVERIFY(t.exec("CREATE TRIGGER RECUSA_SANTOS FOR Times BEFORE INSERT AS BEGIN IF "
+                   "(NEW.CODTIME = 101) THEN EXCEPTION RECUSADO; END"));
     w.btGravar->click();
     QCOMPARE(p.lastCaption(), QStringLiteral("Impossível Gravar o Registro"));
     QTest::qWait(120);
@@ -139,7 +147,7 @@ void TstReferencias::refreshSkippedWhileEditing() {
     // Saving again draws a fresh number.
     w.btGravar->click();
     QCOMPARE(p.shown.size(), 1);
-    QCOMPARE(t.scalar("SELECT CODTIME FROM Times WHERE NOMETIME='SANTOS'").toInt(), 101);
+    QCOMPARE(t.scalar("SELECT CODTIME FROM Times WHERE NOMETIME='SANTOS'").toInt(), 102);
     QTRY_COMPARE(w.editor().data().count(), 2);
     QCOMPARE(time->text(), QStringLiteral("SANTOS"));
 }

@@ -1,14 +1,23 @@
 #include "db/dataset.h"
 #include "domain/security/passwords.h"
+#include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/customers/customerrecordwindow.h"
 #include "ui/customers/customersearchwindow.h"
 #include "ui/customers/purchasespassworddialog.h"
+#include "ui/points/purchaseswindow.h"
+#include "ui/shell/mainwindow.h"
+#include "ui/shell/startup.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 // "Cadastro de Clientes": the checks of "Gravar" and what is written.
@@ -27,6 +36,10 @@ class TstClientes : public QObject {
     void longStoredValuesKept();
     void senhaPagto_data();
     void senhaPagto();
+    void typedCardNumbers_data();
+    void typedCardNumbers();
+    void wrongPaymentPasswordSaidOnce();
+    void purchasesWindowFollowsRecord();
 
   private:
     std::unique_ptr<TestDb> m_db;
@@ -286,6 +299,106 @@ void TstClientes::senhaPagto() {
     d.btConfirmaClick();
     QCOMPARE(d.result() == QDialog::Accepted, accepted);
     QCOMPARE(boxes.lastText(), accepted ? QString() : QStringLiteral("Senha incorreta!"));
+}
+
+void TstClientes::typedCardNumbers_data() {
+    QTest::addColumn<QString>("typed"); // into "Nº Cartão" of a new customer
+    QTest::addColumn<int>("saved");     // its card number
+    QTest::addColumn<int>("nextDrawn"); // then a customer added with the box empty
+    // The generator stands at 199: its next value is typed by hand first.
+    QTest::newRow("thousands dot") << "12.345" << 12345 << 200;
+    QTest::newRow("generator's next value") << "200" << 200 << 201;
+}
+
+void TstClientes::typedCardNumbers() {
+    QFETCH(QString, typed);
+    QFETCH(int, saved);
+    QFETCH(int, nextDrawn);
+    QVERIFY(m_db->exec("SET GENERATOR AI_CLIENTES TO 199"));
+    // A Brazilian workstation, whose thousands separator is the dot.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+    ScriptedPresenter boxes;
+    CustomerRecordWindow w(m_procurar.get(), false);
+    Hands hands(&w);
+    QVERIFY(hands.ready());
+    hands.click(w.btIncluir);
+    hands.click(w.dbCodCli);
+    hands.type(typed);
+    hands.click(w.dbCliente);
+    hands.type("PRIMEIRO");
+    hands.click(w.btSalvar);
+    QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(m_db->scalar("SELECT CODCLIENTE FROM Clientes WHERE CLIENTE = 'PRIMEIRO'").toInt(),
+             saved);
+    hands.click(w.btIncluir);
+    hands.click(w.dbCliente);
+    hands.type("SEGUNDO");
+    hands.click(w.btSalvar);
+    QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(m_db->scalar("SELECT CODCLIENTE FROM Clientes WHERE CLIENTE = 'SEGUNDO'").toInt(),
+             nextDrawn);
+    QCOMPARE(w.dbCodCli->text(), QString::number(nextDrawn));
+}
+
+void TstClientes::wrongPaymentPasswordSaidOnce() {
+    ScriptedPresenter boxes;
+    PurchasesPasswordDialog d(Passwords::hash("AB12"));
+    Hands hands(&d);
+    QVERIFY(hands.ready());
+    QCOMPARE(hands.focusName(), QStringLiteral("edSenha"));
+    hands.type("XX");
+    hands.enter();
+    QCOMPARE(boxes.texts(), QStringList{"Senha incorreta!"});
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.edSenha->text(), QStringLiteral("XX"));
+}
+
+void TstClientes::purchasesWindowFollowsRecord() {
+    QVERIFY(m_db->exec("UPDATE Config SET PEDIRSENHA = 'F'"));
+    m_procurar.reset();
+    ScriptedPresenter boxes;
+    MainWindow m;
+    registerWindows(&m, m_db->db());
+    Hands hands(&m);
+    QVERIFY(hands.ready());
+    QVERIFY(m.trigger(MenuEntry::Customers));
+    QPointer<CustomerSearchWindow> search =
+        qobject_cast<CustomerSearchWindow *>(m.openWindow(kindOf<CustomerSearchWindow>()));
+    QVERIFY(search && search->Clientes->locate("CODCLIENTE", 1001));
+    search->abreCadastro(false);
+    auto *record = qobject_cast<CustomerRecordWindow *>(search->cadastro());
+    QVERIFY(record);
+    QTest::qWait(50); // the search window settles before the user acts
+    hands.click(record->dbCliente);
+    QCOMPARE(hands.focusName(), QStringLiteral("dbCliente"));
+    hands.press(Qt::Key_F11);
+    QPointer<PurchasesWindow> first =
+        qobject_cast<PurchasesWindow *>(m.openWindow("PurchasesWindow"));
+    QVERIFY(first);
+    QCOMPARE(first->lblNome->text(), QStringLiteral("JOSE DAS COUVES"));
+    // The record moves on to ANA while JOSE's purchases stay open, minimised.
+    qobject_cast<QMdiSubWindow *>(first->parentWidget())->showMinimized();
+    m.area()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(record->parentWidget()));
+    hands.click(record->btProximo);
+    QCOMPARE(record->dbCliente->text(), QStringLiteral("ANA LIMA"));
+    hands.click(record->dbCliente);
+    hands.press(Qt::Key_F11);
+    // JOSE's window is not passed off as ANA's: the user is told to close it first.
+    QCOMPARE(boxes.lastText(), QStringLiteral("A janela \"%1\" está aberta para o cliente "
+                                              "JOSE DAS COUVES (cartão 1001). Feche-a antes de "
+                                              "abri-la para outro cliente.")
+                                   .arg(first->windowTitle()));
+    QVERIFY(first && qobject_cast<QMdiSubWindow *>(first->parentWidget())->isMinimized());
+    QCOMPARE(m.openWindow("PurchasesWindow"), first.data());
+    first->close();
+    QTRY_VERIFY(!first);
+    hands.click(record->dbCliente);
+    hands.press(Qt::Key_F11);
+    auto *second = qobject_cast<PurchasesWindow *>(m.openWindow("PurchasesWindow"));
+    QVERIFY(second);
+    QCOMPARE(second->lblNome->text(), QStringLiteral("ANA LIMA"));
 }
 
 QTEST_MAIN(TstClientes)

@@ -1,4 +1,5 @@
 #include "domain/points/pointsmaintenance.h"
+#include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/points/creditdebitwindow.h"
@@ -20,6 +21,8 @@ class TstPointsMaintenance : public QObject {
   private slots:
     void creditDebitWindow();
     void cardSearchMessages();
+    void retypedCardCreditsNewCustomer_data();
+    void retypedCardCreditsNewCustomer();
     void cancelByFlag_data();
     void cancelByFlag();
     void statusCutOff();
@@ -162,6 +165,47 @@ void TstPointsMaintenance::statusCutOff() {
                       "CODCLIENTE)")
                  .toString(),
              QString("SNS"));
+}
+
+void TstPointsMaintenance::retypedCardCreditsNewCustomer_data() {
+    QTest::addColumn<bool>("altC"); // else a click into Pontos, then on Confirmar
+    QTest::newRow("click into Pontos") << false;
+    QTest::newRow("Alt+C") << true;
+}
+
+void TstPointsMaintenance::retypedCardCreditsNewCustomer() {
+    QFETCH(bool, altC);
+    TestDb t;
+    QVERIFY(t.ok());
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS, PONTOSACUMULADOS) VALUES "
+                   "(12, 'ANA', 30, 30)"));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS, PONTOSACUMULADOS) VALUES "
+                   "(30, 'BIA', 0, 0)"));
+    ScriptedPresenter p;
+    CreditDebitWindow w(t.db(), "ADM");
+    Hands hands(&w);
+    QVERIFY(hands.ready());
+    hands.type("12");
+    hands.enter();
+    QCOMPARE(w.edCliente->text(), QStringLiteral("ANA"));
+    QCOMPARE(hands.focusName(), QStringLiteral("rbCreditar"));
+    if (altC) {
+        hands.retype(w.edPontos, "5");
+        hands.retype(w.edCartao, "30");
+        QVERIFY(w.edCliente->text().isEmpty()); // the customer found is dropped
+        hands.press(Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(p.lastText(), QStringLiteral("Operação efetuada com sucesso!"));
+    } else {
+        hands.retype(w.edCartao, "30");
+        hands.retype(w.edPontos, "5");
+        QCOMPARE(w.edCliente->text(), QStringLiteral("BIA"));
+        hands.click(w.btConfirmar);
+        QCOMPARE(p.lastText(), QStringLiteral("Operação efetuada com sucesso!"));
+    }
+    QCOMPARE(t.scalar("SELECT CODCLIENTE || '|' || PONTOS FROM DebCred").toString(),
+             QStringLiteral("30|5.000000000000000"));
+    QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 12").toDouble(), 30.0);
+    QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 30").toDouble(), 5.0);
 }
 
 QTEST_MAIN(TstPointsMaintenance)

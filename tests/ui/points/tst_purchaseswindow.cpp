@@ -174,12 +174,12 @@ void TstPagto::statementPages() {
                        {i, QDate(2024, 1, 1).addDays(i)}));
     Report::ListSource rows;
     QString error;
-    QVERIFY(Extratos::linhas(t.db(), Extratos::Tipo::Financeiro, 5, rows, &error));
+    QVERIFY(Statements::linhas(t.db(), Statements::Tipo::Financeiro, 5, rows, &error));
     QCOMPARE(rows.count(), 130);
     QSqlQuery q(t.db());
     QVERIFY(q.exec("SELECT * FROM Clientes WHERE CODCLIENTE = 5") && q.next());
     const Report::Layout l = Report::layOut(
-        Extratos::definicao(Extratos::Tipo::Financeiro, q.record(), "MINHA LOJA"), rows);
+        Statements::definicao(Statements::Tipo::Financeiro, q.record(), "MINHA LOJA"), rows);
     QCOMPARE(l.pageCount(), 3);
     int closing = 0, blocks = 0;
     for (int i = 0; i < l.pageCount(); ++i) {

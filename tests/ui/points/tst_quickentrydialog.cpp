@@ -1,7 +1,10 @@
 #include "domain/points/purchaseentry.h"
+#include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/points/quickentrydialog.h"
+
+#include "foundation/formats.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -23,6 +26,9 @@ class TstLancPontos : public QObject {
     void confirmYesAndNo();
     void refusals();
     void voucherToPort();
+    void keyboardCreditsCustomerShown_data();
+    void keyboardCreditsCustomerShown();
+    void valueTypedWithDotRefused();
 
   private:
     static void fixture(TestDb &t);
@@ -208,6 +214,98 @@ void TstLancPontos::voucherToPort() {
     w.btConfirmar->click();
     QCOMPARE(p.shown.size(), 2);
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM Vendas").toInt(), 2);
+}
+
+void TstLancPontos::keyboardCreditsCustomerShown_data() {
+    // Keys pressed from the window's start (cursor in Nº Cartão); "@edTel" clicks a box.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("credited");
+    // ANA (50) shares her home telephone with PEDRO (10); JOSÉ (60) shares his name with
+    // another JOSÉ (20): each found customer is the one credited.
+    QTest::newRow("CPF + Enter") << QStringList{"Tab", "Tab", "11144477735", "Enter"} << 50;
+    QTest::newRow("telephone + Enter")
+        << QStringList{"Tab", "Tab", "Tab", "4444-1111", "Enter"} << 60;
+    QTest::newRow("card, then arrows through Nome")
+        << QStringList{"60", "Enter", "Down", "Enter", "@edTel", "Down", "Escape", "Down"} << 60;
+}
+
+void TstLancPontos::keyboardCreditsCustomerShown() {
+    QFETCH(QStringList, steps);
+    QFETCH(int, credited);
+    TestDb t;
+    QVERIFY(t.ok());
+    QVERIFY(t.exec("UPDATE Config SET PONTOS = 1, FILIPETA = 'N'"));
+    QVERIFY(t.exec("INSERT INTO Funcionarios (CODFUNC, FUNCIONARIO) VALUES ('07', 'LÚCIA')"));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, CPF, TELRES) VALUES "
+                   "(10, 'PEDRO SOUZA', NULL, '3333-0000')"));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, CPF, TELRES) VALUES "
+                   "(50, 'ANA SOUZA', '111.444.777-35', '3333-0000')"));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, TELRES) VALUES "
+                   "(20, 'JOSÉ', '9999-0000')"));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, TELRES) VALUES "
+                   "(60, 'JOSÉ', '4444-1111')"));
+    ScriptedPresenter p;
+    QuickEntryDialog w(t.db());
+    Hands hands(&w);
+    QVERIFY(hands.ready());
+    QCOMPARE(hands.focusName(), QStringLiteral("edCartao"));
+    const QHash<QString, int> keys{{"Tab", Qt::Key_Tab},
+                                   {"Enter", Qt::Key_Return},
+                                   {"Down", Qt::Key_Down},
+                                   {"Up", Qt::Key_Up},
+                                   {"Escape", Qt::Key_Escape}};
+    for (const QString &step : steps) {
+        if (keys.contains(step))
+            hands.press(keys.value(step));
+        else if (step.startsWith('@'))
+            hands.click(w.findChild<QWidget *>(step.mid(1)));
+        else
+            hands.type(step);
+    }
+    QVERIFY2(p.shown.isEmpty(), qPrintable(p.lastText()));
+    QCOMPARE(w.cliente() ? w.cliente()->value("CODCLIENTE").toInt() : 0, credited);
+    // The attendant is picked from its list, the value typed, F12 confirms.
+    hands.click(w.ComboAtend);
+    hands.type("L");
+    hands.enter();
+    QCOMPARE(w.ComboAtend->currentText(), QStringLiteral("LÚCIA"));
+    hands.click(w.dbValor);
+    hands.press(Qt::Key_A, Qt::ControlModifier);
+    hands.type("25,00");
+    p.yes();
+    hands.press(Qt::Key_F12);
+    QCOMPARE(p.lastText(), QStringLiteral("Confirma a inclusão dos pontos?"));
+    QCOMPARE(t.scalar("SELECT CODCLI || '|' || PONTOS FROM Vendas").toString(),
+             QStringLiteral("%1|25.00000000000000").arg(credited));
+    QCOMPARE(t.scalar("SELECT SUM(PONTOS) FROM Clientes").toDouble(), 25.0);
+}
+
+void TstLancPontos::valueTypedWithDotRefused() {
+    TestDb t;
+    fixture(t);
+    QVERIFY(t.exec("UPDATE Config SET PONTOS = 1, FILIPETA = 'N'"));
+    ScriptedPresenter p;
+    QuickEntryDialog w(t.db());
+    Hands hands(&w);
+    QVERIFY(hands.ready());
+    hands.type("12");
+    hands.enter();
+    hands.type("L");
+    hands.enter();
+    hands.click(w.dbValor);
+    hands.press(Qt::Key_A, Qt::ControlModifier);
+    hands.type("0.50");
+    hands.enter();
+    QCOMPARE(p.lastText(), Formats::invalidNumberMessage("0.50"));
+    QCOMPARE(hands.focusName(), QStringLiteral("dbValor"));
+    p.yes();
+    hands.press(Qt::Key_F12);
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Vendas").toInt(), 0);
+    // Written the Brazilian way it counts.
+    hands.press(Qt::Key_A, Qt::ControlModifier);
+    hands.type("0,50");
+    hands.press(Qt::Key_F12);
+    QCOMPARE(t.scalar("SELECT VALOR FROM Vendas").toDouble(), 0.5);
 }
 
 QTEST_MAIN(TstLancPontos)

@@ -1,5 +1,7 @@
 #include "domain/points/configrow.h"
 #include "domain/security/passwords.h"
+#include "foundation/formats.h"
+#include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/points/printsettingsdialog.h"
@@ -20,6 +22,8 @@ class TstConfig : public QObject {
     void clearTextConvertedOnSave();
     void refusedValues_data();
     void refusedValues();
+    void numbersTyped_data();
+    void numbersTyped();
     void printMappings_data();
     void printMappings();
 };
@@ -128,6 +132,58 @@ void TstConfig::refusedValues() {
     QVERIFY(w.result() != QDialog::Accepted);
     QCOMPARE(t.scalar("SELECT PONTOS FROM Config").toDouble(), 1.0);
     QCOMPARE(t.scalar("SELECT MESESINATIVOS FROM Config").toInt(), 6);
+}
+
+void TstConfig::numbersTyped_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored"); // invalid: refused, nothing written
+    QTest::newRow("points 0.50") << "PONTOS"
+                                 << "0.50" << QVariant();
+    QTest::newRow("points 1.5") << "PONTOS"
+                                << "1.5" << QVariant();
+    QTest::newRow("points 1.234,50") << "PONTOS"
+                                     << "1.234,50" << QVariant(1234.5);
+    QTest::newRow("points R$ 2") << "PONTOS"
+                                 << "R$ 2" << QVariant(2.0);
+    QTest::newRow("TM1 1500.50") << "TM1"
+                                 << "1500.50" << QVariant();
+    QTest::newRow("TM1 0,25") << "TM1"
+                              << "0,25" << QVariant(0.25);
+}
+
+void TstConfig::numbersTyped() {
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    TestDb t;
+    QVERIFY(t.ok());
+    // Values the window shows rounded: untouched, they keep every decimal.
+    QVERIFY(t.exec("UPDATE Config SET PONTOS = 0.3333, TM1 = 10.125, TM2 = 20, EMPRESA = 'A'"));
+    ScriptedPresenter boxes;
+    SystemSettingsDialog w(t.db());
+    Hands hands(&w);
+    QVERIFY(hands.ready());
+    QCOMPARE(w.campo("PONTOS")->text(), QStringLiteral("0,33"));
+    hands.retype(w.campo(column), typed);
+    hands.retype(w.campo("EMPRESA"), "LOJA NOVA");
+    hands.click(w.BitBtn1);
+    const QString sql = QStringLiteral("SELECT %1 FROM Config").arg(column);
+    const double before = column == "PONTOS" ? 0.3333 : 10.125;
+    if (!stored.isValid()) {
+        QCOMPARE(boxes.lastText(), Formats::invalidNumberMessage(typed));
+        QCOMPARE(hands.focusName(), w.campo(column)->objectName());
+        QCOMPARE(t.scalar(sql).toDouble(), before);
+        QCOMPARE(t.scalar("SELECT EMPRESA FROM Config").toString(), QStringLiteral("A"));
+        return;
+    }
+    QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(t.scalar(sql).toDouble(), stored.toDouble());
+    QCOMPARE(t.scalar("SELECT EMPRESA FROM Config").toString(), QStringLiteral("LOJA NOVA"));
+    // The other number was not touched: it keeps what it had.
+    const QString other = column == "PONTOS" ? "TM1" : "PONTOS";
+    QCOMPARE(t.scalar(QStringLiteral("SELECT %1 FROM Config").arg(other)).toDouble(),
+             other == "PONTOS" ? 0.3333 : 10.125);
 }
 
 void TstConfig::printMappings_data() {

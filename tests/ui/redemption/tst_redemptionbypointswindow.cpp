@@ -32,6 +32,7 @@ class TstResgPontos : public QObject {
     void dialogChecks_data();
     void dialogChecks();
     void emptyListRefusesF2();
+    void driftedBalancePays();
     void balanceSpentElsewhere();
     void staysWithItsCustomer();
     void historyReport();
@@ -142,6 +143,9 @@ void TstResgPontos::balanceAndRounding_data() {
         << 21.0 << 10.5 << QVariant(5) << true << "2" << 10.0 << 1.0 << 3 << false;
     QTest::newRow("12,5 ties to 12")
         << 25.0 << 12.5 << QVariant(5) << true << "2" << 12.0 << 1.0 << 3 << false;
+    // 3 × 2,1 is 6,300000000000001 in binary: the dialog and the write agree it is paid.
+    QTest::newRow("6,30 pays 3 × 2,1")
+        << 6.3 << 2.1 << QVariant(5) << true << "3" << 2.0 << 0.3 << 2 << false;
     QTest::newRow("empty stock goes negative")
         << 300.0 << 100.0 << QVariant() << true << "2" << 100.0 << 100.0 << -2 << true;
 }
@@ -240,6 +244,25 @@ void TstResgPontos::emptyListRefusesF2() {
     QVERIFY(!opened);
     QCOMPARE(boxes.texts(),
              QStringList{"Este cliente não tem pontos suficientes para resgatar brindes!"});
+}
+
+void TstResgPontos::driftedBalancePays() {
+    // A hundred purchases of 0,10 points leave 9,99999999999998, shown as 10,00.
+    seed(0.0, 10.0);
+    for (int i = 0; i < 100; ++i)
+        QVERIFY(m_db->exec("UPDATE Clientes SET PONTOS = PONTOS + ? WHERE CODCLIENTE = 1", {0.1}));
+    const double saldo =
+        m_db->scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 1").toDouble();
+    QVERIFY(saldo != 10.0);
+    m_procurar = std::make_unique<CustomerSearchWindow>(m_db->db());
+    QVERIFY(m_procurar->Clientes->locate("CODCLIENTE", 1));
+    ScriptedPresenter boxes;
+    RedemptionByPointsWindow w(m_procurar->Clientes);
+    QCOMPARE(w.lblPontos->text(), QStringLiteral("10,00"));
+    QCOMPARE(w.brindes()->count(), 1);
+    redeem(w, 0, "1");
+    QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM ResgatePontos").toInt(), 1);
 }
 
 void TstResgPontos::balanceSpentElsewhere() {

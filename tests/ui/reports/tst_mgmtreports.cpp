@@ -110,8 +110,9 @@ void TstMgmtReports::birthdays() {
     QCOMPARE(got, grid);
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM TrabAniversariantes").toInt(), grid.size());
     if (mes == "Março")
-        QCOMPARE(t.scalar("SELECT ENDERECO FROM TrabAniversariantes WHERE CODCLIENTE = 1").toString(),
-                 QString("RUA A, 10, "));
+        QCOMPARE(
+            t.scalar("SELECT ENDERECO FROM TrabAniversariantes WHERE CODCLIENTE = 1").toString(),
+            QString("RUA A, 10, "));
 
     w.btEtiquetas->trigger();
     if (firstLabel.isEmpty())
@@ -149,7 +150,7 @@ void TstMgmtReports::inactiveCutOff() {
     QFETCH(int, meses);
     QFETCH(QDate, corte);
     QFETCH(QStringList, listed);
-    QCOMPARE(ClientesPorData::corteInativos(QDate(2006, 5, 31), meses), corte);
+    QCOMPARE(CustomersByDate::corteInativos(QDate(2006, 5, 31), meses), corte);
     TestDb t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
     QVERIFY(t.exec("UPDATE Config SET MESESINATIVOS = ?", {meses}));

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Brings the rights tables of a database made by an earlier version up to the menu of
+// this one: an option a menu item gained since then gets its Opcoes row, and every user
+// gets an Acessos row for it, switched on for the users who hold the option it came with.
+namespace OptionsUpgrade {
+
+// Installer::upgrade runs it whenever the program connects; a database that already has
+// the options is left as it is.
+bool apply(QSqlDatabase db, QString *error = nullptr);
+
+} // namespace OptionsUpgrade

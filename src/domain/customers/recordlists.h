@@ -1,0 +1,12 @@
+#pragma once
+
+#include "db/choices.h"
+
+// The lookup lists of the customer record, each read from its table in its order.
+namespace RecordLists {
+
+enum class List { Sexo, Profissoes, EstadoCivil, Faixas, Times };
+
+bool read(QSqlDatabase db, List list, QList<Choice> *out, QString *error = nullptr);
+
+} // namespace RecordLists

@@ -1,0 +1,4 @@
+#include "ui/catalogs/footballteamsdialog.h"
+
+FootballTeamsDialog::FootballTeamsDialog(QSqlDatabase db, QWidget *parent)
+    : ReferenceListDialog(db, ReferenceCatalog::times(), parent) {}

@@ -1,0 +1,4 @@
+#include "ui/catalogs/professionsdialog.h"
+
+ProfessionsDialog::ProfessionsDialog(QSqlDatabase db, QWidget *parent)
+    : ReferenceListDialog(db, ReferenceCatalog::profissoes(), parent) {}

@@ -1,0 +1,4 @@
+#include "ui/catalogs/salaryrangesdialog.h"
+
+SalaryRangesDialog::SalaryRangesDialog(QSqlDatabase db, QWidget *parent)
+    : ReferenceListDialog(db, ReferenceCatalog::faixas(), parent) {}

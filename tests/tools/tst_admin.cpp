@@ -1,0 +1,173 @@
+#include "adminrun.h"
+#include "db/backup.h"
+#include "db/database.h"
+#include "db/installer.h"
+#include "db/schema.h"
+#include "domain/security/passwords.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+// lumivar-admin run as a shop runs it, on the embedded engine: init, backup, restore.
+class TstAdmin : public QObject {
+    Q_OBJECT
+  private slots:
+    void backupChangeRestore();
+    void initUndoesWhatItMade();
+
+  private:
+    using Run = AdminRun;
+    static Run admin(const QString &home, const QStringList &args);
+    static QVariant scalar(const QString &db, const QString &sql);
+    static bool exec(const QString &db, const QString &sql);
+};
+
+AdminRun TstAdmin::admin(const QString &home, const QStringList &args) {
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("LUMIVAR_INITIAL_PASSWORD"), QStringLiteral("AB12"));
+    return runAdmin(home, args, env);
+}
+
+// One statement on the embedded database, the connection closed again so that the
+// admin command (another process) may open the file.
+QVariant TstAdmin::scalar(const QString &db, const QString &sql) {
+    Db::Settings s;
+    s.database = db;
+    QVariant v;
+    {
+        if (!Db::open(QStringLiteral("t"), s, nullptr))
+            return {};
+        {
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("t"), false));
+            if (q.exec(sql) && q.next())
+                v = q.value(0);
+        }
+        QSqlDatabase::database(QStringLiteral("t"), false).close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("t"));
+    return v;
+}
+
+bool TstAdmin::exec(const QString &db, const QString &sql) {
+    Db::Settings s;
+    s.database = db;
+    bool ok = false;
+    {
+        if (!Db::open(QStringLiteral("t"), s, nullptr))
+            return false;
+        {
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("t"), false));
+            ok = q.exec(sql);
+        }
+        QSqlDatabase::database(QStringLiteral("t"), false).close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("t"));
+    return ok;
+}
+
+void TstAdmin::backupChangeRestore() {
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("Lumivar"));
+    const QString db = home + QStringLiteral("/Database/Lumivar.fdb");
+    Run r = admin(home, {QStringLiteral("init")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    // The initial password is the database's, for every workstation; no local file.
+    QVERIFY(!QFile::exists(home + QStringLiteral("/Seguranca.ini")));
+    QVERIFY(Passwords::verify(
+        "AB12", scalar(db, "SELECT VALOR FROM Lumivar WHERE CHAVE = 'SENHAINICIAL'").toString()));
+    QCOMPARE(scalar(db, "SELECT VALOR FROM Lumivar WHERE CHAVE = 'VERSAO'").toString(),
+             QString::number(Schema::Version));
+    r = admin(home, {QStringLiteral("demo")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const int customers = scalar(db, "SELECT COUNT(*) FROM Clientes").toInt();
+    const double points = scalar(db, "SELECT SUM(PONTOS) FROM Clientes").toDouble();
+    QVERIFY(customers > 0);
+
+    // Two older backups and a file of the user's own lie in the folder; two are kept.
+    QDir().mkpath(home + QStringLiteral("/Backup"));
+    for (const char *name :
+         {"Lumivar-20200101-000000.fbk", "Lumivar-20210101-000000.fbk", "minha-copia.fbk"}) {
+        QFile f(home + QStringLiteral("/Backup/") + QLatin1String(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QFile ini(home + QStringLiteral("/Config.ini"));
+    QVERIFY(ini.open(QIODevice::ReadWrite));
+    QByteArray text = ini.readAll();
+    text.replace("Manter=30", "Manter=2");
+    ini.seek(0);
+    ini.resize(0);
+    ini.write(text);
+    ini.close();
+    r = admin(home, {QStringLiteral("backup")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("%1 clientes").arg(customers)), qPrintable(r.out));
+    QStringList files = QDir(home + QStringLiteral("/Backup")).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 3);
+    QCOMPARE(files.at(0), QStringLiteral("Lumivar-20210101-000000.fbk"));
+    QVERIFY(files.at(1).startsWith(QStringLiteral("Lumivar-2026")) ||
+            files.at(1).startsWith(QStringLiteral("Lumivar-20")));
+    QCOMPARE(files.at(2), QStringLiteral("minha-copia.fbk"));
+    const QString backupFile = home + QStringLiteral("/Backup/") + files.at(1);
+
+    // Rows change after the backup; the restore brings the database back to it.
+    QVERIFY(exec(db, "DELETE FROM Vendas"));
+    QVERIFY(exec(db, "UPDATE Clientes SET PONTOS = 0"));
+    QVERIFY(exec(db, "INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (99999, 'DEPOIS')"));
+    r = admin(home, {QStringLiteral("restore"), backupFile});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Clientes").toInt(), customers);
+    QCOMPARE(scalar(db, "SELECT SUM(PONTOS) FROM Clientes").toDouble(), points);
+    QVERIFY(scalar(db, "SELECT COUNT(*) FROM Vendas").toInt() > 0);
+    // The database as it was before the restore is kept beside it.
+    const QStringList kept =
+        QDir(home + QStringLiteral("/Database")).entryList({QStringLiteral("Lumivar.antes-*.fdb")});
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(scalar(home + QStringLiteral("/Database/") + kept.first(),
+                    "SELECT CLIENTE FROM Clientes WHERE CODCLIENTE = 99999")
+                 .toString(),
+             QStringLiteral("DEPOIS"));
+
+    // While another program holds the database, nothing is replaced.
+    Db::Settings s;
+    s.database = db;
+    QVERIFY(Db::open(QStringLiteral("holder"), s, nullptr));
+    r = admin(home, {QStringLiteral("restore"), backupFile});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("em uso")), qPrintable(r.err));
+    QSqlDatabase::database(QStringLiteral("holder"), false).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    QCOMPARE(QDir(home + QStringLiteral("/Database")).entryList(QDir::Files).size(), 2);
+    // A file that is no backup is refused and changes nothing.
+    r = admin(home, {QStringLiteral("restore"), home + QStringLiteral("/Backup/minha-copia.fbk")});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(QDir(home + QStringLiteral("/Database")).entryList(QDir::Files).size(), 2);
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Clientes").toInt(), customers);
+}
+
+void TstAdmin::initUndoesWhatItMade() {
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("Lumivar"));
+    // The postal-code directory cannot be made there: the main database is taken back.
+    Run r = admin(home, {QStringLiteral("init"), QStringLiteral("--cep"),
+                         QStringLiteral("/proc/lumivar/CEP.fdb")});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("Nada foi alterado")), qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(home));
+    // A path Config.ini cannot hold is refused before anything is made.
+    r = admin(home, {QStringLiteral("init"), QStringLiteral("--database"),
+                     dir.filePath(QStringLiteral("Łódź.fdb"))});
+    QCOMPARE(r.code, 2);
+    QVERIFY(!QFileInfo::exists(home));
+    // And then a good one works, naming the directory in Config.ini.
+    r = admin(home, {QStringLiteral("init")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QFile ini(home + QStringLiteral("/Config.ini"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QVERIFY(ini.readAll().contains("CEP=" + (home + QStringLiteral("/CEP.fdb")).toUtf8()));
+}
+
+QTEST_MAIN(TstAdmin)
+#include "tst_admin.moc"
