@@ -8,6 +8,7 @@
 #include "domain/security/usersadmin.h"
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
+#include "importcustomers.h"
 #include "secretinput.h"
 
 #include <QDir>
@@ -36,6 +37,11 @@ QString usage() {
         "                                  a semicolon-separated file\n"
         "  reset-user CODE                 give the user every right and the\n"
         "                                  installation's initial password\n"
+        "  import-customers FILE [--dry-run] [--user CODE]\n"
+        "                                  add the customers of a file laid out as\n"
+        "                                  Clientes.csv; CODE, a user (required unless\n"
+        "                                  --dry-run), records the opening balances;\n"
+        "                                  --dry-run only checks\n"
         "The installation folder is $LUMIVAR_HOME (default $HOME/Lumivar).\n"
         "The server account's password is read from LUMIVAR_DB_PASSWORD, or asked for\n"
         "without echo, or read from standard input; --db-password P still works but puts\n"
@@ -137,6 +143,8 @@ int run(const QString &command, const QStringList &args, QTextStream &out, QText
         return cepImport(args, out, err);
     if (command == QStringLiteral("reset-user"))
         return resetUser(args, out, err);
+    if (command == QStringLiteral("import-customers"))
+        return importCustomers(args, out, err);
     err << usage();
     return 2;
 }

@@ -1,0 +1,59 @@
+#include "importcustomers.h"
+
+#include "admincommands.h"
+#include "db/database.h"
+#include "domain/customers/customerimport.h"
+
+namespace AdminCommands {
+
+int importCustomers(const QStringList &args, QTextStream &out, QTextStream &err) {
+    CustomerImport::Options options;
+    QString file;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QStringLiteral("--dry-run")) {
+            options.dryRun = true;
+        } else if (a == QStringLiteral("--user") && i + 1 < args.size()) {
+            options.user = args.at(++i);
+        } else if (a.startsWith(QStringLiteral("--")) || !file.isEmpty()) {
+            err << usage();
+            return 2;
+        } else {
+            file = a;
+        }
+    }
+    if (file.isEmpty()) {
+        err << usage();
+        return 2;
+    }
+    if (!options.dryRun && options.user.isEmpty()) {
+        err << "Informe com --user o código do usuário que registra os saldos iniciais.\n";
+        return 2;
+    }
+    const QString name = QStringLiteral("import-customers");
+    QString error;
+    if (!Db::open(name, Db::fromInstallation(), &error)) {
+        err << "Não foi possível conectar: " << error << "\n";
+        return 1;
+    }
+    CustomerImport::Result r;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        r = CustomerImport(db).importFile(file, options);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    switch (r.failure) {
+    case CustomerImport::Failure::User:
+        err << r.report();
+        return 2;
+    case CustomerImport::Failure::File:
+        err << r.report();
+        return 1;
+    default:
+        out << r.report();
+        return r.ok() ? 0 : 1;
+    }
+}
+
+} // namespace AdminCommands
