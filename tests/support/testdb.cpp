@@ -9,6 +9,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+#include <QUuid>
+#include <atomic>
+#include <memory>
 
 namespace {
 QString testTmp() {
@@ -102,4 +106,44 @@ Db::Settings testServer() {
     s.password = qEnvironmentVariable("LUMIVAR_TEST_FB_PASSWORD");
     s.database = qEnvironmentVariable("LUMIVAR_TEST_FB_DIR");
     return s;
+}
+
+Db::Settings newServerDatabase(const QString &prefix, QString *error) {
+    Db::Settings s = testServer();
+    if (s.host.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("the private Firebird server is not running (scripts/test.sh)");
+        return s;
+    }
+    s.database +=
+        u'/' + prefix + u'-' + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".fdb");
+    Installer::FirstUser u;
+    u.passwordHash = Passwords::hash(QStringLiteral("1234"));
+    if (!Installer::createMainDatabase(s, u, error))
+        s.host.clear();
+    return s;
+}
+
+bool twoWorkstations(const Db::Settings &s,
+                     const std::function<void(int id, QSqlDatabase db)> &work) {
+    std::atomic<bool> connected{true};
+    auto workstation = [&](int id) {
+        const QString name = QStringLiteral("ws%1").arg(id);
+        if (!Db::open(name, s, nullptr)) {
+            connected = false;
+            return;
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            work(id, db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    };
+    std::unique_ptr<QThread> a(QThread::create(workstation, 1));
+    std::unique_ptr<QThread> b(QThread::create(workstation, 2));
+    a->start();
+    b->start();
+    const bool finished = a->wait(300000) && b->wait(300000);
+    return finished && connected;
 }

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <functional>
 
 // A fresh installation folder with an embedded database made by the installer, and
 // the program's connection Conexao open on it. The first user is ADM / ADMINISTRADOR
@@ -42,3 +43,11 @@ QString templateDatabase();
 // Settings of the private Firebird server that scripts/test.sh starts
 // (LUMIVAR_TEST_FB_HOST / _USER / _PASSWORD / _DIR); empty host when it is not running.
 Db::Settings testServer();
+
+// A new database on the private server, made by the installer (first user ADM, password
+// 1234), its file name starting with prefix; empty host when it could not be made.
+Db::Settings newServerDatabase(const QString &prefix, QString *error);
+// Two workstations at once: work(1, db) and work(2, db) on threads of their own, each
+// with its own connection to s. False when one could not connect or did not finish.
+bool twoWorkstations(const Db::Settings &s,
+                     const std::function<void(int id, QSqlDatabase db)> &work);

@@ -1,13 +1,10 @@
 #include "db/database.h"
-#include "db/installer.h"
 #include "domain/points/purchasesledger.h"
-#include "domain/security/passwords.h"
 #include "testdb.h"
 
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
-#include <QUuid>
 #include <atomic>
 
 // Two workstations recording a customer's first purchase of the same product at the same
@@ -19,56 +16,35 @@ class TstAccumulatedServer : public QObject {
 };
 
 void TstAccumulatedServer::firstPurchasesAtOnce() {
-    Db::Settings s = testServer();
-    QVERIFY2(!s.host.isEmpty(), "the private Firebird server is not running (scripts/test.sh)");
-    s.database += "/acum-" + QUuid::createUuid().toString(QUuid::Id128) + ".fdb";
-    Installer::FirstUser u;
-    u.passwordHash = Passwords::hash("1234");
     QString error;
-    QVERIFY2(Installer::createMainDatabase(s, u, &error), qPrintable(error));
+    const Db::Settings s = newServerDatabase("acum", &error);
+    QVERIFY2(!s.host.isEmpty(), qPrintable(error));
     QVERIFY(Db::open("setup", s, &error));
     QVERIFY(Db::exec(QSqlDatabase::database("setup", false),
                      "INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (1, 'ANA')", {}, error));
 
     constexpr int Products = 30;
     std::atomic<int> failures{0}, ready{0};
-    auto workstation = [&](int id) {
-        const QString name = QStringLiteral("ws%1").arg(id);
+    QVERIFY(twoWorkstations(s, [&](int id, QSqlDatabase db) {
+        PurchasesLedger ledger(db, 1);
         QString err;
-        if (!Db::open(name, s, &err)) {
-            ++failures;
-            return;
-        }
-        {
-            PurchasesLedger ledger(QSqlDatabase::database(name, false), 1);
-            for (int p = 1; p <= Products; ++p) {
-                // Both workstations start each product's first purchase together.
-                ++ready;
-                while (ready.load() < 2 * p)
-                    QThread::yieldCurrentThread();
-                PurchasesLedger::ProductRow r;
-                r.data = QDate::currentDate();
-                r.codFunc = "01";
-                r.codProduto = p;
-                r.qtde = id;
-                int num = 0;
-                if (!ledger.addProduct(r, QDateTime::currentDateTime(), &num, &err)) {
-                    qWarning("%s", qPrintable(err));
-                    ++failures;
-                }
+        for (int p = 1; p <= Products; ++p) {
+            // Both workstations start each product's first purchase together.
+            ++ready;
+            while (ready.load() < 2 * p)
+                QThread::yieldCurrentThread();
+            PurchasesLedger::ProductRow r;
+            r.data = QDate::currentDate();
+            r.codFunc = "01";
+            r.codProduto = p;
+            r.qtde = id;
+            int num = 0;
+            if (!ledger.addProduct(r, QDateTime::currentDateTime(), &num, &err)) {
+                qWarning("%s", qPrintable(err));
+                ++failures;
             }
-            QSqlDatabase::database(name, false).close();
         }
-        QSqlDatabase::removeDatabase(name);
-    };
-    QThread *a = QThread::create(workstation, 1);
-    QThread *b = QThread::create(workstation, 2);
-    a->start();
-    b->start();
-    QVERIFY(a->wait(300000));
-    QVERIFY(b->wait(300000));
-    delete a;
-    delete b;
+    }));
     QCOMPARE(failures.load(), 0);
     QSqlQuery q(QSqlDatabase::database("setup", false));
     QVERIFY(q.exec("SELECT COUNT(*), MIN(QTDE), MAX(QTDE) FROM Acumulado WHERE CODCLIENTE = 1") &&
