@@ -6,6 +6,7 @@
 #include "domain/customers/cepdirectory.h"
 #include "domain/security/passwords.h"
 #include "domain/security/usersadmin.h"
+#include "foundation/charset.h"
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
 #include "importcustomers.h"
@@ -14,8 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <optional>
 
 namespace AdminCommands {
@@ -70,10 +69,7 @@ void readServerAccount(const QStringList &args, Db::Settings &s, QTextStream &er
 // Config.ini is a Windows-1252 file: a path it cannot hold would be read back wrong.
 bool fitsConfigIni(const QStringList &values, QTextStream &err) {
     for (const QString &v : values) {
-        QStringEncoder enc("windows-1252");
-        QStringDecoder dec("windows-1252");
-        const QByteArray bytes = enc.encode(v);
-        if (enc.hasError() || QString(dec.decode(bytes)) != v) {
+        if (!Charset::firstUnstorable(v).isEmpty()) {
             err << "O caminho " << v
                 << " tem caracteres que o Config.ini (Windows-1252) não guarda; escolha outro.\n";
             return false;

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "domain/customers/customerrules.h"
 #include "domain/exports/exports.h"
+#include "foundation/charset.h"
 #include "foundation/formats.h"
 #include "foundation/inifile.h"
 
@@ -12,8 +13,6 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <optional>
@@ -92,15 +91,6 @@ bool blank(const QStringList &p) {
         if (!s.trimmed().isEmpty())
             return false;
     return true;
-}
-
-// The database keeps texts in Windows-1252; a character outside it would fail the
-// whole batch, so the row is refused instead.
-bool storable(const QString &s) {
-    QStringEncoder enc("windows-1252");
-    QStringDecoder dec("windows-1252");
-    const QByteArray bytes = enc.encode(s);
-    return !enc.hasError() && QString(dec.decode(bytes)) == s;
 }
 
 // A CPF typed as eleven bare digits (as a spreadsheet keeps it) gets the punctuation
@@ -226,7 +216,8 @@ class Checker {
             break;
         }
         // Kept though refused, so the record's checks do not also call it empty.
-        if (!storable(text)) {
+        // A character the database cannot hold would fail the whole batch.
+        if (!Charset::firstUnstorable(text).isEmpty()) {
             refuse(QStringLiteral("\"%1\" tem caracteres que o banco de dados não guarda "
                                   "(fora do Windows-1252)")
                        .arg(f.caption));
