@@ -315,7 +315,9 @@ bool makeFilledInstallation(const QString &folder, int customers, int purchases,
         Db::Settings s;
         s.database = file;
         s.user = QStringLiteral("SYSDBA");
-        if (!connection().open(s, error))
+        // A base cached by an earlier version is brought up to date, as the program does
+        // when it connects.
+        if (!connection().open(s, error) || !Installer::upgrade(connection().database(), error))
             return false;
         if (note)
             *note = QStringLiteral("copied %1 in %2 s").arg(cached).arg(t.elapsed() / 1000.0);
