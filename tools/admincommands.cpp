@@ -89,20 +89,6 @@ QString defaultCep(const Db::Settings &s) {
                             : QFileInfo(s.database).absolutePath() + QStringLiteral("/CEP.fdb");
 }
 
-template <typename Fn> bool withConnection(const Db::Settings &s, QString *error, Fn fn) {
-    const QString name = QStringLiteral("admin");
-    bool ok = false;
-    {
-        if (!Db::open(name, s, error))
-            return false;
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        ok = fn(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
-
 // What init has made so far, taken back when a later step fails.
 struct Made {
     QStringList folders;
@@ -198,7 +184,7 @@ int init(const QStringList &args, QTextStream &out, QTextStream &err) {
     if (!Installer::createMainDatabase(s, user, &error))
         return failed(QStringLiteral("Não foi possível criar o banco de dados"), error);
     made.database = s;
-    if (!withConnection(s, &error, [&](QSqlDatabase db) {
+    if (!Db::withConnection(s, &error, [&](QSqlDatabase db) {
             return Passwords::storeInitialPassword(db, initial, &error);
         }))
         return failed(QStringLiteral("Não foi possível guardar a senha inicial"), error);
@@ -249,7 +235,7 @@ int join(const QStringList &args, QTextStream &out, QTextStream &err) {
         return 2;
     QString error;
     qint64 customers = 0;
-    const bool usable = withConnection(s, &error, [&](QSqlDatabase db) {
+    const bool usable = Db::withConnection(s, &error, [&](QSqlDatabase db) {
         if (!Installer::checkUsable(db, &error))
             return false;
         QSqlQuery q(db);
@@ -262,7 +248,7 @@ int join(const QStringList &args, QTextStream &out, QTextStream &err) {
             << "\nNada foi alterado.\n";
         return 1;
     }
-    if (!withConnection(cep, &error, [](QSqlDatabase) { return true; })) {
+    if (!Db::withConnection(cep, &error, [](QSqlDatabase) { return true; })) {
         err << "Não foi possível conectar ao diretório de CEP " << cep.database << ": " << error
             << "\nInforme o caminho certo com --cep. Nada foi alterado.\n";
         return 1;

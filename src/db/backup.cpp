@@ -11,26 +11,11 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUuid>
 
 namespace Backup {
 
 namespace {
 const QRegularExpression BackupName(QStringLiteral("^Lumivar-\\d{8}-\\d{6}\\.fbk$"));
-
-template <typename Fn> bool withConnection(const Db::Settings &s, QString *error, Fn fn) {
-    const QString name = QStringLiteral("backup-") + QUuid::createUuid().toString();
-    bool ok = false;
-    {
-        if (!Db::open(name, s, error))
-            return false;
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        ok = fn(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
 
 // gbak, with the server account passed in its environment rather than on its command
 // line, where every user of the machine could read it.
@@ -66,7 +51,7 @@ Db::Settings local(const QString &path) {
 } // namespace
 
 bool countRows(const Db::Settings &s, Counts *counts, QString *error) {
-    return withConnection(s, error, [&](QSqlDatabase db) {
+    return Db::withConnection(s, error, [&](QSqlDatabase db) {
         QSqlQuery tables(db);
         if (!tables.exec(
                 QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
@@ -169,7 +154,7 @@ QStringList prune(const QString &folder, int keep) {
 }
 
 bool otherUsers(const Db::Settings &s, QStringList *users, QString *error) {
-    return withConnection(s, error, [&](QSqlDatabase db) {
+    return Db::withConnection(s, error, [&](QSqlDatabase db) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral(
                 "SELECT TRIM(MON$USER), TRIM(COALESCE(MON$REMOTE_ADDRESS, '')), "
@@ -231,8 +216,8 @@ bool restore(const Db::Settings &s, const QString &file, QString *keptAs, Counts
             QStringLiteral("A cópia não pôde ser restaurada; nada foi alterado: %1").arg(err));
     }
     bool usable = false;
-    withConnection(freshSettings, &err,
-                   [&](QSqlDatabase db) { return usable = Installer::checkUsable(db, &err); });
+    Db::withConnection(freshSettings, &err,
+                       [&](QSqlDatabase db) { return usable = Installer::checkUsable(db, &err); });
     Counts restored;
     if (!usable || !countRows(freshSettings, &restored, &err)) {
         QFile::remove(fresh);

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QThread>
+#include <QUuid>
 #include <atomic>
 #include <ibase.h>
 
@@ -133,6 +134,21 @@ bool createDatabase(const Settings &s, QString *error) {
     return true;
 }
 
+bool withConnection(const Settings &s, QString *error,
+                    const std::function<bool(QSqlDatabase db)> &work) {
+    const QString name = QStringLiteral("task-") + QUuid::createUuid().toString();
+    bool ok = false;
+    {
+        if (!open(name, s, error))
+            return false;
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        ok = work(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
 bool dropDatabase(const Settings &s, QString *error) {
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
@@ -216,7 +232,11 @@ bool isUpdateConflict(const QString &message) {
     return t.contains(QStringLiteral("update conflicts")) || t.contains(QStringLiteral("deadlock"));
 }
 
-bool isKeyViolationText(const QString &message) {
+bool isKeyViolation(const QSqlError &e) {
+    return isKeyViolation(e.databaseText());
+}
+
+bool isKeyViolation(const QString &message) {
     return message.toLower().contains(QStringLiteral("violation of primary or unique key"));
 }
 
@@ -236,7 +256,7 @@ bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, QS
             err = message(db.lastError());
         }
         db.rollback();
-        if (!isUpdateConflict(err) && !(isKeyViolationText(err) && ++keyRetries <= 3))
+        if (!isUpdateConflict(err) && !(isKeyViolation(err) && ++keyRetries <= 3))
             break;
         QThread::msleep(5 + 10 * attempt);
     }
@@ -322,11 +342,6 @@ QVariant nextFreeValue(QSqlDatabase db, const QString &generator, const QString 
             }
         }
     }
-}
-
-bool isKeyViolation(const QSqlError &e) {
-    const QString t = e.databaseText().toLower();
-    return t.contains(QStringLiteral("violation of primary or unique key"));
 }
 
 namespace {

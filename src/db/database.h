@@ -33,6 +33,11 @@ inline const QString ConexaoName = QStringLiteral("Conexao");
 
 // Opens a connection under the given name (replacing one of that name).
 bool open(const QString &connectionName, const Settings &s, QString *error);
+// Runs work on a connection of its own to s, opened for it and closed after it (the
+// installer, backups and lumivar-admin use one connection per task). False when the
+// connection could not be opened (error set) or when work returns false.
+bool withConnection(const Settings &s, QString *error,
+                    const std::function<bool(QSqlDatabase db)> &work);
 // Database creation through the client library (Qt cannot create databases).
 bool createDatabase(const Settings &s, QString *error);
 // Removes a database (an installation that failed half-way takes back what it made).
@@ -57,8 +62,6 @@ QVariant nextValue(QSqlDatabase db, const QString &generator, QString *error = n
 // typed by hand are skipped, and the generator is moved past them.
 QVariant nextFreeValue(QSqlDatabase db, const QString &generator, const QString &table,
                        const QString &column, QString *error = nullptr);
-// A primary or unique key refused a value already in use.
-bool isKeyViolation(const QSqlError &e);
 
 struct Column {
     QString name;
@@ -89,9 +92,11 @@ bool reconnectLost();
 bool isUpdateConflict(const QSqlError &e);
 // The same for a message as message() gives it.
 bool isUpdateConflict(const QString &message);
-// A unique or primary key refused a row (as message() gives it). Inside transaction()
-// it restarts the unit of work a few times: another workstation may have added the
-// same row since the snapshot began, and a new snapshot sees it.
-bool isKeyViolationText(const QString &message);
+// A primary or unique key refused a value already in use. Inside transaction() it
+// restarts the unit of work a few times: another workstation may have added the same
+// row since the snapshot began, and a new snapshot sees it.
+bool isKeyViolation(const QSqlError &e);
+// The same for a message as message() gives it.
+bool isKeyViolation(const QString &message);
 
 } // namespace Db

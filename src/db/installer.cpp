@@ -4,7 +4,6 @@
 #include "db/schema.h"
 
 #include <QSqlQuery>
-#include <QUuid>
 
 namespace Installer {
 
@@ -48,26 +47,10 @@ bool addUserWithAllRights(QSqlDatabase db, const FirstUser &user, QString *error
         error);
 }
 
-namespace {
-template <typename Fn> bool withConnection(const Db::Settings &s, QString *error, Fn fn) {
-    const QString name = QStringLiteral("installer-") + QUuid::createUuid().toString();
-    bool ok = false;
-    {
-        if (!Db::open(name, s, error))
-            return false;
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        ok = fn(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
-} // namespace
-
 bool createMainDatabase(const Db::Settings &s, const FirstUser &user, QString *error) {
     if (!Db::createDatabase(s, error))
         return false;
-    return withConnection(s, error, [&](QSqlDatabase db) {
+    return Db::withConnection(s, error, [&](QSqlDatabase db) {
         return runStatements(db, Schema::mainDdl(), error) &&
                runStatements(db, Schema::mainSeed(), error) &&
                addUserWithAllRights(db, user, error);
@@ -77,7 +60,7 @@ bool createMainDatabase(const Db::Settings &s, const FirstUser &user, QString *e
 bool createCepDatabase(const Db::Settings &s, QString *error) {
     if (!Db::createDatabase(s, error))
         return false;
-    return withConnection(
+    return Db::withConnection(
         s, error, [&](QSqlDatabase db) { return runStatements(db, Schema::cepDdl(), error); });
 }
 

@@ -37,35 +37,19 @@ QVariant TstAdmin::scalar(const QString &db, const QString &sql) {
     Db::Settings s;
     s.database = db;
     QVariant v;
-    {
-        if (!Db::open(QStringLiteral("t"), s, nullptr))
-            return {};
-        {
-            QSqlQuery q(QSqlDatabase::database(QStringLiteral("t"), false));
-            if (q.exec(sql) && q.next())
-                v = q.value(0);
-        }
-        QSqlDatabase::database(QStringLiteral("t"), false).close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("t"));
+    Db::withConnection(s, nullptr, [&](QSqlDatabase c) {
+        QSqlQuery q(c);
+        if (q.exec(sql) && q.next())
+            v = q.value(0);
+        return true;
+    });
     return v;
 }
 
 bool TstAdmin::exec(const QString &db, const QString &sql) {
     Db::Settings s;
     s.database = db;
-    bool ok = false;
-    {
-        if (!Db::open(QStringLiteral("t"), s, nullptr))
-            return false;
-        {
-            QSqlQuery q(QSqlDatabase::database(QStringLiteral("t"), false));
-            ok = q.exec(sql);
-        }
-        QSqlDatabase::database(QStringLiteral("t"), false).close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("t"));
-    return ok;
+    return Db::withConnection(s, nullptr, [&](QSqlDatabase c) { return QSqlQuery(c).exec(sql); });
 }
 
 void TstAdmin::backupChangeRestore() {
