@@ -199,6 +199,9 @@ QString message(const QSqlError &e) {
         lostSeen = true;
         return ConnectionLostMessage;
     }
+    // Only a lock watch cancels statements.
+    if (m.contains(QLatin1String("operation was cancelled"), Qt::CaseInsensitive))
+        return LockTimeoutMessage;
     return m;
 }
 
@@ -240,7 +243,8 @@ bool isKeyViolation(const QString &message) {
     return message.toLower().contains(QStringLiteral("violation of primary or unique key"));
 }
 
-bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, QString *error) {
+bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, QString *error,
+                 LockLimit limit) {
     reconnectLost();
     QString err;
     int keyRetries = 0;
@@ -250,7 +254,12 @@ bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, QS
             err = message(db.lastError());
             break;
         }
-        if (work(err)) {
+        LockWatch watch(db, limit == WithLockLimit ? lockWaitLimit() : 0);
+        bool done = work(err);
+        watch.end();
+        if (!done && watch.expired())
+            err = LockTimeoutMessage;
+        if (done) {
             if (db.commit())
                 return true;
             err = message(db.lastError());

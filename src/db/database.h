@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/lockwatch.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -46,7 +48,12 @@ bool dropDatabase(const Settings &s, QString *error);
 // Runs work inside one transaction on db and commits it. An update conflict with
 // another workstation rolls back and runs work again (a few times); any other
 // failure rolls back. work returns false (and sets the error) to abandon.
-bool transaction(QSqlDatabase db, const std::function<bool(QString &error)> &work, QString *error);
+// A unit of work gives up after lockWaitLimit() (LockTimeoutMessage) when it is still
+// running then, i.e. waiting for rows another workstation holds; bulk work (imports,
+// rankings, schema changes) passes NoLockLimit.
+enum LockLimit { WithLockLimit, NoLockLimit };
+bool transaction(QSqlDatabase db, const std::function<bool(QString &error)> &work, QString *error,
+                 LockLimit limit = WithLockLimit);
 
 // Prepares sql on q, binds the values in order and runs it; on failure error gets the
 // database's message.

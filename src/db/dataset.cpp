@@ -556,6 +556,7 @@ bool DataSet::post() {
                 .arg(m_table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
         for (const QVariant &b : binds)
             q.addBindValue(b);
+        Db::LockWatch watch(m_db, Db::lockWaitLimit());
         if (!q.exec()) {
             // A number drawn for a write that failed is given up, so that the next
             // attempt draws a fresh one instead of repeating a refused key.
@@ -623,6 +624,7 @@ bool DataSet::post() {
         q.addBindValue(b);
     for (const QVariant &b : whereBinds)
         q.addBindValue(b);
+    Db::LockWatch watch(m_db, Db::lockWaitLimit());
     if (!q.exec())
         return fail(Db::message(q.lastError()));
     if (q.numRowsAffected() == 0)
@@ -669,6 +671,7 @@ bool DataSet::remove() {
                   .arg(m_table, where.join(QStringLiteral(" AND "))));
     for (const QVariant &b : binds)
         q.addBindValue(b);
+    Db::LockWatch watch(m_db, Db::lockWaitLimit());
     if (!q.exec())
         return fail(Db::message(q.lastError()));
     const int rowIndex = m_view.at(m_current);

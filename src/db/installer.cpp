@@ -44,7 +44,7 @@ bool addUserWithAllRights(QSqlDatabase db, const FirstUser &user, QString *error
             }
             return true;
         },
-        error);
+        error, Db::NoLockLimit);
 }
 
 bool createMainDatabase(const Db::Settings &s, const FirstUser &user, QString *error) {

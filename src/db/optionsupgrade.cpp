@@ -59,7 +59,7 @@ bool apply(QSqlDatabase db, QString *error) {
             }
             return true;
         },
-        error);
+        error, Db::NoLockLimit);
 }
 
 } // namespace OptionsUpgrade

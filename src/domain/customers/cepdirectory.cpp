@@ -143,7 +143,7 @@ bool importa(const Db::Settings &s, const QString &file, ImportResult *result, Q
                 }
                 return true;
             },
-            error);
+            error, Db::NoLockLimit);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

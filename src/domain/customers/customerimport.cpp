@@ -398,7 +398,7 @@ void write(QSqlDatabase db, const QList<Row> &rows, const QSet<qint64> &fileCard
                 }
                 return true;
             },
-            &error);
+            &error, Db::NoLockLimit);
         if (!ok) {
             r.failure = CustomerImport::Failure::Write;
             r.error = QStringLiteral("Gravação interrompida no lote das linhas %1 a %2, que não "

@@ -51,7 +51,7 @@ bool selecionar(QSqlDatabase db, int mes, QString *error) {
             }
             return true;
         },
-        error);
+        error, Db::NoLockLimit);
 }
 
 bool clientesLegiveis(QSqlDatabase db) {

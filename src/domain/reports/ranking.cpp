@@ -137,7 +137,7 @@ bool calcular(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDate &fim,
             done(rows);
             return true;
         },
-        error);
+        error, Db::NoLockLimit);
 }
 
 } // namespace Ranking

@@ -1,0 +1,137 @@
+#include "db/lockwatch.h"
+
+#include <QSqlDriver>
+#include <QVariant>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <ibase.h>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace Db {
+
+namespace {
+std::atomic<int> limitMs{5000};
+
+using Clock = std::chrono::steady_clock;
+
+// One thread for the whole program: it sleeps until the nearest deadline and cancels
+// the statement of a connection whose watch is still on by then.
+class Watchdog {
+  public:
+    static Watchdog &instance() {
+        static Watchdog w;
+        return w;
+    }
+
+    quint64 arm(isc_db_handle handle, Clock::time_point deadline) {
+        std::lock_guard lock(m_mutex);
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+        const quint64 id = ++m_next;
+        m_watches[id] = {handle, deadline, false};
+        m_wake.notify_one();
+        return id;
+    }
+
+    // Removes a watch; true when it had fired.
+    bool disarm(quint64 id) {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_watches.find(id);
+        if (it == m_watches.end())
+            return false;
+        const bool fired = it->second.fired;
+        m_watches.erase(it);
+        return fired;
+    }
+
+    ~Watchdog() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+  private:
+    struct Watch {
+        isc_db_handle handle;
+        Clock::time_point deadline;
+        bool fired;
+    };
+
+    void run() {
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            auto next = Clock::time_point::max();
+            const auto now = Clock::now();
+            for (auto &[id, w] : m_watches) {
+                if (w.fired)
+                    continue;
+                if (w.deadline <= now) {
+                    // Under the lock: the watch cannot end (and its connection cannot
+                    // move on to other work) while its cancel is on its way.
+                    ISC_STATUS_ARRAY status;
+                    fb_cancel_operation(status, &w.handle, fb_cancel_raise);
+                    w.fired = true;
+                } else {
+                    next = std::min(next, w.deadline);
+                }
+            }
+            if (next == Clock::time_point::max())
+                m_wake.wait(lock);
+            else
+                m_wake.wait_until(lock, next);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::map<quint64, Watch> m_watches;
+    quint64 m_next = 0;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+} // namespace
+
+int lockWaitLimit() {
+    return limitMs;
+}
+
+void setLockWaitLimit(int ms) {
+    limitMs = std::max(0, ms);
+}
+
+LockWatch::LockWatch(QSqlDatabase db, int ms) {
+    if (ms <= 0 || !db.isOpen() || !db.driver())
+        return;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || !h.canConvert<isc_db_handle>())
+        return;
+    m_handle = h.value<isc_db_handle>();
+    if (!m_handle)
+        return;
+    m_id = Watchdog::instance().arm(m_handle, Clock::now() + std::chrono::milliseconds(ms));
+}
+
+void LockWatch::end() {
+    if (!m_id)
+        return;
+    m_expired = Watchdog::instance().disarm(m_id) || m_expired;
+    m_id = 0;
+    if (m_expired) {
+        // A cancel that found no statement running waits for the connection's next
+        // call; one harmless call takes it, whichever way the race went.
+        ISC_STATUS_ARRAY status;
+        isc_db_handle handle = m_handle;
+        const char items[] = {isc_info_page_size, isc_info_end};
+        char buffer[16];
+        isc_database_info(status, &handle, sizeof items, items, sizeof buffer, buffer);
+    }
+}
+
+} // namespace Db

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace Db {
+
+// What the user reads when a write gave up waiting for a row another workstation holds.
+inline const QString LockTimeoutMessage =
+    QStringLiteral("O cliente está sendo alterado em outra estação; tente de novo.");
+
+// How long a unit of work may wait for rows another workstation holds, in milliseconds
+// (0: without limit). Firebird's transactions wait for a locked row until its holder
+// ends; a holder whose workstation died mid-write would freeze this one on that row.
+int lockWaitLimit();
+void setLockWaitLimit(int ms);
+
+// Watches the statements run on db while it lives: when they are still running after
+// the limit, the running statement is cancelled (it then fails, and the unit of work
+// rolls back). Only for short units of work; bulk work runs without one.
+class LockWatch {
+  public:
+    LockWatch(QSqlDatabase db, int ms);
+    ~LockWatch() { end(); }
+    LockWatch(const LockWatch &) = delete;
+    LockWatch &operator=(const LockWatch &) = delete;
+
+    // Stops watching; a cancel that arrived as the work ended is taken back here, so it
+    // never hits a later statement. Idempotent.
+    void end();
+    // The limit passed and the running statement was cancelled.
+    bool expired() const { return m_expired; }
+
+  private:
+    quint64 m_id = 0;
+    unsigned m_handle = 0;
+    bool m_expired = false;
+};
+
+} // namespace Db
