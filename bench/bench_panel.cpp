@@ -47,7 +47,7 @@ bool addMovements(QSqlDatabase db, QString *error) {
                                 " WHERE MOD(NUMVENDA, 100) = 1"),
                             {}, err);
         },
-        error);
+        error, Db::NoLockLimit);
 }
 
 // The statement as a person would type it into isql: every bound value written in.

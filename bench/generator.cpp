@@ -139,7 +139,7 @@ bool fillCustomers(QSqlDatabase db, int count, QString *error) {
             }
             return true;
         },
-        error);
+        error, Db::NoLockLimit);
 }
 
 bool makeInstallation(const QString &folder, QString *error) {
@@ -229,7 +229,7 @@ bool fillPurchases(QSqlDatabase db, int customers, int purchases, QString *error
             cfg.bindValue(0, PurchaseReaisPerPoint);
             return exec(cfg, err);
         },
-        error);
+        error, Db::NoLockLimit);
     for (int start = 0; ok && start < purchases; start += PurchasesPerTransaction) {
         const int end = std::min(purchases, start + PurchasesPerTransaction);
         ok = Db::transaction(
@@ -254,7 +254,7 @@ bool fillPurchases(QSqlDatabase db, int customers, int purchases, QString *error
                 }
                 return true;
             },
-            error);
+            error, Db::NoLockLimit);
         // A retried batch would count twice, so balances are summed only once it is in.
         for (int k = start; ok && k < end; ++k) {
             const Purchase p = purchase(k, purchases, customers);
@@ -288,7 +288,7 @@ bool fillPurchases(QSqlDatabase db, int customers, int purchases, QString *error
             }
             return true;
         },
-        error);
+        error, Db::NoLockLimit);
 }
 
 bool makeFilledInstallation(const QString &folder, int customers, int purchases, QString *error,

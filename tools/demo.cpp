@@ -188,7 +188,7 @@ int AdminCommands::demo(const QStringList &, QTextStream &out, QTextStream &err)
                 out << "Amostra gravada: 200 clientes, " << sales << " compras.\n";
                 return true;
             },
-            &error);
+            &error, Db::NoLockLimit);
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("demo"));
