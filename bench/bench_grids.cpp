@@ -17,6 +17,8 @@
 #include "ui/reports/rankingdialog.h"
 #include "ui/reports/salesbyproductwindow.h"
 #include "ui/reports/salesbyvaluewindow.h"
+#include "ui/shell/mainwindow.h"
+#include "ui/shell/startup.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -120,6 +122,24 @@ int measureAll(int customers, int purchases) {
         settle();
         result("Procurar clientes: 20 pages down, end, home", ms(t), rows(w->dbGridCli));
         delete w;
+    }
+    {
+        // The same window as the program opens it: a maximised child of the main window.
+        MainWindow m;
+        registerWindows(&m, db);
+        showWindow(&m);
+        m.menuItem(QStringLiteral("Clientes1"))->setEnabled(true);
+        t.start();
+        m.trigger(QStringLiteral("Clientes1"));
+        settle();
+        auto *w = qobject_cast<CustomerSearchWindow *>(
+            m.openWindow(QStringLiteral("CustomerSearchWindow")));
+        result("Procurar clientes: from the menu, in the main window", ms(t),
+               w ? rows(w->dbGridCli) : QStringLiteral("not opened"));
+        if (w) {
+            w->close();
+            settle();
+        }
     }
     for (const bool tm : {true, false}) {
         auto *d = new RankingDialog(db);
@@ -315,13 +335,13 @@ int compareWithBus(const QStringList &args) {
                 " a reader's event listener %s\n",
                 qPrintable(on.platform), off.active ? "yes" : "no", on.active ? "yes" : "no",
                 listening ? "registered" : "missing");
-    std::printf("%-46s %11s %11s %7s\n", "", "bus off ms", "bus on ms", "ratio");
+    std::printf("%-54s %11s %11s %7s\n", "", "bus off ms", "bus on ms", "ratio");
     bool met = off.active == false && on.active == true;
     for (const QString &label : off.order) {
         const double a = off.times.value(label), b = on.times.value(label, -1);
         const double ratio = a > 0 ? b / a : 0;
         met = met && ratio <= TargetRatio;
-        std::printf("%-46s %11.1f %11.1f %7.2f  (<= %.0f: %s)  %s\n", qPrintable(label), a, b,
+        std::printf("%-54s %11.1f %11.1f %7.2f  (<= %.0f: %s)  %s\n", qPrintable(label), a, b,
                     ratio, TargetRatio, ratio <= TargetRatio ? "met" : "MISSED",
                     qPrintable(on.details.value(label)));
     }

@@ -18,6 +18,13 @@ class BusyCursor {
         }
     }
 
+    // Runs work with the wait cursor and gives back its result with the normal cursor,
+    // e.g. a report laid out before its preview opens.
+    template <class Work> static auto during(Work &&work) {
+        BusyCursor busy;
+        return work();
+    }
+
   private:
     bool m_on = true;
 };
