@@ -34,6 +34,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,7 +48,9 @@ constexpr double TargetRatio = 2.0;
 
 class SilentPresenter : public MessagePresenter {
   public:
-    MessageBoxRequest::Answer show(const MessageBoxRequest &) override {
+    // A message in a measured run is a fault of the run: it is told, not answered.
+    MessageBoxRequest::Answer show(const MessageBoxRequest &r) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
         return MessageBoxRequest::AnswerOk;
     }
 };
@@ -163,6 +166,15 @@ int measureAll(int customers, int purchases) {
         settle();
         result("Vendas por valor, 2025: Selecionar", ms(t),
                rows(w->Gradevalor) + QStringLiteral(", ") + w->edQtde->text());
+        t.restart();
+        // The grid reads the next page each time the user drags the scroll bar down to
+        // its end.
+        for (int i = 0; i < 20; ++i) {
+            QScrollBar *bar = w->Gradevalor->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            settle();
+        }
+        result("Vendas por valor: scroll bar to the end 20 times", ms(t), rows(w->Gradevalor));
         delete w;
     }
     {

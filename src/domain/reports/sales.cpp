@@ -11,13 +11,6 @@
 
 namespace SalesByPeriod {
 
-void Totais::adiciona(const QVariant &valor) {
-    ++cupons;
-    // A purchase without a value counts as a coupon of 0,00.
-    if (!valor.isNull())
-        soma += std::llround(valor.toDouble() * 10000.0);
-}
-
 double Totais::ticketMedio() const {
     if (cupons == 0)
         return 0;

@@ -23,8 +23,9 @@ inline const QString SelectProdServ =
                    "(Select Funcionario from Funcionarios Where CodFunc=v.CodFunc) \"Atendente\","
                    "(Select Descricao from Produtos where CodProduto=v.CodProduto) \"ProdServ\""
                    " from VendasProd v Where DataVenda Between ? And ?");
-// Count and sum of the period's values, the sum in ten-thousandths of a real (each value
-// rounded half away from zero, as Totais::adiciona does).
+// Count and sum of the period's values, the sum in ten-thousandths of a real, each value
+// rounded to the nearest (halves away from zero) before it is added. A purchase without
+// a value counts as a coupon of 0,00.
 inline const QString SelectTotais =
     QStringLiteral("Select Count(*), Sum(Cast(Valor * 10000 As BigInt)) from Vendas"
                    " Where DataVenda Between ? And ?");
@@ -40,7 +41,6 @@ struct Totais {
     int cupons = 0;
     qint64 soma = 0; // ten-thousandths of a real
 
-    void adiciona(const QVariant &valor);
     double valor() const { return double(soma) / 10000.0; }
     // Sum ÷ count, in fixed point; 0 when nothing was selected.
     double ticketMedio() const;
