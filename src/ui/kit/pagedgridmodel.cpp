@@ -34,6 +34,11 @@ void PagedGridModel::clear() {
 
 void PagedGridModel::attach(QTableView *view) {
     setUpGrid(view, this, m_columns);
+    // A new selection starts on its first row, as the grids over a DataSet do.
+    connect(this, &QAbstractItemModel::modelReset, view, [this, view] {
+        if (!m_rows.isEmpty())
+            view->setCurrentIndex(index(0, 0));
+    });
 }
 
 int PagedGridModel::rowCount(const QModelIndex &parent) const {

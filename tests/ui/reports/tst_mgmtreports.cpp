@@ -319,6 +319,7 @@ void TstMgmtReports::salesPaged() {
     w.Fim->setDate(QDate(2006, 7, 31));
     hands.click(w.findChild<QToolBar *>()->widgetForAction(w.btSelecionar));
     QCOMPARE(hands.focusName(), QStringLiteral("Gradevalor"));
+    QCOMPARE(w.Gradevalor->currentIndex().row(), rows == 0 ? -1 : 0);
     // Only what fills the grid is read at first.
     QVERIFY(rows == 0 || model->rowCount() < rows);
     // The user goes on pressing Ctrl+End until the grid stops growing.
