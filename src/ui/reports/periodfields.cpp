@@ -91,4 +91,14 @@ bool selectPages(QWidget *w, PagedGridModel &grid, QSqlDatabase db, DateField *i
     return false;
 }
 
+bool readAll(QWidget *w, DataSet &rows, const PagedGridModel &grid, const QString &sql,
+             const QVariantList &periodo) {
+    if (!grid.isOpen())
+        return true;
+    if (rows.open(SalesByPeriod::paginas(rows.database(), sql, periodo)->orderedSelect(), periodo))
+        return true;
+    RotinasGerais::ErroGeral(rows.lastError(), w);
+    return false;
+}
+
 } // namespace PeriodFields

@@ -32,4 +32,8 @@ bool select(QWidget *w, DataSet &sel, DateField *inicio, DateField *fim, const Q
 // periodo gets the period as selected. False after showing the error.
 bool selectPages(QWidget *w, PagedGridModel &grid, QSqlDatabase db, DateField *inicio,
                  DateField *fim, const QString &sql, QVariantList &periodo);
+// Reads every row of the grid's last selection, in its order, for the report; before the
+// first selection rows stays empty. False after showing the error.
+bool readAll(QWidget *w, DataSet &rows, const PagedGridModel &grid, const QString &sql,
+             const QVariantList &periodo);
 } // namespace PeriodFields

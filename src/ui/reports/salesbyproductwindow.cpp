@@ -1,5 +1,6 @@
 #include "ui/reports/salesbyproductwindow.h"
 
+#include "db/dataset.h"
 #include "domain/reports/sales.h"
 #include "ui/kit/busycursor.h"
 #include "ui/kit/datefield.h"
@@ -56,19 +57,11 @@ void SalesByProductWindow::btImprimirClick() {
     if (!checked(Inicio, Fim))
         return;
     BusyCursor busy;
-    Report::QuerySource rows(
-        m_db,
-        SalesByPeriod::paginas(m_db, SalesByPeriod::SelectProdServ, m_periodo)->orderedSelect(),
-        m_periodo);
-    QString error;
-    // Before the first selection the report prints no rows.
-    if (m_grade->isOpen() && !rows.open(&error)) {
-        busy.release();
-        ErroGeral(error, this);
+    DataSet rows(m_db, QStringLiteral("VendasProd"));
+    if (!readAll(this, rows, *m_grade, SalesByPeriod::SelectProdServ, m_periodo))
         return;
-    }
-    const Report::Layout layout =
-        Report::layOut(SalesByProductList::definicao(Inicio->date(), Fim->date()), rows);
+    const Report::Layout layout = Report::layOut(
+        SalesByProductList::definicao(Inicio->date(), Fim->date()), Report::DataSetSource(rows));
     busy.release();
     visualizar(layout);
 }

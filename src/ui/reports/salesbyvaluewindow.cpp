@@ -1,5 +1,6 @@
 #include "ui/reports/salesbyvaluewindow.h"
 
+#include "db/dataset.h"
 #include "ui/kit/busycursor.h"
 #include "ui/kit/datefield.h"
 #include "ui/kit/keys.h"
@@ -86,20 +87,13 @@ void SalesByValueWindow::btImprimirClick() {
     if (!checked(Inicio, Fim))
         return;
     BusyCursor busy;
-    Report::QuerySource rows(
-        m_db, SalesByPeriod::paginas(m_db, SalesByPeriod::SelectValor, m_periodo)->orderedSelect(),
-        m_periodo);
-    QString error;
-    // Before the first selection the report prints no rows.
-    if (m_grade->isOpen() && !rows.open(&error)) {
-        busy.release();
-        ErroGeral(error, this);
+    DataSet rows(m_db, QStringLiteral("Vendas"));
+    if (!readAll(this, rows, *m_grade, SalesByPeriod::SelectValor, m_periodo))
         return;
-    }
     const Report::Layout layout =
         Report::layOut(SalesByValueList::definicao(Inicio->date(), Fim->date(), edQtde->text(),
                                                    edValor->text(), edTM->text()),
-                       rows);
+                       Report::DataSetSource(rows));
     busy.release();
     visualizar(layout);
 }

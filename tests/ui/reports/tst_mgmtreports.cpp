@@ -315,6 +315,17 @@ void TstMgmtReports::salesPaged() {
     auto *model = qobject_cast<PagedGridModel *>(w.Gradevalor->model());
     QVERIFY(model);
     model->setPageSize(4);
+    const auto printedValues = [&] {
+        QStringList printed;
+        for (const QString &text : texts(shown))
+            if (text.startsWith(QStringLiteral("0,")))
+                printed << text;
+        return printed;
+    };
+    // Printing before any selection prints no rows.
+    w.btImprimir->trigger();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(printedValues(), QStringList());
     w.Inicio->setDate(inicio);
     w.Fim->setDate(QDate(2006, 7, 31));
     hands.click(w.findChild<QToolBar *>()->widgetForAction(w.btSelecionar));
@@ -336,11 +347,7 @@ void TstMgmtReports::salesPaged() {
     QCOMPARE(w.edValor->text(), Formats::moeda(cents / 100.0));
     // The report prints every row of the selection in the same order.
     w.btImprimir->trigger();
-    QStringList printed;
-    for (const QString &text : texts(shown))
-        if (values.contains(text))
-            printed << text;
-    QCOMPARE(printed, values);
+    QCOMPARE(printedValues(), values);
 }
 
 void TstMgmtReports::pointsMovements() {
