@@ -175,6 +175,12 @@ int measureAll(int customers, int purchases) {
             settle();
         }
         result("Vendas por valor: scroll bar to the end 20 times", ms(t), rows(w->Gradevalor));
+        int pages = 0;
+        w->visualizar = [&pages](const Report::Layout &l) { pages = l.pageCount(); };
+        t.restart();
+        w->btImprimir->trigger();
+        result("Vendas por valor: Imprimir (every row laid out)", ms(t),
+               QStringLiteral("%1 pages").arg(pages));
         delete w;
     }
     {
