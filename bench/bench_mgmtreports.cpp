@@ -222,22 +222,33 @@ int main(int argc, char **argv) {
             return true;
         }))
         return 1;
-    if (!measure(QStringLiteral("sales selection of 2025 with totals"), [&](QString &detail) {
-            DataSet sel(db, QStringLiteral("Vendas"));
-            QElapsedTimer open;
-            open.start();
-            if (!sel.open(SalesByPeriod::SelectValor, {yearStart, yearEnd})) {
-                detail = sel.lastError();
-                return false;
-            }
-            const double openMs = ms(open);
-            const SalesByPeriod::Totais t = SalesByPeriod::totaliza(sel);
-            detail = QStringLiteral("%1 rows, %2; loading the rows %3 ms")
-                         .arg(sel.count())
-                         .arg(t.textoValor())
-                         .arg(openMs, 0, 'f', 0);
-            return true;
-        }))
+    // The sales window: its first rows, then its totals, each set beside the same
+    // aggregate run alone by isql below.
+    const QVariantList year{yearStart, yearEnd};
+    Figures salesFirst, salesTotals;
+    if (!measure(
+            QStringLiteral("sales of 2025: first rows of the grid"),
+            [&](QString &detail) {
+                auto pages = SalesByPeriod::paginas(db, SalesByPeriod::SelectValor, year);
+                QVector<QSqlRecord> rows;
+                if (!pages->next(200, rows, &detail))
+                    return false;
+                detail = QStringLiteral("%1 rows").arg(rows.size());
+                return true;
+            },
+            &salesFirst, false))
+        return 1;
+    if (!measure(
+            QStringLiteral("sales of 2025: totals"),
+            [&](QString &detail) {
+                SalesByPeriod::Totais t;
+                if (!SalesByPeriod::totaliza(db, year, t, &detail))
+                    return false;
+                detail = QStringLiteral("%1 cupons, %2, TM %3")
+                             .arg(t.textoQtde(), t.textoValor(), t.textoTM());
+                return true;
+            },
+            &salesTotals, false))
         return 1;
     const QString csv = dir.path() + QStringLiteral("/Clientes.csv");
     if (!measure(QStringLiteral("Clientes.csv, all 21 columns"), [&](QString &detail) {
@@ -266,5 +277,23 @@ int main(int argc, char **argv) {
     std::printf("peak memory: %ld MB\n", peakMb());
     db = QSqlDatabase();
     BenchGenerator::connection().close();
+    if (wanted(QStringLiteral("sales of 2025"))) {
+        QString output;
+        QString sql = SalesByPeriod::SelectTotais;
+        sql.replace(QStringLiteral("Between ? And ?"),
+                    QStringLiteral("Between %1 And %2").arg(sqlDate(yearStart), sqlDate(yearEnd)));
+        const QVector<double> bare = isqlTimes(settings.database, sql + u';', &output);
+        if (bare.size() != Runs) {
+            std::fprintf(stderr, "isql-fb: %s\n", qPrintable(output));
+            return 1;
+        }
+        const Figures f = figures(bare);
+        print(QStringLiteral("  isql-fb, the same count/sum alone"), f, {});
+        const double totals = salesTotals.median / f.median, first = salesFirst.median / f.median;
+        std::printf("  sales totals / isql  %.2f (<= 1.5: %s)   first rows / isql  %.2f"
+                    "   first rows %.1f ms (<= 500: %s)\n",
+                    totals, totals <= 1.5 ? "met" : "MISSED", first, salesFirst.median,
+                    salesFirst.median <= 500 ? "met" : "MISSED");
+    }
     return 0;
 }

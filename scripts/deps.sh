@@ -8,6 +8,7 @@ packages=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libsodium-dev libbenchmark-dev
   fonts-liberation poppler-utils clang-format xvfb
+  dbus-x11 at-spi2-core
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -12,4 +12,11 @@ struct GridColumn {
     std::function<QString(const QVariant &)> format; // empty: the value as text
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int width = 0; // pixels at design size; 0 leaves the view's default
+
+    // The value as the grid shows it; an empty number is shown empty, not as 0.
+    QString text(const QVariant &v) const {
+        if (format)
+            return format(v);
+        return v.isNull() ? QString() : v.toString();
+    }
 };

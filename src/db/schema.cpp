@@ -50,6 +50,14 @@ QStringList perConnectionWorkTables() {
             "CREATE INDEX IX_TRABRANKINGPONTOS_POSICAO ON TrabRankingPontos (POSICAO)"};
 }
 
+QList<LaterIndex> laterIndexes() {
+    return {
+        {"IX_VENDAS_RECENTES",
+         "CREATE DESCENDING INDEX IX_VENDAS_RECENTES ON Vendas (DATAVENDA, HORAVENDA, NUMVENDA)"},
+        {"IX_VENDASPROD_RECENTES", "CREATE DESCENDING INDEX IX_VENDASPROD_RECENTES ON "
+                                   "VendasProd (DATAVENDA, HORAVENDA, NUMVENDA)"}};
+}
+
 QStringList upgradeFrom1() {
     return QStringList{QString::fromLatin1(lumivarTable()), versionRow()} +
            perConnectionWorkTables();
@@ -203,7 +211,10 @@ QStringList mainDdl() {
         "CREATE GENERATOR AI_PROFISSAO",
         "CREATE GENERATOR AI_FAIXAS",
     };
-    return ddl + perConnectionWorkTables();
+    QStringList indexes;
+    for (const LaterIndex &ix : laterIndexes())
+        indexes << QLatin1String(ix.ddl);
+    return ddl + perConnectionWorkTables() + indexes;
 }
 
 const QList<MenuOption> &menuOptions() {

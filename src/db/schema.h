@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,13 @@ QStringList mainDdl();
 QStringList perConnectionWorkTables();
 // Seed rows of the main database (reference tables, options, settings row).
 QStringList mainSeed();
+// Indexes added after a version was released; a database that lacks one gets it when
+// the program connects. The sales windows read the newest purchases first through them.
+struct LaterIndex {
+    const char *name;
+    const char *ddl;
+};
+QList<LaterIndex> laterIndexes();
 // What brings a version 1 database to this version.
 QStringList upgradeFrom1();
 // What brings a version 2 database (no per-connection work tables) to this version.

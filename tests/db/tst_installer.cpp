@@ -164,6 +164,8 @@ void TstInstaller::olderDatabasesUpgraded() {
     QVERIFY2(t.ok(), qPrintable(t.error()));
     for (const char *table : {"TrabAniversariantes", "TrabRankingTM", "TrabRankingPontos"})
         QVERIFY(t.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
+    // An index added after the database was made comes with the upgrade.
+    QVERIFY(t.exec("DROP INDEX IX_VENDAS_RECENTES"));
     QVERIFY(version == 1 ? t.exec("DROP TABLE Lumivar")
                          : t.exec("UPDATE Lumivar SET VALOR = '2' WHERE CHAVE = 'VERSAO'"));
     QString error;
@@ -172,6 +174,10 @@ void TstInstaller::olderDatabasesUpgraded() {
     QCOMPARE(Installer::schemaVersion(t.db(), &error), Schema::Version);
     QVERIFY(t.exec("INSERT INTO TrabRankingTM (CODCLIENTE, POSICAO) VALUES (1, 40000)"));
     QVERIFY(t.exec("INSERT INTO TrabAniversariantes (CODCLIENTE, DIA) VALUES (1, 5)"));
+    QCOMPARE(
+        t.scalar("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_VENDAS_RECENTES'")
+            .toInt(),
+        1);
     // A second run finds nothing to do.
     QVERIFY2(Installer::upgrade(t.db(), &error), qPrintable(error));
 }

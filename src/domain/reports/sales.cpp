@@ -1,20 +1,15 @@
 #include "domain/reports/sales.h"
 
-#include "db/dataset.h"
+#include "db/database.h"
 #include "foundation/formats.h"
 #include "report/catalogue.h"
 #include "report/listreport.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <cmath>
 
 namespace SalesByPeriod {
-
-void Totais::adiciona(const QVariant &valor) {
-    ++cupons;
-    // A purchase without a value counts as a coupon of 0,00.
-    if (!valor.isNull())
-        soma += std::llround(valor.toDouble() * 10000.0);
-}
 
 double Totais::ticketMedio() const {
     if (cupons == 0)
@@ -32,11 +27,33 @@ QString Totais::textoTM() const {
     return Formats::moeda(ticketMedio());
 }
 
-Totais totaliza(const DataSet &selecao) {
-    Totais t;
-    for (int i = 0; i < selecao.count(); ++i)
-        t.adiciona(selecao.valueAt(i, QStringLiteral("VALOR")));
-    return t;
+std::unique_ptr<KeysetPages> paginas(QSqlDatabase db, const QString &select,
+                                     const QVariantList &periodo) {
+    return std::make_unique<KeysetPages>(
+        db, select, periodo,
+        QList<KeysetPages::Key>{{QStringLiteral("v.DataVenda"), QStringLiteral("DATAVENDA")},
+                                {QStringLiteral("v.HoraVenda"), QStringLiteral("HORAVENDA"), true},
+                                {QStringLiteral("v.NumVenda"), QStringLiteral("NUMVENDA")}});
+}
+
+bool totaliza(QSqlDatabase db, const QVariantList &periodo, Totais &t, QString *error) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(SelectTotais);
+    if (ok) {
+        for (const QVariant &p : periodo)
+            q.addBindValue(p);
+        ok = q.exec() && q.next();
+    }
+    if (!ok) {
+        if (error)
+            *error = Db::message(q.lastError());
+        return false;
+    }
+    t = {};
+    t.cupons = q.value(0).toInt();
+    t.soma = q.value(1).toLongLong(); // empty when nothing was selected
+    return true;
 }
 
 } // namespace SalesByPeriod

@@ -1,27 +1,39 @@
 #pragma once
 
+#include "db/keysetpages.h"
 #include "report/datasource.h"
 #include "report/reportdefinition.h"
 
 #include <QDate>
-
-class DataSet;
+#include <memory>
 
 // The purchases of a period, by value and by product or service.
 namespace SalesByPeriod {
 
+// The purchases of the period (two bound dates), without their order.
 inline const QString SelectValor = QStringLiteral(
     "Select Numvenda,Datavenda,HoraVenda,CodCli,Valor,Pontos,"
     "(Select Cliente from Clientes Where CodCliente=v.CodCli) \"Cliente\","
     "(Select Funcionario from Funcionarios Where CodFunc=v.CodFunc) \"Atendente\","
     "(Select FormaPagto from FormasPagto where CodForma=v.FormaPagto) \"Forma\" from Vendas v"
-    " Where DataVenda Between ? And ? Order by DataVenda Desc, HoraVenda Desc");
-inline const QString SelectProdServ = QStringLiteral(
-    "Select Numvenda,Datavenda,HoraVenda,CodCli,Qtde,Obs,"
-    "(Select Cliente from Clientes Where CodCliente=v.CodCli) \"Cliente\","
-    "(Select Funcionario from Funcionarios Where CodFunc=v.CodFunc) \"Atendente\","
-    "(Select Descricao from Produtos where CodProduto=v.CodProduto) \"ProdServ\""
-    " from VendasProd v Where DataVenda Between ? And ? Order by DataVenda Desc, HoraVenda Desc");
+    " Where DataVenda Between ? And ?");
+inline const QString SelectProdServ =
+    QStringLiteral("Select Numvenda,Datavenda,HoraVenda,CodCli,Qtde,Obs,"
+                   "(Select Cliente from Clientes Where CodCliente=v.CodCli) \"Cliente\","
+                   "(Select Funcionario from Funcionarios Where CodFunc=v.CodFunc) \"Atendente\","
+                   "(Select Descricao from Produtos where CodProduto=v.CodProduto) \"ProdServ\""
+                   " from VendasProd v Where DataVenda Between ? And ?");
+// Count and sum of the period's values, the sum in ten-thousandths of a real, each value
+// rounded to the nearest (halves away from zero) before it is added. A purchase without
+// a value counts as a coupon of 0,00.
+inline const QString SelectTotais =
+    QStringLiteral("Select Count(*), Sum(Cast(Valor * 10000 As BigInt)) from Vendas"
+                   " Where DataVenda Between ? And ?");
+
+// One of the selections above, newest purchase first (by date, time and number), read a
+// page at a time; orderedSelect() gives the whole of it in the same order.
+std::unique_ptr<KeysetPages> paginas(QSqlDatabase db, const QString &select,
+                                     const QVariantList &periodo);
 
 // Count, sum and average ticket of a selection. The sum is kept in fixed point with
 // four decimals, so adding many values never drifts.
@@ -29,7 +41,6 @@ struct Totais {
     int cupons = 0;
     qint64 soma = 0; // ten-thousandths of a real
 
-    void adiciona(const QVariant &valor);
     double valor() const { return double(soma) / 10000.0; }
     // Sum ÷ count, in fixed point; 0 when nothing was selected.
     double ticketMedio() const;
@@ -39,7 +50,8 @@ struct Totais {
     QString textoTM() const;
 };
 
-Totais totaliza(const DataSet &selecao);
+// The totals of the period, counted and summed by the database in one statement.
+bool totaliza(QSqlDatabase db, const QVariantList &periodo, Totais &t, QString *error);
 
 } // namespace SalesByPeriod
 

@@ -4,6 +4,7 @@
 #include "report/catalogue.h"
 #include "report/datasource.h"
 #include "report/reportlayout.h"
+#include "ui/kit/busycursor.h"
 #include "ui/reports/reportpreviewdialog.h"
 
 namespace CatalogPrint {
@@ -47,7 +48,8 @@ void preview(const CatalogReports::ListReport &report, const DataSet &rows, QWid
         r.insert(QStringLiteral("__record"), QVariant::fromValue(rows.recordAt(i)));
         return r;
     });
-    Report::preview(Report::layOut(definition(report), source), owner);
+    Report::preview(BusyCursor::during([&] { return Report::layOut(definition(report), source); }),
+                    owner);
 }
 
 } // namespace CatalogPrint

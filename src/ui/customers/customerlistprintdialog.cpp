@@ -4,6 +4,7 @@
 #include "db/dataset.h"
 #include "db/flags.h"
 #include "report/catalogue.h"
+#include "ui/kit/busycursor.h"
 #include "ui/kit/forms.h"
 
 #include <QGroupBox>
@@ -91,8 +92,13 @@ void CustomerListPrintDialog::btImprimirClick() {
     const Sexo sexo = rbMasculino->isChecked()  ? Sexo::Masculino
                       : rbFeminino->isChecked() ? Sexo::Feminino
                                                 : Sexo::Todos;
+    BusyCursor busy;
     m_clientes->setFilter([status, sexo](const QSqlRecord &c) { return aceita(c, status, sexo); });
-    if (visualizar)
-        visualizar(Report::layOut(definicao(), Report::DataSetSource(*m_clientes)));
+    if (visualizar) {
+        const Report::Layout layout =
+            Report::layOut(definicao(), Report::DataSetSource(*m_clientes));
+        busy.release();
+        visualizar(layout);
+    }
     accept();
 }

@@ -1,6 +1,7 @@
 #include "ui/exports/customerexportdialog.h"
 
 #include "foundation/installation.h"
+#include "ui/kit/busycursor.h"
 #include "ui/kit/messageboxes.h"
 
 #include <QApplication>
@@ -73,7 +74,7 @@ CustomerExportDialog::CustomerExportDialog(QSqlDatabase db, QWidget *parent) : Q
     refresh(nullptr, -1);
 
     QString error;
-    if (!Exports::allCustomersByName(db, m_clientes, &error)) {
+    if (!BusyCursor::during([&] { return Exports::allCustomersByName(db, m_clientes, &error); })) {
         // Exporting an empty list would replace a good file with a header alone.
         OKBtn->setEnabled(false);
         ErroBox(MsgSemConexao, this);
@@ -121,6 +122,7 @@ void CustomerExportDialog::OKBtnClick() {
     Barra->setValue(0);
     const QStringList chosen = m_lists.chosen();
     QString error;
+    BusyCursor busy;
     const bool ok = Exports::writeLines(
         Exports::clientesFile(), int(m_clientes.size()) + 1,
         [&](int i) {
@@ -133,6 +135,7 @@ void CustomerExportDialog::OKBtnClick() {
             }
         },
         &error);
+    busy.release();
     if (!ok) {
         ErroGeral(error, this);
         return;

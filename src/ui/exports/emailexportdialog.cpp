@@ -2,6 +2,7 @@
 
 #include "foundation/formats.h"
 #include "foundation/installation.h"
+#include "ui/kit/busycursor.h"
 #include "ui/kit/messageboxes.h"
 
 #include <QApplication>
@@ -59,7 +60,8 @@ EmailExportDialog::EmailExportDialog(QSqlDatabase db, QWidget *parent) : QDialog
 
     Exports::EmailCounts counts;
     QString error;
-    if (!Exports::emailCustomers(db, m_clientes, counts, &error)) {
+    if (!BusyCursor::during(
+            [&] { return Exports::emailCustomers(db, m_clientes, counts, &error); })) {
         // Exporting an empty list would replace a good file with a header alone.
         btExportar->setEnabled(false);
         ErroBox(MsgSemConexao, this);
@@ -71,15 +73,15 @@ EmailExportDialog::EmailExportDialog(QSqlDatabase db, QWidget *parent) : QDialog
 }
 
 void EmailExportDialog::btExportarClick() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool ok = Exports::writeLines(
-        Exports::emailFile(), int(m_clientes.size()) + 1,
-        [this](int i) {
-            return i == 0 ? Exports::CabecalhoEmail : Exports::emailLine(m_clientes.at(i - 1));
-        },
-        {}, &error);
-    QApplication::restoreOverrideCursor();
+    const bool ok = BusyCursor::during([&] {
+        return Exports::writeLines(
+            Exports::emailFile(), int(m_clientes.size()) + 1,
+            [this](int i) {
+                return i == 0 ? Exports::CabecalhoEmail : Exports::emailLine(m_clientes.at(i - 1));
+            },
+            {}, &error);
+    });
     if (!ok) {
         ErroGeral(error, this);
         return;

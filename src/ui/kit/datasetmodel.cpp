@@ -29,13 +29,8 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const {
         return {};
     const Column &c = m_columns.at(index.column());
     switch (role) {
-    case Qt::DisplayRole: {
-        const QVariant v = m_data->valueAt(index.row(), c.field);
-        if (c.format)
-            return c.format(v);
-        // An empty number is shown empty, not as 0.
-        return v.isNull() ? QString() : v.toString();
-    }
+    case Qt::DisplayRole:
+        return c.text(m_data->valueAt(index.row(), c.field));
     case Qt::TextAlignmentRole:
         return int(c.alignment);
     case Qt::ForegroundRole:
@@ -58,15 +53,19 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) cons
     return QAbstractTableModel::headerData(section, o, role);
 }
 
-void DataSetModel::attach(QTableView *view) {
-    view->setModel(this);
+void setUpGrid(QTableView *view, QAbstractItemModel *model, const QList<GridColumn> &columns) {
+    view->setModel(model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns.at(i).width > 0)
-            view->setColumnWidth(i, int(m_columns.at(i).width * Scaling::factor()));
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).width > 0)
+            view->setColumnWidth(i, int(columns.at(i).width * Scaling::factor()));
+}
+
+void DataSetModel::attach(QTableView *view) {
+    setUpGrid(view, this, m_columns);
     auto sync = [this, view](int row) {
         if (row < 0) {
             view->selectionModel()->clearSelection();

@@ -7,7 +7,11 @@
 #include <QColor>
 #include <functional>
 
+class QAbstractItemModel;
 class QTableView;
+
+// Shows a model in a read-only grid of whole-row selection with the columns' widths.
+void setUpGrid(QTableView *view, QAbstractItemModel *model, const QList<GridColumn> &columns);
 
 // A read-only grid over a DataSet: chosen columns with titles and display formats,
 // optional per-row colours, and a view whose selection follows the current row.

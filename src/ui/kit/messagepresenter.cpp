@@ -6,7 +6,21 @@
 
 namespace {
 MessagePresenter *installed = nullptr;
-}
+
+// A box asked for during a long operation (its wait cursor still up) shows the normal
+// arrow while the user reads and answers it.
+struct ArrowWhileAsking {
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    ArrowWhileAsking() {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~ArrowWhileAsking() {
+        if (busy)
+            QApplication::restoreOverrideCursor();
+    }
+};
+} // namespace
 
 MessagePresenter &MessagePresenter::current() {
     static QtMessagePresenter real;
@@ -18,6 +32,7 @@ void MessagePresenter::install(MessagePresenter *p) {
 }
 
 MessageBoxRequest::Answer QtMessagePresenter::show(const MessageBoxRequest &r) {
+    const ArrowWhileAsking arrow;
     QMessageBox box(r.owner ? r.owner : QApplication::activeWindow());
     box.setWindowTitle(r.caption);
     box.setText(r.text);

@@ -1,5 +1,6 @@
 #include "ui/points/pointscancellationwindow.h"
 
+#include "ui/kit/busycursor.h"
 #include "ui/kit/forms.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/messagepresenter.h"
@@ -67,7 +68,7 @@ void PointsCancellationWindow::btConfirmarClick() {
         : rbAtivos->isChecked() ? PointsMaintenance::Group::Active
                                 : PointsMaintenance::Group::All;
     QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     const bool ok = PointsMaintenance::cancelPoints(
         m_db, m_customers, group,
         [this](int visited) {
@@ -75,7 +76,7 @@ void PointsCancellationWindow::btConfirmarClick() {
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         },
         &error);
-    QApplication::restoreOverrideCursor();
+    busy.release();
     if (!ok)
         RotinasGerais::ErroGeral(error, this);
 }

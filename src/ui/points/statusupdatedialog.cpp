@@ -1,6 +1,7 @@
 #include "ui/points/statusupdatedialog.h"
 
 #include "db/shopsettings.h"
+#include "ui/kit/busycursor.h"
 #include "ui/kit/forms.h"
 #include "ui/kit/messageboxes.h"
 
@@ -52,7 +53,7 @@ StatusUpdateDialog::StatusUpdateDialog(QSqlDatabase db, QWidget *parent)
 }
 
 void StatusUpdateDialog::btIniciarClick() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     BarraProgresso->setRange(0, int(m_customers.codes.size()));
     BarraProgresso->setValue(0);
     const QDate limit = PointsMaintenance::inactivityLimit(today(), m_meses);
@@ -64,7 +65,7 @@ void StatusUpdateDialog::btIniciarClick() {
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         },
         &error);
-    QApplication::restoreOverrideCursor();
+    busy.release();
     if (!ok) {
         RotinasGerais::ErroGeral(error, this);
         return;

@@ -2,6 +2,7 @@
 
 #include "db/dataset.h"
 #include "domain/reports/birthdays.h"
+#include "ui/kit/busycursor.h"
 #include "ui/kit/messageboxes.h"
 
 #include <QApplication>
@@ -53,11 +54,11 @@ BirthdaysWindow::BirthdaysWindow(QSqlDatabase db, QWidget *parent)
 BirthdaysWindow::~BirthdaysWindow() = default;
 
 void BirthdaysWindow::btSelecionarClick() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool ok = Birthdays::selecionar(m_db, ComboMes->currentIndex() + 1, &error) &&
-                    m_aniv->open(Birthdays::SelectJanela);
-    QApplication::restoreOverrideCursor();
+    const bool ok = BusyCursor::during([&] {
+        return Birthdays::selecionar(m_db, ComboMes->currentIndex() + 1, &error) &&
+               m_aniv->open(Birthdays::SelectJanela);
+    });
     if (!ok) {
         ErroBox(MsgSemConexao, this);
         return;
@@ -68,11 +69,12 @@ void BirthdaysWindow::btSelecionarClick() {
 void BirthdaysWindow::btImprimirClick() {
     Report::QuerySource rows(m_db, Birthdays::SelectRelatorio);
     QString error;
-    if (!rows.open(&error)) {
+    if (!BusyCursor::during([&] { return rows.open(&error); })) {
         ErroBox(MsgSemConexao, this);
         return;
     }
-    visualizar(Report::layOut(BirthdaysList::definicao(ComboMes->currentText()), rows));
+    visualizar(BusyCursor::during(
+        [&] { return Report::layOut(BirthdaysList::definicao(ComboMes->currentText()), rows); }));
 }
 
 void BirthdaysWindow::btEtiquetasClick() {
@@ -80,5 +82,6 @@ void BirthdaysWindow::btEtiquetasClick() {
         visualizar(BirthdaysLabels::layout(Report::ListSource()));
         return;
     }
-    visualizar(BirthdaysLabels::layout(Report::DataSetSource(*m_aniv)));
+    visualizar(BusyCursor::during(
+        [this] { return BirthdaysLabels::layout(Report::DataSetSource(*m_aniv)); }));
 }

@@ -2,6 +2,7 @@
 
 #include "db/dataset.h"
 #include "domain/reports/customersbydate.h"
+#include "ui/kit/busycursor.h"
 #include "ui/kit/messageboxes.h"
 
 #include <QApplication>
@@ -62,18 +63,21 @@ InactiveCustomersWindow::InactiveCustomersWindow(QSqlDatabase db, QWidget *paren
 InactiveCustomersWindow::~InactiveCustomersWindow() = default;
 
 void InactiveCustomersWindow::btSelecionarClick() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = m_sel->open(CustomersByDate::SelectInativos,
-                                {CustomersByDate::corteInativos(hoje(), m_meses)});
-    QApplication::restoreOverrideCursor();
+    const bool ok = BusyCursor::during([this] {
+        return m_sel->open(CustomersByDate::SelectInativos,
+                           {CustomersByDate::corteInativos(hoje(), m_meses)});
+    });
     if (!ok)
         ErroGeral(m_sel->lastError(), this);
 }
 
 void InactiveCustomersWindow::btImprimirClick() {
-    visualizar(Report::layOut(InactiveCustomersList::definicao(), Report::DataSetSource(*m_sel)));
+    visualizar(BusyCursor::during([this] {
+        return Report::layOut(InactiveCustomersList::definicao(), Report::DataSetSource(*m_sel));
+    }));
 }
 
 void InactiveCustomersWindow::btEtiquetasClick() {
-    visualizar(InactiveCustomersLabels::layout(Report::DataSetSource(*m_sel)));
+    visualizar(BusyCursor::during(
+        [this] { return InactiveCustomersLabels::layout(Report::DataSetSource(*m_sel)); }));
 }

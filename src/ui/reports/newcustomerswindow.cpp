@@ -3,6 +3,7 @@
 #include "db/dataset.h"
 #include "domain/reports/customersbydate.h"
 #include "foundation/formats.h"
+#include "ui/kit/busycursor.h"
 #include "ui/kit/datefield.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
@@ -62,11 +63,10 @@ NewCustomersWindow::~NewCustomersWindow() = default;
 void NewCustomersWindow::btSelecionarClick() {
     if (!PeriodFields::checked(DataInicio, DataFim))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok =
-        m_sel->open(CustomersByDate::SelectNovos,
-                    {Report::periodDate(DataInicio->date()), Report::periodDate(DataFim->date())});
-    QApplication::restoreOverrideCursor();
+    const bool ok = BusyCursor::during([this] {
+        return m_sel->open(CustomersByDate::SelectNovos, {Report::periodDate(DataInicio->date()),
+                                                          Report::periodDate(DataFim->date())});
+    });
     if (!ok) {
         ErroGeral(m_sel->lastError(), this);
         return;
@@ -77,10 +77,13 @@ void NewCustomersWindow::btSelecionarClick() {
 void NewCustomersWindow::btImprimirClick() {
     if (!PeriodFields::checked(DataInicio, DataFim))
         return;
-    visualizar(Report::layOut(NewCustomersList::definicao(DataInicio->date(), DataFim->date()),
-                              Report::DataSetSource(*m_sel)));
+    visualizar(BusyCursor::during([this] {
+        return Report::layOut(NewCustomersList::definicao(DataInicio->date(), DataFim->date()),
+                              Report::DataSetSource(*m_sel));
+    }));
 }
 
 void NewCustomersWindow::btEtiquetasClick() {
-    visualizar(NewCustomersLabels::layout(Report::DataSetSource(*m_sel)));
+    visualizar(BusyCursor::during(
+        [this] { return NewCustomersLabels::layout(Report::DataSetSource(*m_sel)); }));
 }

@@ -2,8 +2,11 @@
 
 #include "db/dataset.h"
 #include "domain/reports/movements.h"
+#include "domain/reports/sales.h"
+#include "ui/kit/busycursor.h"
 #include "ui/kit/datefield.h"
 #include "ui/kit/messageboxes.h"
+#include "ui/kit/pagedgridmodel.h"
 #include "ui/reports/reportwindow.h"
 
 #include <QFormLayout>
@@ -71,6 +74,30 @@ bool select(QWidget *w, DataSet &sel, DateField *inicio, DateField *fim, const Q
     if (sel.open(sql, period(inicio, fim)))
         return true;
     RotinasGerais::ErroGeral(sel.lastError(), w);
+    return false;
+}
+
+bool selectPages(QWidget *w, PagedGridModel &grid, QSqlDatabase db, DateField *inicio,
+                 DateField *fim, const QString &sql, QVariantList &periodo) {
+    if (!checked(inicio, fim))
+        return false;
+    BusyCursor busy;
+    periodo = period(inicio, fim);
+    QString error;
+    if (grid.open(SalesByPeriod::paginas(db, sql, periodo), &error))
+        return true;
+    busy.release();
+    RotinasGerais::ErroGeral(error, w);
+    return false;
+}
+
+bool readAll(QWidget *w, DataSet &rows, const PagedGridModel &grid, const QString &sql,
+             const QVariantList &periodo) {
+    if (!grid.isOpen())
+        return true;
+    if (rows.open(SalesByPeriod::paginas(rows.database(), sql, periodo)->orderedSelect(), periodo))
+        return true;
+    RotinasGerais::ErroGeral(rows.lastError(), w);
     return false;
 }
 

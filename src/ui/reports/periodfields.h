@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
 class DataSet;
+class PagedGridModel;
 class DateField;
 class QGroupBox;
 class QHBoxLayout;
@@ -26,4 +28,12 @@ QHBoxLayout *periodRow(QWidget *w, DateField *&inicio, DateField *&fim);
 bool checked(DateField *inicio, DateField *fim);
 // Opens the selection of the period; false after showing the error.
 bool select(QWidget *w, DataSet &sel, DateField *inicio, DateField *fim, const QString &sql);
+// Opens the purchases of the period in a grid read page by page, with the wait cursor;
+// periodo gets the period as selected. False after showing the error.
+bool selectPages(QWidget *w, PagedGridModel &grid, QSqlDatabase db, DateField *inicio,
+                 DateField *fim, const QString &sql, QVariantList &periodo);
+// Reads every row of the grid's last selection, in its order, for the report; before the
+// first selection rows stays empty. False after showing the error.
+bool readAll(QWidget *w, DataSet &rows, const PagedGridModel &grid, const QString &sql,
+             const QVariantList &periodo);
 } // namespace PeriodFields

@@ -2,6 +2,7 @@
 #include "ui/reports/reportpreviewdialog.h"
 
 #include "domain/reports/movements.h"
+#include "ui/kit/busycursor.h"
 #include "ui/kit/datefield.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
@@ -41,11 +42,9 @@ PointsMovementsDialog::PointsMovementsDialog(QSqlDatabase db, QWidget *parent)
 void PointsMovementsDialog::btImprimirClick() {
     if (!checked(Inicio, Fim))
         return;
-    QApplication::setOverrideCursor(Qt::BusyCursor);
     Report::QuerySource rows(m_db, Movements::SelectPontosCD, period(Inicio, Fim));
     QString error;
-    const bool ok = rows.open(&error);
-    QApplication::restoreOverrideCursor();
+    const bool ok = BusyCursor::during([&] { return rows.open(&error); });
     if (!ok) {
         ErroGeral(error, this);
         return;
@@ -54,5 +53,7 @@ void PointsMovementsDialog::btImprimirClick() {
         MensagemInfo(QStringLiteral("Não há nada a listar!"), this);
         return;
     }
-    visualizar(Report::layOut(PointsMovementsList::definicao(Inicio->date(), Fim->date()), rows));
+    visualizar(BusyCursor::during([&] {
+        return Report::layOut(PointsMovementsList::definicao(Inicio->date(), Fim->date()), rows);
+    }));
 }

@@ -3,6 +3,7 @@
 
 #include "db/dataset.h"
 #include "foundation/formats.h"
+#include "ui/kit/busycursor.h"
 #include "ui/kit/datasetmodel.h"
 #include "ui/kit/datefield.h"
 #include "ui/kit/keys.h"
@@ -172,16 +173,18 @@ void RankingDialog::btCalcularClick() {
         BarraProgresso->setValue(BarraProgresso->maximum());
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     QString error;
     const bool ok = Ranking::calcular(m_db, t, Inicio->date(), Fim->date(), progress, &error);
-    QApplication::restoreOverrideCursor();
     if (!ok) {
+        busy.release();
         RotinasGerais::ErroGeral(error, this);
         return;
     }
     gbStatus->setTitle(Ranking::Calculado);
-    if (!loadGrid(t))
+    const bool loaded = loadGrid(t);
+    busy.release();
+    if (!loaded)
         RotinasGerais::ErroGeral((t == Tipo::TicketMedio ? m_tm : m_pontos)->lastError(), this);
 }
 
@@ -202,19 +205,22 @@ void RankingDialog::btImprimirClick() {
 void RankingDialog::imprime(bool etiquetas, int n) {
     const Tipo t = tipo();
     Report::QuerySource rows(m_db, Ranking::selectRanking(t, n));
+    BusyCursor busy;
     if (calculado(t)) {
         QString error;
         if (!rows.open(&error)) {
+            busy.release();
             RotinasGerais::ErroGeral(error, this);
             return;
         }
     }
     const QString periodo = Ranking::linhaPeriodo(Inicio->date(), Fim->date());
-    if (etiquetas)
-        visualizar(t == Tipo::TicketMedio ? RankingByTicketLabels::layout(rows)
-                                          : RankingByPointsLabels::layout(rows));
-    else
-        visualizar(Report::layOut(t == Tipo::TicketMedio ? RankingByTicketList::definicao(periodo)
-                                                         : RankingByPointsList::definicao(periodo),
-                                  rows));
+    const Report::Layout layout =
+        etiquetas ? (t == Tipo::TicketMedio ? RankingByTicketLabels::layout(rows)
+                                            : RankingByPointsLabels::layout(rows))
+                  : Report::layOut(t == Tipo::TicketMedio ? RankingByTicketList::definicao(periodo)
+                                                          : RankingByPointsList::definicao(periodo),
+                                   rows);
+    busy.release();
+    visualizar(layout);
 }

@@ -2,6 +2,7 @@
 #include "ui/reports/reportpreviewdialog.h"
 
 #include "domain/reports/movements.h"
+#include "ui/kit/busycursor.h"
 #include "ui/kit/datefield.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
@@ -60,12 +61,14 @@ void RedeemedGiftsDialog::btImprimirClick() {
                              porPontos ? Movements::SelectResgPontos : Movements::SelectResgProd,
                              period(Inicio, Fim));
     QString error;
-    if (!rows.open(&error)) {
+    if (!BusyCursor::during([&] { return rows.open(&error); })) {
         ErroGeral(error, this);
         return;
     }
     const QDate i = Inicio->date(), f = Fim->date();
-    visualizar(Report::layOut(porPontos ? GiftsRedeemedByPointsList::definicao(i, f)
+    visualizar(BusyCursor::during([&] {
+        return Report::layOut(porPontos ? GiftsRedeemedByPointsList::definicao(i, f)
                                         : GiftsRedeemedByQuantitiesList::definicao(i, f),
-                              rows));
+                              rows);
+    }));
 }

@@ -35,16 +35,26 @@ QAction *ReportWindow::addButton(const char *name, const QString &text, const QS
     return a;
 }
 
-QTableView *ReportWindow::addGrid(const char *name, DataSet *data,
-                                  const QList<DataSetModel::Column> &cols) {
+QTableView *ReportWindow::newGrid(const char *name) {
     auto *view = new QTableView(this);
     view->setObjectName(QLatin1String(name));
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->verticalHeader()->hide();
+    m_layout->addWidget(view, 1);
+    return view;
+}
+
+QTableView *ReportWindow::addGrid(const char *name, DataSet *data,
+                                  const QList<DataSetModel::Column> &cols) {
+    QTableView *view = newGrid(name);
     auto *model = new DataSetModel(data, cols, view);
     model->attach(view);
-    m_layout->addWidget(view, 1);
+    return view;
+}
+
+QTableView *ReportWindow::addGrid(const char *name, PagedGridModel *model) {
+    QTableView *view = newGrid(name);
+    model->setParent(view);
+    model->attach(view);
     return view;
 }
 

@@ -2,6 +2,7 @@
 
 #include "report/listreport.h"
 #include "ui/kit/datasetmodel.h"
+#include "ui/kit/pagedgridmodel.h"
 
 #include <QWidget>
 #include <functional>
@@ -29,11 +30,15 @@ class ReportWindow : public QWidget {
     // The panel under the toolbar where the window puts its fields.
     QVBoxLayout *panel() const { return m_panel; }
     QTableView *addGrid(const char *name, DataSet *data, const QList<DataSetModel::Column> &cols);
+    // A grid over a selection read page by page; the grid takes the model.
+    QTableView *addGrid(const char *name, PagedGridModel *model);
     void keyPressEvent(QKeyEvent *e) override;
 
     QToolBar *m_tools = nullptr;
 
   private:
+    QTableView *newGrid(const char *name);
+
     QVBoxLayout *m_layout = nullptr;
     QVBoxLayout *m_panel = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "ui/reports/salesbyproductwindow.h"
 
 #include "db/dataset.h"
+#include "domain/reports/sales.h"
+#include "ui/kit/busycursor.h"
 #include "ui/kit/datefield.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
@@ -19,7 +21,7 @@ using namespace PeriodFields;
 SalesByProductWindow::SalesByProductWindow(QSqlDatabase db, QWidget *parent)
     : ReportWindow(QStringLiteral("FormVendasProdServ"),
                    QStringLiteral("Vendas de produtos/serviços"), parent),
-      m_db(db), m_sel(std::make_unique<DataSet>(db, QStringLiteral("VendasProd"))) {
+      m_db(db) {
     btSelecionar = addButton("btSelecionar", QStringLiteral("Selecionar"), {},
                              [this] { btSelecionarClick(); });
     btImprimir =
@@ -29,15 +31,18 @@ SalesByProductWindow::SalesByProductWindow(QSqlDatabase db, QWidget *parent)
     QHBoxLayout *top = periodRow(this, Inicio, Fim);
     top->addStretch();
     panel()->addLayout(top);
-    Grade = addGrid(
-        "Grade", m_sel.get(),
+    m_grade = new PagedGridModel(
         {gridColumn(QStringLiteral("DATAVENDA"), QStringLiteral("Data"), 80, Qt::AlignCenter),
          gridColumn(QStringLiteral("HORAVENDA"), QStringLiteral("Hora"), 70, Qt::AlignCenter),
          gridColumn(QStringLiteral("CLIENTE"), QStringLiteral("Cliente"), 200),
          gridColumn(QStringLiteral("PRODSERV"), QStringLiteral("Produto/Serviço"), 200),
          gridColumn(QStringLiteral("QTDE"), QStringLiteral("Qtde"), 50, Qt::AlignCenter),
          gridColumn(QStringLiteral("ATENDENTE"), QStringLiteral("Atendente"), 130),
-         gridColumn(QStringLiteral("OBS"), QStringLiteral("Observações"), 200)});
+         gridColumn(QStringLiteral("OBS"), QStringLiteral("Observações"), 200)},
+        this);
+    Grade = addGrid("Grade", m_grade);
+    connect(m_grade, &PagedGridModel::failed, this,
+            [this](const QString &message) { ErroGeral(message, this); });
     Keys::enterMovesFocus(this);
     Inicio->setFocus();
 }
@@ -45,12 +50,18 @@ SalesByProductWindow::SalesByProductWindow(QSqlDatabase db, QWidget *parent)
 SalesByProductWindow::~SalesByProductWindow() = default;
 
 void SalesByProductWindow::btSelecionarClick() {
-    select(this, *m_sel, Inicio, Fim, SalesByPeriod::SelectProdServ);
+    selectPages(this, *m_grade, m_db, Inicio, Fim, SalesByPeriod::SelectProdServ, m_periodo);
 }
 
 void SalesByProductWindow::btImprimirClick() {
     if (!checked(Inicio, Fim))
         return;
-    visualizar(Report::layOut(SalesByProductList::definicao(Inicio->date(), Fim->date()),
-                              Report::DataSetSource(*m_sel)));
+    BusyCursor busy;
+    DataSet rows(m_db, QStringLiteral("VendasProd"));
+    if (!readAll(this, rows, *m_grade, SalesByPeriod::SelectProdServ, m_periodo))
+        return;
+    const Report::Layout layout = Report::layOut(
+        SalesByProductList::definicao(Inicio->date(), Fim->date()), Report::DataSetSource(rows));
+    busy.release();
+    visualizar(layout);
 }

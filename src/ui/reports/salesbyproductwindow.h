@@ -3,8 +3,6 @@
 #include "domain/reports/sales.h"
 #include "ui/reports/reportwindow.h"
 
-#include <memory>
-
 class DateField;
 class QLineEdit;
 
@@ -27,5 +25,6 @@ class SalesByProductWindow : public ReportWindow {
 
   private:
     QSqlDatabase m_db;
-    std::unique_ptr<DataSet> m_sel;
+    PagedGridModel *m_grade = nullptr;
+    QVariantList m_periodo; // of the last selection
 };

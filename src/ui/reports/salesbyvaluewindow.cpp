@@ -1,6 +1,7 @@
 #include "ui/reports/salesbyvaluewindow.h"
 
 #include "db/dataset.h"
+#include "ui/kit/busycursor.h"
 #include "ui/kit/datefield.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
@@ -29,7 +30,7 @@ QLineEdit *totalField(QWidget *w, const char *name) {
 
 SalesByValueWindow::SalesByValueWindow(QSqlDatabase db, QWidget *parent)
     : ReportWindow(QStringLiteral("FormVendas"), QStringLiteral("Vendas :: Por valor"), parent),
-      m_db(db), m_sel(std::make_unique<DataSet>(db, QStringLiteral("Vendas"))) {
+      m_db(db) {
     btSelecionar = addButton("btSelecionar", QStringLiteral("Selecionar"), {},
                              [this] { btSelecionarClick(); });
     btImprimir =
@@ -47,15 +48,18 @@ SalesByValueWindow::SalesByValueWindow(QSqlDatabase db, QWidget *parent)
     panel()->addLayout(top);
     const QString money = QStringLiteral("#,###,##0.00");
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    Gradevalor = addGrid(
-        "Gradevalor", m_sel.get(),
+    m_grade = new PagedGridModel(
         {gridColumn(QStringLiteral("DATAVENDA"), QStringLiteral("Data"), 80, Qt::AlignCenter),
          gridColumn(QStringLiteral("HORAVENDA"), QStringLiteral("Hora"), 70, Qt::AlignCenter),
          gridColumn(QStringLiteral("CLIENTE"), QStringLiteral("Cliente"), 220),
          gridColumn(QStringLiteral("ATENDENTE"), QStringLiteral("Atendente"), 140),
          gridColumn(QStringLiteral("VALOR"), QStringLiteral("Valor da Venda"), 100, right, money),
          gridColumn(QStringLiteral("FORMA"), QStringLiteral("Forma de Pagamento"), 130),
-         gridColumn(QStringLiteral("PONTOS"), QStringLiteral("Pontos"), 90, right, money)});
+         gridColumn(QStringLiteral("PONTOS"), QStringLiteral("Pontos"), 90, right, money)},
+        this);
+    Gradevalor = addGrid("Gradevalor", m_grade);
+    connect(m_grade, &PagedGridModel::failed, this,
+            [this](const QString &message) { ErroGeral(message, this); });
     Keys::enterMovesFocus(this);
     Inicio->setFocus();
 }
@@ -63,22 +67,33 @@ SalesByValueWindow::SalesByValueWindow(QSqlDatabase db, QWidget *parent)
 SalesByValueWindow::~SalesByValueWindow() = default;
 
 void SalesByValueWindow::btSelecionarClick() {
-    if (!select(this, *m_sel, Inicio, Fim, SalesByPeriod::SelectValor))
+    if (!selectPages(this, *m_grade, m_db, Inicio, Fim, SalesByPeriod::SelectValor, m_periodo))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const SalesByPeriod::Totais t = SalesByPeriod::totaliza(*m_sel);
+    BusyCursor busy;
+    SalesByPeriod::Totais t;
+    QString error;
+    if (!SalesByPeriod::totaliza(m_db, m_periodo, t, &error)) {
+        busy.release();
+        ErroGeral(error, this);
+        return;
+    }
     edQtde->setText(t.textoQtde());
     edValor->setText(t.textoValor());
     edTM->setText(t.textoTM());
     Gradevalor->setFocus();
-    QApplication::restoreOverrideCursor();
 }
 
 void SalesByValueWindow::btImprimirClick() {
     if (!checked(Inicio, Fim))
         return;
-    visualizar(
+    BusyCursor busy;
+    DataSet rows(m_db, QStringLiteral("Vendas"));
+    if (!readAll(this, rows, *m_grade, SalesByPeriod::SelectValor, m_periodo))
+        return;
+    const Report::Layout layout =
         Report::layOut(SalesByValueList::definicao(Inicio->date(), Fim->date(), edQtde->text(),
                                                    edValor->text(), edTM->text()),
-                       Report::DataSetSource(*m_sel)));
+                       Report::DataSetSource(rows));
+    busy.release();
+    visualizar(layout);
 }

@@ -1,6 +1,7 @@
 #include "ui/shell/mainwindow.h"
 
 #include "foundation/installation.h"
+#include "ui/kit/busycursor.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/scaling.h"
 #include "ui/shell/rights.h"
@@ -285,7 +286,8 @@ QWidget *MainWindow::openChild(const QString &kind, const std::function<QWidget 
         w->activateWindow();
         return w;
     }
-    QWidget *w = create();
+    // A window may read a large selection as it opens.
+    QWidget *w = BusyCursor::during(create);
     if (!w)
         return nullptr;
     w->setAttribute(Qt::WA_DeleteOnClose);
@@ -305,7 +307,7 @@ int MainWindow::runModal(const QString &kind, const std::function<QDialog *()> &
                          Options options) {
     if (m_open.value(kind))
         return -1;
-    QDialog *d = create();
+    QDialog *d = BusyCursor::during(create);
     if (!d)
         return -1;
     m_open.insert(kind, d);

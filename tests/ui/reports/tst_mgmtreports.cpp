@@ -1,11 +1,13 @@
 #include "db/dataset.h"
 #include "domain/reports/customersbydate.h"
+#include "foundation/formats.h"
 #include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/exports/customerexportdialog.h"
 #include "ui/exports/emailexportdialog.h"
 #include "ui/kit/datefield.h"
+#include "ui/kit/pagedgridmodel.h"
 #include "ui/reports/birthdayswindow.h"
 #include "ui/reports/inactivecustomerswindow.h"
 #include "ui/reports/newcustomerswindow.h"
@@ -43,6 +45,8 @@ class TstMgmtReports : public QObject {
     void rankingValueInSight();
     void salesTotals_data();
     void salesTotals();
+    void salesPaged_data();
+    void salesPaged();
     void pointsMovements();
     void menuOpensWindows();
 };
@@ -249,6 +253,101 @@ void TstMgmtReports::salesTotals() {
         QCOMPARE(gridColumn(w.Gradevalor, 4), QStringList({"30,50", "20,00", "10,00"}));
         QCOMPARE(gridColumn(w.Gradevalor, 5).first(), QString());
     }
+}
+
+void TstMgmtReports::salesPaged_data() {
+    QTest::addColumn<QDate>("inicio");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("pages with ties across them") << QDate(2006, 7, 1) << 23;
+    QTest::newRow("empty period") << QDate(2006, 8, 1) << 0;
+}
+
+// The grid reads a few rows at a time: scrolling to the end shows each purchase once, in
+// the report's order, and the totals are the sum of what it shows.
+void TstMgmtReports::salesPaged() {
+    QFETCH(QDate, inicio);
+    QFETCH(int, rows);
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    // Values in cents equal to the purchase number tell the rows apart. Several purchases
+    // share a day and a time, some have no time, and one lies outside the period.
+    const QVariant noTime(QMetaType(QMetaType::QTime));
+    struct Sale {
+        int num;
+        QDate day;
+        QVariant time;
+    };
+    QList<Sale> sales;
+    for (int n = 1; n <= 23; ++n)
+        sales.append(
+            {n, QDate(2006, 7, 1 + n % 3), n % 5 == 0 ? noTime : QVariant(QTime(9 + n % 2, 0))});
+    sales.append({24, QDate(2006, 6, 30), QVariant(QTime(9, 0))});
+    for (const Sale &s : sales)
+        QVERIFY(t.exec("INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, HORAVENDA, VALOR,"
+                       " FORMAPAGTO, PONTOS) VALUES (?, 1, ?, ?, ?, '1', 1)",
+                       {s.num, s.day, s.time, s.num / 100.0}));
+    // Newest day first; within a day the later time, purchases without a time last;
+    // then the higher number.
+    QList<Sale> expected;
+    for (const Sale &s : sales)
+        if (s.day >= inicio && s.day <= QDate(2006, 7, 31))
+            expected.append(s);
+    std::sort(expected.begin(), expected.end(), [](const Sale &a, const Sale &b) {
+        if (a.day != b.day)
+            return a.day > b.day;
+        if (a.time.isNull() != b.time.isNull())
+            return b.time.isNull();
+        if (a.time != b.time)
+            return a.time.toTime() > b.time.toTime();
+        return a.num > b.num;
+    });
+    QCOMPARE(expected.size(), rows);
+    QStringList values;
+    for (const Sale &s : expected)
+        values << Formats::formatFloat(s.num / 100.0, QStringLiteral("#,###,##0.00"));
+
+    ScriptedPresenter p;
+    SalesByValueWindow w(t.db());
+    QList<Report::Layout> shown;
+    w.visualizar = [&](Report::Layout l) { shown << l; };
+    Hands hands(&w);
+    QVERIFY(hands.ready());
+    auto *model = qobject_cast<PagedGridModel *>(w.Gradevalor->model());
+    QVERIFY(model);
+    model->setPageSize(4);
+    const auto printedValues = [&] {
+        QStringList printed;
+        for (const QString &text : texts(shown))
+            if (text.startsWith(QStringLiteral("0,")))
+                printed << text;
+        return printed;
+    };
+    // Printing before any selection prints no rows.
+    w.btImprimir->trigger();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(printedValues(), QStringList());
+    w.Inicio->setDate(inicio);
+    w.Fim->setDate(QDate(2006, 7, 31));
+    hands.click(w.findChild<QToolBar *>()->widgetForAction(w.btSelecionar));
+    QCOMPARE(hands.focusName(), QStringLiteral("Gradevalor"));
+    QCOMPARE(w.Gradevalor->currentIndex().row(), rows == 0 ? -1 : 0);
+    // Only what fills the grid is read at first.
+    QVERIFY(rows == 0 || model->rowCount() < rows);
+    // The user goes on pressing Ctrl+End until the grid stops growing.
+    for (int shownRows = -1; shownRows != model->rowCount();) {
+        shownRows = model->rowCount();
+        hands.press(Qt::Key_End, Qt::ControlModifier);
+    }
+    QVERIFY2(p.shown.isEmpty(), qPrintable(p.lastText()));
+    QCOMPARE(gridColumn(w.Gradevalor, 4), values);
+    qint64 cents = 0;
+    for (const Sale &s : expected)
+        cents += s.num;
+    QCOMPARE(w.edQtde->text(), QString::number(rows));
+    QCOMPARE(w.edValor->text(), Formats::moeda(cents / 100.0));
+    // The report prints every row of the selection in the same order.
+    w.btImprimir->trigger();
+    QCOMPARE(printedValues(), values);
 }
 
 void TstMgmtReports::pointsMovements() {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+
+// The rows of a large ordered selection, read a page at a time. Each page is a
+// statement of its own that starts after the last row read, by the values of the
+// order's columns, so no cursor or transaction stays open while the user looks, a
+// page costs the same at the end as at the start, and no row is read twice.
+class KeysetPages {
+  public:
+    // A column of the order, newest (largest) first. The last one must be unique and
+    // never empty; an empty value comes after every other, as the database puts it.
+    struct Key {
+        QString column;        // as written in the statement, e.g. "v.DataVenda"
+        QString field;         // as read back, e.g. "DATAVENDA"
+        bool nullable = false; // may hold no value
+    };
+
+    // select: the statement without its order, ending in a WHERE clause that params
+    // fill in.
+    KeysetPages(QSqlDatabase db, QString select, QVariantList params, QList<Key> keys);
+
+    // Reads up to n more rows into rows (appended); false with the database's message.
+    bool next(int n, QVector<QSqlRecord> &rows, QString *error);
+    // Every row was read.
+    bool atEnd() const { return m_atEnd; }
+    // The whole statement in the order of the pages (e.g. for a report of every row).
+    QString orderedSelect() const;
+    const QVariantList &params() const { return m_params; }
+
+  private:
+    QString orderBy() const;
+    QString after(QVariantList &binds) const;
+
+    QSqlDatabase m_db;
+    QString m_select;
+    QVariantList m_params;
+    QList<Key> m_keys;
+    QVariantList m_last; // the order's values of the last row read
+    bool m_atEnd = false;
+};
