@@ -8,7 +8,7 @@ namespace Schema {
 
 // The version of the tables this program makes and uses. A database keeps its own in
 // the table Lumivar (key VERSAO); one made before that table existed is version 1.
-inline constexpr int Version = 3;
+inline constexpr int Version = 4;
 
 // DDL statements, in the order they must run.
 QStringList mainDdl();
@@ -20,6 +20,9 @@ QStringList mainSeed();
 QStringList upgradeFrom1();
 // What brings a version 2 database (no per-connection work tables) to this version.
 QStringList upgradeFrom2();
+// What brings a version 3 database (one-column indexes for the customer search) to this
+// version.
+QStringList upgradeFrom3();
 // DDL of the postal-code directory (CEP.fdb).
 QStringList cepDdl();
 

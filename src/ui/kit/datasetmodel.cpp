@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QTableView>
 
 DataSetModel::DataSetModel(DataSet *data, QList<Column> columns, QObject *parent)
@@ -58,7 +59,43 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) cons
     return QAbstractTableModel::headerData(section, o, role);
 }
 
+bool DataSetModel::eventFilter(QObject *obj, QEvent *ev) {
+    if (obj != m_view || ev->type() != QEvent::KeyPress || !m_data->isWindowed())
+        return false;
+    const auto *k = static_cast<QKeyEvent *>(ev);
+    const bool ctrl = k->modifiers() & Qt::ControlModifier;
+    const int rowHeight = std::max(1, m_view->verticalHeader()->defaultSectionSize());
+    const int page = std::max(1, m_view->viewport()->height() / rowHeight - 1);
+    switch (k->key()) {
+    case Qt::Key_Up:
+        m_data->prior();
+        return true;
+    case Qt::Key_Down:
+        m_data->next();
+        return true;
+    case Qt::Key_PageUp:
+        m_data->moveBy(-page);
+        return true;
+    case Qt::Key_PageDown:
+        m_data->moveBy(page);
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (!ctrl)
+            return false;
+        if (k->key() == Qt::Key_Home)
+            m_data->first();
+        else
+            m_data->last();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void DataSetModel::attach(QTableView *view) {
+    m_view = view;
+    view->installEventFilter(this);
     view->setModel(this);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QPointer>
 #include <functional>
 
 class QTableView;
@@ -33,8 +34,14 @@ class DataSetModel : public QAbstractTableModel {
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
+  protected:
+    // The grid's row keys over a windowed DataSet move the data set itself, which reads
+    // the rows past its window; the view would stop at the window's ends.
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+
   private:
     DataSet *m_data;
     QList<Column> m_columns;
     std::function<RowColors(const QSqlRecord &)> m_colors;
+    QPointer<QTableView> m_view;
 };
