@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,17 +79,29 @@ QString block(const QString &body) {
 // The rows before and after (v, k) in the order of col, as the windowed list reads them.
 QString around(const QString &col, const QVariant &v, const QVariant &k, int half) {
     const QString key = QStringLiteral("CODCLIENTE");
-    const QString h = QString::number(half), rest = QStringLiteral("(%1 - m)").arg(half);
+    const QString h = QString::number(half), rest = QStringLiteral("(%1 - :m)").arg(half);
     if (col == key)
         return forSelect(h, key + " < " + literal(k), key + " DESC", "n") +
                forSelect(h, key + " > " + literal(k), key, "n");
     const QString asc = col + ", " + key, desc = col + " DESC, " + key + " DESC";
-    return "m = 0;\n" +
-           forSelect(h, col + " = " + literal(v) + " AND " + key + " < " + literal(k), desc, "m") +
-           forSelect(rest, col + " < " + literal(v), desc, "m") +
-           forSelect(rest, col + " IS NULL", desc, "m") + "n = n + m;\nm = 0;\n" +
-           forSelect(h, col + " = " + literal(v) + " AND " + key + " > " + literal(k), asc, "m") +
-           forSelect(rest, col + " > " + literal(v), asc, "m") + "n = n + m;\n";
+    const QString notNull = col + " >= ''", nulls = col + " IS NULL";
+    QString sql = "m = 0;\n";
+    if (v.isNull())
+        sql += forSelect(h, nulls + " AND " + key + " < " + literal(k), desc, "m");
+    else
+        sql +=
+            forSelect(h, col + " = " + literal(v) + " AND " + key + " < " + literal(k), desc, "m") +
+            forSelect(rest, col + " < " + literal(v) + " AND " + notNull, desc, "m") +
+            forSelect(rest, nulls, desc, "m");
+    sql += "n = n + m;\nm = 0;\n";
+    if (v.isNull())
+        sql += forSelect(h, nulls + " AND " + key + " > " + literal(k), asc, "m") +
+               forSelect(rest, notNull, asc, "m");
+    else
+        sql +=
+            forSelect(h, col + " = " + literal(v) + " AND " + key + " > " + literal(k), asc, "m") +
+            forSelect(rest, col + " > " + literal(v), asc, "m");
+    return sql + "n = n + m;\n";
 }
 
 QString firstMatch(const QString &col, const QString &match) {
@@ -124,8 +138,12 @@ Row measure(const QString &label, CustomerSearchWindow &w, QLineEdit *field, int
         t.start();
         field->setText(text(i));
         w.procura(field);
+        const double searched = ms(t);
         QCoreApplication::processEvents();
         times << ms(t);
+        if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
+            std::printf("  %s: search %.2f ms, shown %.2f ms\n", qPrintable(label), searched,
+                        ms(t));
         if (!check(i))
             r.wrong = true;
         if (k == 3)
@@ -152,6 +170,16 @@ int main(int argc, char **argv) {
     std::printf("%s\n", qPrintable(note));
     const long peakBefore = peakMb();
     QSqlDatabase db = BenchGenerator::connection().database();
+    {
+        // A generated or copied base still holds the old versions of the rows the
+        // generator rewrote; the first full read clears them, before anything is timed.
+        QSqlQuery sweep(db);
+        for (int k = 0; k < 2; ++k) {
+            sweep.exec(QStringLiteral("SELECT COUNT(*) FROM Clientes"));
+            sweep.next();
+            sweep.finish();
+        }
+    }
     for (const Db::Column &c : Db::columns(db, QStringLiteral("Clientes")))
         if (!c.blob)
             windowColumns << c.name;
@@ -202,6 +230,11 @@ int main(int argc, char **argv) {
         "additional card", *w, w->edProcCartao, count,
         [](int i) { return BenchGenerator::customer(i - i % 3).card; },
         [d](int i) { return d->value("CODCLIENTE").toInt() == i - i % 3 + 1; },
+        search({"CARTAOADICIONAL"}, "STARTING WITH %1"));
+    rows << measure(
+        "first additional cards (empty before)", *w, w->edProcCartao, count,
+        [](int i) { return BenchGenerator::customer(3 * (i % 5)).card; },
+        [d](int i) { return d->value("CODCLIENTE").toInt() == 3 * (i % 5) + 1; },
         search({"CARTAOADICIONAL"}, "STARTING WITH %1"));
     rows << measure(
         "CPF", *w, w->edCPF, count, [](int i) { return BenchGenerator::customer(i).cpf; }, code,
@@ -269,8 +302,8 @@ int main(int argc, char **argv) {
                           forSelect(QString::number(need),
                                     "CLIENTE = " + literal(v) + " AND CODCLIENTE > " + literal(key),
                                     asc, "m") +
-                          forSelect(QStringLiteral("(%1 - m)").arg(need), "CLIENTE > " + literal(v),
-                                    asc, "m") +
+                          forSelect(QStringLiteral("(%1 - :m)").arg(need),
+                                    "CLIENTE > " + literal(v), asc, "m") +
                           "n = n + m;\n");
             }
         }
@@ -294,6 +327,11 @@ int main(int argc, char **argv) {
             script += r.engineSql;
     script += QStringLiteral("SELECT COUNT(*) FROM Clientes;\n");
     QString output;
+    if (qEnvironmentVariableIsSet("BENCH_SCRIPT")) {
+        QFile f(qEnvironmentVariable("BENCH_SCRIPT"));
+        f.open(QIODevice::WriteOnly);
+        f.write(script.toUtf8());
+    }
     const QVector<double> engine = BenchGenerator::isqlElapsed(file, script, &output);
     int e = 0;
     for (Row &r : rows)

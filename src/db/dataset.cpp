@@ -921,8 +921,11 @@ QVector<QSqlRecord> DataSet::rowsBefore(const QSqlRecord *from, int n, bool &ok)
         } else {
             rows = fetchWindow(col + QStringLiteral(" = ? AND ") + key + QStringLiteral(" < ?"),
                                {from->value(col), from->value(key)}, true, n, ok);
-            rows += fetchWindow(col + QStringLiteral(" < ?"), {from->value(col)}, true,
-                                n - int(rows.size()), ok);
+            // Bounded below too: a descending walk would otherwise go on through the
+            // nulls, which the index keeps past the smallest value.
+            rows += fetchWindow(text ? col + QStringLiteral(" < ? AND ") + notNull
+                                     : col + QStringLiteral(" < ?"),
+                                {from->value(col)}, true, n - int(rows.size()), ok);
             rows += fetchWindow(nulls, {}, true, n - int(rows.size()), ok);
         }
     }

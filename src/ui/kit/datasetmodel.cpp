@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTableView>
+#include <QWheelEvent>
 
 DataSetModel::DataSetModel(DataSet *data, QList<Column> columns, QObject *parent)
     : QAbstractTableModel(parent), m_data(data), m_columns(std::move(columns)) {
@@ -60,7 +61,16 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) cons
 }
 
 bool DataSetModel::eventFilter(QObject *obj, QEvent *ev) {
-    if (obj != m_view || ev->type() != QEvent::KeyPress || !m_data->isWindowed())
+    if (!m_view || !m_data->isWindowed())
+        return false;
+    if (obj == m_view->viewport() && ev->type() == QEvent::Wheel) {
+        // The wheel moves the current row three rows a notch, as the grid's arrows do.
+        const int notches = static_cast<QWheelEvent *>(ev)->angleDelta().y() / 120;
+        if (notches != 0)
+            m_data->moveBy(-3 * notches);
+        return true;
+    }
+    if (obj != m_view || ev->type() != QEvent::KeyPress)
         return false;
     const auto *k = static_cast<QKeyEvent *>(ev);
     const bool ctrl = k->modifiers() & Qt::ControlModifier;
@@ -96,6 +106,7 @@ bool DataSetModel::eventFilter(QObject *obj, QEvent *ev) {
 void DataSetModel::attach(QTableView *view) {
     m_view = view;
     view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
     view->setModel(this);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -35,8 +35,8 @@ class DataSetModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
   protected:
-    // The grid's row keys over a windowed DataSet move the data set itself, which reads
-    // the rows past its window; the view would stop at the window's ends.
+    // The grid's row keys and the wheel over a windowed DataSet move the data set itself,
+    // which reads the rows past its window; the view would stop at the window's ends.
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
   private:
