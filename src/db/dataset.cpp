@@ -788,7 +788,7 @@ bool DataSet::remove() {
 // ---------------------------------------------------------------------------------------
 // The windowed list.
 
-bool DataSet::openWindow(int rows) {
+bool DataSet::openWindow(int rows, const QStringList &columns) {
     Db::reconnectLost();
     m_windowRows = std::max(rows, 4);
     m_select.clear();
@@ -807,8 +807,12 @@ bool DataSet::openWindow(int rows) {
     m_shape = q.record();
     m_windowColumns.clear();
     m_lazyColumns.clear();
-    for (const Db::Column &c : Db::columns(m_db, m_table))
-        (c.blob ? m_lazyColumns : m_windowColumns) << c.name;
+    const QStringList wanted = upper(columns);
+    for (const Db::Column &c : Db::columns(m_db, m_table)) {
+        const bool withWindow =
+            wanted.isEmpty() ? !c.blob : wanted.contains(c.name) || m_keys.contains(c.name);
+        (withWindow ? m_windowColumns : m_lazyColumns) << c.name;
+    }
     m_windowed = true;
     m_sortColumn = m_keys.first();
     m_sortOrder = Qt::AscendingOrder;
@@ -839,12 +843,16 @@ QVector<QSqlRecord> DataSet::fetchWindow(const QString &where, const QVariantLis
     QString order = col + dir;
     if (col != key)
         order += QStringLiteral(", ") + key + dir;
+    // The order column too, which the next window starts from.
+    QStringList read = m_windowColumns;
+    if (!read.contains(col))
+        read << col;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     const QString sql =
         QStringLiteral("SELECT FIRST %1 %2 FROM %3%4 ORDER BY %5")
             .arg(n)
-            .arg(m_windowColumns.join(QStringLiteral(", ")), m_table,
+            .arg(read.join(QStringLiteral(", ")), m_table,
                  where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, order);
     if (!q.prepare(sql)) {
         ok = fail(Db::message(q.lastError()));
@@ -856,10 +864,10 @@ QVector<QSqlRecord> DataSet::fetchWindow(const QString &where, const QVariantLis
         ok = fail(Db::message(q.lastError()));
         return rows;
     }
-    const int nCols = int(m_windowColumns.size());
+    const int nCols = int(read.size());
     QVector<int> at(nCols);
     for (int i = 0; i < nCols; ++i)
-        at[i] = m_shape.indexOf(m_windowColumns.at(i));
+        at[i] = m_shape.indexOf(read.at(i));
     while (q.next()) {
         QSqlRecord r = m_shape;
         for (int i = 0; i < nCols; ++i)

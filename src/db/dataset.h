@@ -41,8 +41,9 @@ class DataSet : public QObject {
     // either end of the window reads the rows there; sortBy, locate, seek, first, last
     // and gotoBookmark read a new window around their row, so rows changed elsewhere
     // show their new values. count() and row numbers are those of the window; filters
-    // are not offered. Blob columns are read for a row when asked for.
-    bool openWindow(int rows = 200);
+    // are not offered. columns: those read with every window (a grid's; empty: all but
+    // blobs); the others of a row are read by its key when one is asked for.
+    bool openWindow(int rows = 200, const QStringList &columns = {});
     bool isWindowed() const { return m_windowed; }
     // The window holds the first / the last row of the whole list.
     bool windowAtStart() const { return !m_windowed || m_atStart; }
@@ -175,7 +176,7 @@ class DataSet : public QObject {
     bool m_atStart = true, m_atEnd = true;
     QSqlRecord m_shape;           // every column of the table
     QStringList m_windowColumns;  // the columns a window reads
-    QStringList m_lazyColumns;    // blobs, read per row
+    QStringList m_lazyColumns;    // the others (blobs at least), read per row
     mutable QSet<int> m_lazyRead; // window rows whose blobs were read
 
     QSqlDatabase m_db;

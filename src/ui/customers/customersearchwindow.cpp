@@ -45,7 +45,8 @@ CustomerSearchWindow::CustomerSearchWindow(QSqlDatabase db, CustomerNavigator *n
 
     // Only the rows around the current customer are read: the window opens at once on
     // any number of customers, and each search is one indexed query.
-    if (!Clientes->openWindow(WindowRows)) {
+    // The grid's columns come with the rows; the record reads the rest of its customer.
+    if (!Clientes->openWindow(WindowRows, m_model->fields() << QStringLiteral("BLOQUEADO"))) {
         RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao, this);
     } else {
         Scaling::apply(this);

@@ -26,6 +26,13 @@ class DataSetModel : public QAbstractTableModel {
     void setRowColors(std::function<RowColors(const QSqlRecord &)> colors) {
         m_colors = std::move(colors);
     }
+    // The fields the columns show.
+    QStringList fields() const {
+        QStringList f;
+        for (const Column &c : m_columns)
+            f << c.field;
+        return f;
+    }
     // Binds a view: its current index follows the data set and clicks move the data set.
     void attach(QTableView *view);
 
