@@ -8,6 +8,7 @@
 #include "db/dataset.h"
 #include "generator.h"
 #include "ui/customers/customersearchwindow.h"
+#include "ui/kit/datasetmodel.h"
 #include "ui/kit/messagepresenter.h"
 
 #include <QApplication>
@@ -180,9 +181,6 @@ int main(int argc, char **argv) {
             sweep.finish();
         }
     }
-    for (const Db::Column &c : Db::columns(db, QStringLiteral("Clientes")))
-        if (!c.blob)
-            windowColumns << c.name;
     SilentPresenter presenter;
     MessagePresenter::install(&presenter);
     const int half = CustomerSearchWindow::WindowRows / 2;
@@ -197,6 +195,9 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "window not exposed\n");
     QCoreApplication::processEvents();
     Row open = named(QStringLiteral("open window and show grid"), ms(t));
+    // The columns the window reads with its rows: the grid's and the status.
+    windowColumns = qobject_cast<DataSetModel *>(w->dbGridCli->model())->fields()
+                    << QStringLiteral("BLOQUEADO");
     open.engineSql = block(forSelect(QString::number(CustomerSearchWindow::WindowRows), {},
                                      QStringLiteral("CODCLIENTE"), QStringLiteral("n")));
     rows << open;
@@ -320,6 +321,7 @@ int main(int argc, char **argv) {
     // The engine alone: the embedded engine lets one process hold the file, so isql gets
     // it while the program's connection is closed.
     const QString file = dir.path() + QStringLiteral("/Database/Lumivar.fdb");
+    db = QSqlDatabase();
     BenchGenerator::connection().close();
     QString script;
     for (const Row &r : rows)
