@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTableView>
@@ -389,30 +390,46 @@ void TstProcurar::pagingPastTheRowsHeld() {
 void TstProcurar::changedElsewhereShownWhenReadAgain() {
     seedMany();
     ScriptedPresenter boxes;
-    CustomerSearchWindow w(m_db->db());
-    Hands hands(&w);
+    auto *w = new CustomerSearchWindow(m_db->db());
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<CustomerSearchWindow> search(w);
+    Hands hands(w);
     QVERIFY(hands.ready());
-    QTRY_COMPARE(w.edCliCad->text(), QStringLiteral("454"));
-    hands.click(w.edProcNome);
+    QTRY_COMPARE(w->edCliCad->text(), QStringLiteral("454"));
+    hands.click(w->edProcNome);
     hands.type("NOME 1");
-    const int next = w.Clientes->valueAt(w.Clientes->currentIndex() + 1, "CODCLIENTE").toInt();
-    // Another workstation changes the next customer's telephone.
+    const int next = w->Clientes->valueAt(w->Clientes->currentIndex() + 1, "CODCLIENTE").toInt();
+    // Another workstation changes the next customer: a column of the grid, one only the
+    // record shows and the notes.
     QString error;
     QVERIFY2(Db::withConnection(m_db->settings(), &error,
                                 [next](QSqlDatabase other) {
                                     QSqlQuery q(other);
-                                    return q.exec(QStringLiteral("UPDATE Clientes SET TELRES = "
-                                                                 "'9999-0000' WHERE CODCLIENTE = "
-                                                                 "%1")
-                                                      .arg(next));
+                                    return q.exec(
+                                        QStringLiteral("UPDATE Clientes SET TELRES = '9999-0000', "
+                                                       "EMAIL = 'novo@exemplo.com', "
+                                                       "INFORMACOESADICIONAIS = 'Mudou-se' WHERE "
+                                                       "CODCLIENTE = %1")
+                                            .arg(next));
                                 }),
              qPrintable(error));
     hands.press(Qt::Key_F9);
-    hands.click(w.edProcNome);
+    hands.click(w->edProcNome);
     hands.type("NOME 1");
-    const int row = w.Clientes->currentIndex() + 1;
-    QCOMPARE(w.Clientes->valueAt(row, "CODCLIENTE").toInt(), next);
-    QCOMPARE(w.dbGridCli->model()->index(row, 4).data().toString(), QStringLiteral("9999-0000"));
+    const int row = w->Clientes->currentIndex() + 1;
+    QCOMPARE(w->Clientes->valueAt(row, "CODCLIENTE").toInt(), next);
+    QCOMPARE(w->dbGridCli->model()->index(row, 4).data().toString(), QStringLiteral("9999-0000"));
+    hands.enter();
+    QTRY_COMPARE(hands.focusName(), QStringLiteral("dbGridCli"));
+    hands.press(Qt::Key_Down);
+    hands.enter();
+    auto *record = qobject_cast<CustomerRecordWindow *>(w->cadastro());
+    QVERIFY(record);
+    QCOMPARE(record->dbCodCli->text(), QString::number(next));
+    QCOMPARE(record->dbEmail->text(), QStringLiteral("novo@exemplo.com"));
+    QCOMPARE(record->dbInformacoes->toPlainText(), QStringLiteral("Mudou-se"));
+    w->close();
+    QTRY_VERIFY(!search);
 }
 
 void TstProcurar::insertedCustomerCurrentInItsPlace() {
