@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -31,7 +32,7 @@ class TstProcurar : public QObject {
     void pagingPastTheRowsHeld_data();
     void pagingPastTheRowsHeld();
     void changedElsewhereShownWhenReadAgain();
-    void insertedCustomerCurrentInItsPlace();
+    void insertedAndDeletedKeepTheCurrentRow();
 
   private:
     void seed();
@@ -432,7 +433,7 @@ void TstProcurar::changedElsewhereShownWhenReadAgain() {
     QTRY_VERIFY(!search);
 }
 
-void TstProcurar::insertedCustomerCurrentInItsPlace() {
+void TstProcurar::insertedAndDeletedKeepTheCurrentRow() {
     seedMany();
     QVERIFY(m_db->exec("SET GENERATOR AI_CLIENTES TO 300"));
     ScriptedPresenter boxes;
@@ -463,6 +464,24 @@ void TstProcurar::insertedCustomerCurrentInItsPlace() {
     QVERIFY(windowIsSliceOf(order("CODCLIENTE"), *w));
     QCOMPARE(w->dbGridCli->currentIndex().row(), w->Clientes->currentIndex());
     QCOMPARE(w->edCliCad->text(), QStringLiteral("454"));
+    // Deleting a customer in the middle of the list makes the next one current.
+    Hands back(w);
+    QVERIFY(back.ready());
+    back.click(w->edProcCod);
+    back.type("300");
+    back.enter();
+    QTRY_COMPARE(w->Clientes->value("CODCLIENTE").toInt(), 300);
+    back.enter();
+    record = qobject_cast<CustomerRecordWindow *>(w->cadastro());
+    QVERIFY(record);
+    Hands deleting(record);
+    QVERIFY(deleting.ready());
+    boxes.yes();
+    deleting.click(record->btExcluir);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Clientes WHERE CODCLIENTE = 300").toInt(), 0);
+    QCOMPARE(w->Clientes->value("CODCLIENTE").toInt(), 301);
+    QCOMPARE(record->dbCodCli->text(), QStringLiteral("301"));
+    QVERIFY(windowIsSliceOf(order("CODCLIENTE"), *w));
     QPointer<CustomerSearchWindow> search(w);
     w->close();
     QTRY_VERIFY(!search);
