@@ -38,6 +38,8 @@ void DataSet::setState(State s) {
 
 bool DataSet::open(const QString &select, const QVariantList &params) {
     Db::reconnectLost();
+    m_windowed = false;
+    m_lazyRead.clear();
     m_select = select;
     m_params = params;
     QSqlQuery q(m_db);
@@ -94,6 +96,14 @@ void DataSet::prepareOrder(const QString &column) {
 }
 
 bool DataSet::refresh() {
+    if (m_windowed) {
+        if (isEditing())
+            return false;
+        if (m_current < 0)
+            return loadEnd(true);
+        const QSqlRecord &cur = m_rows.at(m_current);
+        return loadAroundKey(cur.value(m_keys.first()), cur);
+    }
     if (m_select.isEmpty())
         return false;
     const Bookmark b = bookmark();
@@ -136,6 +146,8 @@ bool DataSet::reloadRow(int shown) {
         return fail(QStringLiteral("O registro foi excluído por outra estação."));
     for (int i = 0; i < cols.size(); ++i)
         row.setValue(cols.at(i), q.value(i));
+    if (m_windowed)
+        m_lazyRead.insert(m_view.at(shown));
     rowsChanged();
     m_viewSorted = false; // the row keeps its place
     m_error.clear();
@@ -147,6 +159,7 @@ bool DataSet::reloadRow(int shown) {
 
 void DataSet::close() {
     m_rows.clear();
+    m_lazyRead.clear();
     rowsChanged();
     m_view.clear();
     m_current = -1;
@@ -167,14 +180,15 @@ QStringList DataSet::fieldNames() const {
 QVariant DataSet::value(const QString &column) const {
     if (isEditing())
         return m_buffer.value(column);
-    if (m_current < 0 || m_current >= m_view.size())
-        return {};
-    return m_rows.at(m_view.at(m_current)).value(column);
+    return valueAt(m_current, column);
 }
 
 QVariant DataSet::valueAt(int row, const QString &column) const {
     if (row < 0 || row >= m_view.size())
         return {};
+    if (m_windowed && !m_lazyRead.contains(m_view.at(row)) &&
+        m_lazyColumns.contains(column.toUpper()))
+        readLazy(m_view.at(row));
     return m_rows.at(m_view.at(row)).value(column);
 }
 
@@ -182,9 +196,27 @@ const QSqlRecord &DataSet::recordAt(int row) const {
     return m_rows.at(m_view.at(row));
 }
 
+void DataSet::first() {
+    if (m_windowed && !m_atStart && !isEditing())
+        loadEnd(true);
+    else
+        moveTo(0);
+}
+
+void DataSet::last() {
+    if (m_windowed && !m_atEnd && !isEditing())
+        loadEnd(false);
+    else
+        moveTo(count() - 1);
+}
+
 void DataSet::moveTo(int row) {
     if (isEditing() || m_view.isEmpty())
         return;
+    if (m_windowed && ((row < 0 && !m_atStart) || (row >= count() && !m_atEnd))) {
+        moveOutside(row);
+        return;
+    }
     row = std::clamp(row, 0, int(m_view.size()) - 1);
     if (row == m_current)
         return;
@@ -192,7 +224,34 @@ void DataSet::moveTo(int row) {
     emit currentChanged(row);
 }
 
+bool DataSet::seek(const QString &column, const QVariant &value, int options,
+                   bool reorderWhenMissing) {
+    if (!m_windowed) {
+        sortBy(column);
+        return locate(column, value, options);
+    }
+    if (isEditing())
+        return false;
+    const QString previous = m_sortColumn;
+    m_sortColumn = column.toUpper();
+    QSqlRecord found;
+    if (firstMatch(m_sortColumn, value, options, found))
+        return loadAround(found);
+    if (!reorderWhenMissing || previous == m_sortColumn)
+        m_sortColumn = previous;
+    else if (m_current >= 0)
+        loadAroundKey(m_rows.at(m_current).value(m_keys.first()), m_rows.at(m_current));
+    else
+        loadEnd(true);
+    return false;
+}
+
 bool DataSet::locate(const QString &column, const QVariant &value, int options) {
+    if (m_windowed) {
+        QSqlRecord found;
+        return !isEditing() && firstMatch(column.toUpper(), value, options, found) &&
+               loadAround(found);
+    }
     if (isEditing() || m_rows.isEmpty())
         return false;
     const int col = m_rows.first().indexOf(column);
@@ -390,6 +449,12 @@ void DataSet::rebuildView() {
 void DataSet::sortBy(const QString &column, Qt::SortOrder order) {
     if (isEditing())
         return;
+    if (m_windowed) {
+        // The window is always ascending: both directions are read from the indexes.
+        m_sortColumn = column.toUpper();
+        refresh();
+        return;
+    }
     const int rowIndex = (m_current >= 0 && m_current < m_view.size()) ? m_view.at(m_current) : -1;
     m_sortColumn = column.toUpper();
     m_sortOrder = order;
@@ -402,7 +467,7 @@ void DataSet::sortBy(const QString &column, Qt::SortOrder order) {
 }
 
 void DataSet::setFilter(const std::function<bool(const QSqlRecord &)> &accept) {
-    if (isEditing())
+    if (isEditing() || m_windowed)
         return;
     const int rowIndex = (m_current >= 0 && m_current < m_view.size()) ? m_view.at(m_current) : -1;
     m_filter = accept;
@@ -445,6 +510,12 @@ bool DataSet::gotoBookmark(const Bookmark &b) {
     if (isEditing() || m_view.isEmpty())
         return false;
     int row = b.key.isEmpty() ? -1 : findByKey(b.key);
+    if (m_windowed && row < 0 && b.key.size() == 1) {
+        bool ok = false;
+        const QSqlRecord r = readByKey(b.key.first(), ok);
+        if (!r.isEmpty())
+            return loadAround(r);
+    }
     const bool found = row >= 0;
     if (!found)
         row = std::clamp(b.position, 0, int(m_view.size()) - 1);
@@ -488,6 +559,8 @@ bool DataSet::append() {
 bool DataSet::edit() {
     if (m_state != Browse || m_current < 0)
         return fail(QStringLiteral("Não há registro para alterar."));
+    if (m_windowed && !m_lazyRead.contains(m_view.at(m_current)))
+        readLazy(m_view.at(m_current));
     m_original = m_rows.at(m_view.at(m_current));
     m_buffer = m_original;
     m_changed.clear();
@@ -572,6 +645,14 @@ bool DataSet::post() {
             return fail(Db::message(q.lastError()));
         }
         m_keyRetries = 0;
+        if (m_windowed) {
+            // The new row is shown where the order puts it, as the table now holds it.
+            m_changed.clear();
+            setState(Browse);
+            m_error.clear();
+            loadAroundKey(m_buffer.value(m_keys.first()), m_buffer);
+            return true;
+        }
         QSqlRecord row = m_buffer;
         m_rows.append(row);
         rowsChanged();
@@ -630,6 +711,14 @@ bool DataSet::post() {
     if (q.numRowsAffected() == 0)
         return fail(QStringLiteral("O registro foi alterado ou excluído por outra estação. Cancele "
                                    "e consulte novamente."));
+    if (m_windowed) {
+        // The changed row moves to its place in the order.
+        m_changed.clear();
+        m_error.clear();
+        setState(Browse);
+        loadAroundKey(m_buffer.value(m_keys.first()), m_buffer);
+        return true;
+    }
     const int rowIndex = m_view.at(m_current);
     m_rows[rowIndex] = m_buffer;
     rowsChanged();
@@ -674,6 +763,19 @@ bool DataSet::remove() {
     Db::LockWatch watch(m_db, Db::lockWaitLimit());
     if (!q.exec())
         return fail(Db::message(q.lastError()));
+    if (m_windowed) {
+        // The row after the deleted one becomes current, or the one before at the end.
+        m_error.clear();
+        bool ok = true;
+        QVector<QSqlRecord> near = rowsAfter(&row, 1, ok);
+        if (ok && near.isEmpty())
+            near = rowsBefore(&row, 1, ok);
+        if (!near.isEmpty())
+            loadAround(near.first());
+        else if (ok)
+            setWindow({}, -1, true, true);
+        return true;
+    }
     const int rowIndex = m_view.at(m_current);
     m_rows.remove(rowIndex);
     rowsChanged();
@@ -684,4 +786,293 @@ bool DataSet::remove() {
     emit rowsReset();
     emit currentChanged(m_current);
     return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// The windowed list.
+
+bool DataSet::openWindow(int rows, const QStringList &columns) {
+    Db::reconnectLost();
+    m_windowRows = std::max(rows, 4);
+    m_select.clear();
+    m_params.clear();
+    m_filter = {};
+    if (m_keys.size() != 1) {
+        close();
+        return fail(QStringLiteral("Uma lista parcial precisa de uma coluna-chave."));
+    }
+    // The shape of a whole row, blobs included, without reading any.
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT FIRST 0 * FROM %1").arg(m_table))) {
+        close();
+        return fail(Db::message(q.lastError()));
+    }
+    m_shape = q.record();
+    m_windowColumns.clear();
+    m_lazyColumns.clear();
+    const QStringList wanted = upper(columns);
+    for (const Db::Column &c : Db::columns(m_db, m_table)) {
+        const bool withWindow =
+            wanted.isEmpty() ? !c.blob : wanted.contains(c.name) || m_keys.contains(c.name);
+        (withWindow ? m_windowColumns : m_lazyColumns) << c.name;
+    }
+    m_windowed = true;
+    m_sortColumn = m_keys.first();
+    m_sortOrder = Qt::AscendingOrder;
+    m_buffer = m_shape;
+    m_changed.clear();
+    m_state = Browse;
+    if (!loadEnd(true)) {
+        const QString error = m_error;
+        m_windowed = false;
+        close();
+        return fail(error);
+    }
+    emit stateChanged(m_state);
+    return true;
+}
+
+QString DataSet::orderColumn() const {
+    return m_sortColumn.isEmpty() ? m_keys.first() : m_sortColumn;
+}
+
+QVector<QSqlRecord> DataSet::fetchWindow(const QString &where, const QVariantList &binds,
+                                         bool descending, int n, bool &ok) {
+    QVector<QSqlRecord> rows;
+    if (!ok || n <= 0)
+        return rows;
+    const QString col = orderColumn(), key = m_keys.first();
+    const QString dir = descending ? QStringLiteral(" DESC") : QString();
+    QString order = col + dir;
+    if (col != key)
+        order += QStringLiteral(", ") + key + dir;
+    // The order column too, which the next window starts from.
+    QStringList read = m_windowColumns;
+    if (!read.contains(col))
+        read << col;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    const QString sql =
+        QStringLiteral("SELECT FIRST %1 %2 FROM %3%4 ORDER BY %5")
+            .arg(n)
+            .arg(read.join(QStringLiteral(", ")), m_table,
+                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, order);
+    if (!q.prepare(sql)) {
+        ok = fail(Db::message(q.lastError()));
+        return rows;
+    }
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec()) {
+        ok = fail(Db::message(q.lastError()));
+        return rows;
+    }
+    const int nCols = int(read.size());
+    QVector<int> at(nCols);
+    for (int i = 0; i < nCols; ++i)
+        at[i] = m_shape.indexOf(read.at(i));
+    while (q.next()) {
+        QSqlRecord r = m_shape;
+        for (int i = 0; i < nCols; ++i)
+            r.setValue(at.at(i), q.value(i));
+        rows.append(std::move(r));
+    }
+    if (q.lastError().isValid())
+        ok = fail(Db::message(q.lastError()));
+    return rows;
+}
+
+// The list's order is (column, key) ascending with nulls first, as the database orders
+// and indexes it. Each step below is one range of one index: the rows equal to the
+// starting value after its key, then the greater (or smaller) values; a run of equal
+// values, nulls included, is never walked past without the key part of the index.
+QVector<QSqlRecord> DataSet::rowsAfter(const QSqlRecord *from, int n, bool &ok) {
+    const QString col = orderColumn(), key = m_keys.first();
+    if (col == key)
+        return from ? fetchWindow(key + QStringLiteral(" > ?"), {from->value(key)}, false, n, ok)
+                    : fetchWindow({}, {}, false, n, ok);
+    // Every text is at least the empty text, so this bound skips the nulls in the index.
+    const bool text = m_shape.field(col).metaType().id() == QMetaType::QString;
+    const QString notNull =
+        col + (text ? QStringLiteral(" >= ''") : QStringLiteral(" IS NOT NULL"));
+    QVector<QSqlRecord> rows;
+    if (!from) {
+        rows = fetchWindow(col + QStringLiteral(" IS NULL"), {}, false, n, ok);
+        rows += fetchWindow(notNull, {}, false, n - int(rows.size()), ok);
+    } else if (from->isNull(col)) {
+        rows = fetchWindow(col + QStringLiteral(" IS NULL AND ") + key + QStringLiteral(" > ?"),
+                           {from->value(key)}, false, n, ok);
+        rows += fetchWindow(notNull, {}, false, n - int(rows.size()), ok);
+    } else {
+        rows = fetchWindow(col + QStringLiteral(" = ? AND ") + key + QStringLiteral(" > ?"),
+                           {from->value(col), from->value(key)}, false, n, ok);
+        rows += fetchWindow(col + QStringLiteral(" > ?"), {from->value(col)}, false,
+                            n - int(rows.size()), ok);
+    }
+    return rows;
+}
+
+QVector<QSqlRecord> DataSet::rowsBefore(const QSqlRecord *from, int n, bool &ok) {
+    const QString col = orderColumn(), key = m_keys.first();
+    QVector<QSqlRecord> rows;
+    if (col == key) {
+        rows = from ? fetchWindow(key + QStringLiteral(" < ?"), {from->value(key)}, true, n, ok)
+                    : fetchWindow({}, {}, true, n, ok);
+    } else {
+        const bool text = m_shape.field(col).metaType().id() == QMetaType::QString;
+        const QString notNull =
+            col + (text ? QStringLiteral(" >= ''") : QStringLiteral(" IS NOT NULL"));
+        const QString nulls = col + QStringLiteral(" IS NULL");
+        if (!from) {
+            rows = fetchWindow(notNull, {}, true, n, ok);
+            rows += fetchWindow(nulls, {}, true, n - int(rows.size()), ok);
+        } else if (from->isNull(col)) {
+            rows = fetchWindow(nulls + QStringLiteral(" AND ") + key + QStringLiteral(" < ?"),
+                               {from->value(key)}, true, n, ok);
+        } else {
+            rows = fetchWindow(col + QStringLiteral(" = ? AND ") + key + QStringLiteral(" < ?"),
+                               {from->value(col), from->value(key)}, true, n, ok);
+            // Bounded below too: a descending walk would otherwise go on through the
+            // nulls, which the index keeps past the smallest value.
+            rows += fetchWindow(text ? col + QStringLiteral(" < ? AND ") + notNull
+                                     : col + QStringLiteral(" < ?"),
+                                {from->value(col)}, true, n - int(rows.size()), ok);
+            rows += fetchWindow(nulls, {}, true, n - int(rows.size()), ok);
+        }
+    }
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+QSqlRecord DataSet::readByKey(const QVariant &key, bool &ok) {
+    const QVector<QSqlRecord> rows =
+        fetchWindow(m_keys.first() + QStringLiteral(" = ?"), {key}, false, 1, ok);
+    return rows.isEmpty() ? QSqlRecord() : rows.first();
+}
+
+void DataSet::setWindow(QVector<QSqlRecord> rows, int current, bool atStart, bool atEnd) {
+    m_rows = std::move(rows);
+    m_lazyRead.clear();
+    rowsChanged();
+    m_atStart = atStart;
+    m_atEnd = atEnd;
+    m_view.clear();
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_view.append(i);
+    m_viewSorted = false;
+    m_current = m_rows.isEmpty() ? -1 : std::clamp(current, 0, int(m_rows.size()) - 1);
+    emit rowsReset();
+    emit currentChanged(m_current);
+}
+
+bool DataSet::loadAround(const QSqlRecord &anchor) {
+    const int half = m_windowRows / 2;
+    bool ok = true;
+    QVector<QSqlRecord> before = rowsBefore(&anchor, half, ok);
+    const QVector<QSqlRecord> after = rowsAfter(&anchor, half, ok);
+    if (!ok)
+        return false;
+    const int current = int(before.size());
+    const bool atStart = before.size() < half, atEnd = after.size() < half;
+    before.append(anchor);
+    before += after;
+    m_error.clear();
+    setWindow(std::move(before), current, atStart, atEnd);
+    return true;
+}
+
+bool DataSet::loadAroundKey(const QVariant &key, const QSqlRecord &fallback) {
+    bool ok = true;
+    const QSqlRecord now = readByKey(key, ok);
+    if (!ok)
+        return false;
+    return loadAround(now.isEmpty() ? fallback : now);
+}
+
+bool DataSet::loadEnd(bool atStart) {
+    bool ok = true;
+    QVector<QSqlRecord> rows =
+        atStart ? rowsAfter(nullptr, m_windowRows, ok) : rowsBefore(nullptr, m_windowRows, ok);
+    if (!ok)
+        return false;
+    const bool whole = rows.size() < m_windowRows;
+    const int current = atStart ? 0 : int(rows.size()) - 1;
+    m_error.clear();
+    setWindow(std::move(rows), current, atStart || whole, !atStart || whole);
+    return true;
+}
+
+void DataSet::moveOutside(int row) {
+    const int half = m_windowRows / 2;
+    bool ok = true;
+    QVector<QSqlRecord> rows = m_rows;
+    bool atStart = m_atStart, atEnd = m_atEnd;
+    if (row < 0) {
+        const int need = -row + half;
+        QVector<QSqlRecord> more = rowsBefore(&rows.first(), need, ok);
+        if (!ok)
+            return;
+        atStart = more.size() < need;
+        row += int(more.size());
+        rows = more + rows;
+        row = std::max(row, 0);
+        // Rows far below the new current one are let go.
+        if (rows.size() > row + half + 1) {
+            rows.resize(row + half + 1);
+            atEnd = false;
+        }
+    } else {
+        const int need = row - int(rows.size()) + 1 + half;
+        const QVector<QSqlRecord> more = rowsAfter(&rows.last(), need, ok);
+        if (!ok)
+            return;
+        atEnd = more.size() < need;
+        rows += more;
+        row = std::min(row, int(rows.size()) - 1);
+        const int drop = std::max(0, row - half);
+        if (drop > 0) {
+            rows.remove(0, drop);
+            row -= drop;
+            atStart = false;
+        }
+    }
+    m_error.clear();
+    setWindow(std::move(rows), row, atStart, atEnd);
+}
+
+bool DataSet::firstMatch(const QString &column, const QVariant &value, int options,
+                         QSqlRecord &found) {
+    if (value.isNull() || m_shape.indexOf(column) < 0)
+        return false;
+    QString where;
+    if (options & CaseInsensitive)
+        where = QStringLiteral("UPPER(%1) %2 UPPER(?)")
+                    .arg(column, (options & Prefix) ? QStringLiteral("STARTING WITH")
+                                                    : QStringLiteral("="));
+    else
+        where = column +
+                ((options & Prefix) ? QStringLiteral(" STARTING WITH ?") : QStringLiteral(" = ?"));
+    bool ok = true;
+    // In the list's order: the first match of the searched column when the list is in
+    // its order (one step of its index).
+    const QVector<QSqlRecord> rows = fetchWindow(where, {value}, false, 1, ok);
+    if (rows.isEmpty())
+        return false;
+    found = rows.first();
+    return true;
+}
+
+void DataSet::readLazy(int row) const {
+    auto *self = const_cast<DataSet *>(this);
+    self->m_lazyRead.insert(row);
+    if (m_lazyColumns.isEmpty())
+        return;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                  .arg(m_lazyColumns.join(QStringLiteral(", ")), m_table, m_keys.first()));
+    q.addBindValue(m_rows.at(row).value(m_keys.first()));
+    if (!q.exec() || !q.next())
+        return;
+    for (int i = 0; i < m_lazyColumns.size(); ++i)
+        self->m_rows[row].setValue(m_lazyColumns.at(i), q.value(i));
 }

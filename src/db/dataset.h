@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QStringList>
@@ -33,6 +34,21 @@ class DataSet : public QObject {
     // Runs the SELECT (with bound parameters) and loads every row; the current row
     // becomes the first. A failure leaves the set closed and returns false.
     bool open(const QString &select, const QVariantList &params = {});
+    // A list too large to hold (the customers): only a window of rows around the current
+    // one is held, in the order of one column and the key (one key column, set before),
+    // read from the table by keyset queries that an index on (column, key) in each
+    // direction answers at once. Opens on the first rows in key order. Moving past
+    // either end of the window reads the rows there; sortBy, locate, seek, first, last
+    // and gotoBookmark read a new window around their row, so rows changed elsewhere
+    // show their new values. count() and row numbers are those of the window; filters
+    // are not offered. columns: those read with every window (a grid's; empty: all but
+    // blobs); the others of a row are read by its key when one is asked for.
+    bool openWindow(int rows = 200, const QStringList &columns = {});
+    bool isWindowed() const { return m_windowed; }
+    // The window holds the first / the last row of the whole list.
+    bool windowAtStart() const { return !m_windowed || m_atStart; }
+    bool windowAtEnd() const { return !m_windowed || m_atEnd; }
+
     // Runs the last SELECT again and returns to the row with the same key.
     bool refresh();
     // Reads a row (as shown) again from its table by its key, e.g. after another
@@ -59,18 +75,27 @@ class DataSet : public QObject {
     QVariant valueAt(int row, const QString &column) const;
     const QSqlRecord &recordAt(int row) const;
 
-    void first() { moveTo(0); }
-    void prior() { moveTo(m_current - 1); }
-    void next() { moveTo(m_current + 1); }
-    void last() { moveTo(count() - 1); }
-    bool isFirst() const { return m_current <= 0; }
-    bool isLast() const { return m_current >= count() - 1; }
-    // Moves to a row (clamped); ignored while editing.
+    void first();
+    void prior() { moveBy(-1); }
+    void next() { moveBy(1); }
+    void last();
+    bool isFirst() const { return m_current <= 0 && windowAtStart(); }
+    bool isLast() const { return m_current >= count() - 1 && windowAtEnd(); }
+    // Moves to a row (clamped; a windowed list reads the rows past its window); ignored
+    // while editing.
     void moveTo(int row);
+    // Moves by a number of rows (PgUp / PgDn of a grid).
+    void moveBy(int rows) { moveTo(m_current + rows); }
 
     enum LocateOption { Exact = 0, Prefix = 1, CaseInsensitive = 2 };
     // Makes the first row (in the shown order) whose column matches current.
     bool locate(const QString &column, const QVariant &value, int options = Exact);
+    // Orders the rows by the column (ascending) and makes the first row whose column
+    // matches current, as sortBy and locate together; when none matches the current row
+    // stays, in the new order unless reorderWhenMissing is false (a windowed list then
+    // keeps its order and reads nothing more).
+    bool seek(const QString &column, const QVariant &value, int options = Exact,
+              bool reorderWhenMissing = true);
     // Orders the rows by a column (nulls first when ascending), keeping the current row.
     void sortBy(const QString &column, Qt::SortOrder order = Qt::AscendingOrder);
     // Prepares the order by a column ahead of use (e.g. while the user is idle), so a
@@ -124,6 +149,35 @@ class DataSet : public QObject {
     // Binary search in the current order; -1 when the fast path does not apply.
     int locateSorted(int column, const QVariant &value, int options, bool &applies);
     void rowsChanged() { m_sortCache.clear(); }
+
+    // The windowed list (openWindow).
+    QString orderColumn() const;
+    // Up to n rows of the table after / before a row in the list's order (nullptr: from
+    // the start / the end), in the list's order; ok false on a database error.
+    QVector<QSqlRecord> rowsAfter(const QSqlRecord *from, int n, bool &ok);
+    QVector<QSqlRecord> rowsBefore(const QSqlRecord *from, int n, bool &ok);
+    QVector<QSqlRecord> fetchWindow(const QString &where, const QVariantList &binds,
+                                    bool descending, int n, bool &ok);
+    // The row with this key as the table holds it now; empty when there is none.
+    QSqlRecord readByKey(const QVariant &key, bool &ok);
+    // A window of rows around anchor, anchor current.
+    bool loadAround(const QSqlRecord &anchor);
+    // The same around the row with this key (or, when it is gone, around fallback).
+    bool loadAroundKey(const QVariant &key, const QSqlRecord &fallback);
+    bool loadEnd(bool atStart);
+    void setWindow(QVector<QSqlRecord> rows, int current, bool atStart, bool atEnd);
+    bool firstMatch(const QString &column, const QVariant &value, int options, QSqlRecord &found);
+    void moveOutside(int row);
+    // Reads the blob columns of a window row the first time one is asked for.
+    void readLazy(int row) const;
+
+    bool m_windowed = false;
+    int m_windowRows = 200;
+    bool m_atStart = true, m_atEnd = true;
+    QSqlRecord m_shape;           // every column of the table
+    QStringList m_windowColumns;  // the columns a window reads
+    QStringList m_lazyColumns;    // the others (blobs at least), read per row
+    mutable QSet<int> m_lazyRead; // window rows whose blobs were read
 
     QSqlDatabase m_db;
     QString m_table;

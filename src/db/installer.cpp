@@ -77,19 +77,6 @@ bool tableExists(QSqlDatabase db, const QString &table, bool *exists, QString *e
     *exists = q.next();
     return true;
 }
-// The indexes are only for speed: one that cannot be made now (e.g. while another
-// workstation uses the table) is tried again at the next connection.
-void addLaterIndexes(QSqlDatabase db) {
-    for (const Schema::LaterIndex &ix : Schema::laterIndexes()) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"));
-        q.addBindValue(QLatin1String(ix.name));
-        if (!q.exec() || q.next())
-            continue;
-        q.finish();
-        QSqlQuery(db).exec(QLatin1String(ix.ddl));
-    }
-}
 } // namespace
 
 int schemaVersion(QSqlDatabase db, QString *error) {
@@ -142,7 +129,8 @@ bool upgrade(QSqlDatabase db, QString *error) {
         return false;
     if (v == 2 && !runStatements(db, Schema::upgradeFrom2(), error))
         return false;
-    addLaterIndexes(db);
+    if (v == 3 && !runStatements(db, Schema::upgradeFrom3(), error))
+        return false;
     // Menu options added since the database was made; the tables stay as they are.
     return OptionsUpgrade::apply(db, error);
 }

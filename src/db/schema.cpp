@@ -33,6 +33,21 @@ QString workTable(const char *name, const char *columns, bool perConnection = fa
 const char *lumivarTable() {
     return "CREATE TABLE Lumivar (CHAVE VARCHAR(31) NOT NULL PRIMARY KEY, VALOR VARCHAR(255))";
 }
+struct SearchIndex {
+    const char *name, *column;
+};
+// The columns the customer search orders by (a version 3 database has a one-column
+// index of the same name on each).
+const QList<SearchIndex> &searchIndexes() {
+    static const QList<SearchIndex> list{{"IX_CLIENTES_CARTAOADIC", "CARTAOADICIONAL"},
+                                         {"IX_CLIENTES_CPF", "CPF"},
+                                         {"IX_CLIENTES_TELRES", "TELRES"},
+                                         {"IX_CLIENTES_TELCOM", "TELCOM"},
+                                         {"IX_CLIENTES_TELCELULAR", "TELCELULAR"},
+                                         {"IX_CLIENTES_CLIENTE", "CLIENTE"},
+                                         {"IX_CLIENTES_ENDERECO", "ENDERECO"}};
+    return list;
+}
 QString versionRow() {
     return QStringLiteral("INSERT INTO Lumivar (CHAVE, VALOR) VALUES ('VERSAO', '%1')")
         .arg(Version);
@@ -50,21 +65,56 @@ QStringList perConnectionWorkTables() {
             "CREATE INDEX IX_TRABRANKINGPONTOS_POSICAO ON TrabRankingPontos (POSICAO)"};
 }
 
-QList<LaterIndex> laterIndexes() {
-    return {
-        {"IX_VENDAS_RECENTES",
-         "CREATE DESCENDING INDEX IX_VENDAS_RECENTES ON Vendas (DATAVENDA, HORAVENDA, NUMVENDA)"},
-        {"IX_VENDASPROD_RECENTES", "CREATE DESCENDING INDEX IX_VENDASPROD_RECENTES ON "
-                                   "VendasProd (DATAVENDA, HORAVENDA, NUMVENDA)"}};
+// The customer search reads a few rows at a time in the order of one column: each
+// such column has an index on (column, CODCLIENTE) in both directions, so that the rows
+// before and after any customer are found without walking a run of equal values (most
+// additional cards and work telephones are empty). They replace the one-column indexes
+// of version 3, which the leading column of the new ones serves as well. The same
+// version adds the indexes the sales windows page through.
+QStringList customerSearchIndexes() {
+    // Each step is skipped when already done, so that a database of any earlier
+    // version (whichever indexes it has) comes out the same.
+    const auto unless = [](bool exists, const QString &index, const QString &ddl) {
+        return QStringLiteral("EXECUTE BLOCK AS BEGIN IF (%1EXISTS(SELECT 1 FROM RDB$INDICES "
+                              "WHERE RDB$INDEX_NAME = '%2')) THEN EXECUTE STATEMENT '%3'; END")
+            .arg(exists ? QString() : QStringLiteral("NOT "), index, ddl);
+    };
+    QStringList ddl{unless(false, QStringLiteral("IX_CLIENTES_CODCLIENTE_D"),
+                           QStringLiteral("CREATE DESCENDING INDEX IX_CLIENTES_CODCLIENTE_D ON "
+                                          "Clientes (CODCLIENTE)"))};
+    for (const SearchIndex &i : searchIndexes()) {
+        const QString name = QLatin1String(i.name), column = QLatin1String(i.column);
+        ddl << unless(true, name, QStringLiteral("DROP INDEX ") + name)
+            << unless(false, name + QStringLiteral("_A"),
+                      QStringLiteral("CREATE INDEX %1_A ON Clientes (%2, CODCLIENTE)")
+                          .arg(name, column))
+            << unless(false, name + QStringLiteral("_D"),
+                      QStringLiteral("CREATE DESCENDING INDEX %1_D ON Clientes (%2, CODCLIENTE)")
+                          .arg(name, column));
+    }
+    // The sales windows read a period's purchases newest first, a page at a time.
+    for (const char *table : {"Vendas", "VendasProd"}) {
+        const QString t = QLatin1String(table);
+        const QString name = QStringLiteral("IX_%1_RECENTES").arg(t.toUpper());
+        ddl << unless(false, name,
+                      QStringLiteral("CREATE DESCENDING INDEX %1 ON %2 (DATAVENDA, HORAVENDA, "
+                                     "NUMVENDA)")
+                          .arg(name, t));
+    }
+    return ddl;
 }
 
 QStringList upgradeFrom1() {
     return QStringList{QString::fromLatin1(lumivarTable()), versionRow()} +
-           perConnectionWorkTables();
+           perConnectionWorkTables() + customerSearchIndexes();
 }
 
 QStringList upgradeFrom2() {
-    return perConnectionWorkTables() +
+    return perConnectionWorkTables() + upgradeFrom3();
+}
+
+QStringList upgradeFrom3() {
+    return customerSearchIndexes() +
            QStringList{QStringLiteral("UPDATE Lumivar SET VALOR = '%1' WHERE CHAVE = 'VERSAO'")
                            .arg(Version)};
 }
@@ -84,13 +134,6 @@ QStringList mainDdl() {
         " CARTAOADICIONAL VARCHAR(16), EMAIL VARCHAR(60), RECEBEREMAIL VARCHAR(1),"
         " CODTIME SMALLINT, CODPROFISSAO SMALLINT, CODFAIXA SMALLINT,"
         " CONSTRAINT PK_CLIENTES PRIMARY KEY (CODCLIENTE))",
-        "CREATE INDEX IX_CLIENTES_CARTAOADIC ON Clientes (CARTAOADICIONAL)",
-        "CREATE INDEX IX_CLIENTES_CPF ON Clientes (CPF)",
-        "CREATE INDEX IX_CLIENTES_TELRES ON Clientes (TELRES)",
-        "CREATE INDEX IX_CLIENTES_TELCOM ON Clientes (TELCOM)",
-        "CREATE INDEX IX_CLIENTES_TELCELULAR ON Clientes (TELCELULAR)",
-        "CREATE INDEX IX_CLIENTES_CLIENTE ON Clientes (CLIENTE)",
-        "CREATE INDEX IX_CLIENTES_ENDERECO ON Clientes (ENDERECO)",
         "CREATE INDEX IX_CLIENTES_DATACADASTRO ON Clientes (DATACADASTRO)",
         "CREATE INDEX IX_CLIENTES_ULTIMACOMPRA ON Clientes (ULTIMACOMPRA)",
 
@@ -211,10 +254,7 @@ QStringList mainDdl() {
         "CREATE GENERATOR AI_PROFISSAO",
         "CREATE GENERATOR AI_FAIXAS",
     };
-    QStringList indexes;
-    for (const LaterIndex &ix : laterIndexes())
-        indexes << QLatin1String(ix.ddl);
-    return ddl + perConnectionWorkTables() + indexes;
+    return ddl + perConnectionWorkTables() + customerSearchIndexes();
 }
 
 const QList<MenuOption> &menuOptions() {

@@ -9,7 +9,7 @@ namespace Schema {
 
 // The version of the tables this program makes and uses. A database keeps its own in
 // the table Lumivar (key VERSAO); one made before that table existed is version 1.
-inline constexpr int Version = 3;
+inline constexpr int Version = 4;
 
 // DDL statements, in the order they must run.
 QStringList mainDdl();
@@ -17,17 +17,13 @@ QStringList mainDdl();
 QStringList perConnectionWorkTables();
 // Seed rows of the main database (reference tables, options, settings row).
 QStringList mainSeed();
-// Indexes added after a version was released; a database that lacks one gets it when
-// the program connects. The sales windows read the newest purchases first through them.
-struct LaterIndex {
-    const char *name;
-    const char *ddl;
-};
-QList<LaterIndex> laterIndexes();
 // What brings a version 1 database to this version.
 QStringList upgradeFrom1();
 // What brings a version 2 database (no per-connection work tables) to this version.
 QStringList upgradeFrom2();
+// What brings a version 3 database (one-column indexes for the customer search) to this
+// version.
+QStringList upgradeFrom3();
 // DDL of the postal-code directory (CEP.fdb).
 QStringList cepDdl();
 

@@ -156,22 +156,33 @@ void TstInstaller::olderDatabasesUpgraded_data() {
     QTest::addColumn<int>("version");
     QTest::newRow("made before the version was kept") << 1;
     QTest::newRow("made before per-connection work tables") << 2;
+    QTest::newRow("made with one-column search indexes") << 3;
 }
 
 void TstInstaller::olderDatabasesUpgraded() {
     QFETCH(int, version);
     TestDb t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
-    for (const char *table : {"TrabAniversariantes", "TrabRankingTM", "TrabRankingPontos"})
-        QVERIFY(t.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
-    // An index added after the database was made comes with the upgrade.
+    if (version < 3)
+        for (const char *table : {"TrabAniversariantes", "TrabRankingTM", "TrabRankingPontos"})
+            QVERIFY(t.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
+    // Version 3 ordered the customer search with one-column indexes.
+    QVERIFY(t.exec("DROP INDEX IX_CLIENTES_CPF_A"));
+    QVERIFY(t.exec("DROP INDEX IX_CLIENTES_CPF_D"));
+    QVERIFY(t.exec("CREATE INDEX IX_CLIENTES_CPF ON Clientes (CPF)"));
+    // Sales indexes came with version 4 as well.
     QVERIFY(t.exec("DROP INDEX IX_VENDAS_RECENTES"));
     QVERIFY(version == 1 ? t.exec("DROP TABLE Lumivar")
-                         : t.exec("UPDATE Lumivar SET VALOR = '2' WHERE CHAVE = 'VERSAO'"));
+                         : t.exec(QStringLiteral("UPDATE Lumivar SET VALOR = '%1' WHERE CHAVE = "
+                                                 "'VERSAO'")
+                                      .arg(version)));
     QString error;
     QCOMPARE(Installer::schemaVersion(t.db(), &error), version);
     QVERIFY2(Installer::upgrade(t.db(), &error), qPrintable(error));
     QCOMPARE(Installer::schemaVersion(t.db(), &error), Schema::Version);
+    const QString indexes("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN %1");
+    QCOMPARE(t.scalar(indexes.arg("('IX_CLIENTES_CPF_A', 'IX_CLIENTES_CPF_D')")).toInt(), 2);
+    QCOMPARE(t.scalar(indexes.arg("('IX_CLIENTES_CPF')")).toInt(), 0);
     QVERIFY(t.exec("INSERT INTO TrabRankingTM (CODCLIENTE, POSICAO) VALUES (1, 40000)"));
     QVERIFY(t.exec("INSERT INTO TrabAniversariantes (CODCLIENTE, DIA) VALUES (1, 5)"));
     QCOMPARE(

@@ -2,32 +2,32 @@
 
 #include "db/dataset.h"
 
-bool CustomerSearch::ordenaELocaliza(const QString &column, const QVariant &value, int options) {
-    m_clientes->sortBy(column);
-    return m_clientes->locate(column, value, options);
-}
-
 bool CustomerSearch::procura(Tipo tipo, const QString &texto) {
     switch (tipo) {
     case Cartao: {
         bool ok = false;
         const qlonglong codigo = texto.trimmed().toLongLong(&ok);
-        m_clientes->sortBy(QStringLiteral("CODCLIENTE"));
-        return ok && m_clientes->locate(QStringLiteral("CODCLIENTE"), codigo, DataSet::Exact);
+        // A card that is not a number matches nobody; the list is still put in card order.
+        return m_clientes->seek(QStringLiteral("CODCLIENTE"), ok ? QVariant(codigo) : QVariant(),
+                                DataSet::Exact);
     }
     case CartaoAdicional:
-        return ordenaELocaliza(QStringLiteral("CARTAOADICIONAL"), texto, DataSet::Prefix);
+        return m_clientes->seek(QStringLiteral("CARTAOADICIONAL"), texto, DataSet::Prefix);
     case CPF:
-        return ordenaELocaliza(QStringLiteral("CPF"), texto, DataSet::Exact);
-    case Telefone:
-        for (const char *col : {"TELRES", "TELCOM", "TELCELULAR"})
-            if (ordenaELocaliza(QString::fromLatin1(col), texto, DataSet::Exact))
+        return m_clientes->seek(QStringLiteral("CPF"), texto, DataSet::Exact);
+    case Telefone: {
+        // Each column in turn; the list ends in the order of the one that matched, or of
+        // the last one tried.
+        const QStringList columns{"TELRES", "TELCOM", "TELCELULAR"};
+        for (const QString &col : columns)
+            if (m_clientes->seek(col, texto, DataSet::Exact, col == columns.last()))
                 return true;
         return false;
+    }
     case Nome:
-        return ordenaELocaliza(QStringLiteral("CLIENTE"), texto, DataSet::Prefix);
+        return m_clientes->seek(QStringLiteral("CLIENTE"), texto, DataSet::Prefix);
     case Endereco:
-        return ordenaELocaliza(QStringLiteral("ENDERECO"), texto, DataSet::Prefix);
+        return m_clientes->seek(QStringLiteral("ENDERECO"), texto, DataSet::Prefix);
     }
     return false;
 }

@@ -5,13 +5,11 @@
 class DataSet;
 
 // The searches of "Procurar clientes" over the shared customer list: each orders the
-// list by the column searched and makes the customer found current.
+// list by the column searched and makes the customer found current (one indexed query
+// on a windowed list).
 class CustomerSearch {
   public:
     explicit CustomerSearch(DataSet *clientes) : m_clientes(clientes) {}
-
-    // The shared customer list the search window holds.
-    static inline const QString Select = QStringLiteral("Select * from Clientes");
 
     enum Tipo { Cartao, CartaoAdicional, CPF, Telefone, Nome, Endereco };
     // False when nothing matched (the current row then stays).
@@ -20,6 +18,5 @@ class CustomerSearch {
     static QString naoEncontrado(Tipo tipo);
 
   private:
-    bool ordenaELocaliza(const QString &column, const QVariant &value, int options);
     DataSet *m_clientes;
 };

@@ -1,11 +1,11 @@
 #include "ui/customers/customerlistprintdialog.h"
 #include "ui/reports/reportpreviewdialog.h"
 
-#include "db/dataset.h"
-#include "db/flags.h"
 #include "report/catalogue.h"
+#include "report/datasource.h"
 #include "ui/kit/busycursor.h"
 #include "ui/kit/forms.h"
+#include "ui/kit/messageboxes.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,15 +15,20 @@
 
 namespace CustomerList {
 
-bool aceita(const QSqlRecord &c, Status status, Sexo sexo) {
-    const bool inativo = Flags::clienteInativo(c.value(QStringLiteral("BLOQUEADO")));
-    if ((status == Status::Ativos && inativo) || (status == Status::Inativos && !inativo))
-        return false;
-    const QString s = c.value(QStringLiteral("SEXO")).toString();
-    if ((sexo == Sexo::Masculino && s != QStringLiteral("M")) ||
-        (sexo == Sexo::Feminino && s != QStringLiteral("F")))
-        return false;
-    return true;
+QString select(Status status, Sexo sexo) {
+    // "T" and "S" are inactive; every other value, empty or none included, is active.
+    QStringList where;
+    if (status == Status::Ativos)
+        where << QStringLiteral("(BLOQUEADO IS NULL OR BLOQUEADO NOT IN ('T', 'S'))");
+    else if (status == Status::Inativos)
+        where << QStringLiteral("BLOQUEADO IN ('T', 'S')");
+    if (sexo != Sexo::Todos)
+        where << (sexo == Sexo::Masculino ? QStringLiteral("SEXO = 'M'")
+                                          : QStringLiteral("SEXO = 'F'"));
+    return QStringLiteral("SELECT CODCLIENTE, CLIENTE, EMAIL, TELRES, TELCOM, TELCELULAR FROM "
+                          "Clientes%1 ORDER BY CLIENTE, CODCLIENTE")
+        .arg(where.isEmpty() ? QString()
+                             : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
 }
 
 Report::Definition definicao() {
@@ -45,8 +50,8 @@ Report::Definition definicao() {
 
 } // namespace CustomerList
 
-CustomerListPrintDialog::CustomerListPrintDialog(DataSet *clientes, QWidget *parent)
-    : QDialog(parent), visualizar(Report::previewIn(this)), m_clientes(clientes) {
+CustomerListPrintDialog::CustomerListPrintDialog(QSqlDatabase db, QWidget *parent)
+    : QDialog(parent), visualizar(Report::previewIn(this)), m_db(std::move(db)) {
     setObjectName(QStringLiteral("FormRelCli"));
     setWindowTitle(QStringLiteral("Relatório de Clientes"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -93,10 +98,15 @@ void CustomerListPrintDialog::btImprimirClick() {
                       : rbFeminino->isChecked() ? Sexo::Feminino
                                                 : Sexo::Todos;
     BusyCursor busy;
-    m_clientes->setFilter([status, sexo](const QSqlRecord &c) { return aceita(c, status, sexo); });
+    Report::QuerySource rows(m_db, select(status, sexo));
+    QString error;
+    if (!rows.open(&error)) {
+        busy.release();
+        RotinasGerais::ErroGeral(error, this);
+        return;
+    }
     if (visualizar) {
-        const Report::Layout layout =
-            Report::layOut(definicao(), Report::DataSetSource(*m_clientes));
+        const Report::Layout layout = Report::layOut(definicao(), rows);
         busy.release();
         visualizar(layout);
     }

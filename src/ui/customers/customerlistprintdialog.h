@@ -3,19 +3,19 @@
 #include "report/listreport.h"
 
 #include <QDialog>
+#include <QSqlDatabase>
 
-class DataSet;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
-// The customer list printed from the customer record: the shared customer list
-// restricted by status and sex.
+// The customer list printed from the customer record: the customers restricted by
+// status and sex.
 namespace CustomerList {
 enum class Status { Ativos, Inativos, Todos };
 enum class Sexo { Masculino, Feminino, Todos };
-// Whether a customer row is kept by the two choices.
-bool aceita(const QSqlRecord &cliente, Status status, Sexo sexo);
+// The customers the two choices keep, in name order.
+QString select(Status status, Sexo sexo);
 // The report "Relação de Clientes".
 Report::Definition definicao();
 } // namespace CustomerList
@@ -24,8 +24,8 @@ Report::Definition definicao();
 class CustomerListPrintDialog : public QDialog {
     Q_OBJECT
   public:
-    // clientes is the shared customer list, already ordered by name by the caller.
-    CustomerListPrintDialog(DataSet *clientes, QWidget *parent = nullptr);
+    // Reads the customers of the choices with its own query, in name order.
+    explicit CustomerListPrintDialog(QSqlDatabase db, QWidget *parent = nullptr);
 
     QGroupBox *rgFiltro = nullptr;
     QRadioButton *rbAtivos = nullptr, *rbInativos = nullptr, *rbTodos = nullptr;
@@ -39,5 +39,5 @@ class CustomerListPrintDialog : public QDialog {
     void btImprimirClick();
 
   private:
-    DataSet *m_clientes;
+    QSqlDatabase m_db;
 };

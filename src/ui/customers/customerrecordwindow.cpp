@@ -605,13 +605,13 @@ void CustomerRecordWindow::naoDisponivel() {
 }
 
 void CustomerRecordWindow::imprimir() {
+    // The report reads the customers itself; afterwards the list is in card order on the
+    // customer that was current.
     const DataSet::Bookmark back = m_clientes->bookmark();
-    m_clientes->sortBy(QStringLiteral("CLIENTE"));
     {
-        CustomerListPrintDialog dialog(m_clientes, this);
+        CustomerListPrintDialog dialog(m_clientes->database(), this);
         dialog.exec();
     }
-    m_clientes->setFilter({});
     m_clientes->sortBy(QStringLiteral("CODCLIENTE"));
     m_clientes->gotoBookmark(back);
 }

@@ -23,9 +23,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QToolTip>
+#include <QUuid>
 #include <QVBoxLayout>
 
 CustomerSearchWindow::CustomerSearchWindow(QSqlDatabase db, CustomerNavigator *navigator,
@@ -40,39 +43,55 @@ CustomerSearchWindow::CustomerSearchWindow(QSqlDatabase db, CustomerNavigator *n
     m_search = std::make_unique<CustomerSearch>(Clientes);
     buildUi();
 
-    if (!Clientes->open(CustomerSearch::Select)) {
+    // Only the rows around the current customer are read: the window opens at once on
+    // any number of customers, and each search is one indexed query.
+    // The grid's columns come with the rows; the record reads the rest of its customer.
+    if (!Clientes->openWindow(WindowRows, m_model->fields() << QStringLiteral("BLOQUEADO"))) {
         RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao, this);
     } else {
         Scaling::apply(this);
-        edCliCad->setText(Formats::formatFloat(Clientes->count(), QStringLiteral("#,##0")));
+        contaClientes();
     }
-    // The orders the searches use are prepared one per idle moment after the window
-    // shows, and again after the list changes, so that no keystroke waits for a sort.
-    m_warm = new QTimer(this);
-    m_warm->setSingleShot(true);
-    m_warm->setInterval(0);
-    connect(m_warm, &QTimer::timeout, this, [this] {
-        static const char *columns[] = {"CODCLIENTE", "CLIENTE", "CARTAOADICIONAL", "CPF",
-                                        "TELRES",     "TELCOM",  "TELCELULAR",      "ENDERECO"};
-        if (m_warmNext >= int(std::size(columns)) || Clientes->isEditing())
-            return;
-        Clientes->prepareOrder(QString::fromLatin1(columns[m_warmNext++]));
-        m_warm->start();
-    });
-    auto rewarm = [this] {
-        m_warmNext = 0;
-        m_warm->start();
-    };
-    connect(Clientes, &DataSet::rowsReset, this, rewarm);
-    connect(Clientes, &DataSet::rowChanged, this, rewarm);
-    connect(Clientes, &DataSet::stateChanged, this, [this, rewarm](DataSet::State st) {
-        if (st == DataSet::Browse)
-            rewarm();
-    });
-    rewarm();
 }
 
-CustomerSearchWindow::~CustomerSearchWindow() = default;
+CustomerSearchWindow::~CustomerSearchWindow() {
+    if (m_contagem) {
+        m_contagem->wait();
+        delete m_contagem;
+    }
+}
+
+void CustomerSearchWindow::mostraContagem(qlonglong n) {
+    edCliCad->setText(Formats::formatFloat(double(n), QStringLiteral("#,##0")));
+}
+
+void CustomerSearchWindow::contaClientes() {
+    // A list that fits in one window is counted already; a large one is counted on a
+    // connection of its own, so that the window shows (and takes keys) meanwhile.
+    if (Clientes->windowAtStart() && Clientes->windowAtEnd()) {
+        mostraContagem(Clientes->count());
+        return;
+    }
+    const QString source = Clientes->database().connectionName();
+    m_contagem = QThread::create([this, source] {
+        const QString name = QStringLiteral("contagem-") + QUuid::createUuid().toString();
+        qlonglong n = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(source, name);
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (q.exec(QStringLiteral("SELECT COUNT(*) FROM Clientes")) && q.next())
+                    n = q.value(0).toLongLong();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (n >= 0)
+            QMetaObject::invokeMethod(
+                this, [this, n] { mostraContagem(n); }, Qt::QueuedConnection);
+    });
+    m_contagem->start();
+}
 
 void CustomerSearchWindow::buildUi() {
     auto *lay = new QVBoxLayout(this);

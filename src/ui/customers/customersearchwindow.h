@@ -13,7 +13,7 @@ class DataSetModel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class QTimer;
+class QThread;
 class CustomerNavigator;
 
 // "Procurar clientes": holds the one shared customer list. Its current row is the
@@ -27,8 +27,11 @@ class CustomerSearchWindow : public QWidget {
                                   QWidget *parent = nullptr);
     ~CustomerSearchWindow() override;
 
-    // The shared customer list ("Select * from Clientes").
+    // The shared customer list: every customer, of which the rows around the current
+    // one are read (a windowed DataSet).
     DataSet *Clientes = nullptr;
+    // Rows the list holds around the current customer.
+    static constexpr int WindowRows = 200;
     // True when the record window was opened by "F8 - Incluir".
     bool Incluindo = false;
 
@@ -76,7 +79,8 @@ class CustomerSearchWindow : public QWidget {
     CustomerNavigator *m_navigator;
     QPointer<QWidget> m_cadastro;
     QList<QPointer<QWidget>> m_dependentes;
+    void contaClientes();
+    void mostraContagem(qlonglong n);
     bool m_activationHooked = false;
-    QTimer *m_warm = nullptr;
-    int m_warmNext = 0;
+    QThread *m_contagem = nullptr;
 };

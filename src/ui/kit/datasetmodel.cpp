@@ -4,7 +4,9 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QTableView>
+#include <QWheelEvent>
 
 DataSetModel::DataSetModel(DataSet *data, QList<Column> columns, QObject *parent)
     : QAbstractTableModel(parent), m_data(data), m_columns(std::move(columns)) {
@@ -53,6 +55,49 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) cons
     return QAbstractTableModel::headerData(section, o, role);
 }
 
+bool DataSetModel::eventFilter(QObject *obj, QEvent *ev) {
+    if (!m_view || !m_data->isWindowed())
+        return false;
+    if (obj == m_view->viewport() && ev->type() == QEvent::Wheel) {
+        // The wheel moves the current row three rows a notch, as the grid's arrows do.
+        const int notches = static_cast<QWheelEvent *>(ev)->angleDelta().y() / 120;
+        if (notches != 0)
+            m_data->moveBy(-3 * notches);
+        return true;
+    }
+    if (obj != m_view || ev->type() != QEvent::KeyPress)
+        return false;
+    const auto *k = static_cast<QKeyEvent *>(ev);
+    const bool ctrl = k->modifiers() & Qt::ControlModifier;
+    const int rowHeight = std::max(1, m_view->verticalHeader()->defaultSectionSize());
+    const int page = std::max(1, m_view->viewport()->height() / rowHeight - 1);
+    switch (k->key()) {
+    case Qt::Key_Up:
+        m_data->prior();
+        return true;
+    case Qt::Key_Down:
+        m_data->next();
+        return true;
+    case Qt::Key_PageUp:
+        m_data->moveBy(-page);
+        return true;
+    case Qt::Key_PageDown:
+        m_data->moveBy(page);
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (!ctrl)
+            return false;
+        if (k->key() == Qt::Key_Home)
+            m_data->first();
+        else
+            m_data->last();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void setUpGrid(QTableView *view, QAbstractItemModel *model, const QList<GridColumn> &columns) {
     view->setModel(model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -65,6 +110,9 @@ void setUpGrid(QTableView *view, QAbstractItemModel *model, const QList<GridColu
 }
 
 void DataSetModel::attach(QTableView *view) {
+    m_view = view;
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
     setUpGrid(view, this, m_columns);
     auto sync = [this, view](int row) {
         if (row < 0) {

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QPointer>
 #include <functional>
 
 class QAbstractItemModel;
@@ -29,6 +30,13 @@ class DataSetModel : public QAbstractTableModel {
     void setRowColors(std::function<RowColors(const QSqlRecord &)> colors) {
         m_colors = std::move(colors);
     }
+    // The fields the columns show.
+    QStringList fields() const {
+        QStringList f;
+        for (const Column &c : m_columns)
+            f << c.field;
+        return f;
+    }
     // Binds a view: its current index follows the data set and clicks move the data set.
     void attach(QTableView *view);
 
@@ -37,8 +45,14 @@ class DataSetModel : public QAbstractTableModel {
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
+  protected:
+    // The grid's row keys and the wheel over a windowed DataSet move the data set itself,
+    // which reads the rows past its window; the view would stop at the window's ends.
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+
   private:
     DataSet *m_data;
     QList<Column> m_columns;
     std::function<RowColors(const QSqlRecord &)> m_colors;
+    QPointer<QTableView> m_view;
 };

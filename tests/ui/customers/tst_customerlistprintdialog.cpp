@@ -1,4 +1,3 @@
-#include "db/dataset.h"
 #include "testdb.h"
 #include "ui/customers/customerlistprintdialog.h"
 
@@ -21,10 +20,11 @@ void TstRelCli::filters_data() {
     QTest::addColumn<QStringList>("names");
     QTest::newRow("inactive women") << "Inativos"
                                     << "Feminino" << QStringList{"ANA", "BIA"};
-    QTest::newRow("active, empty flag too") << "Ativos"
-                                            << "Todos" << QStringList{"CAIO", "DORA"};
+    QTest::newRow("active, empty and missing flag too")
+        << "Ativos"
+        << "Todos" << QStringList{"CAIO", "DORA", "FABIO"};
     QTest::newRow("all men") << "Todos"
-                             << "Masculino" << QStringList{"CAIO", "EDU"};
+                             << "Masculino" << QStringList{"CAIO", "EDU", "FABIO"};
 }
 
 void TstRelCli::filters() {
@@ -33,21 +33,15 @@ void TstRelCli::filters() {
     QFETCH(QStringList, names);
     TestDb t;
     QVERIFY(t.ok());
-    const char *rows[][3] = {{"BIA", "F", "T"},
-                             {"ANA", "F", "S"},
-                             {"CAIO", "M", ""},
-                             {"DORA", "F", "N"},
-                             {"EDU", "M", "S"}};
+    const char *rows[][3] = {{"BIA", "F", "T"},  {"ANA", "F", "S"}, {"CAIO", "M", ""},
+                             {"DORA", "F", "N"}, {"EDU", "M", "S"}, {"FABIO", "M", nullptr}};
     int code = 1;
     for (const auto &r : rows)
-        QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, SEXO, BLOQUEADO) VALUES (?, ?, "
-                       "?, ?)",
-                       {code++, r[0], r[1], QString::fromLatin1(r[2])}));
-    DataSet ds(t.db(), "Clientes");
-    ds.setKeyColumns({"CODCLIENTE"});
-    QVERIFY(ds.open("Select * from Clientes"));
-    ds.sortBy("CLIENTE");
-    CustomerListPrintDialog w(&ds);
+        QVERIFY(
+            t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, SEXO, BLOQUEADO) VALUES (?, ?, "
+                   "?, ?)",
+                   {code++, r[0], r[1], r[2] ? QVariant(QString::fromLatin1(r[2])) : QVariant()}));
+    CustomerListPrintDialog w(t.db());
     Report::Layout shown;
     w.visualizar = [&](Report::Layout l) { shown = std::move(l); };
     for (QRadioButton *b : w.rgFiltro->findChildren<QRadioButton *>())
@@ -58,7 +52,7 @@ void TstRelCli::filters() {
     QCOMPARE(shown.pageCount(), 1);
     const QStringList texts = shown.pages[0].textList();
     QStringList listed;
-    for (const char *n : {"ANA", "BIA", "CAIO", "DORA", "EDU"})
+    for (const char *n : {"ANA", "BIA", "CAIO", "DORA", "EDU", "FABIO"})
         if (texts.contains(QString::fromLatin1(n)))
             listed << QString::fromLatin1(n);
     QCOMPARE(listed, names);

@@ -1,11 +1,16 @@
 #include "db/dataset.h"
+#include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
+#include "ui/customers/customerrecordwindow.h"
 #include "ui/customers/customersearchwindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
@@ -24,9 +29,16 @@ class TstProcurar : public QObject {
     void countFixedAndNewSearch();
     void searchesSeeWrittenChanges();
     void closingClosesRecordFirst();
+    void pagingPastTheRowsHeld_data();
+    void pagingPastTheRowsHeld();
+    void changedElsewhereShownWhenReadAgain();
+    void insertedAndDeletedKeepTheCurrentRow();
 
   private:
     void seed();
+    void seedMany();
+    QList<int> order(const QString &column);
+    bool windowIsSliceOf(const QList<int> &order, const CustomerSearchWindow &w);
     std::unique_ptr<TestDb> m_db;
 };
 
@@ -277,6 +289,202 @@ void TstProcurar::closingClosesRecordFirst() {
     QTRY_VERIFY(!record);
     QTRY_VERIFY(!search);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Clientes").toInt(), 4);
+}
+
+// More customers than the search holds at once (450 beside the four of seed()): names
+// in an order of their own, and most additional cards missing (null) or empty.
+void TstProcurar::seedMany() {
+    QVERIFY(m_db->exec(
+        "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 450) DO BEGIN "
+        "INSERT INTO Clientes (CODCLIENTE, CLIENTE, CARTAOADICIONAL, TELRES) VALUES (100 + :i, "
+        "'NOME ' || LPAD(MOD(:i * 7, 450), 3, '0'), CASE WHEN MOD(:i, 9) < 5 THEN NULL WHEN "
+        "MOD(:i, 9) < 7 THEN '' ELSE 'K' || LPAD(450 - :i, 3, '0') END, 'T' || :i); "
+        "i = i + 1; END END"));
+}
+
+// Every customer code in the order of a column, ties by code.
+QList<int> TstProcurar::order(const QString &column) {
+    QList<int> codes;
+    QSqlQuery q(m_db->db());
+    q.exec(QStringLiteral("SELECT CODCLIENTE FROM Clientes ORDER BY %1, CODCLIENTE").arg(column));
+    while (q.next())
+        codes << q.value(0).toInt();
+    return codes;
+}
+
+// The rows held are consecutive rows of the whole list, and the grid's row is the current.
+bool TstProcurar::windowIsSliceOf(const QList<int> &codes, const CustomerSearchWindow &w) {
+    const DataSet *d = w.Clientes;
+    const qsizetype start = codes.indexOf(d->valueAt(0, "CODCLIENTE").toInt());
+    if (start < 0 || start + d->count() > codes.size())
+        return false;
+    for (int i = 0; i < d->count(); ++i)
+        if (d->valueAt(i, "CODCLIENTE").toInt() != codes.at(start + i))
+            return false;
+    return (start == 0) == d->windowAtStart() &&
+           (start + d->count() == codes.size()) == d->windowAtEnd() &&
+           w.dbGridCli->currentIndex().row() == d->currentIndex();
+}
+
+void TstProcurar::pagingPastTheRowsHeld_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("found");
+    QTest::newRow("name in the middle") << "edProcNome"
+                                        << "NOME 2"
+                                        << "CLIENTE" << 450;
+    QTest::newRow("additional card after many missing and empty") << "edProcCartao"
+                                                                  << "K2"
+                                                                  << "CARTAOADICIONAL" << 350;
+    QTest::newRow("card") << "edProcCod"
+                          << "300"
+                          << "CODCLIENTE" << 300;
+}
+
+void TstProcurar::pagingPastTheRowsHeld() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, column);
+    QFETCH(int, found);
+    seedMany();
+    const QList<int> codes = order(column);
+    ScriptedPresenter boxes;
+    CustomerSearchWindow w(m_db->db());
+    w.resize(900, 500);
+    Hands hands(&w);
+    QVERIFY(hands.ready());
+    QCOMPARE(w.Clientes->count(), CustomerSearchWindow::WindowRows); // not every customer
+    hands.click(w.findChild<QLineEdit *>(field));
+    hands.type(typed);
+    hands.enter();
+    QTRY_COMPARE(hands.focusName(), QStringLiteral("dbGridCli"));
+    QTRY_COMPARE(w.Clientes->value("CODCLIENTE").toInt(), found);
+    QVERIFY(windowIsSliceOf(codes, w));
+    // Down through the end of the rows held: every next customer, none skipped or repeated.
+    qsizetype at = codes.indexOf(found);
+    while (at + 30 < codes.size() && at < codes.indexOf(found) + 150) {
+        hands.press(Qt::Key_Down);
+        QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), codes.at(++at));
+    }
+    QVERIFY(windowIsSliceOf(codes, w));
+    hands.press(Qt::Key_PageDown);
+    QVERIFY(codes.indexOf(w.Clientes->value("CODCLIENTE").toInt()) > at);
+    QVERIFY(windowIsSliceOf(codes, w));
+    // Up and PgUp through the start of the rows held, back to the first customer.
+    for (int k = 0; k < 200 && !w.Clientes->isFirst(); ++k) {
+        const qsizetype before = codes.indexOf(w.Clientes->value("CODCLIENTE").toInt());
+        hands.press(k % 4 ? Qt::Key_PageUp : Qt::Key_Up);
+        const qsizetype now = codes.indexOf(w.Clientes->value("CODCLIENTE").toInt());
+        QVERIFY(now < before && (k % 4 || now == before - 1));
+        QVERIFY(windowIsSliceOf(codes, w));
+    }
+    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), codes.first());
+    hands.press(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), codes.last());
+    QVERIFY(windowIsSliceOf(codes, w));
+    hands.press(Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), codes.first());
+    QVERIFY(boxes.shown.isEmpty());
+}
+
+void TstProcurar::changedElsewhereShownWhenReadAgain() {
+    seedMany();
+    ScriptedPresenter boxes;
+    auto *w = new CustomerSearchWindow(m_db->db());
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<CustomerSearchWindow> search(w);
+    Hands hands(w);
+    QVERIFY(hands.ready());
+    QTRY_COMPARE(w->edCliCad->text(), QStringLiteral("454"));
+    hands.click(w->edProcNome);
+    hands.type("NOME 1");
+    const int next = w->Clientes->valueAt(w->Clientes->currentIndex() + 1, "CODCLIENTE").toInt();
+    // Another workstation changes the next customer: a column of the grid, one only the
+    // record shows and the notes.
+    QString error;
+    QVERIFY2(Db::withConnection(m_db->settings(), &error,
+                                [next](QSqlDatabase other) {
+                                    QSqlQuery q(other);
+                                    return q.exec(
+                                        QStringLiteral("UPDATE Clientes SET TELRES = '9999-0000', "
+                                                       "EMAIL = 'novo@exemplo.com', "
+                                                       "INFORMACOESADICIONAIS = 'Mudou-se' WHERE "
+                                                       "CODCLIENTE = %1")
+                                            .arg(next));
+                                }),
+             qPrintable(error));
+    hands.press(Qt::Key_F9);
+    hands.click(w->edProcNome);
+    hands.type("NOME 1");
+    const int row = w->Clientes->currentIndex() + 1;
+    QCOMPARE(w->Clientes->valueAt(row, "CODCLIENTE").toInt(), next);
+    QCOMPARE(w->dbGridCli->model()->index(row, 4).data().toString(), QStringLiteral("9999-0000"));
+    hands.enter();
+    QTRY_COMPARE(hands.focusName(), QStringLiteral("dbGridCli"));
+    hands.press(Qt::Key_Down);
+    hands.enter();
+    auto *record = qobject_cast<CustomerRecordWindow *>(w->cadastro());
+    QVERIFY(record);
+    QCOMPARE(record->dbCodCli->text(), QString::number(next));
+    QCOMPARE(record->dbEmail->text(), QStringLiteral("novo@exemplo.com"));
+    QCOMPARE(record->dbInformacoes->toPlainText(), QStringLiteral("Mudou-se"));
+    w->close();
+    QTRY_VERIFY(!search);
+}
+
+void TstProcurar::insertedAndDeletedKeepTheCurrentRow() {
+    seedMany();
+    QVERIFY(m_db->exec("SET GENERATOR AI_CLIENTES TO 300"));
+    ScriptedPresenter boxes;
+    auto *w = new CustomerSearchWindow(m_db->db());
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    Hands hands(w);
+    QVERIFY(hands.ready());
+    QTRY_COMPARE(w->edCliCad->text(), QStringLiteral("454"));
+    hands.press(Qt::Key_F8);
+    auto *record = qobject_cast<CustomerRecordWindow *>(w->cadastro());
+    QVERIFY(record);
+    Hands recordHands(record);
+    QVERIFY(recordHands.ready());
+    recordHands.click(record->dbCliente);
+    recordHands.type("ZULEIDE NOVA");
+    recordHands.press(Qt::Key_F12);
+    QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
+    const int code =
+        m_db->scalar("SELECT CODCLIENTE FROM Clientes WHERE CLIENTE = 'ZULEIDE NOVA'").toInt();
+    QVERIFY(code > 550); // drawn past the codes in use
+    QPointer<QWidget> gone(record);
+    recordHands.press(Qt::Key_Escape);
+    QTRY_VERIFY(!gone);
+    // The new customer is current, in card order after the last one, among rows read
+    // from the table; the count stays the one of the opening.
+    QCOMPARE(w->Clientes->value("CODCLIENTE").toInt(), code);
+    QCOMPARE(w->Clientes->text("CLIENTE"), QStringLiteral("ZULEIDE NOVA"));
+    QVERIFY(windowIsSliceOf(order("CODCLIENTE"), *w));
+    QCOMPARE(w->dbGridCli->currentIndex().row(), w->Clientes->currentIndex());
+    QCOMPARE(w->edCliCad->text(), QStringLiteral("454"));
+    // Deleting a customer in the middle of the list makes the next one current.
+    Hands back(w);
+    QVERIFY(back.ready());
+    back.click(w->edProcCod);
+    back.type("300");
+    back.enter();
+    QTRY_COMPARE(w->Clientes->value("CODCLIENTE").toInt(), 300);
+    back.enter();
+    record = qobject_cast<CustomerRecordWindow *>(w->cadastro());
+    QVERIFY(record);
+    Hands deleting(record);
+    QVERIFY(deleting.ready());
+    boxes.yes();
+    deleting.click(record->btExcluir);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Clientes WHERE CODCLIENTE = 300").toInt(), 0);
+    QCOMPARE(w->Clientes->value("CODCLIENTE").toInt(), 301);
+    QCOMPARE(record->dbCodCli->text(), QStringLiteral("301"));
+    QVERIFY(windowIsSliceOf(order("CODCLIENTE"), *w));
+    QPointer<CustomerSearchWindow> search(w);
+    w->close();
+    QTRY_VERIFY(!search);
 }
 
 QTEST_MAIN(TstProcurar)
