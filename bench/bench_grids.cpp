@@ -117,13 +117,31 @@ int measureAll(int customers, int purchases) {
         showWindow(w);
         result("Procurar clientes: open with its grid", ms(t), rows(w->dbGridCli));
         t.restart();
-        // A user walks the list: the current customer moves down and back to the top.
+        // A user walks the list: the current customer moves down a page at a time, then to
+        // the last and back to the first. With a screen reader listening, Qt hands every
+        // key to the reader first and delivers it when the reader answers, so each key is
+        // timed until the current customer has moved.
+        const auto press = [w](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            const QString before = w->Clientes->text(QStringLiteral("CODCLIENTE"));
+            QTest::keyClick(w->dbGridCli, key, mods);
+            QElapsedTimer wait;
+            wait.start();
+            while (w->Clientes->text(QStringLiteral("CODCLIENTE")) == before &&
+                   wait.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        };
+        w->dbGridCli->setFocus();
         for (int i = 0; i < 20; ++i)
-            QTest::keyClick(w->dbGridCli, Qt::Key_PageDown);
-        QTest::keyClick(w->dbGridCli, Qt::Key_End);
-        QTest::keyClick(w->dbGridCli, Qt::Key_Home);
+            press(Qt::Key_PageDown);
+        const QString paged = w->Clientes->text(QStringLiteral("CODCLIENTE"));
+        press(Qt::Key_End, Qt::ControlModifier);
+        const QString last = w->Clientes->text(QStringLiteral("CODCLIENTE"));
+        press(Qt::Key_Home, Qt::ControlModifier);
         settle();
-        result("Procurar clientes: 20 pages down, end, home", ms(t), rows(w->dbGridCli));
+        result("Procurar clientes: 20 pages down, Ctrl+End, Ctrl+Home", ms(t),
+               rows(w->dbGridCli) +
+                   QStringLiteral(", card %1 after the pages, %2 last, %3 first")
+                       .arg(paged, last, w->Clientes->text(QStringLiteral("CODCLIENTE"))));
         delete w;
     }
     {
