@@ -75,6 +75,20 @@ void showWindow(QWidget *w) {
     settle();
 }
 
+// Fills a report window's period, shows it and times "Selecionar" until it settles.
+template <class Window>
+double selectPeriod(Window *w, DateField *from, DateField *to, const QDate &start,
+                    const QDate &end) {
+    showWindow(w);
+    from->setDate(start);
+    to->setDate(end);
+    QElapsedTimer t;
+    t.start();
+    w->btSelecionar->trigger();
+    settle();
+    return ms(t);
+}
+
 void result(const char *label, double elapsed, const QString &detail) {
     std::printf("RESULT\t%s\t%.1f\t%s\n", label, elapsed, qPrintable(detail));
     std::fflush(stdout);
@@ -176,13 +190,8 @@ int measureAll(int customers, int purchases) {
     }
     {
         auto *w = new SalesByValueWindow(db);
-        showWindow(w);
-        w->Inicio->setDate(yearStart);
-        w->Fim->setDate(yearEnd);
-        t.start();
-        w->btSelecionar->trigger();
-        settle();
-        result("Vendas por valor, 2025: Selecionar", ms(t),
+        const double took = selectPeriod(w, w->Inicio, w->Fim, yearStart, yearEnd);
+        result("Vendas por valor, 2025: Selecionar", took,
                rows(w->Gradevalor) + QStringLiteral(", ") + w->edQtde->text());
         t.restart();
         // The grid reads the next page each time the user drags the scroll bar down to
@@ -203,24 +212,14 @@ int measureAll(int customers, int purchases) {
     }
     {
         auto *w = new SalesByProductWindow(db);
-        showWindow(w);
-        w->Inicio->setDate(yearStart);
-        w->Fim->setDate(yearEnd);
-        t.start();
-        w->btSelecionar->trigger();
-        settle();
-        result("Vendas por produto, 2025: Selecionar", ms(t), rows(w->Grade));
+        const double took = selectPeriod(w, w->Inicio, w->Fim, yearStart, yearEnd);
+        result("Vendas por produto, 2025: Selecionar", took, rows(w->Grade));
         delete w;
     }
     {
         auto *w = new NewCustomersWindow(db);
-        showWindow(w);
-        w->DataInicio->setDate(QDate(1900, 1, 1));
-        w->DataFim->setDate(yearEnd);
-        t.start();
-        w->btSelecionar->trigger();
-        settle();
-        result("Clientes novos, every one: Selecionar", ms(t), rows(w->Grade));
+        const double took = selectPeriod(w, w->DataInicio, w->DataFim, QDate(1900, 1, 1), yearEnd);
+        result("Clientes novos, every one: Selecionar", took, rows(w->Grade));
         delete w;
     }
     {
