@@ -67,15 +67,10 @@ bool KeysetPages::next(int n, QVector<QSqlRecord> &rows, QString *error) {
     sql += orderBy() + QStringLiteral(" Rows %1").arg(n);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &b : binds)
-            q.addBindValue(b);
-        ok = q.exec();
-    }
-    if (!ok) {
+    QString failure;
+    if (!Db::exec(q, sql, binds, failure)) {
         if (error)
-            *error = Db::message(q.lastError());
+            *error = failure;
         return false;
     }
     int read = 0;
