@@ -110,26 +110,19 @@ bool calcular(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDate &fim,
                 tm ? QStringLiteral("NULL, NULL, 0") : QStringLiteral("NULL");
             const QString order = tm ? QStringLiteral("TM DESC NULLS LAST")
                                      : QStringLiteral("PONTOS DESC NULLS LAST");
-            QString copied, fromRanked;
+            QString copied;
             for (const QString &c : Copiadas.split(QStringLiteral(", ")))
                 copied += QStringLiteral(", c.") + c;
-            for (const QString &v : values.split(QStringLiteral(", ")))
-                fromRanked += QStringLiteral("r.") + v + QStringLiteral(", ");
-            // The positions are numbered over narrow rows (key, values, name); the
-            // customer's other columns join the numbered rows afterwards, so that the
-            // sort never carries the addresses (a fraction of the work on a large base).
             const QString sql =
                 QStringLiteral("INSERT INTO %1 (CODCLIENTE, %2, POSICAO, %3)"
-                               " SELECT r.CODCLIENTE, %4r.POSICAO%5 FROM (SELECT CODCLIENTE, %2,"
-                               " ROW_NUMBER() OVER (ORDER BY %6, CLIENTE, CODCLIENTE) AS POSICAO"
-                               " FROM (")
-                    .arg(table, values, Copiadas, fromRanked, copied, order) +
-                QStringLiteral("SELECT c.CODCLIENTE, %1, c.CLIENTE FROM (%2) v JOIN Clientes c"
+                               " SELECT CODCLIENTE, %2, ROW_NUMBER() OVER (ORDER BY %4,"
+                               " CLIENTE, CODCLIENTE), %3 FROM (")
+                    .arg(table, values, Copiadas, order) +
+                QStringLiteral("SELECT c.CODCLIENTE, %1%2 FROM (%3) v JOIN Clientes c"
                                " ON c.CODCLIENTE = v.CODCLI")
-                    .arg(withValues, aggregate) +
-                QStringLiteral(" UNION ALL SELECT c.CODCLIENTE, %1, c.CLIENTE FROM Clientes c%2) x)"
-                               " r JOIN Clientes c ON c.CODCLIENTE = r.CODCLIENTE")
-                    .arg(withoutValues, without);
+                    .arg(withValues, copied, aggregate) +
+                QStringLiteral(" UNION ALL SELECT c.CODCLIENTE, %1%2 FROM Clientes c%3) r")
+                    .arg(withoutValues, copied, without);
             if (!Db::exec(db, sql, binds + binds, err))
                 return false;
             int rows = 0;
