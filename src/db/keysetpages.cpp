@@ -12,7 +12,7 @@ KeysetPages::KeysetPages(QSqlDatabase db, QString select, QVariantList params, Q
 QString KeysetPages::orderBy() const {
     QStringList order;
     for (const Key &k : m_keys)
-        order << k.column + QStringLiteral(" Desc");
+        order << k.column + (k.ascending ? QStringLiteral(" Asc") : QStringLiteral(" Desc"));
     return QStringLiteral(" Order by ") + order.join(QStringLiteral(", "));
 }
 
@@ -30,7 +30,8 @@ QString KeysetPages::after(QVariantList &binds) const {
         const Key &k = m_keys.at(i);
         const QVariant &v = m_last.at(i);
         if (!v.isNull()) {
-            QString later = k.column + QStringLiteral(" < ?");
+            QString later =
+                k.column + (k.ascending ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
             if (k.nullable)
                 later = QStringLiteral("(%1 Or %2 Is Null)").arg(later, k.column);
             alternatives << QStringList(equal + QStringList{later}).join(QStringLiteral(" And "));
@@ -48,7 +49,9 @@ QString KeysetPages::after(QVariantList &binds) const {
                     QStringLiteral(")");
     const Key &first = m_keys.first();
     if (!first.nullable && !m_last.first().isNull()) {
-        where = first.column + QStringLiteral(" <= ? And (") + where + QStringLiteral(")");
+        where = first.column +
+                (first.ascending ? QStringLiteral(" >= ? And (") : QStringLiteral(" <= ? And (")) +
+                where + QStringLiteral(")");
         binds.prepend(m_last.first());
     }
     return where;

@@ -12,12 +12,14 @@
 // page costs the same at the end as at the start, and no row is read twice.
 class KeysetPages {
   public:
-    // A column of the order, newest (largest) first. The last one must be unique and
-    // never empty; an empty value comes after every other, as the database puts it.
+    // A column of the order, newest (largest) first unless ascending. The last one must
+    // be unique and never empty; an empty value comes after every other, as the database
+    // puts it in a descending order. An ascending column is never empty.
     struct Key {
-        QString column;        // as written in the statement, e.g. "v.DataVenda"
-        QString field;         // as read back, e.g. "DATAVENDA"
-        bool nullable = false; // may hold no value
+        QString column;         // as written in the statement, e.g. "v.DataVenda"
+        QString field;          // as read back, e.g. "DATAVENDA"
+        bool nullable = false;  // may hold no value
+        bool ascending = false; // smallest first (e.g. a position)
     };
 
     // select: the statement without its order, ending in a WHERE clause that params

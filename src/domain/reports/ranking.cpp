@@ -44,6 +44,17 @@ QString selectRanking(Tipo tipo, int n) {
     return sql + QStringLiteral(" ORDER BY POSICAO");
 }
 
+std::unique_ptr<KeysetPages> gridPages(QSqlDatabase db, Tipo t) {
+    return std::make_unique<KeysetPages>(
+        db,
+        QStringLiteral("SELECT CODCLIENTE, POSICAO, CLIENTE, %1 FROM %2 WHERE POSICAO > 0")
+            .arg(t == Tipo::TicketMedio ? QStringLiteral("TM") : QStringLiteral("PONTOS"),
+                 tabela(t)),
+        QVariantList{},
+        QList<KeysetPages::Key>{
+            {QStringLiteral("POSICAO"), QStringLiteral("POSICAO"), false, true}});
+}
+
 QString linhaPeriodo(const QDate &inicio, const QDate &fim) {
     if (!hasPeriod(inicio, fim))
         return QStringLiteral("Período: toda a base de dados");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/keysetpages.h"
 #include "report/reportdefinition.h"
 #include "report/reportlayout.h"
 
@@ -45,11 +46,9 @@ QString selectRanking(Tipo tipo, int n);
 // The period line of the printed list; over the whole base it says so.
 QString linhaPeriodo(const QDate &inicio, const QDate &fim);
 
-// What the window's grid shows of a ranking: position, customer and the ranked value.
-inline QString gridSelect(Tipo t) {
-    return QStringLiteral("SELECT CODCLIENTE, POSICAO, CLIENTE, %1 FROM %2 ORDER BY POSICAO")
-        .arg(t == Tipo::TicketMedio ? QStringLiteral("TM") : QStringLiteral("PONTOS"), tabela(t));
-}
+// What the window's grid shows of a ranking (position, customer and the ranked value),
+// a page at a time in the order of the positions.
+std::unique_ptr<KeysetPages> gridPages(QSqlDatabase db, Tipo t);
 
 } // namespace Ranking
 

@@ -1,13 +1,12 @@
 #include "ui/reports/rankingdialog.h"
 #include "ui/reports/reportpreviewdialog.h"
 
-#include "db/dataset.h"
 #include "foundation/formats.h"
 #include "ui/kit/busycursor.h"
-#include "ui/kit/datasetmodel.h"
 #include "ui/kit/datefield.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
+#include "ui/kit/pagedgridmodel.h"
 #include "ui/reports/rankingprintdialog.h"
 
 #include <QApplication>
@@ -95,18 +94,15 @@ RankingDialog::RankingDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent)
     ls->addWidget(BarraProgresso);
     lay->addWidget(gbStatus);
 
-    m_tm = std::make_unique<DataSet>(m_db, Ranking::tabela(Ranking::Tipo::TicketMedio));
-    m_pontos = std::make_unique<DataSet>(m_db, Ranking::tabela(Ranking::Tipo::Pontos));
-    const auto grid = [this, lay](QTableView *&view, const char *name, DataSet *data,
-                                  DataSetModel *&model, const QString &valueTitle,
-                                  const QString &valueField, QString (*fmt)(const QVariant &)) {
+    const auto grid = [this, lay](QTableView *&view, const char *name, PagedGridModel *&model,
+                                  const QString &valueTitle, const QString &valueField,
+                                  QString (*fmt)(const QVariant &)) {
         view = new QTableView(this);
         view->setObjectName(QLatin1String(name));
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->verticalHeader()->hide();
-        model = new DataSetModel(
-            data,
+        model = new PagedGridModel(
             {{QStringLiteral("POSICAO"), QStringLiteral("Posição"), {}, Qt::AlignCenter, 60},
              {QStringLiteral("CLIENTE"),
               QStringLiteral("Cliente"),
@@ -121,9 +117,9 @@ RankingDialog::RankingDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent)
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         lay->addWidget(view, 1);
     };
-    grid(GradeTM, "GradeTM", m_tm.get(), m_modelTM, QStringLiteral("Ticket Médio"),
-         QStringLiteral("TM"), &money);
-    grid(GradePontos, "GradePontos", m_pontos.get(), m_modelPontos, QStringLiteral("Pontos"),
+    grid(GradeTM, "GradeTM", m_modelTM, QStringLiteral("Ticket Médio"), QStringLiteral("TM"),
+         &money);
+    grid(GradePontos, "GradePontos", m_modelPontos, QStringLiteral("Pontos"),
          QStringLiteral("PONTOS"), &points);
 
     connect(rbTM, &QRadioButton::toggled, this, &RankingDialog::tipoChanged);
@@ -149,7 +145,7 @@ Tipo RankingDialog::tipo() const {
 }
 
 bool RankingDialog::calculado(Tipo t) const {
-    return (t == Tipo::TicketMedio ? m_tm : m_pontos)->isOpen();
+    return (t == Tipo::TicketMedio ? m_modelTM : m_modelPontos)->isOpen();
 }
 
 void RankingDialog::tipoChanged() {
@@ -182,24 +178,25 @@ void RankingDialog::btCalcularClick() {
         return;
     }
     gbStatus->setTitle(Ranking::Calculado);
-    const bool loaded = loadGrid(t);
+    const bool loaded = loadGrid(t, &error);
     busy.release();
     if (!loaded)
-        RotinasGerais::ErroGeral((t == Tipo::TicketMedio ? m_tm : m_pontos)->lastError(), this);
+        RotinasGerais::ErroGeral(error, this);
 }
 
-bool RankingDialog::loadGrid(Tipo t) {
-    DataSet *ds = (t == Tipo::TicketMedio ? m_tm : m_pontos).get();
+bool RankingDialog::loadGrid(Tipo t, QString *error) {
     // The grid needs only its columns; the reports read the table themselves.
-    return ds->open(Ranking::gridSelect(t));
+    return (t == Tipo::TicketMedio ? m_modelTM : m_modelPontos)
+        ->open(Ranking::gridPages(m_db, t), error);
 }
 
 void RankingDialog::btImprimirClick() {
     RankingPrintDialog dlg(this);
     dlg.exec();
     // The dialog's filter ends with it; the grids go back to their first row.
-    m_tm->first();
-    m_pontos->first();
+    for (QTableView *view : {GradeTM, GradePontos})
+        if (view->model()->rowCount() > 0)
+            view->setCurrentIndex(view->model()->index(0, 0));
 }
 
 void RankingDialog::imprime(bool etiquetas, int n) {

@@ -7,8 +7,7 @@
 #include <QDialog>
 #include <memory>
 
-class DataSet;
-class DataSetModel;
+class PagedGridModel;
 class DateField;
 class QGroupBox;
 class QProgressBar;
@@ -51,10 +50,10 @@ class RankingDialog : public QDialog {
 
   private:
     void tipoChanged();
-    bool loadGrid(Ranking::Tipo t);
+    bool loadGrid(Ranking::Tipo t, QString *error);
 
     QSqlDatabase m_db;
-    std::unique_ptr<DataSet> m_tm, m_pontos;
-    DataSetModel *m_modelTM = nullptr;
-    DataSetModel *m_modelPontos = nullptr;
+    // The grids read the calculated ranking a page at a time.
+    PagedGridModel *m_modelTM = nullptr;
+    PagedGridModel *m_modelPontos = nullptr;
 };

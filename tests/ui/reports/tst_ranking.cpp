@@ -1,4 +1,5 @@
 #include "domain/reports/ranking.h"
+#include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/kit/datefield.h"
@@ -28,6 +29,7 @@ class TstRanking : public QObject {
     void setBasedEqualsPerCustomer();
     void oldSixteenBitTable();
     void eachWorkstationItsOwnRanking();
+    void gridPagesThroughEveryPosition();
 };
 
 namespace {
@@ -284,6 +286,39 @@ void TstRanking::eachWorkstationItsOwnRanking() {
     q.finish();
     other.close();
     QSqlDatabase::removeDatabase("other");
+}
+
+// A ranking larger than one page: the grid shows its first rows at once and the rest as
+// the user goes down, every position once and in order.
+void TstRanking::gridPagesThroughEveryPosition() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    const int n = 530;
+    for (int i = 1; i <= n; ++i) {
+        customer(t, i, QStringLiteral("CLIENTE %1").arg(i, 4, 10, QLatin1Char('0')));
+        sale(t, i, QDate(2006, 7, 3), double(i % 97), 1);
+    }
+    ScriptedPresenter p;
+    RankingDialog w(t.db());
+    Hands hands(&w);
+    QVERIFY(hands.ready());
+    hands.click(w.btCalcular);
+    QVERIFY2(p.shown.isEmpty(), qPrintable(p.lastText()));
+    QAbstractItemModel *m = w.GradeTM->model();
+    QVERIFY(m->rowCount() > 0 && m->rowCount() < n);
+    hands.click(w.GradeTM);
+    // Each Ctrl+End goes to the last row read, and the next page is read behind it.
+    const auto atLastRow = [&] {
+        return m->rowCount() == n && w.GradeTM->currentIndex().row() == n - 1;
+    };
+    for (int k = 0; k < 6 && !atLastRow(); ++k)
+        hands.press(Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(atLastRow());
+    for (int r = 0; r < n; ++r)
+        QCOMPARE(m->index(r, 0).data().toInt(), r + 1);
+    // The grid's names follow the positions of the table.
+    QCOMPARE(m->index(0, 1).data().toString(),
+             t.scalar("SELECT CLIENTE FROM TrabRankingTM WHERE POSICAO = 1").toString());
 }
 
 QTEST_MAIN(TstRanking)
