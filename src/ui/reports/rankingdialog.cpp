@@ -112,6 +112,8 @@ RankingDialog::RankingDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent)
              {valueField, valueTitle, fmt, Qt::AlignRight | Qt::AlignVCenter, 110}},
             view);
         model->attach(view);
+        connect(model, &PagedGridModel::failed, this,
+                [this](const QString &message) { RotinasGerais::ErroGeral(message, this); });
         // The name takes what is left, so position and value are always in sight.
         view->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
