@@ -2,6 +2,7 @@
 
 #include "domain/catalogs/catalogrules.h"
 #include "ui/kit/datasetmodel.h"
+#include "ui/kit/forms.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
 
@@ -45,14 +46,8 @@ ProductDetailDialog::ProductDetailDialog(DataSet &produtos, QWidget *parent)
     form->addRow(chkInativo);
     top->addLayout(form);
     auto *buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("Gravar"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Cancelar"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    for (QPushButton *b : {BitBtn1, BitBtn2}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    BitBtn1 = Forms::button(buttons, QStringLiteral("Gravar"), QStringLiteral("BitBtn1"), this);
+    BitBtn2 = Forms::button(buttons, QStringLiteral("Cancelar"), QStringLiteral("BitBtn2"), this);
     top->addLayout(buttons);
     setTabOrder(dbCodExterno, dbDescricao);
     setTabOrder(dbDescricao, chkInativo);

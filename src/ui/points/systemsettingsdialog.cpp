@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "domain/points/configrow.h"
 #include "foundation/formats.h"
+#include "ui/kit/forms.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/numberedit.h"
@@ -133,14 +134,8 @@ SystemSettingsDialog::SystemSettingsDialog(QSqlDatabase db, QWidget *parent) : Q
     lay->addWidget(gTm, 2, 0, 1, 2);
 
     auto *buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("Gravar"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Fechar"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    for (QPushButton *b : {BitBtn1, BitBtn2}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    BitBtn1 = Forms::button(buttons, QStringLiteral("Gravar"), QStringLiteral("BitBtn1"), this);
+    BitBtn2 = Forms::button(buttons, QStringLiteral("Fechar"), QStringLiteral("BitBtn2"), this);
     lay->addLayout(buttons, 3, 0, 1, 2);
     connect(BitBtn1, &QPushButton::clicked, this, &SystemSettingsDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
