@@ -857,14 +857,9 @@ QVector<QSqlRecord> DataSet::fetchWindow(const QString &where, const QVariantLis
             .arg(n)
             .arg(read.join(QStringLiteral(", ")), m_table,
                  where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, order);
-    if (!q.prepare(sql)) {
-        ok = fail(Db::message(q.lastError()));
-        return rows;
-    }
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec()) {
-        ok = fail(Db::message(q.lastError()));
+    QString error;
+    if (!Db::exec(q, sql, binds, error)) {
+        ok = fail(error);
         return rows;
     }
     const int nCols = int(read.size());
