@@ -131,6 +131,8 @@ bool upgrade(QSqlDatabase db, QString *error) {
         return false;
     if (v == 3 && !runStatements(db, Schema::upgradeFrom3(), error))
         return false;
+    if (v == 4 && !runStatements(db, Schema::upgradeFrom4(), error))
+        return false;
     // Menu options added since the database was made; the tables stay as they are.
     return OptionsUpgrade::apply(db, error);
 }

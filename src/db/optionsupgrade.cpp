@@ -10,8 +10,10 @@ struct AddedOption {
     int tag;
     int grantedWith; // users who hold this option's tag get the new one
 };
-// "Painel do programa" joined the management menu beside the reports.
-const AddedOption added[] = {{3007, 3006}};
+// "Painel do programa" joined the management menu beside the reports; the customer's
+// data report, the anonymisation and the record of processing go to whoever manages
+// the users.
+const AddedOption added[] = {{3007, 3006}, {100200, 1007}, {100201, 1007}, {300607, 1007}};
 
 const Schema::MenuOption *optionOf(int tag) {
     for (const Schema::MenuOption &o : Schema::menuOptions())

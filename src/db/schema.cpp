@@ -48,6 +48,25 @@ const QList<SearchIndex> &searchIndexes() {
                                          {"IX_CLIENTES_ENDERECO", "ENDERECO"}};
     return list;
 }
+// ddl run only when a row of the system table (given with its name column) names name
+// (exists) or none does: upgrade steps that find their work done skip it.
+QString onlyIf(bool exists, const QString &systemTableAndColumn, const QString &name,
+               const QString &ddl) {
+    return QStringLiteral("EXECUTE BLOCK AS BEGIN IF (%1EXISTS(SELECT 1 FROM %2 = '%3')) THEN "
+                          "EXECUTE STATEMENT '%4'; END")
+        .arg(exists ? QString() : QStringLiteral("NOT "), systemTableAndColumn, name, ddl);
+}
+// What was done with customers' personal data: exports, reports, anonymisations, imports.
+QStringList privacyTable() {
+    const QString relation = QStringLiteral("RDB$RELATIONS WHERE RDB$RELATION_NAME");
+    return {onlyIf(false, relation, QStringLiteral("PRIVACIDADE"),
+                   QStringLiteral("CREATE TABLE Privacidade (DATA DATE NOT NULL, HORA TIME NOT "
+                                  "NULL, CODUSER VARCHAR(4), ACAO VARCHAR(30) NOT NULL, "
+                                  "CODCLIENTE INTEGER, DETALHE VARCHAR(255))")),
+            onlyIf(false, QStringLiteral("RDB$INDICES WHERE RDB$INDEX_NAME"),
+                   QStringLiteral("IX_PRIVACIDADE_DATA"),
+                   QStringLiteral("CREATE INDEX IX_PRIVACIDADE_DATA ON Privacidade (DATA, HORA)"))};
+}
 QString versionRow() {
     return QStringLiteral("INSERT INTO Lumivar (CHAVE, VALOR) VALUES ('VERSAO', '%1')")
         .arg(Version);
@@ -75,9 +94,7 @@ QStringList customerSearchIndexes() {
     // Each step is skipped when already done, so that a database of any earlier
     // version (whichever indexes it has) comes out the same.
     const auto unless = [](bool exists, const QString &index, const QString &ddl) {
-        return QStringLiteral("EXECUTE BLOCK AS BEGIN IF (%1EXISTS(SELECT 1 FROM RDB$INDICES "
-                              "WHERE RDB$INDEX_NAME = '%2')) THEN EXECUTE STATEMENT '%3'; END")
-            .arg(exists ? QString() : QStringLiteral("NOT "), index, ddl);
+        return onlyIf(exists, QStringLiteral("RDB$INDICES WHERE RDB$INDEX_NAME"), index, ddl);
     };
     QStringList ddl{unless(false, QStringLiteral("IX_CLIENTES_CODCLIENTE_D"),
                            QStringLiteral("CREATE DESCENDING INDEX IX_CLIENTES_CODCLIENTE_D ON "
@@ -106,7 +123,7 @@ QStringList customerSearchIndexes() {
 
 QStringList upgradeFrom1() {
     return QStringList{QString::fromLatin1(lumivarTable()), versionRow()} +
-           perConnectionWorkTables() + customerSearchIndexes();
+           perConnectionWorkTables() + customerSearchIndexes() + privacyTable();
 }
 
 QStringList upgradeFrom2() {
@@ -114,7 +131,11 @@ QStringList upgradeFrom2() {
 }
 
 QStringList upgradeFrom3() {
-    return customerSearchIndexes() +
+    return customerSearchIndexes() + upgradeFrom4();
+}
+
+QStringList upgradeFrom4() {
+    return privacyTable() +
            QStringList{QStringLiteral("UPDATE Lumivar SET VALOR = '%1' WHERE CHAVE = 'VERSAO'")
                            .arg(Version)};
 }
@@ -254,7 +275,7 @@ QStringList mainDdl() {
         "CREATE GENERATOR AI_PROFISSAO",
         "CREATE GENERATOR AI_FAIXAS",
     };
-    return ddl + perConnectionWorkTables() + customerSearchIndexes();
+    return ddl + perConnectionWorkTables() + customerSearchIndexes() + privacyTable();
 }
 
 const QList<MenuOption> &menuOptions() {
@@ -291,6 +312,9 @@ const QList<MenuOption> &menuOptions() {
         {"030", "Relatórios - Vendas", 300606},
         {"031", "Sair", 40},
         {"032", "Gerência - Painel do programa", 3007},
+        {"033", "Clientes - Dados do cliente", 100200},
+        {"034", "Clientes - Anonimizar cliente", 100201},
+        {"035", "Relatórios - Registro de privacidade", 300607},
     };
     return options;
 }

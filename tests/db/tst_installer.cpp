@@ -157,6 +157,7 @@ void TstInstaller::olderDatabasesUpgraded_data() {
     QTest::newRow("made before the version was kept") << 1;
     QTest::newRow("made before per-connection work tables") << 2;
     QTest::newRow("made with one-column search indexes") << 3;
+    QTest::newRow("made before the record of processing") << 4;
 }
 
 void TstInstaller::olderDatabasesUpgraded() {
@@ -166,12 +167,23 @@ void TstInstaller::olderDatabasesUpgraded() {
     if (version < 3)
         for (const char *table : {"TrabAniversariantes", "TrabRankingTM", "TrabRankingPontos"})
             QVERIFY(t.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
-    // Version 3 ordered the customer search with one-column indexes.
-    QVERIFY(t.exec("DROP INDEX IX_CLIENTES_CPF_A"));
-    QVERIFY(t.exec("DROP INDEX IX_CLIENTES_CPF_D"));
-    QVERIFY(t.exec("CREATE INDEX IX_CLIENTES_CPF ON Clientes (CPF)"));
-    // Sales indexes came with version 4 as well.
-    QVERIFY(t.exec("DROP INDEX IX_VENDAS_RECENTES"));
+    if (version < 4) {
+        // Version 3 ordered the customer search with one-column indexes.
+        QVERIFY(t.exec("DROP INDEX IX_CLIENTES_CPF_A"));
+        QVERIFY(t.exec("DROP INDEX IX_CLIENTES_CPF_D"));
+        QVERIFY(t.exec("CREATE INDEX IX_CLIENTES_CPF ON Clientes (CPF)"));
+        // Sales indexes came with version 4 as well.
+        QVERIFY(t.exec("DROP INDEX IX_VENDAS_RECENTES"));
+    }
+    QVERIFY(t.exec("DROP TABLE Privacidade"));
+    // The rights of the privacy options go to who manages the users: a second user
+    // without "Usuários" gets them switched off.
+    QVERIFY(t.exec("DELETE FROM Acessos WHERE OPCAO IN (SELECT OPCAO FROM Opcoes WHERE TAG IN"
+                   " ('100200', '100201', '300607'))"));
+    QVERIFY(t.exec("DELETE FROM Opcoes WHERE TAG IN ('100200', '100201', '300607')"));
+    QVERIFY(t.exec("INSERT INTO Users (CODUSER, NOMEUSER) VALUES ('CX', 'CAIXA')"));
+    QVERIFY(t.exec("INSERT INTO Acessos (CODUSER, OPCAO, ATIVA) SELECT 'CX', OPCAO,"
+                   " CASE WHEN TAG = '1007' THEN 'F' ELSE 'T' END FROM Opcoes"));
     QVERIFY(version == 1 ? t.exec("DROP TABLE Lumivar")
                          : t.exec(QStringLiteral("UPDATE Lumivar SET VALOR = '%1' WHERE CHAVE = "
                                                  "'VERSAO'")
@@ -189,8 +201,16 @@ void TstInstaller::olderDatabasesUpgraded() {
         t.scalar("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_VENDAS_RECENTES'")
             .toInt(),
         1);
+    QVERIFY(t.exec("INSERT INTO Privacidade (DATA, HORA, ACAO) VALUES ('2026-01-02', "
+                   "'10:00:00', 'Dados do cliente')"));
+    QCOMPARE(t.scalar("SELECT LIST(A.CODUSER || A.ATIVA, ',') FROM (SELECT A.CODUSER, A.ATIVA"
+                      " FROM Acessos A JOIN Opcoes O ON O.OPCAO = A.OPCAO WHERE O.TAG IN"
+                      " ('100200', '100201', '300607') ORDER BY A.CODUSER, O.TAG) A")
+                 .toString(),
+             QString("ADMT,ADMT,ADMT,CXF,CXF,CXF"));
     // A second run finds nothing to do.
     QVERIFY2(Installer::upgrade(t.db(), &error), qPrintable(error));
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Privacidade").toInt(), 1);
 }
 
 QTEST_MAIN(TstInstaller)
