@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "domain/customers/customerrules.h"
 #include "domain/exports/exports.h"
+#include "domain/privacy/privacylog.h"
 #include "foundation/charset.h"
 #include "foundation/formats.h"
 #include "foundation/inifile.h"
@@ -19,7 +20,9 @@
 
 namespace {
 
-enum class Kind { Text, Card, Date, Number };
+enum class Kind { Text, Card, Date, Number, Consent };
+
+const QString AceitaEmail = QStringLiteral("Aceita e-mail");
 
 struct Field {
     QString caption;
@@ -61,6 +64,8 @@ const QList<Field> &fields() {
             if (it != columns.constEnd())
                 out.append({c, QString::fromLatin1(it->first), it->second});
         }
+        // Not in the export: the customer's own "yes" to e-mail, S or N.
+        out.append({AceitaEmail, QStringLiteral("RECEBEREMAIL"), Kind::Consent});
         return out;
     }();
     return f;
@@ -175,7 +180,8 @@ class Checker {
     }
 
     static QVariant defaultValue(const QString &column) {
-        if (column == QStringLiteral("BLOQUEADO"))
+        // Nobody accepts e-mail unless the file says so.
+        if (column == QStringLiteral("BLOQUEADO") || column == QStringLiteral("RECEBEREMAIL"))
             return QStringLiteral("F");
         if (column == Pontos || column == QStringLiteral("PONTOSACUMULADOS"))
             return 0.0; // as the record starts a new customer
@@ -185,6 +191,15 @@ class Checker {
     void refuse(const QString &why) { m_reasons << why; }
 
     QVariant read(const Field &f, const QString &text) {
+        if (f.kind == Kind::Consent) {
+            const QString yes = text.trimmed().toUpper();
+            if (yes == QStringLiteral("S"))
+                return QStringLiteral("T");
+            if (yes == QStringLiteral("N") || yes.isEmpty())
+                return QStringLiteral("F");
+            refuse(QStringLiteral("\"%1\" inválido: \"%2\" (use S ou N)").arg(f.caption, text));
+            return {};
+        }
         if (text.trimmed().isEmpty())
             return f.kind == Kind::Text && !text.isEmpty() ? QVariant(text) : QVariant();
         switch (f.kind) {
@@ -213,6 +228,7 @@ class Checker {
             return {};
         }
         case Kind::Text:
+        case Kind::Consent:
             break;
         }
         // Kept though refused, so the record's checks do not also call it empty.
@@ -426,7 +442,10 @@ CustomerImport::Result CustomerImport::importFile(const QString &path,
         r.error = QStringLiteral("Não foi possível ler %1: %2").arg(path, f.errorString());
         return r;
     }
-    return importBytes(f.readAll(), options);
+    Options named = options;
+    if (named.source.isEmpty())
+        named.source = path;
+    return importBytes(f.readAll(), named);
 }
 
 CustomerImport::Result CustomerImport::importBytes(const QByteArray &content,
@@ -476,8 +495,19 @@ CustomerImport::Result CustomerImport::importBytes(const QByteArray &content,
         for (const Row &row : rows)
             if (row.values[codigo].isNull())
                 r.assigned.append({row.line, QStringLiteral("receberá o próximo número livre")});
-    } else
+    } else {
         write(m_db, rows, fileCards, options, r);
+        if (r.imported > 0) {
+            QString detail = QStringLiteral("%1 cliente(s)").arg(r.imported);
+            if (!options.source.isEmpty())
+                detail = options.source + QStringLiteral(": ") + detail;
+            // The customers are in; a record that cannot be written is said, not undone.
+            if (!PrivacyLog::record(m_db, options.user, PrivacyLog::ImportacaoClientes, {}, detail,
+                                    error))
+                r.warnings.append(
+                    {0, QStringLiteral("registro de privacidade não gravado: %1").arg(error)});
+        }
+    }
     return r;
 }
 

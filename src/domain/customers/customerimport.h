@@ -7,7 +7,8 @@
 #include <QString>
 
 // Brings customers in from a semicolon-separated file laid out as the customer data
-// export (Clientes.csv): captions in the header, Windows-1252 or UTF-8. Every row is
+// export (Clientes.csv), plus an optional "Aceita e-mail" column (S/N; without it nobody
+// accepts e-mail): captions in the header, Windows-1252 or UTF-8. Every row is
 // checked by the customer record's rules before anything is written; the rows that pass
 // are written in batches, each batch in one transaction, with their opening balances
 // recorded as credits of the importing user.
@@ -18,6 +19,7 @@ class CustomerImport {
         bool dryRun = false; // check everything, write nothing (not even a generator step)
         int batchSize = 500;
         QDateTime when = QDateTime::currentDateTime(); // date and time of the credits
+        QString source; // the file, as named in the record of processing
     };
 
     // A line of the file and what happened to it.

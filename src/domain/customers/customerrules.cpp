@@ -110,7 +110,7 @@ Falha checaGravar(QSqlDatabase db, const Valores &v, bool adding, const QVariant
     return f;
 }
 
-bool grava(DataSet *clientes, bool inativo, QString *error) {
+bool grava(DataSet *clientes, bool inativo, bool aceitaEmail, QString *error) {
     // A card number typed for a new customer that another customer holds is said in
     // words, not with the database's key message.
     const QVariant codigo = clientes->value(QStringLiteral("CODCLIENTE"));
@@ -127,7 +127,8 @@ bool grava(DataSet *clientes, bool inativo, QString *error) {
     }
     clientes->setValue(QStringLiteral("BLOQUEADO"),
                        inativo ? QStringLiteral("T") : QStringLiteral("F"));
-    clientes->setValue(QStringLiteral("RECEBEREMAIL"), QStringLiteral("T"));
+    clientes->setValue(QStringLiteral("RECEBEREMAIL"),
+                       aceitaEmail ? QStringLiteral("T") : QStringLiteral("F"));
     if (clientes->post())
         return true;
     if (error)

@@ -45,7 +45,7 @@ Falha checaGravar(QSqlDatabase db, const Valores &v, bool adding, const QVariant
                   QString *dbError = nullptr);
 
 // Writes the row being added or changed: the status flag from "Inativo", the e-mail
-// consent, then the row itself (a new empty card number drawn from AI_CLIENTES).
-bool grava(DataSet *clientes, bool inativo, QString *error);
+// consent as ticked, then the row itself (a new empty card number drawn from AI_CLIENTES).
+bool grava(DataSet *clientes, bool inativo, bool aceitaEmail, QString *error);
 
 } // namespace CustomerRules

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/flags.h"
+#include "domain/privacy/privacylog.h"
 #include "foundation/formats.h"
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
@@ -74,10 +75,17 @@ bool emailCustomers(QSqlDatabase db, QVector<QSqlRecord> &out, EmailCounts &coun
     if (!readAll(db, QStringLiteral("Select * from Clientes"), all, error))
         return false;
     out.clear();
-    for (const QSqlRecord &c : all)
-        if (!text(c, "EMAIL").isEmpty() &&
-            !Flags::clienteInativo(c.value(QStringLiteral("BLOQUEADO"))))
+    counts.naoAceitam = 0;
+    for (const QSqlRecord &c : all) {
+        if (text(c, "EMAIL").isEmpty() ||
+            Flags::clienteInativo(c.value(QStringLiteral("BLOQUEADO"))))
+            continue;
+        // A marketing file: only who said yes.
+        if (Flags::isTrue(c.value(QStringLiteral("RECEBEREMAIL"))))
             out.append(c);
+        else
+            ++counts.naoAceitam;
+    }
     counts.clientes = int(all.size());
     counts.comEmail = int(out.size());
     return true;
@@ -279,6 +287,17 @@ QString emailFile() {
 }
 QString clientesFile() {
     return Installation::file(QStringLiteral("Clientes.csv"));
+}
+
+bool recordExport(QSqlDatabase db, const QString &codUser, const QString &action,
+                  const QString &file, int count, QString *error) {
+    QString err;
+    if (PrivacyLog::record(db, codUser, action, {},
+                           QStringLiteral("%1: %2 cliente(s)").arg(file).arg(count), err))
+        return true;
+    if (error)
+        *error = err;
+    return false;
 }
 
 } // namespace Exports

@@ -18,11 +18,14 @@ inline const QString CabecalhoEmail =
 
 struct EmailCounts {
     int clientes = 0;
-    int comEmail = 0; // the customers the export writes: active and with an e-mail
-    int semEmail() const { return clientes - comEmail; }
+    int comEmail = 0;   // the customers the export writes: active, with an e-mail, accepting it
+    int naoAceitam = 0; // active and with an e-mail, left out because they do not accept it
+    // The rest, so that the three counts add up to the customers.
+    int semEmail() const { return clientes - comEmail - naoAceitam; }
 };
 
-// The customers the e-mail export writes, in the order the database returns them.
+// The customers the e-mail export writes (active, with an e-mail address, RECEBEREMAIL
+// "T"), in the order the database returns them.
 bool emailCustomers(QSqlDatabase db, QVector<QSqlRecord> &out, EmailCounts &counts, QString *error);
 // One line of Email.csv, without its CR LF.
 QString emailLine(const QSqlRecord &c);
@@ -74,5 +77,9 @@ bool writeLines(const QString &path, int count, const std::function<QString(int)
 
 QString emailFile();
 QString clientesFile();
+
+// Records an export written to file with count customers in Privacidade.
+bool recordExport(QSqlDatabase db, const QString &codUser, const QString &action,
+                  const QString &file, int count, QString *error);
 
 } // namespace Exports

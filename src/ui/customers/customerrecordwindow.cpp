@@ -17,6 +17,9 @@
 #include "db/database.h"
 #include "db/shopsettings.h"
 #include "domain/customers/recordlists.h"
+#include "domain/privacy/anonymisation.h"
+#include "domain/privacy/customerdata.h"
+#include "ui/reports/reportpreviewdialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,6 +55,7 @@ CustomerRecordWindow::CustomerRecordWindow(CustomerSearchWindow *procurar, bool 
     setWindowTitle(QStringLiteral("Cadastro de Clientes"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
     buildUi();
+    visualizar = Report::previewIn(this);
 
     ShopSettings settings;
     const bool ok = ShopSettings::read(m_clientes->database(), &settings) && carregaListas();
@@ -207,6 +211,9 @@ void CustomerRecordWindow::buildUi() {
     btEmail = new QPushButton(QStringLiteral("Enviar e-mail"), this);
     btEmail->setObjectName(QStringLiteral("btEmail"));
     go->addWidget(btEmail, 3, 4);
+    chkRecebeEmail = new QCheckBox(QStringLiteral("Aceita receber e-mails"), this);
+    chkRecebeEmail->setObjectName(QStringLiteral("chkRecebeEmail"));
+    go->addWidget(chkRecebeEmail, 3, 5);
     dbInformacoes = new QPlainTextEdit(this);
     dbInformacoes->setObjectName(QStringLiteral("dbInformacoes"));
     dbInformacoes->setAccessibleName(QStringLiteral("Informações Adicionais"));
@@ -225,7 +232,9 @@ void CustomerRecordWindow::buildUi() {
            bottom);
     button(btCEPs, "btCEPs", QStringLiteral("F9-CEP´s"), {}, bottom);
     button(btCompras, "btCompras", QStringLiteral("F11-Compras"), {}, bottom);
-    for (QPushButton *b : {btCRM, btHistorico, btCEPs, btCompras})
+    button(btDadosCliente, "btDadosCliente", QStringLiteral("F8-Dados do cliente"), {}, bottom);
+    button(btAnonimizar, "btAnonimizar", QStringLiteral("F10-Anonimizar cliente"), {}, bottom);
+    for (QPushButton *b : {btCRM, btHistorico, btCEPs, btCompras, btDadosCliente, btAnonimizar})
         b->setFocusPolicy(Qt::NoFocus);
     lay->addLayout(bottom);
 
@@ -263,13 +272,20 @@ void CustomerRecordWindow::buildUi() {
         e->setFocusPolicy(Qt::NoFocus);
     }
 
-    const QList<QWidget *> order = {
-        dbCodCli,   dbCartaoAdicional, dbCliente,    dbSexo,       dbProfissao,
-        dbEstCivil, dbFaixa,           dbTime,       chkInativo,   dbEndereco,
-        dbNumero,   dbComplemento,     dbCEP,        dbBairro,     dbCidade,
-        dbUF,       dbReferencia,      dbCPF,        dbIdentidade, dbNascimento,
-        dbTelRes,   dbTelCom,          dbTelCelular, dbEmail,      dbInformacoes,
-        btEmail};
+    const QList<QWidget *> order = {dbCodCli,       dbCartaoAdicional,
+                                    dbCliente,      dbSexo,
+                                    dbProfissao,    dbEstCivil,
+                                    dbFaixa,        dbTime,
+                                    chkInativo,     dbEndereco,
+                                    dbNumero,       dbComplemento,
+                                    dbCEP,          dbBairro,
+                                    dbCidade,       dbUF,
+                                    dbReferencia,   dbCPF,
+                                    dbIdentidade,   dbNascimento,
+                                    dbTelRes,       dbTelCom,
+                                    dbTelCelular,   dbEmail,
+                                    chkRecebeEmail, dbInformacoes,
+                                    btEmail};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order.at(i), order.at(i + 1));
 
@@ -286,6 +302,9 @@ void CustomerRecordWindow::buildUi() {
     connect(btEmail, &QPushButton::clicked, this, &CustomerRecordWindow::btEmailClick);
     connect(btCEPs, &QPushButton::clicked, this, &CustomerRecordWindow::btCEPsClick);
     connect(btCompras, &QPushButton::clicked, this, &CustomerRecordWindow::btComprasClick);
+    connect(btDadosCliente, &QPushButton::clicked, this,
+            &CustomerRecordWindow::btDadosClienteClick);
+    connect(btAnonimizar, &QPushButton::clicked, this, &CustomerRecordWindow::btAnonimizarClick);
     auto redemption = [this](CustomerNavigator::Redemption kind) {
         return [this, kind] {
             if (CustomerNavigator *n = m_procurar ? m_procurar->navigator() : nullptr)
@@ -317,6 +336,8 @@ void CustomerRecordWindow::buildUi() {
     keys->on(Qt::Key_F7, ifEnabled(btHistorico));
     keys->on(Qt::Key_F9, ifEnabled(btCEPs));
     keys->on(Qt::Key_F11, ifEnabled(btCompras));
+    keys->on(Qt::Key_F8, ifEnabled(btDadosCliente));
+    keys->on(Qt::Key_F10, ifEnabled(btAnonimizar));
     keys->on(Qt::Key_F12, ifEnabled(btSalvar));
     keys->on(Qt::Key_Escape, [this] { close(); });
     keys->install();
@@ -367,9 +388,12 @@ void CustomerRecordWindow::setEditando(bool on) {
     for (QPushButton *b : {btPrimeiro, btAnterior, btProximo, btUltimo, btIncluir, btExcluir,
                            btAlterar, btImprimir, btFechar, btCRM, btHistorico, btCompras})
         b->setEnabled(!on);
+    btDadosCliente->setEnabled(!on && m_mayReport);
+    btAnonimizar->setEnabled(!on && m_mayAnonymise);
     btSalvar->setEnabled(on);
     btCancelar->setEnabled(on);
     chkInativo->setEnabled(on);
+    chkRecebeEmail->setEnabled(on);
     btCEPs->setEnabled(true);
     for (const Bound &b : m_bound) {
         if (auto *le = qobject_cast<QLineEdit *>(b.widget))
@@ -414,9 +438,12 @@ void CustomerRecordWindow::mostra() {
         Formats::data(m_clientes->value(QStringLiteral("ULTIMACOMPRA")).toDate()));
     lblPontos->setText(Formats::formatFloat(m_clientes->value(QStringLiteral("PONTOS")).toDouble(),
                                             QStringLiteral("###,###,##0.00")));
-    if (!editando() || m_clientes->state() == DataSet::Edit)
+    if (!editando() || m_clientes->state() == DataSet::Edit) {
         chkInativo->setChecked(
             Flags::clienteInativo(m_clientes->value(QStringLiteral("BLOQUEADO"))));
+        chkRecebeEmail->setChecked(
+            Flags::isTrue(m_clientes->value(QStringLiteral("RECEBEREMAIL"))));
+    }
 }
 
 void CustomerRecordWindow::transfere() {
@@ -459,6 +486,7 @@ void CustomerRecordWindow::btIncluirClick() {
     m_clientes->setValue(QStringLiteral("PONTOSACUMULADOS"), 0.0);
     mostra();
     chkInativo->setChecked(false);
+    chkRecebeEmail->setChecked(false);
     setEditando(true);
     dbCartaoAdicional->setFocus();
 }
@@ -533,7 +561,8 @@ void CustomerRecordWindow::btSalvarClick() {
     }
     transfere();
     QString error;
-    if (!CustomerRules::grava(m_clientes, chkInativo->isChecked(), &error)) {
+    if (!CustomerRules::grava(m_clientes, chkInativo->isChecked(), chkRecebeEmail->isChecked(),
+                              &error)) {
         RotinasGerais::ErroGeral(error, this);
         return;
     }
@@ -598,6 +627,51 @@ void CustomerRecordWindow::btComprasClick() {
         n->openPurchases(this);
     else
         naoDisponivel();
+}
+
+void CustomerRecordWindow::setPrivacyAccess(const QString &codUser, const Rights::Lookup &rights) {
+    m_codUser = codUser;
+    // As in the menu: no rights row leaves the item on.
+    const auto may = [&](const char *tag) {
+        return !codUser.isEmpty() && (!rights || rights(QLatin1String(tag)).value_or(true));
+    };
+    m_mayReport = may("100200");
+    m_mayAnonymise = may("100201");
+    setEditando(editando());
+}
+
+void CustomerRecordWindow::btDadosClienteClick() {
+    if (editando() || m_clientes->isEmpty() || !m_mayReport)
+        return;
+    CustomerData::Sheet sheet;
+    QString error;
+    const int card = m_clientes->value(QStringLiteral("CODCLIENTE")).toInt();
+    if (CustomerData::report(m_clientes->database(), card, m_codUser, sheet, &error) !=
+        CustomerData::Outcome::Done) {
+        RotinasGerais::ErroGeral(
+            error.isEmpty() ? QStringLiteral("O cliente não foi encontrado.") : error, this);
+        return;
+    }
+    visualizar(CustomerData::layout(sheet));
+}
+
+void CustomerRecordWindow::btAnonimizarClick() {
+    if (editando() || m_clientes->isEmpty() || !m_mayAnonymise)
+        return;
+    const int card = m_clientes->value(QStringLiteral("CODCLIENTE")).toInt();
+    if (!RotinasGerais::Confirma(
+            Anonymisation::confirmation(card, m_clientes->text(QStringLiteral("CLIENTE"))), this))
+        return;
+    QString error;
+    if (Anonymisation::anonymise(m_clientes->database(), card, m_codUser, &error) !=
+        Anonymisation::Outcome::Done) {
+        RotinasGerais::ErroGeral(
+            error.isEmpty() ? QStringLiteral("O cliente não foi encontrado.") : error, this);
+        return;
+    }
+    m_clientes->reloadCurrent();
+    mostra();
+    RotinasGerais::MensagemInfo(QStringLiteral("Cliente anonimizado."), this);
 }
 
 void CustomerRecordWindow::naoDisponivel() {

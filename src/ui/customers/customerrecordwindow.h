@@ -1,6 +1,8 @@
 #pragma once
 
 #include "domain/customers/customerrules.h"
+#include "domain/security/login.h"
+#include "report/listreport.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -47,9 +49,13 @@ class CustomerRecordWindow : public QWidget {
               *dbTelRes = nullptr, *dbTelCom = nullptr, *dbTelCelular = nullptr,
               *dbDataCadastro = nullptr, *dbUltimaCompra = nullptr, *dbEmail = nullptr;
     QPushButton *btEmail = nullptr;
+    QCheckBox *chkRecebeEmail = nullptr; // "Aceita receber e-mails"
     QPlainTextEdit *dbInformacoes = nullptr;
     // Bottom bar
     QPushButton *btCRM = nullptr, *btHistorico = nullptr, *btCEPs = nullptr, *btCompras = nullptr;
+    QPushButton *btDadosCliente = nullptr, *btAnonimizar = nullptr;
+    // Where "Dados do cliente" goes: the preview by default; tests keep it.
+    Report::Visualizar visualizar;
 
     void btIncluirClick();
     void btAlterarClick();
@@ -59,6 +65,12 @@ class CustomerRecordWindow : public QWidget {
     void btEmailClick();
     void btCEPsClick();
     void btComprasClick();
+    void btDadosClienteClick();
+    void btAnonimizarClick();
+    // The user who works in the window, recorded with what is done with the customer's
+    // data, and their rights to "Dados do cliente" and "Anonimizar cliente" (without a
+    // user both stay off).
+    void setPrivacyAccess(const QString &codUser, const Rights::Lookup &rights);
     // Reads the five lookup lists again (after their catalogue windows close).
     bool carregaListas();
     // Puts a street and postal code from the directory into the customer being edited.
@@ -97,6 +109,8 @@ class CustomerRecordWindow : public QWidget {
     bool m_started = false;
     QVariant m_codigoOriginal;
     QString m_cidade, m_uf, m_pedirSenha, m_senhaPagto;
+    QString m_codUser;
+    bool m_mayReport = false, m_mayAnonymise = false;
     struct Bound {
         QWidget *widget;
         QString column;

@@ -1,5 +1,7 @@
 #include "ui/exports/customerexportdialog.h"
 
+#include "domain/privacy/privacylog.h"
+
 #include "foundation/installation.h"
 #include "ui/kit/busycursor.h"
 #include "ui/kit/messageboxes.h"
@@ -16,7 +18,8 @@
 
 using namespace RotinasGerais;
 
-CustomerExportDialog::CustomerExportDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent) {
+CustomerExportDialog::CustomerExportDialog(QSqlDatabase db, const QString &codUser, QWidget *parent)
+    : QDialog(parent), m_db(db), m_codUser(codUser) {
     setObjectName(QStringLiteral("FormExpCli"));
     setWindowTitle(QStringLiteral("Exportação de dados"));
     auto *lay = new QVBoxLayout(this);
@@ -136,7 +139,8 @@ void CustomerExportDialog::OKBtnClick() {
         },
         &error);
     busy.release();
-    if (!ok) {
+    if (!ok || !Exports::recordExport(m_db, m_codUser, PrivacyLog::ExportacaoClientes,
+                                      Exports::clientesFile(), int(m_clientes.size()), &error)) {
         ErroGeral(error, this);
         return;
     }

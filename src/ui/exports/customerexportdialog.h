@@ -12,7 +12,9 @@ class QPushButton;
 class CustomerExportDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit CustomerExportDialog(QSqlDatabase db, QWidget *parent = nullptr);
+    // codUser is recorded with each export.
+    explicit CustomerExportDialog(QSqlDatabase db, const QString &codUser = {},
+                                  QWidget *parent = nullptr);
 
     QListWidget *SrcList = nullptr;
     QListWidget *DstList = nullptr;
@@ -35,5 +37,7 @@ class CustomerExportDialog : public QDialog {
     static QList<int> selectedRows(QListWidget *list);
 
     Exports::ColumnLists m_lists;
+    QSqlDatabase m_db;
+    QString m_codUser;
     QVector<QSqlRecord> m_clientes;
 };

@@ -1,5 +1,6 @@
 #include "ui/exports/emailexportdialog.h"
 
+#include "domain/privacy/privacylog.h"
 #include "foundation/formats.h"
 #include "foundation/installation.h"
 #include "ui/kit/busycursor.h"
@@ -31,7 +32,8 @@ QLineEdit *numberField(QFormLayout *form, const QString &caption, const QString 
 }
 } // namespace
 
-EmailExportDialog::EmailExportDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent) {
+EmailExportDialog::EmailExportDialog(QSqlDatabase db, const QString &codUser, QWidget *parent)
+    : QDialog(parent), m_db(db), m_codUser(codUser) {
     setObjectName(QStringLiteral("FormExportarEmail"));
     setWindowTitle(QStringLiteral("Exportação de e-mail´s de clientes para OutLook"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -43,6 +45,8 @@ EmailExportDialog::EmailExportDialog(QSqlDatabase db, QWidget *parent) : QDialog
                                 QStringLiteral("edTotComEmail"), this);
     edTotReceber = numberField(form, QStringLiteral("Total de clientes sem e-mail:"),
                                QStringLiteral("edTotReceber"), this);
+    edTotNaoAceitam = numberField(form, QStringLiteral("Não aceitam receber e-mails:"),
+                                  QStringLiteral("edTotNaoAceitam"), this);
     lay->addLayout(form);
     auto *buttons = new QHBoxLayout;
     btExportar = new QPushButton(QStringLiteral("Exportar"), this);
@@ -70,6 +74,7 @@ EmailExportDialog::EmailExportDialog(QSqlDatabase db, QWidget *parent) : QDialog
     edTotCli->setText(Formats::formatFloat(counts.clientes, QStringLiteral("#,##0")));
     edTotComEmail->setText(Formats::formatFloat(counts.comEmail, QStringLiteral("#,##0")));
     edTotReceber->setText(Formats::formatFloat(counts.semEmail(), QStringLiteral("#,##0")));
+    edTotNaoAceitam->setText(Formats::formatFloat(counts.naoAceitam, QStringLiteral("#,##0")));
 }
 
 void EmailExportDialog::btExportarClick() {
@@ -82,7 +87,8 @@ void EmailExportDialog::btExportarClick() {
             },
             {}, &error);
     });
-    if (!ok) {
+    if (!ok || !Exports::recordExport(m_db, m_codUser, PrivacyLog::ExportacaoEmails,
+                                      Exports::emailFile(), int(m_clientes.size()), &error)) {
         ErroGeral(error, this);
         return;
     }

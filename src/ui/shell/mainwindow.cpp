@@ -64,6 +64,7 @@ const MenuItem menuItems[] = {
     {MenuEntry::PointsMovements, 3, "Pontos Creditados / Debitados", 300604,
      "PontosCreditadosDebitados1"},
     {MenuEntry::Ranking, 3, "Ranking de Clientes", 300605, "RankingdeClientes1"},
+    {MenuEntry::PrivacyRegister, 3, "Registro de privacidade", 300607, "Registrodeprivacidade1"},
     {MenuEntry::Sales, 3, "Vendas", 300606, "Vendas1"},
     {MenuEntry::SalesByValue, 4, "Vendas :: Por valor", 0, "VendasProdutosServios1"},
     {MenuEntry::SalesByProduct, 4, "Vendas :: Produtos/Serviços", 0, "VendasProdutosServios2"},
@@ -241,6 +242,7 @@ bool MainWindow::trigger(const QString &name) {
 
 void MainWindow::applyUser(const Login::SignedIn &user) {
     CodUserAtual = user.code;
+    m_rights = user.rights;
     Rights::apply(menuBar(), user.rights);
     btClientes->setEnabled(menuItem(MenuEntry::Customers)->isEnabled());
     Barra->setVisible(true);

@@ -51,6 +51,7 @@ enum class MenuEntry {
     InactiveCustomers,
     PointsMovements,
     Ranking,
+    PrivacyRegister,
     Sales, // Vendas
     SalesByValue,
     SalesByProduct,
@@ -89,6 +90,8 @@ class MainWindow : public QMainWindow, public WindowHost {
 
     // The user who signed in: the menu follows their rights.
     void applyUser(const Login::SignedIn &user);
+    // The signed-in user's rights, for the windows whose buttons have rights of their own.
+    const Rights::Lookup &userRights() const { return m_rights; }
 
     QWidget *openChild(const QString &kind, const std::function<QWidget *()> &create,
                        Options options = {}) override;
@@ -112,6 +115,7 @@ class MainWindow : public QMainWindow, public WindowHost {
     void hideToolbarWhileOpen(QObject *window);
 
     QMdiArea *m_area = nullptr;
+    Rights::Lookup m_rights;
     QMap<MenuEntry, QAction *> m_items;
     QMap<MenuEntry, std::function<void()>> m_handlers;
     QHash<QString, QPointer<QWidget>> m_open;

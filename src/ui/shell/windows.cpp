@@ -20,6 +20,7 @@
 #include "ui/reports/inactivecustomerswindow.h"
 #include "ui/reports/newcustomerswindow.h"
 #include "ui/reports/pointsmovementsdialog.h"
+#include "ui/reports/privacyregisterdialog.h"
 #include "ui/reports/programmepanelwindow.h"
 #include "ui/reports/rankingdialog.h"
 #include "ui/reports/redeemedgiftsdialog.h"
@@ -72,10 +73,14 @@ class Navigator : public QObject, public CustomerNavigator {
     WindowHost *host() const override { return m_main; }
 
     QWidget *openRecord(CustomerSearchWindow *search, bool adding) override {
-        return m_main->openChild(
-            kindOf<CustomerRecordWindow>(),
-            [search, adding] { return new CustomerRecordWindow(search, adding); },
-            {.hideToolbar = true});
+        return m_main->openChild(kindOf<CustomerRecordWindow>(),
+                                 [this, search, adding] {
+                                     auto *w = new CustomerRecordWindow(search, adding);
+                                     w->setPrivacyAccess(m_main->CodUserAtual,
+                                                         m_main->userRights());
+                                     return w;
+                                 },
+                                 {.hideToolbar = true});
     }
 
     void openPurchases(CustomerRecordWindow *record) override {
@@ -215,7 +220,10 @@ CustomerNavigator *registerWindows(MainWindow *m, QSqlDatabase db) {
     child(MenuEntry::ProgrammePanel, [db] { return new ProgrammePanelWindow(db); });
     modal(MenuEntry::PointsMovements, [m, db] { return new PointsMovementsDialog(db, m); });
     modal(MenuEntry::RedeemedGifts, [m, db] { return new RedeemedGiftsDialog(db, m); });
-    modal(MenuEntry::ExportEmails, [m, db] { return new EmailExportDialog(db, m); });
-    modal(MenuEntry::ExportCustomers, [m, db] { return new CustomerExportDialog(db, m); });
+    modal(MenuEntry::PrivacyRegister, [m, db] { return new PrivacyRegisterDialog(db, m); });
+    modal(MenuEntry::ExportEmails,
+          [m, db] { return new EmailExportDialog(db, m->CodUserAtual, m); });
+    modal(MenuEntry::ExportCustomers,
+          [m, db] { return new CustomerExportDialog(db, m->CodUserAtual, m); });
     return navigator;
 }

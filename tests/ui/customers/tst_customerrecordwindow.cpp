@@ -171,7 +171,7 @@ void TstClientes::newCustomerDrawsCardNumber() {
                           "CODCLIENTE = ?",
                           {code})
                  .toString(),
-             QStringLiteral("TFVILA SERENA"));
+             QStringLiteral("FFVILA SERENA"));
     QCOMPARE(
         m_db->scalar("SELECT DATACADASTRO FROM Clientes WHERE CODCLIENTE = ?", {code}).toDate(),
         QDate::currentDate());
@@ -210,9 +210,10 @@ void TstClientes::inactiveSShownTickedSavedT() {
     QCOMPARE(boxes.lastText(), QStringLiteral("Este cliente não deseja receber e-mail´s!"));
     w.btAlterarClick();
     w.btSalvarClick();
+    // The stored "no" to e-mail is kept: nobody ticked the box.
     QCOMPARE(m_db->scalar("SELECT BLOQUEADO || RECEBEREMAIL FROM Clientes WHERE CODCLIENTE = 1002")
                  .toString(),
-             QStringLiteral("TT"));
+             QStringLiteral("TF"));
     // Moving to another customer sets the box from that customer.
     w.btPrimeiro->click();
     m_procurar->Clientes->locate("CODCLIENTE", 1001);

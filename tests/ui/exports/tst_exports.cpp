@@ -23,20 +23,22 @@ class TstExports : public QObject {
 
 namespace {
 // Four customers: an accented active one, a blocked one with e-mail, one without
-// e-mail and a plain active one. Inserted in this order, read back in it.
+// e-mail and a plain active one; the two active ones with e-mail accept it. Inserted in
+// this order, read back in it.
 void fixture(TestDb &t) {
-    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, EMAIL, PONTOS, PONTOSACUMULADOS,"
-                   " BLOQUEADO, DATACADASTRO, NASCIMENTO, CARTAOADICIONAL, BAIRRO, CIDADE)"
-                   " VALUES (1, 'JOÃO DA SILVA', 'joao@x.com', 150.5, 1200.75, 'N', ?,"
-                   " '05/03/1970', 'A1', 'CENTRO', 'SÃO PAULO')",
-                   {QDate(1899, 12, 30)}));
+    QVERIFY(t.exec(
+        "INSERT INTO Clientes (CODCLIENTE, CLIENTE, EMAIL, PONTOS, PONTOSACUMULADOS,"
+        " BLOQUEADO, DATACADASTRO, NASCIMENTO, CARTAOADICIONAL, BAIRRO, CIDADE, RECEBEREMAIL)"
+        " VALUES (1, 'JOÃO DA SILVA', 'joao@x.com', 150.5, 1200.75, 'N', ?,"
+        " '05/03/1970', 'A1', 'CENTRO', 'SÃO PAULO', 'T')",
+        {QDate(1899, 12, 30)}));
     QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, EMAIL, BLOQUEADO, PONTOS)"
                    " VALUES (2, 'MARIA', 'maria@x.com', 'S', 10)"));
     QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS, BLOQUEADO)"
                    " VALUES (3, 'ZÉ', -12.5, 'F')"));
     QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, EMAIL, PONTOS, DATACADASTRO,"
-                   " ULTIMACOMPRA, SEXO, CIDADE) VALUES (4, 'ANA', 'ana@x.com', 100, ?, ?, 'F',"
-                   " 'CURITIBA')",
+                   " ULTIMACOMPRA, SEXO, CIDADE, RECEBEREMAIL) VALUES (4, 'ANA', 'ana@x.com', 100,"
+                   " ?, ?, 'F', 'CURITIBA', 'T')",
                    {QDate(2006, 7, 3), QDate(2006, 7, 4)}));
 }
 

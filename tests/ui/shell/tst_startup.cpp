@@ -114,7 +114,7 @@ void TstStartup::everyMenuItemHasHandler() {
     MainWindow m;
     registerWindows(&m, QSqlDatabase());
     const QList<MenuEntry> items = MainWindow::leafEntries();
-    QCOMPARE(items.size(), 30);
+    QCOMPARE(items.size(), 31);
     for (MenuEntry e : items)
         QVERIFY2(m.hasHandler(e), qPrintable(m.menuItem(e)->objectName()));
     QVERIFY(m.hasHandler(MenuEntry::QuickEntry));
