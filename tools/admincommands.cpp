@@ -10,6 +10,7 @@
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
 #include "importcustomers.h"
+#include "privacycommands.h"
 #include "secretinput.h"
 
 #include <QDir>
@@ -40,7 +41,14 @@ QString usage() {
         "                                  add the customers of a file laid out as\n"
         "                                  Clientes.csv; CODE, a user (required unless\n"
         "                                  --dry-run), records the opening balances;\n"
-        "                                  --dry-run only checks\n"
+        "                                  --dry-run only checks; an optional column\n"
+        "                                  \"Aceita e-mail\" (S/N) gives the consent\n"
+        "  customer-data CARD              everything held on one customer\n"
+        "  anonymise CARD --user CODE [--yes]\n"
+        "  anonymise --inactive-years N --user CODE [--yes]\n"
+        "                                  erase the personal data of one customer, or of\n"
+        "                                  every customer without purchases for N years\n"
+        "                                  (asks first on a terminal unless --yes)\n"
         "The installation folder is $LUMIVAR_HOME (default $HOME/Lumivar).\n"
         "The server account's password is read from LUMIVAR_DB_PASSWORD, or asked for\n"
         "without echo, or read from standard input; --db-password P still works but puts\n"
@@ -127,6 +135,10 @@ int run(const QString &command, const QStringList &args, QTextStream &out, QText
         return resetUser(args, out, err);
     if (command == QStringLiteral("import-customers"))
         return importCustomers(args, out, err);
+    if (command == QStringLiteral("customer-data"))
+        return customerDataCommand(args, out, err);
+    if (command == QStringLiteral("anonymise"))
+        return anonymiseCommand(args, out, err);
     err << usage();
     return 2;
 }

@@ -1,0 +1,169 @@
+#include "privacycommands.h"
+
+#include "admincommands.h"
+#include "db/database.h"
+#include "domain/privacy/anonymisation.h"
+#include "domain/privacy/customerdata.h"
+
+#include <QSqlQuery>
+
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace AdminCommands {
+
+namespace {
+
+// Who ran the command on this machine, for the record of a report nobody signed in for.
+QString operatorAccount() {
+    const QString name = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
+    return QStringLiteral("lumivar-admin, conta %1")
+        .arg(name.isEmpty() ? QStringLiteral("?") : name);
+}
+
+std::optional<int> positive(const QString &text) {
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok && v > 0 ? std::optional<int>(v) : std::nullopt;
+}
+
+// A yes typed on the terminal; without a terminal nobody can answer.
+bool confirmedOnTerminal(const QString &question, QTextStream &err) {
+    err << question << " (s/N) " << Qt::flush;
+    std::string line;
+    std::getline(std::cin, line);
+    const QString answer = QString::fromStdString(line).trimmed().toLower();
+    return answer == QStringLiteral("s") || answer == QStringLiteral("sim");
+}
+
+bool userExists(QSqlDatabase db, const QString &user, QString &error) {
+    QSqlQuery q(db);
+    return Db::exec(q, QStringLiteral("SELECT 1 FROM Users WHERE CODUSER = ?"), {user}, error) &&
+           q.next();
+}
+
+} // namespace
+
+int customerData(int card, QTextStream &out, QTextStream &err) {
+    QString error;
+    CustomerData::Outcome outcome = CustomerData::Outcome::Failed;
+    CustomerData::Sheet sheet;
+    Db::withConnection(Db::fromInstallation(), &error, [&](QSqlDatabase db) {
+        // Without a signed-in user, the account that ran it.
+        outcome = CustomerData::report(db, card, {}, sheet, &error, operatorAccount());
+        return true;
+    });
+    switch (outcome) {
+    case CustomerData::Outcome::Done:
+        out << CustomerData::text(sheet);
+        return 0;
+    case CustomerData::Outcome::UnknownCard:
+        err << "O cliente de Nº Cartão " << card << " não está cadastrado.\n";
+        return 1;
+    case CustomerData::Outcome::Failed:
+        break;
+    }
+    err << "Não foi possível ler os dados do cliente: " << error << "\n";
+    return 1;
+}
+
+int anonymise(const AnonymiseRequest &r, QTextStream &out, QTextStream &err) {
+    if (!r.confirmed && !isatty(STDIN_FILENO)) {
+        err << "Sem terminal para confirmar: repita com --yes para anonimizar sem pergunta.\n";
+        return 2;
+    }
+    QString error;
+    int code = 1;
+    const bool connected = Db::withConnection(Db::fromInstallation(), &error, [&](QSqlDatabase db) {
+        if (!userExists(db, r.user, error)) {
+            if (error.isEmpty()) {
+                err << "O usuário \"" << r.user << "\" não está cadastrado.\n";
+                code = 2;
+                return true;
+            }
+            return false;
+        }
+        if (r.card) {
+            CustomerData::Sheet sheet;
+            const CustomerData::Outcome found = CustomerData::read(db, *r.card, sheet, &error);
+            if (found == CustomerData::Outcome::UnknownCard) {
+                err << "O cliente de Nº Cartão " << *r.card << " não está cadastrado.\n";
+                return true;
+            }
+            if (found == CustomerData::Outcome::Failed)
+                return false;
+            if (!r.confirmed &&
+                !confirmedOnTerminal(Anonymisation::confirmation(*r.card, sheet.name), err)) {
+                err << "Nada foi alterado.\n";
+                return true;
+            }
+            if (Anonymisation::anonymise(db, *r.card, r.user, &error) !=
+                Anonymisation::Outcome::Done)
+                return false;
+            out << "Cliente de Nº Cartão " << *r.card << " anonimizado.\n";
+            code = 0;
+            return true;
+        }
+        QList<int> cards;
+        if (!Anonymisation::inactiveFor(db, *r.inactiveYears, cards, &error))
+            return false;
+        if (cards.isEmpty()) {
+            out << "Nenhum cliente sem compras há " << *r.inactiveYears << " ano(s).\n";
+            code = 0;
+            return true;
+        }
+        if (!r.confirmed &&
+            !confirmedOnTerminal(
+                Anonymisation::confirmationMany(int(cards.size()), *r.inactiveYears), err)) {
+            err << "Nada foi alterado.\n";
+            return true;
+        }
+        if (!Anonymisation::anonymiseAll(db, cards, r.user, &error))
+            return false;
+        out << cards.size() << " cliente(s) anonimizado(s).\n";
+        code = 0;
+        return true;
+    });
+    if (!connected) {
+        err << "Não foi possível anonimizar: " << error << "\n";
+        return 1;
+    }
+    return code;
+}
+
+int customerDataCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
+    const std::optional<int> card = args.size() == 1 ? positive(args.first()) : std::nullopt;
+    if (!card) {
+        err << usage();
+        return 2;
+    }
+    return customerData(*card, out, err);
+}
+
+int anonymiseCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
+    AnonymiseRequest r;
+    bool wrong = false;
+    for (int i = 0; i < args.size() && !wrong; ++i) {
+        const QString &a = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        if (a == QStringLiteral("--yes"))
+            r.confirmed = true;
+        else if (a == QStringLiteral("--user") && hasValue)
+            r.user = args.at(++i);
+        else if (a == QStringLiteral("--inactive-years") && hasValue)
+            wrong = !(r.inactiveYears = positive(args.at(++i)));
+        else if (!a.startsWith(QStringLiteral("--")) && !r.card)
+            wrong = !(r.card = positive(a));
+        else
+            wrong = true;
+    }
+    // One customer or the inactive ones, and always who does it.
+    if (wrong || r.card.has_value() == r.inactiveYears.has_value() || r.user.isEmpty()) {
+        err << usage();
+        return 2;
+    }
+    return anonymise(r, out, err);
+}
+
+} // namespace AdminCommands
