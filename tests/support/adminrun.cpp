@@ -1,7 +1,10 @@
 #include "adminrun.h"
 
+#include "db/database.h"
+
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSqlQuery>
 
 AdminRun runAdmin(const QString &home, const QStringList &args, const QProcessEnvironment &extra) {
     QProcess p;
@@ -20,4 +23,23 @@ AdminRun runAdmin(const QString &home, const QStringList &args, const QProcessEn
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+QVariant scalarIn(const QString &db, const QString &sql) {
+    Db::Settings s;
+    s.database = db;
+    QVariant v;
+    Db::withConnection(s, nullptr, [&](QSqlDatabase c) {
+        QSqlQuery q(c);
+        if (q.exec(sql) && q.next())
+            v = q.value(0);
+        return true;
+    });
+    return v;
+}
+
+bool execIn(const QString &db, const QString &sql) {
+    Db::Settings s;
+    s.database = db;
+    return Db::withConnection(s, nullptr, [&](QSqlDatabase c) { return QSqlQuery(c).exec(sql); });
 }

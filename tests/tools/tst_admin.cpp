@@ -21,35 +21,14 @@ class TstAdmin : public QObject {
   private:
     using Run = AdminRun;
     static Run admin(const QString &home, const QStringList &args);
-    static QVariant scalar(const QString &db, const QString &sql);
-    static bool exec(const QString &db, const QString &sql);
+    static QVariant scalar(const QString &db, const QString &sql) { return scalarIn(db, sql); }
+    static bool exec(const QString &db, const QString &sql) { return execIn(db, sql); }
 };
 
 AdminRun TstAdmin::admin(const QString &home, const QStringList &args) {
     QProcessEnvironment env;
     env.insert(QStringLiteral("LUMIVAR_INITIAL_PASSWORD"), QStringLiteral("AB12"));
     return runAdmin(home, args, env);
-}
-
-// One statement on the embedded database, the connection closed again so that the
-// admin command (another process) may open the file.
-QVariant TstAdmin::scalar(const QString &db, const QString &sql) {
-    Db::Settings s;
-    s.database = db;
-    QVariant v;
-    Db::withConnection(s, nullptr, [&](QSqlDatabase c) {
-        QSqlQuery q(c);
-        if (q.exec(sql) && q.next())
-            v = q.value(0);
-        return true;
-    });
-    return v;
-}
-
-bool TstAdmin::exec(const QString &db, const QString &sql) {
-    Db::Settings s;
-    s.database = db;
-    return Db::withConnection(s, nullptr, [&](QSqlDatabase c) { return QSqlQuery(c).exec(sql); });
 }
 
 void TstAdmin::backupChangeRestore() {

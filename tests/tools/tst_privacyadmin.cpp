@@ -1,7 +1,5 @@
 #include "adminrun.h"
-#include "db/database.h"
 
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,31 +13,12 @@ class TstPrivacyAdmin : public QObject {
     void customerDataThenAnonymise();
 
   private:
-    QVariant scalar(const QString &sql) const;
-    bool exec(const QString &sql) const;
+    QVariant scalar(const QString &sql) const { return scalarIn(m_db, sql); }
+    bool exec(const QString &sql) const { return execIn(m_db, sql); }
     AdminRun admin(const QStringList &args) const { return runAdmin(m_home, args); }
     QTemporaryDir m_dir;
     QString m_home, m_db;
 };
-
-QVariant TstPrivacyAdmin::scalar(const QString &sql) const {
-    Db::Settings s;
-    s.database = m_db;
-    QVariant v;
-    Db::withConnection(s, nullptr, [&](QSqlDatabase c) {
-        QSqlQuery q(c);
-        if (q.exec(sql) && q.next())
-            v = q.value(0);
-        return true;
-    });
-    return v;
-}
-
-bool TstPrivacyAdmin::exec(const QString &sql) const {
-    Db::Settings s;
-    s.database = m_db;
-    return Db::withConnection(s, nullptr, [&](QSqlDatabase c) { return QSqlQuery(c).exec(sql); });
-}
 
 void TstPrivacyAdmin::initTestCase() {
     m_home = m_dir.filePath(QStringLiteral("Lumivar"));
