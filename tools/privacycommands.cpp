@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include <iostream>
+#include <pwd.h>
 #include <string>
 #include <unistd.h>
 
@@ -17,9 +18,9 @@ namespace {
 
 // Who ran the command on this machine, for the record of a report nobody signed in for.
 QString operatorAccount() {
-    const QString name = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
+    const passwd *account = getpwuid(getuid());
     return QStringLiteral("lumivar-admin, conta %1")
-        .arg(name.isEmpty() ? QStringLiteral("?") : name);
+        .arg(account ? QString::fromLocal8Bit(account->pw_name) : QString::number(getuid()));
 }
 
 std::optional<int> positive(const QString &text) {

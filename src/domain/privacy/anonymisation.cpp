@@ -72,15 +72,15 @@ bool inactiveFor(QSqlDatabase db, int years, QList<int> &cards, QString *error) 
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QString err;
-    const bool ok =
-        Db::exec(q,
-                 QStringLiteral(
-                     "SELECT c.CODCLIENTE FROM Clientes c WHERE c.CLIENTE IS DISTINCT FROM ?"
-                     " AND NOT EXISTS (SELECT 1 FROM Vendas v WHERE v.CODCLI = c.CODCLIENTE AND"
-                     " v.DATAVENDA >= ?) AND NOT EXISTS (SELECT 1 FROM VendasProd p WHERE"
-                     " p.CODCLI = c.CODCLIENTE AND p.DATAVENDA >= ?) AND (c.DATACADASTRO IS NULL OR"
-                     " c.DATACADASTRO < ?) ORDER BY c.CODCLIENTE"),
-                 {NomeAnonimizado, since, since, since}, err);
+    const bool ok = Db::exec(
+        q,
+        QStringLiteral("SELECT c.CODCLIENTE FROM Clientes c WHERE c.CLIENTE IS DISTINCT FROM ?"
+                       " AND NOT EXISTS (SELECT 1 FROM Vendas v WHERE v.CODCLI = c.CODCLIENTE AND"
+                       " v.DATAVENDA >= ?) AND NOT EXISTS (SELECT 1 FROM VendasProd p WHERE"
+                       " p.CODCLI = c.CODCLIENTE AND p.DATAVENDA >= ?) AND c.DATACADASTRO > ? AND"
+                       " c.DATACADASTRO < ? AND (c.ULTIMACOMPRA IS NULL OR c.ULTIMACOMPRA < ?)"
+                       " ORDER BY c.CODCLIENTE"),
+        {NomeAnonimizado, since, since, Formats::nullDate(), since, since}, err);
     if (!ok) {
         if (error)
             *error = err;

@@ -19,6 +19,8 @@ Outcome anonymise(QSqlDatabase db, int card, const QString &codUser, QString *er
 
 // The customers with no purchase for the last years (none since today moved back that
 // many years, or none at all and registered before then) that are not anonymised yet.
+// One whose registration date is unknown (imported without it, or saved empty) is never
+// taken: nothing says how long the shop has had them.
 bool inactiveFor(QSqlDatabase db, int years, QList<int> &cards, QString *error);
 // Anonymises each of cards in one transaction, one Privacidade row each.
 bool anonymiseAll(QSqlDatabase db, const QList<int> &cards, const QString &codUser, QString *error);

@@ -6,6 +6,7 @@
 #include "domain/reports/programmepanel.h"
 #include "domain/reports/ranking.h"
 #include "domain/reports/sales.h"
+#include "foundation/formats.h"
 #include "testdb.h"
 
 #include <QSqlQuery>
@@ -280,12 +281,16 @@ void TstPrivacy::inactiveYearsSelectsCustomersWithoutPurchases() {
     QVERIFY2(t.ok(), qPrintable(t.error()));
     const QDate today = QDate::currentDate();
     // 1 bought last month; 2 bought three years ago; 3 never bought, registered long ago;
-    // 4 never bought, registered last month; 5 is already anonymised.
+    // 4 never bought, registered last month; 5 is already anonymised; 6 (imported without
+    // a registration date) and 7 (saved with it empty) are not known to be old.
     for (const auto &[card, registered] :
          {std::pair{1, 10}, std::pair{2, 10}, std::pair{3, 10}, std::pair{4, 0}, std::pair{5, 10}})
         QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, DATACADASTRO) VALUES (?, ?, ?)",
                        {card, card == 5 ? Anonymisation::NomeAnonimizado : QString("C"),
                         today.addYears(-registered).addMonths(-1)}));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (6, 'C')"));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, DATACADASTRO) VALUES (7, 'C', ?)",
+                   {Formats::nullDate()}));
     QVERIFY(t.exec("INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, VALOR) VALUES (1, 1, ?, 1)",
                    {today.addMonths(-1)}));
     QVERIFY(t.exec("INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, VALOR) VALUES (2, 2, ?, 1)",
