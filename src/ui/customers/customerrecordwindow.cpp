@@ -272,22 +272,18 @@ void CustomerRecordWindow::buildUi() {
         e->setFocusPolicy(Qt::NoFocus);
     }
 
-    const QList<QWidget *> order = {dbCodCli,       dbCartaoAdicional,
-                                    dbCliente,      dbSexo,
-                                    dbProfissao,    dbEstCivil,
-                                    dbFaixa,        dbTime,
-                                    chkInativo,     dbEndereco,
-                                    dbNumero,       dbComplemento,
-                                    dbCEP,          dbBairro,
-                                    dbCidade,       dbUF,
-                                    dbReferencia,   dbCPF,
-                                    dbIdentidade,   dbNascimento,
-                                    dbTelRes,       dbTelCom,
-                                    dbTelCelular,   dbEmail,
-                                    chkRecebeEmail, dbInformacoes,
-                                    btEmail};
+    const QList<QWidget *> order = {
+        dbCodCli,   dbCartaoAdicional, dbCliente,    dbSexo,       dbProfissao,
+        dbEstCivil, dbFaixa,           dbTime,       chkInativo,   dbEndereco,
+        dbNumero,   dbComplemento,     dbCEP,        dbBairro,     dbCidade,
+        dbUF,       dbReferencia,      dbCPF,        dbIdentidade, dbNascimento,
+        dbTelRes,   dbTelCom,          dbTelCelular, dbEmail,      dbInformacoes,
+        btEmail};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order.at(i), order.at(i + 1));
+    // The consent goes with the address it is about.
+    setTabOrder(dbEmail, chkRecebeEmail);
+    setTabOrder(chkRecebeEmail, dbInformacoes);
 
     connect(btPrimeiro, &QPushButton::clicked, this, [this] { m_clientes->first(); });
     connect(btAnterior, &QPushButton::clicked, this, [this] { m_clientes->prior(); });

@@ -71,7 +71,11 @@ void TstCustomerPrivacy::consentSurvivesGravarAndReopening() {
             QCOMPARE(w->chkRecebeEmail->isChecked(), !accept);
             QVERIFY(!w->chkRecebeEmail->isEnabled());
             hands.click(w->btAlterar);
-            hands.click(w->chkRecebeEmail);
+            // The box follows the e-mail address on Tab, and Space ticks it.
+            hands.click(w->dbEmail);
+            hands.tab();
+            QCOMPARE(hands.focusName(), QString("chkRecebeEmail"));
+            hands.press(Qt::Key_Space);
             QCOMPARE(w->chkRecebeEmail->isChecked(), accept);
             hands.press(Qt::Key_F12);
             QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
