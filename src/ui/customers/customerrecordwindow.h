@@ -3,6 +3,7 @@
 #include "domain/customers/customerrules.h"
 #include "domain/security/login.h"
 #include "report/listreport.h"
+#include "ui/customers/customernavigator.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -16,13 +17,16 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class CustomerSearchWindow;
+class CustomerList;
 
-// "Cadastro de Clientes": edits the current customer of the search window's list.
+// "Cadastro de Clientes": edits the current customer of the shared customer list.
 class CustomerRecordWindow : public QWidget {
     Q_OBJECT
   public:
-    CustomerRecordWindow(CustomerSearchWindow *procurar, bool adding, QWidget *parent = nullptr);
+    // navigator: how the purchases, redemption and catalogue windows are opened; without
+    // one they are not available.
+    CustomerRecordWindow(CustomerList *list, bool adding, CustomerNavigator *navigator = nullptr,
+                         QWidget *parent = nullptr);
     ~CustomerRecordWindow() override;
 
     DataSet *clientes() const { return m_clientes; }
@@ -57,16 +61,6 @@ class CustomerRecordWindow : public QWidget {
     // Where "Dados do cliente" goes: the preview by default; tests keep it.
     Report::Visualizar visualizar;
 
-    void btIncluirClick();
-    void btAlterarClick();
-    void btSalvarClick();
-    void btCancelarClick();
-    void btExcluirClick();
-    void btEmailClick();
-    void btCEPsClick();
-    void btComprasClick();
-    void btDadosClienteClick();
-    void btAnonimizarClick();
     // The user who works in the window, recorded with what is done with the customer's
     // data, and their rights to "Dados do cliente" and "Anonimizar cliente" (without a
     // user both stay off).
@@ -88,6 +82,16 @@ class CustomerRecordWindow : public QWidget {
     void showEvent(QShowEvent *e) override;
 
   private:
+    void btIncluirClick();
+    void btAlterarClick();
+    void btSalvarClick();
+    void btCancelarClick();
+    void btExcluirClick();
+    void btEmailClick();
+    void btCEPsClick();
+    void btComprasClick();
+    void btDadosClienteClick();
+    void btAnonimizarClick();
     void buildUi();
     void setEditando(bool on);
     void mostra();    // fields from the current (or edited) row
@@ -100,10 +104,10 @@ class CustomerRecordWindow : public QWidget {
     // "Imprimir": the customer list by name, restricted in the dialog; afterwards the
     // list is whole again, by card number, on the same customer.
     void imprimir();
-    void abreLista(int list); // a ReferenceList, then the lists are read again
+    void abreLista(CustomerNavigator::List list); // then the lists are read again
     void naoDisponivel();
 
-    QPointer<CustomerSearchWindow> m_procurar;
+    CustomerNavigator *m_navigator;
     DataSet *m_clientes = nullptr;
     bool m_adding = false;
     bool m_started = false;

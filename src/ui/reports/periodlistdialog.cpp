@@ -4,8 +4,8 @@
 #include "ui/kit/datefield.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
+#include "ui/kit/reportpreviewdialog.h"
 #include "ui/reports/periodfields.h"
-#include "ui/reports/reportpreviewdialog.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "db/dataset.h"
+#include "domain/customers/customerlist.h"
 #include "domain/privacy/privacylog.h"
 #include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/customers/customerrecordwindow.h"
-#include "ui/customers/customersearchwindow.h"
 #include "ui/exports/emailexportdialog.h"
 
 #include <QAccessible>
@@ -36,7 +36,7 @@ class TstCustomerPrivacy : public QObject {
             .toString();
     }
     std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<CustomerSearchWindow> m_procurar;
+    std::unique_ptr<CustomerList> m_customers;
 };
 
 void TstCustomerPrivacy::init() {
@@ -46,17 +46,18 @@ void TstCustomerPrivacy::init() {
                        " VALUES (1001, 'JOSE DAS COUVES', 'jose@x.com', 'F', 12)"));
     QVERIFY(m_db->exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, EMAIL, BLOQUEADO, RECEBEREMAIL)"
                        " VALUES (1002, 'ANA LIMA', 'ana@x.com', 'F', 'T')"));
-    m_procurar = std::make_unique<CustomerSearchWindow>(m_db->db());
+    m_customers = std::make_unique<CustomerList>(m_db->db());
+    QVERIFY(m_customers->open());
 }
 
 void TstCustomerPrivacy::cleanup() {
-    m_procurar.reset();
+    m_customers.reset();
     m_db.reset();
 }
 
 std::unique_ptr<CustomerRecordWindow> TstCustomerPrivacy::openRecord(int card) {
-    m_procurar->Clientes->locate("CODCLIENTE", card);
-    auto w = std::make_unique<CustomerRecordWindow>(m_procurar.get(), false);
+    m_customers->customers()->locate("CODCLIENTE", card);
+    auto w = std::make_unique<CustomerRecordWindow>(m_customers.get(), false);
     w->setPrivacyAccess(QStringLiteral("ADM"), {});
     return w;
 }
@@ -164,11 +165,11 @@ void TstCustomerPrivacy::anonymiseAsksThenErases() {
     QCOMPARE(stored("CLIENTE || BLOQUEADO || CAST(PONTOS AS INTEGER)", 1001),
              QString("CLIENTE ANONIMIZADOT12"));
     QVERIFY(stored("EMAIL", 1001).isEmpty());
-    // The window and the search's list show the customer as anonymised.
+    // The window and the shared list show the customer as anonymised.
     QCOMPARE(w->dbCliente->text(), QString("CLIENTE ANONIMIZADO"));
     QVERIFY(w->dbEmail->text().isEmpty());
     QVERIFY(w->chkInativo->isChecked());
-    QCOMPARE(m_procurar->Clientes->text("CLIENTE"), QString("CLIENTE ANONIMIZADO"));
+    QCOMPARE(m_customers->customers()->text("CLIENTE"), QString("CLIENTE ANONIMIZADO"));
     QCOMPARE(
         m_db->scalar("SELECT COUNT(*) FROM Privacidade WHERE ACAO = ?", {PrivacyLog::Anonimizacao})
             .toInt(),
