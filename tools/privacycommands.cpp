@@ -1,6 +1,5 @@
 #include "privacycommands.h"
 
-#include "admincommands.h"
 #include "db/database.h"
 #include "domain/privacy/anonymisation.h"
 #include "domain/privacy/customerdata.h"
@@ -21,6 +20,12 @@ QString operatorAccount() {
     const passwd *account = getpwuid(getuid());
     return QStringLiteral("lumivar-admin, conta %1")
         .arg(account ? QString::fromLocal8Bit(account->pw_name) : QString::number(getuid()));
+}
+
+// A command line this command cannot run, said as the parser says its own refusals.
+int wrongCommand(const QString &why, const QString &command, QTextStream &err) {
+    err << "lumivar-admin: " << why << "\nVeja lumivar-admin " << command << " --help.\n";
+    return 2;
 }
 
 std::optional<int> positive(const QString &text) {
@@ -133,37 +138,31 @@ int anonymise(const AnonymiseRequest &r, QTextStream &out, QTextStream &err) {
     return code;
 }
 
-int customerDataCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
-    const std::optional<int> card = args.size() == 1 ? positive(args.first()) : std::nullopt;
-    if (!card) {
-        err << usage();
-        return 2;
-    }
+int customerDataCommand(const Args &args, QTextStream &out, QTextStream &err) {
+    const std::optional<int> card = positive(args.arguments.value(0));
+    if (!card)
+        return wrongCommand(QStringLiteral("CARTÃO deve ser um número de cartão"),
+                            QStringLiteral("customer-data"), err);
     return customerData(*card, out, err);
 }
 
-int anonymiseCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
+int anonymiseCommand(const Args &args, QTextStream &out, QTextStream &err) {
     AnonymiseRequest r;
-    bool wrong = false;
-    for (int i = 0; i < args.size() && !wrong; ++i) {
-        const QString &a = args.at(i);
-        const bool hasValue = i + 1 < args.size();
-        if (a == QStringLiteral("--yes"))
-            r.confirmed = true;
-        else if (a == QStringLiteral("--user") && hasValue)
-            r.user = args.at(++i);
-        else if (a == QStringLiteral("--inactive-years") && hasValue)
-            wrong = !(r.inactiveYears = positive(args.at(++i)));
-        else if (!a.startsWith(QStringLiteral("--")) && !r.card)
-            wrong = !(r.card = positive(a));
-        else
-            wrong = true;
-    }
+    r.confirmed = args.isSet(QStringLiteral("yes"));
+    r.user = args.value(QStringLiteral("user"));
+    const QString name = QStringLiteral("anonymise");
+    if (!args.arguments.isEmpty() && !(r.card = positive(args.arguments.first())))
+        return wrongCommand(QStringLiteral("CARTÃO deve ser um número de cartão"), name, err);
+    if (args.isSet(QStringLiteral("inactive-years")) &&
+        !(r.inactiveYears = positive(args.value(QStringLiteral("inactive-years")))))
+        return wrongCommand(QStringLiteral("--inactive-years pede um número de anos"), name, err);
     // One customer or the inactive ones, and always who does it.
-    if (wrong || r.card.has_value() == r.inactiveYears.has_value() || r.user.isEmpty()) {
-        err << usage();
-        return 2;
-    }
+    if (r.card.has_value() == r.inactiveYears.has_value())
+        return wrongCommand(QStringLiteral("informe um CARTÃO ou --inactive-years, um dos dois"),
+                            name, err);
+    if (r.user.isEmpty())
+        return wrongCommand(QStringLiteral("informe com --user o usuário que anonimiza"), name,
+                            err);
     return anonymise(r, out, err);
 }
 

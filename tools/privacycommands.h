@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admincommands.h"
+
 #include <QStringList>
 #include <QTextStream>
 #include <optional>
@@ -19,8 +21,8 @@ struct AnonymiseRequest {
 };
 int anonymise(const AnonymiseRequest &request, QTextStream &out, QTextStream &err);
 
-// The argument parsing of the two commands.
-int customerDataCommand(const QStringList &args, QTextStream &out, QTextStream &err);
-int anonymiseCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+// The two commands on their parsed values.
+int customerDataCommand(const Args &args, QTextStream &out, QTextStream &err);
+int anonymiseCommand(const Args &args, QTextStream &out, QTextStream &err);
 
 } // namespace AdminCommands

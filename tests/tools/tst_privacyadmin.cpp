@@ -38,7 +38,7 @@ void TstPrivacyAdmin::exitCodes_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("said"); // on standard error
-    const QString usage = QStringLiteral("usage: lumivar-admin");
+    const QString usage = QStringLiteral("--help");
     QTest::newRow("data: no card") << QStringList{"customer-data"} << 2 << usage;
     QTest::newRow("data: not a number") << QStringList{"customer-data", "dez"} << 2 << usage;
     QTest::newRow("data: unknown card") << QStringList{"customer-data", "11"} << 1
