@@ -10,6 +10,7 @@
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
 #include "importcustomers.h"
+#include "interruption.h"
 #include "secretinput.h"
 
 #include <QDir>
@@ -87,6 +88,14 @@ QString configIniText(const Db::Settings &s, const QString &cep) {
 QString defaultCep(const Db::Settings &s) {
     return s.host.isEmpty() ? Installation::cepDatabase()
                             : QFileInfo(s.database).absolutePath() + QStringLiteral("/CEP.fdb");
+}
+
+// A backup or restore that stops at a signal and tells each step as it starts.
+Backup::Control control(QTextStream &out) {
+    Backup::Control c;
+    c.stop = &Interruption::requested();
+    c.say = [&out](const QString &step) { out << step << Qt::endl; };
+    return c;
 }
 
 // What init has made so far, taken back when a later step fails.
@@ -285,7 +294,12 @@ int backup(const QStringList &args, QTextStream &out, QTextStream &err) {
         args.isEmpty() ? Backup::defaultFile(folder) : QFileInfo(args.first()).absoluteFilePath();
     Backup::Report r;
     QString error;
-    if (!Backup::make(Db::fromInstallation(), file, &r, &error)) {
+    if (args.isEmpty() && !Backup::privateFolder(folder, &error)) {
+        err << "Cópia de segurança não feita: " << error << "\n";
+        return 1;
+    }
+    const Interruption::Cooperative cooperative;
+    if (!Backup::make(Db::fromInstallation(), file, &r, &error, control(out))) {
         err << "Cópia de segurança não feita: " << error << "\n";
         return 1;
     }
@@ -310,7 +324,9 @@ int restore(const QStringList &args, QTextStream &out, QTextStream &err) {
     QString kept, error;
     Backup::Counts counts;
     const Db::Settings s = Db::fromInstallation();
-    if (!Backup::restore(s, QFileInfo(args.first()).absoluteFilePath(), &kept, &counts, &error)) {
+    const Interruption::Cooperative cooperative;
+    if (!Backup::restore(s, QFileInfo(args.first()).absoluteFilePath(), &kept, &counts, &error,
+                         control(out))) {
         err << "Restauração não feita: " << error << "\n";
         return 1;
     }

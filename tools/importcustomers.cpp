@@ -3,6 +3,7 @@
 #include "admincommands.h"
 #include "db/database.h"
 #include "domain/customers/customerimport.h"
+#include "interruption.h"
 
 namespace AdminCommands {
 
@@ -36,6 +37,8 @@ int importCustomers(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "Não foi possível conectar: " << error << "\n";
         return 1;
     }
+    options.stop = &Interruption::requested();
+    const Interruption::Cooperative cooperative;
     CustomerImport::Result r;
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);

@@ -1,10 +1,12 @@
 // lumivar-admin: installation and maintenance of a Lumivar installation.
 #include "admincommands.h"
+#include "interruption.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 int main(int argc, char **argv) {
+    Interruption::install();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QTextStream out(stdout), err(stderr);

@@ -5,10 +5,24 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <functional>
 
 // Backups made and restored with Firebird's own gbak, online, for the embedded engine
 // and for a server alike.
 namespace Backup {
+
+// What a long run listens to: stop, once set (by a signal, say), ends it at the next
+// safe point, taking back the files it had begun; say receives each step as it starts.
+struct Control {
+    const std::atomic_bool *stop = nullptr;
+    std::function<void(const QString &)> say;
+    bool stopped() const { return stop && stop->load(); }
+};
+
+// The message of a run ended by Control::stop.
+inline const QString InterruptedMessage =
+    QStringLiteral("interrompida a pedido; nada foi alterado e nenhum arquivo ficou pela metade.");
 
 // Rows of every table of the database, by table name.
 using Counts = QMap<QString, qint64>;
@@ -24,7 +38,13 @@ struct Report {
 // Backs the database up into file, then restores the file into a temporary database
 // and compares the rows of every table with the database's: a file that does not
 // restore, or whose rows differ, is removed and the backup fails.
-bool make(const Db::Settings &s, const QString &file, Report *report, QString *error);
+// The file is readable by its owner only from its first byte, and a folder it needs is
+// made so too: it holds every customer's personal data and the users' password hashes.
+bool make(const Db::Settings &s, const QString &file, Report *report, QString *error,
+          const Control &control = {});
+
+// Makes folder (or narrows an existing one) readable by its owner only.
+bool privateFolder(const QString &folder, QString *error);
 
 // Removes the oldest backups of folder beyond the newest keep (only files named as
 // defaultFile names them); returns the files removed.
@@ -37,8 +57,10 @@ bool otherUsers(const Db::Settings &s, QStringList *users, QString *error);
 // Restores file in place of the database: first into a new file beside it, which is
 // checked; only then the database file is replaced, the old one kept beside it under
 // the name returned in keptAs. Refused while anyone else uses the database, and for a
-// server database whose file this machine cannot reach.
+// server database whose file this machine cannot reach. The database is shut down
+// (no one may connect) from the check of its users to the replacement, so that nothing
+// is written to the file being replaced; the kept file is brought back online.
 bool restore(const Db::Settings &s, const QString &file, QString *keptAs, Counts *counts,
-             QString *error);
+             QString *error, const Control &control = {});
 
 } // namespace Backup

@@ -347,6 +347,17 @@ void write(QSqlDatabase db, const QList<Row> &rows, const QSet<qint64> &fileCard
     const int batch = std::max(1, o.batchSize);
     for (qsizetype first = 0; first < rows.size(); first += batch) {
         const qsizetype end = std::min(rows.size(), first + batch);
+        if (o.stop && o.stop->load()) {
+            r.failure = CustomerImport::Failure::Stopped;
+            r.error = first == 0 ? QStringLiteral("Importação interrompida a pedido antes de "
+                                                  "gravar; nada foi gravado.")
+                                 : QStringLiteral("Importação interrompida a pedido: as linhas "
+                                                  "aceitas até a linha %1 foram gravadas; as da "
+                                                  "linha %2 em diante não foram importadas.")
+                                       .arg(rows[first - 1].line)
+                                       .arg(rows[first].line);
+            return;
+        }
         QList<CustomerImport::Note> assigned;
         QString error;
         const bool ok = Db::transaction(
@@ -460,6 +471,11 @@ CustomerImport::Result CustomerImport::importBytes(const QByteArray &content,
     {
         Checker checker(m_db, header, r);
         for (int i = 1; i < lines.size(); ++i) {
+            if (options.stop && options.stop->load())
+                return fail(Failure::Stopped,
+                            QStringLiteral("Importação interrompida a pedido na conferência da "
+                                           "linha %1; nada foi gravado.")
+                                .arg(i + 1));
             const QStringList p = pieces(lines[i], header.size());
             if (blank(p))
                 continue;
@@ -502,7 +518,7 @@ QString CustomerImport::Result::report() const {
     list(QStringLiteral("Linhas recusadas (não importadas):"), refused);
     list(QStringLiteral("Avisos:"), warnings);
     list(QStringLiteral("Linhas sem Nº Cartão:"), assigned);
-    if (failure == Failure::Write)
+    if (failure == Failure::Write || failure == Failure::Stopped)
         out << error;
     if (dryRun)
         out << QStringLiteral("Simulação (--dry-run): nada foi gravado.");

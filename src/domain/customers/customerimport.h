@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <atomic>
 
 // Brings customers in from a semicolon-separated file laid out as the customer data
 // export (Clientes.csv): captions in the header, Windows-1252 or UTF-8. Every row is
@@ -18,6 +19,9 @@ class CustomerImport {
         bool dryRun = false; // check everything, write nothing (not even a generator step)
         int batchSize = 500;
         QDateTime when = QDateTime::currentDateTime(); // date and time of the credits
+        // Once set (a signal, say): the checking stops at once, the writing after the
+        // batch under way; the result says which lines went in.
+        const std::atomic_bool *stop = nullptr;
     };
 
     // A line of the file and what happened to it.
@@ -28,9 +32,10 @@ class CustomerImport {
 
     enum class Failure {
         None,
-        User,  // the user is missing or unknown: nothing was read
-        File,  // unreadable file or unusable header: nothing was written
-        Write, // a batch could not be written: the batches before it were
+        User,    // the user is missing or unknown: nothing was read
+        File,    // unreadable file or unusable header: nothing was written
+        Write,   // a batch could not be written: the batches before it were
+        Stopped, // Options::stop: the batches written before it stay
     };
 
     struct Result {
