@@ -5,6 +5,8 @@
 #include "domain/customers/customerimport.h"
 #include "interruption.h"
 
+#include <unistd.h>
+
 namespace AdminCommands {
 
 int importCustomers(const QStringList &args, QTextStream &out, QTextStream &err) {
@@ -38,6 +40,12 @@ int importCustomers(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     }
     options.stop = &Interruption::requested();
+    // A progress line only where someone watches it, rewritten in place.
+    const bool terminal = ::isatty(STDERR_FILENO);
+    if (terminal)
+        options.progress = [&err](const QString &step, int percent) {
+            err << '\r' << step << ": " << percent << "%   " << Qt::flush;
+        };
     const Interruption::Cooperative cooperative;
     CustomerImport::Result r;
     {
@@ -46,6 +54,8 @@ int importCustomers(const QStringList &args, QTextStream &out, QTextStream &err)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+    if (terminal)
+        err << "\r" << QString(30, u' ') << "\r" << Qt::flush;
     switch (r.failure) {
     case CustomerImport::Failure::User:
         err << r.report();

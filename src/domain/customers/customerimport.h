@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <atomic>
+#include <functional>
 
 // Brings customers in from a semicolon-separated file laid out as the customer data
 // export (Clientes.csv): captions in the header, Windows-1252 or UTF-8. Every row is
@@ -22,6 +23,8 @@ class CustomerImport {
         // Once set (a signal, say): the checking stops at once, the writing after the
         // batch under way; the result says which lines went in.
         const std::atomic_bool *stop = nullptr;
+        // Told now and then what is under way ("Conferindo", "Gravando") and how far, 0-100.
+        std::function<void(const QString &step, int percent)> progress;
     };
 
     // A line of the file and what happened to it.
