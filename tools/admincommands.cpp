@@ -11,6 +11,7 @@
 #include "foundation/installation.h"
 #include "importcustomers.h"
 #include "interruption.h"
+#include "restoreconfirm.h"
 #include "secretinput.h"
 
 #include <QDir>
@@ -31,7 +32,8 @@ QString usage() {
         "  check                           show what the program would connect to\n"
         "  backup [FILE]                   copy the database (default: Backup/ in the\n"
         "                                  installation folder) and verify the copy\n"
-        "  restore FILE                    put a copy back in place of the database\n"
+        "  restore FILE [--yes]            put a copy back in place of the database\n"
+        "                                  (--yes: even a copy of another company)\n"
         "  demo                            fill the database with a sample\n"
         "  cep-import FILE                 build or refresh the postal-code directory from\n"
         "                                  a semicolon-separated file\n"
@@ -316,17 +318,22 @@ int backup(const QStringList &args, QTextStream &out, QTextStream &err) {
     return 0;
 }
 
-int restore(const QStringList &args, QTextStream &out, QTextStream &err) {
+int restore(const QStringList &arguments, QTextStream &out, QTextStream &err) {
+    QStringList args = arguments;
+    const bool yes = args.removeAll(QStringLiteral("--yes")) > 0;
     if (args.size() != 1) {
         err << usage();
         return 2;
     }
     QString kept, error;
     Backup::Counts counts;
+    QStringList removed;
     const Db::Settings s = Db::fromInstallation();
     const Interruption::Cooperative cooperative;
-    if (!Backup::restore(s, QFileInfo(args.first()).absoluteFilePath(), &kept, &counts, &error,
-                         control(out))) {
+    Backup::Control c = control(out);
+    c.confirm = confirmRestore(yes, out, err);
+    if (!Backup::restore(s, QFileInfo(args.first()).absoluteFilePath(), &kept, &counts, &error, c,
+                         &removed)) {
         err << "Restauração não feita: " << error << "\n";
         return 1;
     }
@@ -334,6 +341,8 @@ int restore(const QStringList &args, QTextStream &out, QTextStream &err) {
         << counts.value(QStringLiteral("CLIENTES")) << " clientes, "
         << counts.value(QStringLiteral("VENDAS")) << " compras.\n";
     out << "O banco de dados anterior foi mantido em " << kept << "\n";
+    for (const QString &old : removed)
+        out << "Banco de dados anterior antigo apagado: " << old << "\n";
     return 0;
 }
 

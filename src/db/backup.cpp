@@ -260,8 +260,26 @@ bool otherUsers(const Db::Settings &s, QStringList *users, QString *error) {
     });
 }
 
+bool describe(const Db::Settings &s, Shop *shop, QString *error) {
+    return Db::withConnection(s, error, [&](QSqlDatabase db) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT (SELECT FIRST 1 EMPRESA FROM Config), (SELECT COUNT(*) "
+                                   "FROM Clientes), (SELECT COUNT(*) FROM Vendas) FROM "
+                                   "RDB$DATABASE")) ||
+            !q.next()) {
+            if (error)
+                *error = Db::message(q.lastError());
+            return false;
+        }
+        shop->company = q.value(0).toString().trimmed();
+        shop->customers = q.value(1).toLongLong();
+        shop->purchases = q.value(2).toLongLong();
+        return true;
+    });
+}
+
 bool restore(const Db::Settings &s, const QString &file, QString *keptAs, Counts *counts,
-             QString *error, const Control &control) {
+             QString *error, const Control &control, QStringList *removed) {
     auto fail = [error](const QString &m) {
         if (error)
             *error = m;
@@ -286,6 +304,9 @@ bool restore(const Db::Settings &s, const QString &file, QString *keptAs, Counts
         return fail(QStringLiteral("O banco de dados está em uso; feche o programa nestas "
                                    "conexões antes de restaurar:\n  ") +
                     users.join(QStringLiteral("\n  ")));
+    Shop current;
+    if (control.confirm && !describe(s, &current, &err))
+        return fail(QStringLiteral("O banco de dados não pôde ser lido: %1").arg(err));
     // From here to the replacement no one may connect: a write to the old file would be
     // lost with it.
     if (!shutDown(s, &err))
@@ -326,6 +347,12 @@ bool restore(const Db::Settings &s, const QString &file, QString *keptAs, Counts
                                            "alterado: %1")
                                 .arg(err));
     }
+    Shop copy;
+    if (control.confirm &&
+        (!describe(freshSettings, &copy, &err) || !control.confirm(current, copy))) {
+        QFile::remove(fresh);
+        return reopen(QStringLiteral("Restauração cancelada; nada foi alterado."));
+    }
     if (!QFile::rename(s.database, old)) {
         QFile::remove(fresh);
         return reopen(
@@ -341,6 +368,12 @@ bool restore(const Db::Settings &s, const QString &file, QString *keptAs, Counts
     Db::Settings kept = s;
     kept.database = old;
     online(kept, nullptr);
+    QStringList olds =
+        target.absoluteDir().entryList({target.completeBaseName() + QStringLiteral(".antes-*.fdb")},
+                                       QDir::Files, QDir::Name | QDir::Reversed);
+    for (qsizetype i = KeptDatabases; i < olds.size(); ++i)
+        if (QFile::remove(target.absoluteDir().filePath(olds.at(i))) && removed)
+            *removed << olds.at(i);
     if (keptAs)
         *keptAs = old;
     if (counts)

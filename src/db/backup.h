@@ -12,11 +12,21 @@
 // and for a server alike.
 namespace Backup {
 
+// What a database holds, as a restore shows it before replacing one with another.
+struct Shop {
+    QString company; // Config.EMPRESA
+    qint64 customers = 0, purchases = 0;
+};
+bool describe(const Db::Settings &s, Shop *shop, QString *error);
+
 // What a long run listens to: stop, once set (by a signal, say), ends it at the next
 // safe point, taking back the files it had begun; say receives each step as it starts.
 struct Control {
     const std::atomic_bool *stop = nullptr;
     std::function<void(const QString &)> say;
+    // Asked by a restore, with the database and the checked copy, before the swap;
+    // false keeps the database as it is.
+    std::function<bool(const Shop &database, const Shop &copy)> confirm;
     bool stopped() const { return stop && stop->load(); }
 };
 
@@ -54,13 +64,18 @@ QStringList prune(const QString &folder, int keep);
 // ("usuário em endereço (programa)"); error set when the database cannot be opened.
 bool otherUsers(const Db::Settings &s, QStringList *users, QString *error);
 
+// How many databases a restore replaced are kept beside it.
+constexpr int KeptDatabases = 3;
+
 // Restores file in place of the database: first into a new file beside it, which is
 // checked; only then the database file is replaced, the old one kept beside it under
 // the name returned in keptAs. Refused while anyone else uses the database, and for a
 // server database whose file this machine cannot reach. The database is shut down
 // (no one may connect) from the check of its users to the replacement, so that nothing
 // is written to the file being replaced; the kept file is brought back online.
+// Only the newest KeptDatabases of the files it keeps stay; the others are removed
+// and named in removed.
 bool restore(const Db::Settings &s, const QString &file, QString *keptAs, Counts *counts,
-             QString *error, const Control &control = {});
+             QString *error, const Control &control = {}, QStringList *removed = nullptr);
 
 } // namespace Backup

@@ -23,12 +23,14 @@ class TstAdmin : public QObject {
     void brokenBackupChangesNothing_data();
     void brokenBackupChangesNothing();
     void writeDuringRestoreIsRefusedOrKept();
+    void anotherCompanyAskedAndOldCopiesPruned();
     void initUndoesWhatItMade();
 
   private:
     using Run = AdminRun;
     // An installation with the demo sample, and one backup of it.
-    void installWithBackup(const QString &home, QString *backup);
+    // In dir: home, its database and backup set.
+    void installWithBackup(const QTemporaryDir &dir, QString &home, QString &db, QString &backup);
     static Run admin(const QString &home, const QStringList &args);
     static QVariant scalar(const QString &db, const QString &sql);
     static bool exec(const QString &db, const QString &sql);
@@ -152,13 +154,16 @@ void TstAdmin::backupChangeRestore() {
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Clientes").toInt(), customers);
 }
 
-void TstAdmin::installWithBackup(const QString &home, QString *backup) {
+void TstAdmin::installWithBackup(const QTemporaryDir &dir, QString &home, QString &db,
+                                 QString &backup) {
+    home = dir.filePath(QStringLiteral("Lumivar"));
+    db = home + QStringLiteral("/Database/Lumivar.fdb");
     Run r = admin(home, {QStringLiteral("init")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     r = admin(home, {QStringLiteral("demo")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    *backup = home + QStringLiteral("/copia.fbk");
-    r = admin(home, {QStringLiteral("backup"), *backup});
+    backup = home + QStringLiteral("/copia.fbk");
+    r = admin(home, {QStringLiteral("backup"), backup});
     QVERIFY2(r.code == 0, qPrintable(r.err));
 }
 
@@ -173,9 +178,8 @@ void TstAdmin::brokenBackupChangesNothing_data() {
 void TstAdmin::brokenBackupChangesNothing() {
     QFETCH(QByteArray, kind);
     QTemporaryDir dir;
-    const QString home = dir.filePath(QStringLiteral("Lumivar"));
-    QString good;
-    installWithBackup(home, &good);
+    QString home, db, good;
+    installWithBackup(dir, home, db, good);
     QFile in(good);
     QVERIFY(in.open(QIODevice::ReadOnly));
     const QByteArray whole = in.readAll();
@@ -187,7 +191,6 @@ void TstAdmin::brokenBackupChangesNothing() {
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write(bytes);
     out.close();
-    const QString db = home + QStringLiteral("/Database/Lumivar.fdb");
     const int customers = scalar(db, "SELECT COUNT(*) FROM Clientes").toInt();
     QElapsedTimer clock;
     clock.start();
@@ -205,10 +208,8 @@ void TstAdmin::brokenBackupChangesNothing() {
 // refused, or (were it to get in) must be in the database the restore leaves.
 void TstAdmin::writeDuringRestoreIsRefusedOrKept() {
     QTemporaryDir dir;
-    const QString home = dir.filePath(QStringLiteral("Lumivar"));
-    QString backup;
-    installWithBackup(home, &backup);
-    const QString db = home + QStringLiteral("/Database/Lumivar.fdb");
+    QString home, db, backup;
+    installWithBackup(dir, home, db, backup);
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LUMIVAR_HOME"), home);
@@ -232,6 +233,38 @@ void TstAdmin::writeDuringRestoreIsRefusedOrKept() {
     QVERIFY(
         scalar(home + QStringLiteral("/Database/") + kept.first(), "SELECT COUNT(*) FROM Clientes")
             .toInt() > 0);
+}
+
+void TstAdmin::anotherCompanyAskedAndOldCopiesPruned() {
+    QTemporaryDir dir;
+    QString home, db, backup;
+    installWithBackup(dir, home, db, backup);
+    QVERIFY(exec(db, "UPDATE Config SET EMPRESA = 'OUTRA LOJA'"));
+    // Nobody at a terminal to answer: refused, both shops shown.
+    Run r = admin(home, {QStringLiteral("restore"), backup});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.out.contains(QStringLiteral("Banco de dados atual: empresa \"OUTRA LOJA\"")) &&
+                 r.out.contains(QStringLiteral("Cópia a restaurar:    empresa \"MINHA LOJA\"")),
+             qPrintable(r.out));
+    QVERIFY2(r.err.contains(QStringLiteral("--yes")) && r.err.contains("nada foi alterado"),
+             qPrintable(r.err));
+    QCOMPARE(scalar(db, "SELECT EMPRESA FROM Config").toString(), QStringLiteral("OUTRA LOJA"));
+    QCOMPARE(QDir(home + QStringLiteral("/Database")).entryList(QDir::Files).size(), 1);
+    // Confirmed, and then the same shop again and again: the newest copies stay.
+    QStringList removed;
+    for (int i = 0; i < Backup::KeptDatabases + 1; ++i) {
+        QTest::qWait(1100); // the kept files are named by the second
+        r = admin(home, {QStringLiteral("restore"), backup, QStringLiteral("--yes")});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        if (r.out.contains(QStringLiteral("apagado")))
+            removed << r.out;
+    }
+    QCOMPARE(scalar(db, "SELECT EMPRESA FROM Config").toString(), QStringLiteral("MINHA LOJA"));
+    QCOMPARE(QDir(home + QStringLiteral("/Database"))
+                 .entryList({QStringLiteral("Lumivar.antes-*.fdb")})
+                 .size(),
+             Backup::KeptDatabases);
+    QCOMPARE(removed.size(), 1);
 }
 
 void TstAdmin::initUndoesWhatItMade() {
