@@ -4,8 +4,10 @@
 // the same rows with the same statements, and the ratio.
 // Usage: bench_customers [COUNT]  (default 100000; runs on the offscreen platform;
 // LUMIVAR_BENCH_CACHE=<folder> keeps the generated base there for later runs)
+#include "benchsupport.h"
 #include "db/database.h"
 #include "db/dataset.h"
+#include "domain/customers/customerlist.h"
 #include "generator.h"
 #include "ui/customers/customersearchwindow.h"
 #include "ui/kit/datasetmodel.h"
@@ -21,25 +23,16 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
+using Bench::ms;
+using Bench::peakMb;
 class SilentPresenter : public MessagePresenter {
   public:
     MessageBoxRequest::Answer show(const MessageBoxRequest &) override {
         return MessageBoxRequest::AnswerOk;
     }
 };
-
-double ms(const QElapsedTimer &t) {
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-long peakMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
 
 QString literal(const QVariant &v) {
     if (v.typeId() == QMetaType::QString)
@@ -126,8 +119,9 @@ Row named(const QString &label, double program = 0) {
 }
 
 // Runs one search on seven customers; the figure is the median.
-Row measure(const QString &label, CustomerSearchWindow &w, QLineEdit *field, int count,
-            const std::function<QString(int)> &text, const std::function<bool(int)> &check,
+Row measure(const QString &label, CustomerSearchWindow &w, DataSet *customers, QLineEdit *field,
+            int count, const std::function<QString(int)> &text,
+            const std::function<bool(int)> &check,
             const std::function<QString(DataSet *, const QString &typed)> &engine) {
     Row r;
     r.label = label;
@@ -148,7 +142,7 @@ Row measure(const QString &label, CustomerSearchWindow &w, QLineEdit *field, int
         if (!check(i))
             r.wrong = true;
         if (k == 3)
-            r.engineSql = block(engine(w.Clientes, text(i)));
+            r.engineSql = block(engine(customers, text(i)));
     }
     std::sort(times.begin(), times.end());
     r.program = times.at(3);
@@ -183,12 +177,13 @@ int main(int argc, char **argv) {
     }
     SilentPresenter presenter;
     MessagePresenter::install(&presenter);
-    const int half = CustomerSearchWindow::WindowRows / 2;
+    const int half = CustomerList::WindowRows / 2;
 
     QVector<Row> rows;
     QElapsedTimer t;
     t.start();
-    auto *w = new CustomerSearchWindow(db);
+    auto *list = new CustomerList(db);
+    auto *w = new CustomerSearchWindow(list);
     w->resize(1024, 700);
     w->show();
     if (!QTest::qWaitForWindowExposed(w))
@@ -198,7 +193,7 @@ int main(int argc, char **argv) {
     // The columns the window reads with its rows: the grid's and the status.
     windowColumns = qobject_cast<DataSetModel *>(w->dbGridCli->model())->fields()
                     << QStringLiteral("BLOQUEADO");
-    open.engineSql = block(forSelect(QString::number(CustomerSearchWindow::WindowRows), {},
+    open.engineSql = block(forSelect(QString::number(CustomerList::WindowRows), {},
                                      QStringLiteral("CODCLIENTE"), QStringLiteral("n")));
     rows << open;
     while (w->edCliCad->text().isEmpty() && t.elapsed() < 60000)
@@ -207,7 +202,7 @@ int main(int argc, char **argv) {
     const QString shownCount = w->edCliCad->text();
     rows << counted;
 
-    DataSet *d = w->Clientes;
+    DataSet *d = list->customers();
     auto code = [d](int i) { return d->value("CODCLIENTE").toInt() == i + 1; };
     // The statements one search runs: its first-match queries, then the window around
     // the customer found.
@@ -221,39 +216,39 @@ int main(int argc, char **argv) {
         };
     };
     rows << measure(
-        "card (Nº Cartão)", *w, w->edProcCod, count, [](int i) { return QString::number(i + 1); },
-        code,
+        "card (Nº Cartão)", *w, d, w->edProcCod, count,
+        [](int i) { return QString::number(i + 1); }, code,
         [half](DataSet *d, const QString &) {
             const QVariant k = d->value("CODCLIENTE");
             return firstMatch("CODCLIENTE", "= " + literal(k)) + around("CODCLIENTE", k, k, half);
         });
     rows << measure(
-        "additional card", *w, w->edProcCartao, count,
+        "additional card", *w, d, w->edProcCartao, count,
         [](int i) { return BenchGenerator::customer(i - i % 3).card; },
         [d](int i) { return d->value("CODCLIENTE").toInt() == i - i % 3 + 1; },
         search({"CARTAOADICIONAL"}, "STARTING WITH %1"));
     rows << measure(
-        "first additional cards (empty before)", *w, w->edProcCartao, count,
+        "first additional cards (empty before)", *w, d, w->edProcCartao, count,
         [](int i) { return BenchGenerator::customer(3 * (i % 5)).card; },
         [d](int i) { return d->value("CODCLIENTE").toInt() == 3 * (i % 5) + 1; },
         search({"CARTAOADICIONAL"}, "STARTING WITH %1"));
     rows << measure(
-        "CPF", *w, w->edCPF, count, [](int i) { return BenchGenerator::customer(i).cpf; }, code,
+        "CPF", *w, d, w->edCPF, count, [](int i) { return BenchGenerator::customer(i).cpf; }, code,
         search({"CPF"}, "= %1"));
     rows << measure(
-        "telephone (mobile, third try)", *w, w->edProcTel, count,
+        "telephone (mobile, third try)", *w, d, w->edProcTel, count,
         [](int i) { return BenchGenerator::customer(i | 1).telCel; },
         [d](int i) { return d->value("CODCLIENTE").toInt() == (i | 1) + 1; },
         search({"TELRES", "TELCOM", "TELCELULAR"}, "= %1"));
     rows << measure(
-        "name keystroke", *w, w->edProcNome, count,
+        "name keystroke", *w, d, w->edProcNome, count,
         [](int i) { return BenchGenerator::customer(i).name.left(6); },
         [d](int i) {
             return d->text("CLIENTE").startsWith(BenchGenerator::customer(i).name.left(6));
         },
         search({"CLIENTE"}, "STARTING WITH %1"));
     rows << measure(
-        "street keystroke", *w, w->edProcEnd, count,
+        "street keystroke", *w, d, w->edProcEnd, count,
         [](int i) { return BenchGenerator::customer(i).street.left(10); },
         [d](int i) {
             return d->text("ENDERECO").startsWith(BenchGenerator::customer(i).street.left(10));
@@ -316,6 +311,7 @@ int main(int argc, char **argv) {
     }
     const long peak = peakMb();
     delete w;
+    delete list;
     MessagePresenter::install(nullptr);
 
     // The engine alone: the embedded engine lets one process hold the file, so isql gets

@@ -8,6 +8,9 @@
 //   the accessibility bridge off and once on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1), and
 //   prints the two side by side with their ratio.
 // LUMIVAR_BENCH_CACHE=<folder> keeps the generated database between runs.
+#include "benchsupport.h"
+#include "domain/customers/customerlist.h"
+#include "foundation/workstationsettings.h"
 #include "generator.h"
 #include "ui/customers/customersearchwindow.h"
 #include "ui/kit/datefield.h"
@@ -44,6 +47,7 @@
 #include <signal.h>
 
 namespace {
+using Bench::ms;
 constexpr double TargetRatio = 2.0;
 
 class SilentPresenter : public MessagePresenter {
@@ -54,10 +58,6 @@ class SilentPresenter : public MessagePresenter {
         return MessageBoxRequest::AnswerOk;
     }
 };
-
-double ms(const QElapsedTimer &t) {
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 // Lets queued work (layout, painting, the accessibility bridge's messages) run.
 void settle() {
@@ -127,7 +127,8 @@ int measureAll(int customers, int purchases) {
 
     {
         t.start();
-        auto *w = new CustomerSearchWindow(db);
+        CustomerList list(db);
+        auto *w = new CustomerSearchWindow(&list);
         showWindow(w);
         result("Procurar clientes: open with its grid", ms(t), rows(w->dbGridCli));
         t.restart();
@@ -135,33 +136,33 @@ int measureAll(int customers, int purchases) {
         // the last and back to the first. With a screen reader listening, Qt hands every
         // key to the reader first and delivers it when the reader answers, so each key is
         // timed until the current customer has moved.
-        const auto press = [w](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-            const QString before = w->Clientes->text(QStringLiteral("CODCLIENTE"));
+        const auto press = [w, &list](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            const QString before = list.customers()->text(QStringLiteral("CODCLIENTE"));
             QTest::keyClick(w->dbGridCli, key, mods);
             QElapsedTimer wait;
             wait.start();
-            while (w->Clientes->text(QStringLiteral("CODCLIENTE")) == before &&
+            while (list.customers()->text(QStringLiteral("CODCLIENTE")) == before &&
                    wait.elapsed() < 5000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         };
         w->dbGridCli->setFocus();
         for (int i = 0; i < 20; ++i)
             press(Qt::Key_PageDown);
-        const QString paged = w->Clientes->text(QStringLiteral("CODCLIENTE"));
+        const QString paged = list.customers()->text(QStringLiteral("CODCLIENTE"));
         press(Qt::Key_End, Qt::ControlModifier);
-        const QString last = w->Clientes->text(QStringLiteral("CODCLIENTE"));
+        const QString last = list.customers()->text(QStringLiteral("CODCLIENTE"));
         press(Qt::Key_Home, Qt::ControlModifier);
         settle();
         result("Procurar clientes: 20 pages down, Ctrl+End, Ctrl+Home", ms(t),
                rows(w->dbGridCli) +
                    QStringLiteral(", card %1 after the pages, %2 last, %3 first")
-                       .arg(paged, last, w->Clientes->text(QStringLiteral("CODCLIENTE"))));
+                       .arg(paged, last, list.customers()->text(QStringLiteral("CODCLIENTE"))));
         delete w;
     }
     {
         // The same window as the program opens it: a maximised child of the main window.
         MainWindow m;
-        registerWindows(&m, db);
+        registerWindows(&m, db, WorkstationSettings::read());
         showWindow(&m);
         m.menuItem(QStringLiteral("Clientes1"))->setEnabled(true);
         t.start();

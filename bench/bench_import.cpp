@@ -3,6 +3,7 @@
 // credits) in one transaction on a copy of the same empty database, same run; then the
 // time and peak memory of lumivar-admin checking and importing a file of about 50 MB.
 // Usage: bench_import [COUNT [MEGABYTES]]  (defaults 100000 and 50)
+#include "benchsupport.h"
 #include "domain/customers/customerimport.h"
 #include "generator.h"
 
@@ -20,7 +21,7 @@ const QString Header = QStringLiteral("Nº Cartão;Nome;Cartão adicional;CPF;En
                                       "Nascimento;Pontos disponíveis;");
 
 double seconds(const QElapsedTimer &t) {
-    return double(t.nsecsElapsed()) / 1e9;
+    return Bench::ms(t) / 1000.0;
 }
 
 QString quoted(const QString &v) {

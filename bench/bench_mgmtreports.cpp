@@ -4,6 +4,7 @@
 // its columns.
 // Usage: bench_mgmtreports [CUSTOMERS [PURCHASES]]  (default 100000 1000000)
 // LUMIVAR_BENCH_CACHE=<folder> keeps the generated database between runs.
+#include "benchsupport.h"
 #include "db/dataset.h"
 #include "domain/exports/exports.h"
 #include "domain/reports/birthdays.h"
@@ -19,21 +20,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <sys/resource.h>
 
 namespace {
+using Bench::ms;
+using Bench::peakMb;
 constexpr int Runs = 3;
 constexpr double TargetMs = 3000;
-
-double ms(const QElapsedTimer &t) {
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-long peakMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
 
 struct Figures {
     double median = 0, min = 0, max = 0;

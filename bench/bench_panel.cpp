@@ -3,6 +3,7 @@
 // statements, with the same values written in, run by isql-fb on the same file.
 // Usage: bench_panel [CUSTOMERS [PURCHASES]]  (default 100000 1000000)
 // LUMIVAR_BENCH_CACHE=<folder> keeps the generated database between runs.
+#include "benchsupport.h"
 #include "db/connection.h"
 #include "domain/reports/programmepanel.h"
 #include "generator.h"
@@ -18,12 +19,8 @@
 #include <cstdio>
 
 namespace {
+using Bench::median;
 constexpr int Runs = 3;
-
-double median(QVector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
 
 // Redemptions and manual movements, which the shared generator does not make: one
 // redemption per 20 purchases and one credit or debit per 100, on the purchase's day.

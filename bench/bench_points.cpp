@@ -2,6 +2,7 @@
 // status update and the cancelling of points of all customers.
 // Usage: bench_points [CUSTOMERS [PURCHASES [CONFIRMS]]]  (default 100000 1000000 300)
 // LUMIVAR_BENCH_CACHE=<folder> keeps the generated database between runs.
+#include "benchsupport.h"
 #include "domain/points/pointsmaintenance.h"
 #include "domain/points/purchaseentry.h"
 #include "generator.h"
@@ -11,18 +12,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
-double ms(const QElapsedTimer &t) {
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-long peakMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
+using Bench::ms;
+using Bench::peakMb;
 
 // Sorted copy; the value at the fraction q of the way (nearest rank).
 double quantile(QVector<double> v, double q) {

@@ -2,6 +2,7 @@
 // memory in use at that point. Run it on an installation made by lumivar-admin init:
 //   LUMIVAR_HOME=/path bench_startup [runs]
 // It repeats the whole start in fresh processes and prints each run and the median.
+#include "foundation/workstationsettings.h"
 #include "generator.h"
 #include "ui/security/logindialog.h"
 #include "ui/shell/mainwindow.h"
@@ -48,7 +49,7 @@ int child(int argc, char **argv) {
         return 1;
     }
     MainWindow main;
-    registerWindows(&main, BenchGenerator::connection().database());
+    registerWindows(&main, BenchGenerator::connection().database(), WorkstationSettings::read());
     LoginDialog login(BenchGenerator::connection().database());
     login.show();
     QApplication::processEvents();

@@ -42,6 +42,32 @@ foreach(rule ${rules})
   endforeach()
 endforeach()
 
+# The window subsystems (ui/<subsystem>) reach each other only through the kit and the
+# shell: a file includes its own folder's headers, ui/kit's and ui/shell's; the kit
+# includes only its own.
+file(GLOB ui_folders LIST_DIRECTORIES true ${ROOT}/src/ui/*)
+foreach(dir ${ui_folders})
+  if(NOT IS_DIRECTORY ${dir})
+    continue()
+  endif()
+  get_filename_component(subsystem ${dir} NAME)
+  if(subsystem STREQUAL "shell")
+    continue()
+  endif()
+  file(GLOB_RECURSE files ${dir}/*.h ${dir}/*.cpp)
+  foreach(f ${files})
+    file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"ui/")
+    file(RELATIVE_PATH rel ${ROOT} ${f})
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"ui/([^/\"]+)/.*" "\\1" target "${line}")
+      if(NOT target STREQUAL subsystem AND NOT target STREQUAL "kit" AND
+         NOT (target STREQUAL "shell" AND NOT subsystem STREQUAL "kit"))
+        list(APPEND violations "${rel}: includes ui/${target}, another window subsystem")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 if(violations)
   list(JOIN violations "\n" text)
   message(FATAL_ERROR "Includes that break the layers:\n${text}")

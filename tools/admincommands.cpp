@@ -9,7 +9,6 @@
 #include "foundation/charset.h"
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
-#include "importcustomers.h"
 #include "interruption.h"
 #include "restoreconfirm.h"
 #include "secretinput.h"
@@ -21,48 +20,12 @@
 
 namespace AdminCommands {
 
-QString usage() {
-    return QStringLiteral(
-        "usage: lumivar-admin COMMAND [options]\n"
-        "  init [--host H[/PORT]] [--database PATH] [--db-user U] [--cep PATH]\n"
-        "                                  create the installation (and, with --host, the\n"
-        "                                  database on that Firebird server)\n"
-        "  join --host H[/PORT] --database PATH [--db-user U] [--cep PATH]\n"
-        "                                  set this workstation up on an existing database\n"
-        "  check                           show what the program would connect to\n"
-        "  backup [FILE]                   copy the database (default: Backup/ in the\n"
-        "                                  installation folder) and verify the copy\n"
-        "  restore FILE [--yes]            put a copy back in place of the database\n"
-        "                                  (--yes: even a copy of another company)\n"
-        "  demo                            fill the database with a sample\n"
-        "  cep-import FILE                 build or refresh the postal-code directory from\n"
-        "                                  a semicolon-separated file\n"
-        "  reset-user CODE                 give the user every right and the\n"
-        "                                  installation's initial password\n"
-        "  import-customers FILE [--dry-run] [--user CODE]\n"
-        "                                  add the customers of a file laid out as\n"
-        "                                  Clientes.csv; CODE, a user (required unless\n"
-        "                                  --dry-run), records the opening balances;\n"
-        "                                  --dry-run only checks\n"
-        "The installation folder is $LUMIVAR_HOME (default $HOME/Lumivar).\n"
-        "The server account's password is read from LUMIVAR_DB_PASSWORD, or asked for\n"
-        "without echo, or read from standard input; --db-password P still works but puts\n"
-        "the password where other users of the machine can see it: a last resort.\n"
-        "The initial password of new users comes from LUMIVAR_INITIAL_PASSWORD (or the\n"
-        "last-resort --initial-password P), or is generated and shown once.\n");
-}
-
 namespace {
-QString option(const QStringList &args, const QString &name, const QString &def = {}) {
-    const int i = int(args.indexOf(name));
-    return (i >= 0 && i + 1 < args.size()) ? args.at(i + 1) : def;
-}
-
 // The server account of init and join: the user named, the password never required
 // on the command line.
-void readServerAccount(const QStringList &args, Db::Settings &s, QTextStream &err) {
-    s.user = option(args, QStringLiteral("--db-user"), QStringLiteral("SYSDBA"));
-    s.password = option(args, QStringLiteral("--db-password"));
+void readServerAccount(const Args &args, Db::Settings &s, QTextStream &err) {
+    s.user = args.value(QStringLiteral("db-user"), QStringLiteral("SYSDBA"));
+    s.password = args.value(QStringLiteral("db-password"));
     if (s.password.isEmpty())
         s.password =
             readSecret("LUMIVAR_DB_PASSWORD",
@@ -119,37 +82,14 @@ struct Made {
 };
 } // namespace
 
-int run(const QString &command, const QStringList &args, QTextStream &out, QTextStream &err) {
-    if (command == QStringLiteral("init"))
-        return init(args, out, err);
-    if (command == QStringLiteral("join"))
-        return join(args, out, err);
-    if (command == QStringLiteral("check"))
-        return check(args, out, err);
-    if (command == QStringLiteral("backup"))
-        return backup(args, out, err);
-    if (command == QStringLiteral("restore"))
-        return restore(args, out, err);
-    if (command == QStringLiteral("demo"))
-        return demo(args, out, err);
-    if (command == QStringLiteral("cep-import"))
-        return cepImport(args, out, err);
-    if (command == QStringLiteral("reset-user"))
-        return resetUser(args, out, err);
-    if (command == QStringLiteral("import-customers"))
-        return importCustomers(args, out, err);
-    err << usage();
-    return 2;
-}
-
-int init(const QStringList &args, QTextStream &out, QTextStream &err) {
+int init(const Args &args, QTextStream &out, QTextStream &err) {
     const QString home = Installation::folder();
     if (QFileInfo::exists(Installation::configIni())) {
         err << "Já existe uma instalação em " << home << " (Config.ini); nada foi alterado.\n";
         return 1;
     }
-    QString initial = option(args, QStringLiteral("--initial-password"),
-                             qEnvironmentVariable("LUMIVAR_INITIAL_PASSWORD"))
+    QString initial = args.value(QStringLiteral("initial-password"),
+                                 qEnvironmentVariable("LUMIVAR_INITIAL_PASSWORD"))
                           .toUpper();
     const bool generated = initial.isEmpty();
     if (generated)
@@ -159,12 +99,12 @@ int init(const QStringList &args, QTextStream &out, QTextStream &err) {
         return 2;
     }
     Db::Settings s;
-    s.host = option(args, QStringLiteral("--host"));
-    s.database = option(args, QStringLiteral("--database"), Installation::defaultDatabase());
+    s.host = args.value(QStringLiteral("host"));
+    s.database = args.value(QStringLiteral("database"), Installation::defaultDatabase());
     if (!s.host.isEmpty())
         readServerAccount(args, s, err);
     Db::Settings cep = s;
-    cep.database = option(args, QStringLiteral("--cep"), defaultCep(s));
+    cep.database = args.value(QStringLiteral("cep"), defaultCep(s));
     if (!fitsConfigIni({home, s.host, s.database, cep.database}, err))
         return 2;
     if (s.host.isEmpty() && QFileInfo::exists(s.database)) {
@@ -226,22 +166,22 @@ int init(const QStringList &args, QTextStream &out, QTextStream &err) {
     return 0;
 }
 
-int join(const QStringList &args, QTextStream &out, QTextStream &err) {
+int join(const Args &args, QTextStream &out, QTextStream &err) {
     const QString home = Installation::folder();
     if (QFileInfo::exists(Installation::configIni())) {
         err << "Já existe uma instalação em " << home << " (Config.ini); nada foi alterado.\n";
         return 1;
     }
     Db::Settings s;
-    s.host = option(args, QStringLiteral("--host"));
-    s.database = option(args, QStringLiteral("--database"));
+    s.host = args.value(QStringLiteral("host"));
+    s.database = args.value(QStringLiteral("database"));
     if (s.host.isEmpty() || s.database.isEmpty()) {
         err << "join precisa de --host e --database (o banco de dados no servidor).\n" << usage();
         return 2;
     }
     readServerAccount(args, s, err);
     Db::Settings cep = s;
-    cep.database = option(args, QStringLiteral("--cep"), defaultCep(s));
+    cep.database = args.value(QStringLiteral("cep"), defaultCep(s));
     if (!fitsConfigIni({home, s.host, s.database, cep.database}, err))
         return 2;
     QString error;
@@ -286,17 +226,14 @@ int join(const QStringList &args, QTextStream &out, QTextStream &err) {
     return 0;
 }
 
-int backup(const QStringList &args, QTextStream &out, QTextStream &err) {
-    if (args.size() > 1) {
-        err << usage();
-        return 2;
-    }
+int backup(const Args &args, QTextStream &out, QTextStream &err) {
     const QString folder = Installation::file(QStringLiteral("Backup"));
-    const QString file =
-        args.isEmpty() ? Backup::defaultFile(folder) : QFileInfo(args.first()).absoluteFilePath();
+    const QString file = args.arguments.isEmpty()
+                             ? Backup::defaultFile(folder)
+                             : QFileInfo(args.arguments.first()).absoluteFilePath();
     Backup::Report r;
     QString error;
-    if (args.isEmpty() && !Backup::privateFolder(folder, &error)) {
+    if (args.arguments.isEmpty() && !Backup::privateFolder(folder, &error)) {
         err << "Cópia de segurança não feita: " << error << "\n";
         return 1;
     }
@@ -318,26 +255,20 @@ int backup(const QStringList &args, QTextStream &out, QTextStream &err) {
     return 0;
 }
 
-int restore(const QStringList &arguments, QTextStream &out, QTextStream &err) {
-    QStringList args = arguments;
-    const bool yes = args.removeAll(QStringLiteral("--yes")) > 0;
-    if (args.size() != 1) {
-        err << usage();
-        return 2;
-    }
+int restore(const Args &args, QTextStream &out, QTextStream &err) {
     QString kept, error;
     Backup::Counts counts;
     QStringList removed;
     const Db::Settings s = Db::fromInstallation();
     const Interruption::Cooperative cooperative;
     Backup::Control c = control(out);
-    c.confirm = confirmRestore(yes, out, err);
-    if (!Backup::restore(s, QFileInfo(args.first()).absoluteFilePath(), &kept, &counts, &error, c,
-                         &removed)) {
+    c.confirm = confirmRestore(args.isSet(QStringLiteral("yes")), out, err);
+    if (!Backup::restore(s, QFileInfo(args.arguments.first()).absoluteFilePath(), &kept, &counts,
+                         &error, c, &removed)) {
         err << "Restauração não feita: " << error << "\n";
         return 1;
     }
-    out << "Banco de dados " << s.database << " restaurado de " << args.first() << ": "
+    out << "Banco de dados " << s.database << " restaurado de " << args.arguments.first() << ": "
         << counts.value(QStringLiteral("CLIENTES")) << " clientes, "
         << counts.value(QStringLiteral("VENDAS")) << " compras.\n";
     out << "O banco de dados anterior foi mantido em " << kept << "\n";
@@ -346,11 +277,17 @@ int restore(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     return 0;
 }
 
-int check(const QStringList &, QTextStream &out, QTextStream &err) {
-    const Db::Settings s = Db::fromInstallation();
+int check(const Args &, QTextStream &out, QTextStream &err) {
     out << "Pasta de instalação: " << Installation::folder() << "\n";
-    out << "Config.ini: " << (QFileInfo::exists(Installation::configIni()) ? "presente" : "ausente")
-        << "\n";
+    // Without Config.ini the defaults would name a server nobody set up.
+    if (!QFileInfo::exists(Installation::configIni())) {
+        out << "Config.ini: ausente\n";
+        err << "Não há instalação nesta pasta: crie-a com lumivar-admin init, join ou abrindo o "
+               "Lumivar.\n";
+        return 1;
+    }
+    const Db::Settings s = Db::fromInstallation();
+    out << "Config.ini: presente\n";
     out << "Modo: "
         << (s.host.isEmpty() ? QStringLiteral("embarcado (sem servidor)")
                              : QStringLiteral("servidor ") + s.host)
@@ -376,15 +313,11 @@ int check(const QStringList &, QTextStream &out, QTextStream &err) {
     return 0;
 }
 
-int cepImport(const QStringList &args, QTextStream &out, QTextStream &err) {
-    if (args.size() != 1) {
-        err << usage();
-        return 2;
-    }
+int cepImport(const Args &args, QTextStream &out, QTextStream &err) {
     const Db::Settings s = CepDirectory::settings();
     CepDirectory::ImportResult r;
     QString error;
-    if (!CepDirectory::importa(s, args.first(), &r, &error)) {
+    if (!CepDirectory::importa(s, args.arguments.first(), &r, &error)) {
         err << "Diretório de CEP não atualizado: " << error << "\n";
         return 1;
     }
@@ -393,12 +326,12 @@ int cepImport(const QStringList &args, QTextStream &out, QTextStream &err) {
     return 0;
 }
 
-int resetUser(const QStringList &args, QTextStream &out, QTextStream &err) {
-    if (args.size() != 1 || args.first().isEmpty()) {
+int resetUser(const Args &args, QTextStream &out, QTextStream &err) {
+    const QString code = args.arguments.first();
+    if (code.isEmpty()) {
         err << usage();
         return 2;
-    }
-    const QString code = args.first(); // user codes are kept as typed
+    } // user codes are kept as typed
     const Db::Settings s = Db::fromInstallation();
     QString error;
     if (!Db::open(QStringLiteral("admin"), s, &error)) {

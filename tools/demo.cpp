@@ -20,7 +20,7 @@ const char *streets[] = {"RUA DAS ACÁCIAS", "AVENIDA BRASIL",  "RUA SÃO JOÃO"
 const char *districts[] = {"CENTRO", "JARDIM AMÉRICA", "VILA NOVA", "BOA VIAGEM"};
 } // namespace
 
-int AdminCommands::demo(const QStringList &, QTextStream &out, QTextStream &err) {
+int AdminCommands::demo(const Args &, QTextStream &out, QTextStream &err) {
     const Db::Settings s = Db::fromInstallation();
     QString error;
     if (!Db::open(QStringLiteral("demo"), s, &error)) {

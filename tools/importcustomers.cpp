@@ -1,5 +1,3 @@
-#include "importcustomers.h"
-
 #include "admincommands.h"
 #include "db/database.h"
 #include "domain/customers/customerimport.h"
@@ -9,26 +7,11 @@
 
 namespace AdminCommands {
 
-int importCustomers(const QStringList &args, QTextStream &out, QTextStream &err) {
+int importCustomers(const Args &args, QTextStream &out, QTextStream &err) {
     CustomerImport::Options options;
-    QString file;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a == QStringLiteral("--dry-run")) {
-            options.dryRun = true;
-        } else if (a == QStringLiteral("--user") && i + 1 < args.size()) {
-            options.user = args.at(++i);
-        } else if (a.startsWith(QStringLiteral("--")) || !file.isEmpty()) {
-            err << usage();
-            return 2;
-        } else {
-            file = a;
-        }
-    }
-    if (file.isEmpty()) {
-        err << usage();
-        return 2;
-    }
+    options.dryRun = args.isSet(QStringLiteral("dry-run"));
+    options.user = args.value(QStringLiteral("user"));
+    const QString file = args.arguments.first();
     if (!options.dryRun && options.user.isEmpty()) {
         err << "Informe com --user o código do usuário que registra os saldos iniciais.\n";
         return 2;

@@ -2,18 +2,15 @@
 #include "admincommands.h"
 #include "interruption.h"
 
+#include "foundation/rotinasgerais.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
 int main(int argc, char **argv) {
     Interruption::install();
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    QCoreApplication::setApplicationVersion(RotinasGerais::VersaoPrograma());
     QTextStream out(stdout), err(stderr);
-    if (args.isEmpty()) {
-        err << AdminCommands::usage();
-        return 2;
-    }
-    const QString command = args.takeFirst();
-    return AdminCommands::run(command, args, out, err);
+    return AdminCommands::run(app.arguments().mid(1), out, err);
 }

@@ -1,5 +1,8 @@
 #include "db/dataset.h"
 
+#include "db/keysetwindow.h"
+#include "db/rowwriter.h"
+
 #include "db/database.h"
 
 #include <QDate>
@@ -10,6 +13,8 @@
 
 DataSet::DataSet(QSqlDatabase db, QString table, QObject *parent)
     : QObject(parent), m_db(std::move(db)), m_table(std::move(table)) {}
+
+DataSet::~DataSet() = default;
 
 QStringList DataSet::upper(const QStringList &l) {
     QStringList r;
@@ -38,7 +43,7 @@ void DataSet::setState(State s) {
 
 bool DataSet::open(const QString &select, const QVariantList &params) {
     Db::reconnectLost();
-    m_windowed = false;
+    m_window.reset();
     m_lazyRead.clear();
     m_select = select;
     m_params = params;
@@ -96,7 +101,7 @@ void DataSet::prepareOrder(const QString &column) {
 }
 
 bool DataSet::refresh() {
-    if (m_windowed) {
+    if (m_window) {
         if (isEditing())
             return false;
         if (m_current < 0)
@@ -125,28 +130,25 @@ bool DataSet::reloadRow(int shown) {
     if (isEditing() || shown < 0 || shown >= count() || m_keys.isEmpty())
         return false;
     QSqlRecord &row = m_rows[m_view.at(shown)];
-    QStringList cols, where;
-    QVariantList binds;
+    QStringList cols;
     for (int i = 0; i < row.count(); ++i)
         if (isTableColumn(row.fieldName(i)))
             cols << row.fieldName(i);
-    for (const QString &k : m_keys)
-        matchColumn(k, row.value(k), where, binds);
     if (cols.isEmpty())
         return false;
+    const RowWriter::Statement key = writer().byKey(row);
     QSqlQuery q(m_db);
-    q.prepare(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-            .arg(cols.join(QStringLiteral(", ")), m_table, where.join(QStringLiteral(" AND "))));
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec())
-        return fail(Db::message(q.lastError()));
+    QString error;
+    if (!Db::exec(q,
+                  QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                      .arg(cols.join(QStringLiteral(", ")), m_table, key.sql),
+                  key.binds, error))
+        return fail(error);
     if (!q.next())
         return fail(QStringLiteral("O registro foi excluído por outra estação."));
     for (int i = 0; i < cols.size(); ++i)
         row.setValue(cols.at(i), q.value(i));
-    if (m_windowed)
+    if (m_window)
         m_lazyRead.insert(m_view.at(shown));
     rowsChanged();
     m_viewSorted = false; // the row keeps its place
@@ -186,8 +188,7 @@ QVariant DataSet::value(const QString &column) const {
 QVariant DataSet::valueAt(int row, const QString &column) const {
     if (row < 0 || row >= m_view.size())
         return {};
-    if (m_windowed && !m_lazyRead.contains(m_view.at(row)) &&
-        m_lazyColumns.contains(column.toUpper()))
+    if (m_window && !m_lazyRead.contains(m_view.at(row)) && m_window->isLazy(column.toUpper()))
         readLazy(m_view.at(row));
     return m_rows.at(m_view.at(row)).value(column);
 }
@@ -197,14 +198,14 @@ const QSqlRecord &DataSet::recordAt(int row) const {
 }
 
 void DataSet::first() {
-    if (m_windowed && !m_atStart && !isEditing())
+    if (m_window && !m_atStart && !isEditing())
         loadEnd(true);
     else
         moveTo(0);
 }
 
 void DataSet::last() {
-    if (m_windowed && !m_atEnd && !isEditing())
+    if (m_window && !m_atEnd && !isEditing())
         loadEnd(false);
     else
         moveTo(count() - 1);
@@ -213,7 +214,7 @@ void DataSet::last() {
 void DataSet::moveTo(int row) {
     if (isEditing() || m_view.isEmpty())
         return;
-    if (m_windowed && ((row < 0 && !m_atStart) || (row >= count() && !m_atEnd))) {
+    if (m_window && ((row < 0 && !m_atStart) || (row >= count() && !m_atEnd))) {
         moveOutside(row);
         return;
     }
@@ -226,7 +227,7 @@ void DataSet::moveTo(int row) {
 
 bool DataSet::seek(const QString &column, const QVariant &value, int options,
                    bool reorderWhenMissing) {
-    if (!m_windowed) {
+    if (!m_window) {
         sortBy(column);
         return locate(column, value, options);
     }
@@ -247,7 +248,7 @@ bool DataSet::seek(const QString &column, const QVariant &value, int options,
 }
 
 bool DataSet::locate(const QString &column, const QVariant &value, int options) {
-    if (m_windowed) {
+    if (m_window) {
         QSqlRecord found;
         return !isEditing() && firstMatch(column.toUpper(), value, options, found) &&
                loadAround(found);
@@ -449,7 +450,7 @@ void DataSet::rebuildView() {
 void DataSet::sortBy(const QString &column, Qt::SortOrder order) {
     if (isEditing())
         return;
-    if (m_windowed) {
+    if (m_window) {
         // The window is always ascending: both directions are read from the indexes.
         m_sortColumn = column.toUpper();
         refresh();
@@ -467,7 +468,7 @@ void DataSet::sortBy(const QString &column, Qt::SortOrder order) {
 }
 
 void DataSet::setFilter(const std::function<bool(const QSqlRecord &)> &accept) {
-    if (isEditing() || m_windowed)
+    if (isEditing() || m_window)
         return;
     const int rowIndex = (m_current >= 0 && m_current < m_view.size()) ? m_view.at(m_current) : -1;
     m_filter = accept;
@@ -510,7 +511,7 @@ bool DataSet::gotoBookmark(const Bookmark &b) {
     if (isEditing() || m_view.isEmpty())
         return false;
     int row = b.key.isEmpty() ? -1 : findByKey(b.key);
-    if (m_windowed && row < 0 && b.key.size() == 1) {
+    if (m_window && row < 0 && b.key.size() == 1) {
         bool ok = false;
         const QSqlRecord r = readByKey(b.key.first(), ok);
         if (!r.isEmpty())
@@ -559,7 +560,7 @@ bool DataSet::append() {
 bool DataSet::edit() {
     if (m_state != Browse || m_current < 0)
         return fail(QStringLiteral("Não há registro para alterar."));
-    if (m_windowed && !m_lazyRead.contains(m_view.at(m_current)))
+    if (m_window && !m_lazyRead.contains(m_view.at(m_current)))
         readLazy(m_view.at(m_current));
     m_original = m_rows.at(m_view.at(m_current));
     m_buffer = m_original;
@@ -583,14 +584,8 @@ bool DataSet::setValue(const QString &column, const QVariant &value) {
     return true;
 }
 
-void DataSet::matchColumn(const QString &column, const QVariant &v, QStringList &where,
-                          QVariantList &binds) const {
-    if (v.isNull()) {
-        where << column + QStringLiteral(" IS NULL");
-    } else {
-        where << column + QStringLiteral(" = ?");
-        binds << v;
-    }
+RowWriter DataSet::writer() const {
+    return RowWriter(m_db, m_table, m_keys);
 }
 
 bool DataSet::post() {
@@ -612,25 +607,13 @@ bool DataSet::post() {
             m_buffer.setValue(m_genColumn, v);
             m_changed.insert(m_genColumn);
         }
-        QStringList names, marks;
-        QSqlQuery q(m_db);
-        QVariantList binds;
-        for (const Db::Column &c : cols) {
-            if (!m_changed.contains(c.name) || m_buffer.indexOf(c.name) < 0)
-                continue;
-            names << c.name;
-            marks << QStringLiteral("?");
-            binds << m_buffer.value(c.name);
-        }
-        if (names.isEmpty())
+        const RowWriter::Statement insert = writer().insert(m_buffer, m_changed);
+        if (insert.sql.isEmpty())
             return fail(QStringLiteral("Nenhum campo preenchido."));
-        q.prepare(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(m_table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-        for (const QVariant &b : binds)
-            q.addBindValue(b);
+        QSqlQuery q(m_db);
         Db::LockWatch watch(m_db, Db::lockWaitLimit());
-        if (!q.exec()) {
+        QString error;
+        if (!Db::exec(q, insert.sql, insert.binds, error)) {
             // A number drawn for a write that failed is given up, so that the next
             // attempt draws a fresh one instead of repeating a refused key.
             if (drawn) {
@@ -642,10 +625,10 @@ bool DataSet::post() {
                     return post();
             }
             m_keyRetries = 0;
-            return fail(Db::message(q.lastError()));
+            return fail(error);
         }
         m_keyRetries = 0;
-        if (m_windowed) {
+        if (m_window) {
             // The new row is shown where the order puts it, as the table now holds it.
             m_changed.clear();
             setState(Browse);
@@ -669,49 +652,21 @@ bool DataSet::post() {
         return true;
     }
 
-    // Edit: only the columns that changed are written; the row is found by its key
-    // and by the values those columns had when read.
-    QStringList sets, where;
-    QVariantList setBinds, whereBinds;
-    for (const Db::Column &c : cols) {
-        if (!m_changed.contains(c.name) || m_buffer.indexOf(c.name) < 0)
-            continue;
-        if (m_buffer.value(c.name) == m_original.value(c.name) &&
-            m_buffer.value(c.name).isNull() == m_original.value(c.name).isNull())
-            continue;
-        sets << c.name + QStringLiteral(" = ?");
-        setBinds << m_buffer.value(c.name);
-        if (!c.blob && !m_keys.contains(c.name))
-            matchColumn(c.name, m_original.value(c.name), where, whereBinds);
-    }
-    if (sets.isEmpty()) {
+    const RowWriter::Statement update = writer().update(m_original, m_buffer, m_changed);
+    if (update.sql.isEmpty()) {
         m_changed.clear();
         setState(Browse);
         return true;
     }
-    if (m_keys.isEmpty()) {
-        for (const Db::Column &c : cols)
-            if (!c.blob && m_original.indexOf(c.name) >= 0 && !m_changed.contains(c.name))
-                matchColumn(c.name, m_original.value(c.name), where, whereBinds);
-    } else {
-        for (const QString &k : m_keys)
-            matchColumn(k, m_original.value(k), where, whereBinds);
-    }
     QSqlQuery q(m_db);
-    q.prepare(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-            .arg(m_table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))));
-    for (const QVariant &b : setBinds)
-        q.addBindValue(b);
-    for (const QVariant &b : whereBinds)
-        q.addBindValue(b);
     Db::LockWatch watch(m_db, Db::lockWaitLimit());
-    if (!q.exec())
-        return fail(Db::message(q.lastError()));
+    QString error;
+    if (!Db::exec(q, update.sql, update.binds, error))
+        return fail(error);
     if (q.numRowsAffected() == 0)
         return fail(QStringLiteral("O registro foi alterado ou excluído por outra estação. Cancele "
                                    "e consulte novamente."));
-    if (m_windowed) {
+    if (m_window) {
         // The changed row moves to its place in the order.
         m_changed.clear();
         m_error.clear();
@@ -743,27 +698,15 @@ bool DataSet::remove() {
     if (m_state != Browse || m_current < 0)
         return fail(QStringLiteral("Não há registro para excluir."));
     const QSqlRecord row = m_rows.at(m_view.at(m_current));
-    QStringList where;
-    QVariantList binds;
-    if (m_keys.isEmpty()) {
-        for (const Db::Column &c : Db::columns(m_db, m_table))
-            if (!c.blob && row.indexOf(c.name) >= 0)
-                matchColumn(c.name, row.value(c.name), where, binds);
-    } else {
-        for (const QString &k : m_keys)
-            matchColumn(k, row.value(k), where, binds);
-    }
-    if (where.isEmpty())
+    const RowWriter::Statement del = writer().remove(row);
+    if (del.sql.isEmpty())
         return fail(QStringLiteral("Tabela desconhecida: %1").arg(m_table));
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2")
-                  .arg(m_table, where.join(QStringLiteral(" AND "))));
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
     Db::LockWatch watch(m_db, Db::lockWaitLimit());
-    if (!q.exec())
-        return fail(Db::message(q.lastError()));
-    if (m_windowed) {
+    QString error;
+    QSqlQuery q(m_db);
+    if (!Db::exec(q, del.sql, del.binds, error))
+        return fail(error);
+    if (m_window) {
         // The row after the deleted one becomes current, or the one before at the end.
         m_error.clear();
         bool ok = true;
@@ -797,34 +740,26 @@ bool DataSet::openWindow(int rows, const QStringList &columns) {
     m_select.clear();
     m_params.clear();
     m_filter = {};
+    m_window.reset();
     if (m_keys.size() != 1) {
         close();
         return fail(QStringLiteral("Uma lista parcial precisa de uma coluna-chave."));
     }
-    // The shape of a whole row, blobs included, without reading any.
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("SELECT FIRST 0 * FROM %1").arg(m_table))) {
+    auto window = std::make_unique<KeysetWindow>(m_db, m_table, m_keys.first());
+    QString error;
+    if (!window->open(upper(columns), &error)) {
         close();
-        return fail(Db::message(q.lastError()));
+        return fail(error);
     }
-    m_shape = q.record();
-    m_windowColumns.clear();
-    m_lazyColumns.clear();
-    const QStringList wanted = upper(columns);
-    for (const Db::Column &c : Db::columns(m_db, m_table)) {
-        const bool withWindow =
-            wanted.isEmpty() ? !c.blob : wanted.contains(c.name) || m_keys.contains(c.name);
-        (withWindow ? m_windowColumns : m_lazyColumns) << c.name;
-    }
-    m_windowed = true;
+    m_window = std::move(window);
     m_sortColumn = m_keys.first();
     m_sortOrder = Qt::AscendingOrder;
-    m_buffer = m_shape;
+    m_buffer = m_window->shape();
     m_changed.clear();
     m_state = Browse;
     if (!loadEnd(true)) {
-        const QString error = m_error;
-        m_windowed = false;
+        error = m_error;
+        m_window.reset();
         close();
         return fail(error);
     }
@@ -836,112 +771,28 @@ QString DataSet::orderColumn() const {
     return m_sortColumn.isEmpty() ? m_keys.first() : m_sortColumn;
 }
 
-QVector<QSqlRecord> DataSet::fetchWindow(const QString &where, const QVariantList &binds,
-                                         bool descending, int n, bool &ok) {
-    QVector<QSqlRecord> rows;
-    if (!ok || n <= 0)
-        return rows;
-    const QString col = orderColumn(), key = m_keys.first();
-    const QString dir = descending ? QStringLiteral(" DESC") : QString();
-    QString order = col + dir;
-    if (col != key)
-        order += QStringLiteral(", ") + key + dir;
-    // The order column too, which the next window starts from.
-    QStringList read = m_windowColumns;
-    if (!read.contains(col))
-        read << col;
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    const QString sql =
-        QStringLiteral("SELECT FIRST %1 %2 FROM %3%4 ORDER BY %5")
-            .arg(n)
-            .arg(read.join(QStringLiteral(", ")), m_table,
-                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, order);
-    QString error;
-    if (!Db::exec(q, sql, binds, error)) {
-        ok = fail(error);
-        return rows;
-    }
-    const int nCols = int(read.size());
-    QVector<int> at(nCols);
-    for (int i = 0; i < nCols; ++i)
-        at[i] = m_shape.indexOf(read.at(i));
-    while (q.next()) {
-        QSqlRecord r = m_shape;
-        for (int i = 0; i < nCols; ++i)
-            r.setValue(at.at(i), q.value(i));
-        rows.append(std::move(r));
-    }
-    if (q.lastError().isValid())
-        ok = fail(Db::message(q.lastError()));
+QVector<QSqlRecord> DataSet::windowFailed(QVector<QSqlRecord> rows, bool ok) {
+    if (!ok)
+        fail(m_window->lastError());
     return rows;
 }
 
-// The list's order is (column, key) ascending with nulls first, as the database orders
-// and indexes it. Each step below is one range of one index: the rows equal to the
-// starting value after its key, then the greater (or smaller) values; a run of equal
-// values, nulls included, is never walked past without the key part of the index.
+QVector<QSqlRecord> DataSet::fetchWindow(const QString &where, const QVariantList &binds, int n,
+                                         bool &ok) {
+    return windowFailed(m_window->fetch(orderColumn(), where, binds, n, ok), ok);
+}
+
 QVector<QSqlRecord> DataSet::rowsAfter(const QSqlRecord *from, int n, bool &ok) {
-    const QString col = orderColumn(), key = m_keys.first();
-    if (col == key)
-        return from ? fetchWindow(key + QStringLiteral(" > ?"), {from->value(key)}, false, n, ok)
-                    : fetchWindow({}, {}, false, n, ok);
-    // Every text is at least the empty text, so this bound skips the nulls in the index.
-    const bool text = m_shape.field(col).metaType().id() == QMetaType::QString;
-    const QString notNull =
-        col + (text ? QStringLiteral(" >= ''") : QStringLiteral(" IS NOT NULL"));
-    QVector<QSqlRecord> rows;
-    if (!from) {
-        rows = fetchWindow(col + QStringLiteral(" IS NULL"), {}, false, n, ok);
-        rows += fetchWindow(notNull, {}, false, n - int(rows.size()), ok);
-    } else if (from->isNull(col)) {
-        rows = fetchWindow(col + QStringLiteral(" IS NULL AND ") + key + QStringLiteral(" > ?"),
-                           {from->value(key)}, false, n, ok);
-        rows += fetchWindow(notNull, {}, false, n - int(rows.size()), ok);
-    } else {
-        rows = fetchWindow(col + QStringLiteral(" = ? AND ") + key + QStringLiteral(" > ?"),
-                           {from->value(col), from->value(key)}, false, n, ok);
-        rows += fetchWindow(col + QStringLiteral(" > ?"), {from->value(col)}, false,
-                            n - int(rows.size()), ok);
-    }
-    return rows;
+    return windowFailed(m_window->rowsAfter(orderColumn(), from, n, ok), ok);
 }
 
 QVector<QSqlRecord> DataSet::rowsBefore(const QSqlRecord *from, int n, bool &ok) {
-    const QString col = orderColumn(), key = m_keys.first();
-    QVector<QSqlRecord> rows;
-    if (col == key) {
-        rows = from ? fetchWindow(key + QStringLiteral(" < ?"), {from->value(key)}, true, n, ok)
-                    : fetchWindow({}, {}, true, n, ok);
-    } else {
-        const bool text = m_shape.field(col).metaType().id() == QMetaType::QString;
-        const QString notNull =
-            col + (text ? QStringLiteral(" >= ''") : QStringLiteral(" IS NOT NULL"));
-        const QString nulls = col + QStringLiteral(" IS NULL");
-        if (!from) {
-            rows = fetchWindow(notNull, {}, true, n, ok);
-            rows += fetchWindow(nulls, {}, true, n - int(rows.size()), ok);
-        } else if (from->isNull(col)) {
-            rows = fetchWindow(nulls + QStringLiteral(" AND ") + key + QStringLiteral(" < ?"),
-                               {from->value(key)}, true, n, ok);
-        } else {
-            rows = fetchWindow(col + QStringLiteral(" = ? AND ") + key + QStringLiteral(" < ?"),
-                               {from->value(col), from->value(key)}, true, n, ok);
-            // Bounded below too: a descending walk would otherwise go on through the
-            // nulls, which the index keeps past the smallest value.
-            rows += fetchWindow(text ? col + QStringLiteral(" < ? AND ") + notNull
-                                     : col + QStringLiteral(" < ?"),
-                                {from->value(col)}, true, n - int(rows.size()), ok);
-            rows += fetchWindow(nulls, {}, true, n - int(rows.size()), ok);
-        }
-    }
-    std::reverse(rows.begin(), rows.end());
-    return rows;
+    return windowFailed(m_window->rowsBefore(orderColumn(), from, n, ok), ok);
 }
 
 QSqlRecord DataSet::readByKey(const QVariant &key, bool &ok) {
     const QVector<QSqlRecord> rows =
-        fetchWindow(m_keys.first() + QStringLiteral(" = ?"), {key}, false, 1, ok);
+        fetchWindow(m_keys.first() + QStringLiteral(" = ?"), {key}, 1, ok);
     return rows.isEmpty() ? QSqlRecord() : rows.first();
 }
 
@@ -1037,7 +888,7 @@ void DataSet::moveOutside(int row) {
 
 bool DataSet::firstMatch(const QString &column, const QVariant &value, int options,
                          QSqlRecord &found) {
-    if (value.isNull() || m_shape.indexOf(column) < 0)
+    if (value.isNull() || m_window->shape().indexOf(column) < 0)
         return false;
     QString where;
     if (options & CaseInsensitive)
@@ -1050,7 +901,7 @@ bool DataSet::firstMatch(const QString &column, const QVariant &value, int optio
     bool ok = true;
     // In the list's order: the first match of the searched column when the list is in
     // its order (one step of its index).
-    const QVector<QSqlRecord> rows = fetchWindow(where, {value}, false, 1, ok);
+    const QVector<QSqlRecord> rows = fetchWindow(where, {value}, 1, ok);
     if (rows.isEmpty())
         return false;
     found = rows.first();
@@ -1060,14 +911,5 @@ bool DataSet::firstMatch(const QString &column, const QVariant &value, int optio
 void DataSet::readLazy(int row) const {
     auto *self = const_cast<DataSet *>(this);
     self->m_lazyRead.insert(row);
-    if (m_lazyColumns.isEmpty())
-        return;
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                  .arg(m_lazyColumns.join(QStringLiteral(", ")), m_table, m_keys.first()));
-    q.addBindValue(m_rows.at(row).value(m_keys.first()));
-    if (!q.exec() || !q.next())
-        return;
-    for (int i = 0; i < m_lazyColumns.size(); ++i)
-        self->m_rows[row].setValue(m_lazyColumns.at(i), q.value(i));
+    m_window->readLazy(self->m_rows[row]);
 }

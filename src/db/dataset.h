@@ -9,6 +9,10 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
+
+class KeysetWindow;
+class RowWriter;
 
 // The rows of one query with a current row and the browse / insert / edit states of
 // a data-aware window. Writes are parameterised statements on one table; an update
@@ -25,6 +29,7 @@ class DataSet : public QObject {
     };
 
     DataSet(QSqlDatabase db, QString table, QObject *parent = nullptr);
+    ~DataSet() override;
 
     // Columns that identify a row of the table (the primary key).
     void setKeyColumns(const QStringList &columns) { m_keys = upper(columns); }
@@ -44,10 +49,10 @@ class DataSet : public QObject {
     // are not offered. columns: those read with every window (a grid's; empty: all but
     // blobs); the others of a row are read by its key when one is asked for.
     bool openWindow(int rows = 200, const QStringList &columns = {});
-    bool isWindowed() const { return m_windowed; }
+    bool isWindowed() const { return m_window != nullptr; }
     // The window holds the first / the last row of the whole list.
-    bool windowAtStart() const { return !m_windowed || m_atStart; }
-    bool windowAtEnd() const { return !m_windowed || m_atEnd; }
+    bool windowAtStart() const { return !m_window || m_atStart; }
+    bool windowAtEnd() const { return !m_window || m_atEnd; }
 
     // Runs the last SELECT again and returns to the row with the same key.
     bool refresh();
@@ -131,9 +136,8 @@ class DataSet : public QObject {
     void rebuildView();
     void setState(State s);
     bool fail(const QString &message);
-    // Appends "col = ?" or "col IS NULL" to where and binds.
-    void matchColumn(const QString &column, const QVariant &v, QStringList &where,
-                     QVariantList &binds) const;
+    // The statements that write the table's rows.
+    RowWriter writer() const;
     // Sort keys of one column, extracted once so that ordering and locating in that
     // order stay fast on large lists; dropped whenever the rows change.
     struct SortKeys {
@@ -156,8 +160,11 @@ class DataSet : public QObject {
     // the start / the end), in the list's order; ok false on a database error.
     QVector<QSqlRecord> rowsAfter(const QSqlRecord *from, int n, bool &ok);
     QVector<QSqlRecord> rowsBefore(const QSqlRecord *from, int n, bool &ok);
-    QVector<QSqlRecord> fetchWindow(const QString &where, const QVariantList &binds,
-                                    bool descending, int n, bool &ok);
+    // Rows matching where, in the list's order.
+    QVector<QSqlRecord> fetchWindow(const QString &where, const QVariantList &binds, int n,
+                                    bool &ok);
+    // The reader's message becomes the set's when a read failed.
+    QVector<QSqlRecord> windowFailed(QVector<QSqlRecord> rows, bool ok);
     // The row with this key as the table holds it now; empty when there is none.
     QSqlRecord readByKey(const QVariant &key, bool &ok);
     // A window of rows around anchor, anchor current.
@@ -171,12 +178,9 @@ class DataSet : public QObject {
     // Reads the blob columns of a window row the first time one is asked for.
     void readLazy(int row) const;
 
-    bool m_windowed = false;
+    std::unique_ptr<KeysetWindow> m_window; // set while the list is windowed
     int m_windowRows = 200;
     bool m_atStart = true, m_atEnd = true;
-    QSqlRecord m_shape;           // every column of the table
-    QStringList m_windowColumns;  // the columns a window reads
-    QStringList m_lazyColumns;    // the others (blobs at least), read per row
     mutable QSet<int> m_lazyRead; // window rows whose blobs were read
 
     QSqlDatabase m_db;

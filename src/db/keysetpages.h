@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/keysetorder.h"
+
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
@@ -12,15 +14,10 @@
 // page costs the same at the end as at the start, and no row is read twice.
 class KeysetPages {
   public:
-    // A column of the order, newest (largest) first unless ascending. The last one must
-    // be unique and never empty; an empty value comes after every other, as the database
-    // puts it in a descending order. An ascending column is never empty.
-    struct Key {
-        QString column;         // as written in the statement, e.g. "v.DataVenda"
-        QString field;          // as read back, e.g. "DATAVENDA"
-        bool nullable = false;  // may hold no value
-        bool ascending = false; // smallest first (e.g. a position)
-    };
+    // A column of the order, newest (largest) first unless ascending (e.g. a position).
+    // The last one must be unique and never empty; an empty value comes after every other
+    // going down.
+    using Key = KeysetOrder::Column;
 
     // select: the statement without its order, ending in a WHERE clause that params
     // fill in.
@@ -35,13 +32,10 @@ class KeysetPages {
     const QVariantList &params() const { return m_params; }
 
   private:
-    QString orderBy() const;
-    QString after(QVariantList &binds) const;
-
     QSqlDatabase m_db;
     QString m_select;
     QVariantList m_params;
-    QList<Key> m_keys;
+    KeysetOrder m_order;
     QVariantList m_last; // the order's values of the last row read
     bool m_atEnd = false;
 };

@@ -1,9 +1,11 @@
+#include "foundation/workstationsettings.h"
 #include "report/datasource.h"
 #include "report/labels.h"
 #include "report/reportpainter.h"
 #include "scriptedpresenter.h"
+#include "ui/kit/reportpreviewdialog.h"
 #include "ui/points/voucherprinter.h"
-#include "ui/reports/reportpreviewdialog.h"
+#include "vouchersample.h"
 
 #include <QAction>
 #include <QLabel>
@@ -109,18 +111,9 @@ void TstReportPdf::voucherReport() {
     QFETCH(bool, plain);
     QFETCH(QString, earned);
     QFETCH(QString, balance);
-    VoucherData d;
+    // A name longer than the line.
+    VoucherData d = voucherSample();
     d.cliente = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA NETO");
-    d.cartao = QStringLiteral("123");
-    d.pontos = 1234.5;
-    d.saldo = 10;
-    d.momento = QDateTime(QDate(2006, 7, 23), QTime(18, 26, 30));
-    d.msgPub = QStringLiteral("OBRIGADO PELA PREFERENCIA!");
-    d.empresa = QStringLiteral("MINHA LOJA");
-    d.endereco = QStringLiteral("RUA A, 1");
-    d.bairro = QStringLiteral("CENTRO");
-    d.cidadeEmpresa = QStringLiteral("SAO PAULO");
-    d.ufEmpresa = QStringLiteral("SP");
     d.telEmpresa = QStringLiteral("5555-0000");
     d.outrosEmpresa = QStringLiteral("SITE WWW");
     d.numerosSimples = plain;
@@ -130,7 +123,7 @@ void TstReportPdf::voucherReport() {
     const QString path = m_dir.filePath(QStringLiteral("filipeta.pdf"));
     printer.setOutputFileName(path);
     ScriptedPresenter boxes;
-    QVERIFY(ImprimeFilipeta(d, VoucherOutput::Relatorio, nullptr, &printer));
+    QVERIFY(ImprimeFilipeta(d, VoucherOutput::Relatorio, WorkstationSettings(), nullptr, &printer));
     QVERIFY(boxes.shown.isEmpty());
     const QString t = pdfText(path);
     QCOMPARE(t.count(u'\f'), 1);

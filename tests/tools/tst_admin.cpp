@@ -25,6 +25,8 @@ class TstAdmin : public QObject {
     void writeDuringRestoreIsRefusedOrKept();
     void anotherCompanyAskedAndOldCopiesPruned();
     void initUndoesWhatItMade();
+    void commandLine_data();
+    void commandLine();
 
   private:
     using Run = AdminRun;
@@ -287,6 +289,61 @@ void TstAdmin::initUndoesWhatItMade() {
     QFile ini(home + QStringLiteral("/Config.ini"));
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QVERIFY(ini.readAll().contains("CEP=" + (home + QStringLiteral("/CEP.fdb")).toUtf8()));
+}
+
+// What the command line answers before any command touches the installation: nothing is
+// made in the folder, whatever is asked.
+void TstAdmin::commandLine_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString version = QStringLiteral("lumivar-admin %1.%2.%3.%4\n")
+                                .arg(LUMIVAR_VERSION_MAJOR)
+                                .arg(LUMIVAR_VERSION_MINOR)
+                                .arg(LUMIVAR_VERSION_RELEASE)
+                                .arg(LUMIVAR_VERSION_BUILD, 2, 10, QLatin1Char('0'));
+    QTest::newRow("version") << QStringList{"--version"} << 0 << version << "";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Uso: lumivar-admin COMANDO"
+                          << "";
+    QTest::newRow("help lists import")
+        << QStringList{"-h"} << 0 << "import-customers [--dry-run] [--user CÓDIGO] ARQUIVO"
+        << "";
+    QTest::newRow("command help") << QStringList{"init", "--help"} << 0 << "  --host H[/PORTA]"
+                                  << "";
+    QTest::newRow("nothing") << QStringList{} << 2 << ""
+                             << "Uso: lumivar-admin";
+    QTest::newRow("unknown command") << QStringList{"chek"} << 2 << ""
+                                     << "Comando desconhecido: chek.";
+    QTest::newRow("misspelt option") << QStringList{"check", "--hots", "x"} << 2 << ""
+                                     << "Opção desconhecida: --hots.";
+    QTest::newRow("unknown top option") << QStringList{"--verbose", "check"} << 2 << ""
+                                        << "Opção desconhecida: --verbose.";
+    QTest::newRow("missing value") << QStringList{"init", "--host"} << 2 << ""
+                                   << "Falta o valor da opção --host.";
+    QTest::newRow("missing file") << QStringList{"restore"} << 2 << ""
+                                  << "Falta ARQUIVO.";
+    QTest::newRow("extra argument") << QStringList{"backup", "a.fbk", "b.fbk"} << 2 << ""
+                                    << "Argumento a mais: b.fbk.";
+    QTest::newRow("check without installation")
+        << QStringList{"check"} << 1 << "Config.ini: ausente"
+        << "Não há instalação nesta pasta";
+    QTest::newRow("import without user") << QStringList{"import-customers", "x.csv"} << 2 << ""
+                                         << "Informe com --user o código do usuário";
+}
+
+void TstAdmin::commandLine() {
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("Lumivar"));
+    const Run r = admin(home, args);
+    QCOMPARE(r.code, code);
+    QVERIFY2(out.isEmpty() ? r.out.isEmpty() : r.out.contains(out), qPrintable(r.out));
+    QVERIFY2(err.isEmpty() ? r.err.isEmpty() : r.err.contains(err), qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(home));
 }
 
 QTEST_MAIN(TstAdmin)

@@ -1,11 +1,12 @@
 #include "db/dataset.h"
+#include "domain/customers/customerlist.h"
+#include "foundation/workstationsettings.h"
 #include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/catalogs/productcatalogwindow.h"
 #include "ui/catalogs/productdetaildialog.h"
 #include "ui/customers/customerrecordwindow.h"
-#include "ui/customers/customersearchwindow.h"
 #include "ui/exports/customerexportdialog.h"
 #include "ui/exports/emailexportdialog.h"
 #include "ui/points/pointscancellationwindow.h"
@@ -42,8 +43,9 @@ void TstUntouchedValues::recordKeepsCodesNotInLists() {
     QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, SEXO, CODESTCIVIL, CODPROFISSAO, "
                    "CODFAIXA, CODTIME) VALUES (1, 'ANA', 'X', 'Z', 99, 98, 97)"));
     ScriptedPresenter p;
-    CustomerSearchWindow search(t.db());
-    CustomerRecordWindow w(&search, false);
+    CustomerList customers(t.db());
+    QVERIFY(customers.open());
+    CustomerRecordWindow w(&customers, false);
     Hands hands(&w);
     QVERIFY(hands.ready());
     hands.click(w.btAlterar);
@@ -70,7 +72,7 @@ void TstUntouchedValues::purchaseEditKeepsUnlistedValues() {
                    "QTDE) VALUES (1, 5, '2024-03-01', '98', 77, 3)"));
     QVERIFY(t.exec("INSERT INTO Acumulado (CODCLIENTE, CODPRODUTO, QTDE) VALUES (5, 77, 3)"));
     ScriptedPresenter p;
-    PurchasesWindow w(t.db(), 5);
+    PurchasesWindow w(t.db(), 5, WorkstationSettings::read());
     Hands hands(&w);
     QVERIFY(hands.ready());
     hands.click(w.btAlterar1);

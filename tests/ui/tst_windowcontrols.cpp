@@ -1,5 +1,7 @@
 #include "db/dataset.h"
+#include "domain/customers/customerlist.h"
 #include "domain/security/usersadmin.h"
+#include "foundation/workstationsettings.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/catalogs/footballteamsdialog.h"
@@ -50,19 +52,19 @@ class TstWindowControls : public QObject {
 
   private:
     std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<CustomerSearchWindow> m_search;
+    std::unique_ptr<CustomerList> m_customers;
     std::unique_ptr<UsersAdmin> m_users;
 };
 
 namespace {
 struct Window {
     const char *name; // the window's objectName
-    std::function<QWidget *(QSqlDatabase, CustomerSearchWindow *, UsersAdmin *)> make;
+    std::function<QWidget *(QSqlDatabase, CustomerList *, UsersAdmin *)> make;
     QStringList controls;
 };
 
 QList<Window> windows() {
-    using S = CustomerSearchWindow *;
+    using S = CustomerList *;
     using U = UsersAdmin *;
     return {
         {"FormSenha",
@@ -81,7 +83,7 @@ QList<Window> windows() {
          [](QSqlDatabase, S, U) { return new MainWindow; },
          {"Barra", "btClientes", "btLanc", "btFechar"}},
         {"FormProcurar",
-         [](QSqlDatabase db, S, U) { return new CustomerSearchWindow(db); },
+         [](QSqlDatabase, S s, U) { return new CustomerSearchWindow(s); },
          {"dbGridCli", "edProcCod", "edProcCartao", "edCPF", "edProcTel", "edProcNome", "edProcEnd",
           "edCliCad", "btIncluir", "btNovaProcura", "btFechar"}},
         {"FormClientes",
@@ -99,12 +101,16 @@ QList<Window> windows() {
          [](QSqlDatabase db, S, U) { return new PrintSettingsDialog(db); },
          {"ComboImp", "ComboTipo"}},
         {"FormLancPontos",
-         [](QSqlDatabase db, S, U) { return new QuickEntryDialog(db); },
+         [](QSqlDatabase db, S, U) {
+             return new QuickEntryDialog(db, WorkstationSettings::read());
+         },
          {"edCartao", "edCartaoAdicional", "edCPF", "edTel", "ComboCli", "lblCliente",
           "lblTelefones", "ComboAtend", "dbValor", "dbPontos", "lblPontos", "btConfirmar",
           "btFechar", "btNovaProcura"}},
         {"FormPagto",
-         [](QSqlDatabase db, S, U) { return new PurchasesWindow(db, 1); },
+         [](QSqlDatabase db, S, U) {
+             return new PurchasesWindow(db, 1, WorkstationSettings::read());
+         },
          {"lblNome",    "lblData",      "GradeFinancas", "dbData1",     "dbAtendente1",
           "dbValor1",   "dbForma1",     "btIncluir1",    "btExcluir1",  "btAlterar1",
           "btGravar1",  "btCancelar1",  "btImprimir1",   "btFilipeta",  "GradeProd",
@@ -120,21 +126,21 @@ QList<Window> windows() {
          [](QSqlDatabase db, S, U) { return new StatusUpdateDialog(db); },
          {"BarraProgresso"}},
         {"FormResgPontos",
-         [](QSqlDatabase, S s, U) { return new RedemptionByPointsWindow(s->Clientes); },
+         [](QSqlDatabase, S s, U) { return new RedemptionByPointsWindow(s->customers()); },
          {"lblNome", "GradeBrindes", "GradeResgates", "btResgatar"}},
         {"FormIncResgate",
          [](QSqlDatabase db, S s, U) {
-             auto *w = new RedemptionByPointsWindow(s->Clientes);
+             auto *w = new RedemptionByPointsWindow(s->customers());
              auto *d = new PointsRedemptionDialog(w->brindes(), db, 1, 0, {}, w);
              return static_cast<QWidget *>(d);
          },
          {"dbBrinde", "dbPontos", "dbQtde", "dbTotal", "btResgatar", "btCancelar"}},
         {"FormResgPontos2",
-         [](QSqlDatabase, S s, U) { return new RedemptionByQuantitiesWindow(s->Clientes); },
+         [](QSqlDatabase, S s, U) { return new RedemptionByQuantitiesWindow(s->customers()); },
          {"lblNome", "GradeBrindes", "GradeResgates", "btResgatar"}},
         {"FormIncResgate2",
          [](QSqlDatabase db, S s, U) {
-             auto *w = new RedemptionByQuantitiesWindow(s->Clientes);
+             auto *w = new RedemptionByQuantitiesWindow(s->customers());
              auto *d = new QuantitiesRedemptionDialog(
                  w->brindes(), db, 1, [](int) { return 0; }, {}, w);
              return static_cast<QWidget *>(d);
@@ -179,14 +185,14 @@ void TstWindowControls::initTestCase() {
     m_db = std::make_unique<TestDb>();
     QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
     QVERIFY(m_db->exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS) VALUES (1, 'ANA', 0)"));
-    m_search = std::make_unique<CustomerSearchWindow>(m_db->db());
-    QVERIFY(m_search->Clientes->locate("CODCLIENTE", 1));
+    m_customers = std::make_unique<CustomerList>(m_db->db());
+    QVERIFY(m_customers->open() && m_customers->customers()->locate("CODCLIENTE", 1));
     m_users = std::make_unique<UsersAdmin>(m_db->db());
 }
 
 void TstWindowControls::cleanupTestCase() {
     m_users.reset();
-    m_search.reset();
+    m_customers.reset();
     m_db.reset();
 }
 
@@ -201,7 +207,7 @@ void TstWindowControls::controlsByName() {
     QFETCH(int, index);
     const Window w = windows().at(index);
     ScriptedPresenter boxes; // a window that cannot read its data says so and stays built
-    QWidget *window = w.make(m_db->db(), m_search.get(), m_users.get());
+    QWidget *window = w.make(m_db->db(), m_customers.get(), m_users.get());
     // A dialog made over its window goes with it.
     std::unique_ptr<QWidget> owner(window->parentWidget() ? window->parentWidget() : window);
     window->show();

@@ -5,7 +5,7 @@
 #include "report/datasource.h"
 #include "report/reportlayout.h"
 #include "ui/kit/busycursor.h"
-#include "ui/reports/reportpreviewdialog.h"
+#include "ui/kit/reportpreviewdialog.h"
 
 namespace CatalogPrint {
 

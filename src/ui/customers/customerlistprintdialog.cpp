@@ -1,5 +1,5 @@
 #include "ui/customers/customerlistprintdialog.h"
-#include "ui/reports/reportpreviewdialog.h"
+#include "ui/kit/reportpreviewdialog.h"
 
 #include "report/catalogue.h"
 #include "report/datasource.h"
@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace CustomerList {
+namespace CustomerListReport {
 
 QString select(Status status, Sexo sexo) {
     // "T" and "S" are inactive; every other value, empty or none included, is active.
@@ -48,7 +48,7 @@ Report::Definition definicao() {
     return d;
 }
 
-} // namespace CustomerList
+} // namespace CustomerListReport
 
 CustomerListPrintDialog::CustomerListPrintDialog(QSqlDatabase db, QWidget *parent)
     : QDialog(parent), visualizar(Report::previewIn(this)), m_db(std::move(db)) {
@@ -90,7 +90,7 @@ CustomerListPrintDialog::CustomerListPrintDialog(QSqlDatabase db, QWidget *paren
 }
 
 void CustomerListPrintDialog::btImprimirClick() {
-    using namespace CustomerList;
+    using namespace CustomerListReport;
     const Status status = rbAtivos->isChecked()     ? Status::Ativos
                           : rbInativos->isChecked() ? Status::Inativos
                                                     : Status::Todos;

@@ -11,14 +11,14 @@ class QRadioButton;
 
 // The customer list printed from the customer record: the customers restricted by
 // status and sex.
-namespace CustomerList {
+namespace CustomerListReport {
 enum class Status { Ativos, Inativos, Todos };
 enum class Sexo { Masculino, Feminino, Todos };
 // The customers the two choices keep, in name order.
 QString select(Status status, Sexo sexo);
 // The report "Relação de Clientes".
 Report::Definition definicao();
-} // namespace CustomerList
+} // namespace CustomerListReport
 
 // "Relatório de Clientes".
 class CustomerListPrintDialog : public QDialog {

@@ -3,10 +3,8 @@
 #include "db/dataset.h"
 #include "db/flags.h"
 #include "foundation/formats.h"
-#include "ui/catalogs/referencelistdialog.h"
 #include "ui/customers/customerlistprintdialog.h"
 #include "ui/customers/customernavigator.h"
-#include "ui/customers/customersearchwindow.h"
 #include "ui/customers/postcodedialog.h"
 #include "ui/customers/purchasespassworddialog.h"
 #include "ui/kit/functionkeys.h"
@@ -16,6 +14,7 @@
 
 #include "db/database.h"
 #include "db/shopsettings.h"
+#include "domain/customers/customerlist.h"
 #include "domain/customers/recordlists.h"
 
 #include <QApplication>
@@ -45,9 +44,9 @@ const QString NaoDisponivel = QStringLiteral("Esta função ainda não está dis
 
 } // namespace
 
-CustomerRecordWindow::CustomerRecordWindow(CustomerSearchWindow *procurar, bool adding,
-                                           QWidget *parent)
-    : QWidget(parent), m_procurar(procurar), m_clientes(procurar->Clientes), m_adding(adding) {
+CustomerRecordWindow::CustomerRecordWindow(CustomerList *list, bool adding,
+                                           CustomerNavigator *navigator, QWidget *parent)
+    : QWidget(parent), m_navigator(navigator), m_clientes(list->customers()), m_adding(adding) {
     setObjectName(QStringLiteral("FormClientes"));
     setWindowTitle(QStringLiteral("Cadastro de Clientes"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
@@ -288,8 +287,8 @@ void CustomerRecordWindow::buildUi() {
     connect(btCompras, &QPushButton::clicked, this, &CustomerRecordWindow::btComprasClick);
     auto redemption = [this](CustomerNavigator::Redemption kind) {
         return [this, kind] {
-            if (CustomerNavigator *n = m_procurar ? m_procurar->navigator() : nullptr)
-                n->openRedemption(kind, this);
+            if (m_navigator)
+                m_navigator->openRedemption(kind, this);
             else
                 naoDisponivel();
         };
@@ -300,11 +299,11 @@ void CustomerRecordWindow::buildUi() {
             redemption(CustomerNavigator::Redemption::ByQuantities));
     connect(btImprimir, &QPushButton::clicked, this, &CustomerRecordWindow::imprimir);
     connect(btProfissao, &QPushButton::clicked, this,
-            [this] { abreLista(int(ReferenceList::Professions)); });
+            [this] { abreLista(CustomerNavigator::List::Professions); });
     connect(btFaixa, &QPushButton::clicked, this,
-            [this] { abreLista(int(ReferenceList::SalaryRanges)); });
+            [this] { abreLista(CustomerNavigator::List::SalaryRanges); });
     connect(btTime, &QPushButton::clicked, this,
-            [this] { abreLista(int(ReferenceList::FootballTeams)); });
+            [this] { abreLista(CustomerNavigator::List::FootballTeams); });
 
     auto *keys = new FunctionKeys(this);
     auto ifEnabled = [](QPushButton *b) {
@@ -594,8 +593,8 @@ void CustomerRecordWindow::btComprasClick() {
         if (prompt.exec() != QDialog::Accepted)
             return;
     }
-    if (CustomerNavigator *n = m_procurar ? m_procurar->navigator() : nullptr)
-        n->openPurchases(this);
+    if (m_navigator)
+        m_navigator->openPurchases(this);
     else
         naoDisponivel();
 }
@@ -616,9 +615,12 @@ void CustomerRecordWindow::imprimir() {
     m_clientes->gotoBookmark(back);
 }
 
-void CustomerRecordWindow::abreLista(int list) {
-    CustomerNavigator *n = m_procurar ? m_procurar->navigator() : nullptr;
-    runReferenceWindow(ReferenceList(list), m_clientes->database(), this, n ? n->host() : nullptr);
+void CustomerRecordWindow::abreLista(CustomerNavigator::List list) {
+    if (!m_navigator) {
+        naoDisponivel();
+        return;
+    }
+    m_navigator->openList(list, this);
     carregaListas();
 }
 

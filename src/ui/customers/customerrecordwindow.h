@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/customers/customerrules.h"
+#include "ui/customers/customernavigator.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,13 +15,16 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class CustomerSearchWindow;
+class CustomerList;
 
-// "Cadastro de Clientes": edits the current customer of the search window's list.
+// "Cadastro de Clientes": edits the current customer of the shared customer list.
 class CustomerRecordWindow : public QWidget {
     Q_OBJECT
   public:
-    CustomerRecordWindow(CustomerSearchWindow *procurar, bool adding, QWidget *parent = nullptr);
+    // navigator: how the purchases, redemption and catalogue windows are opened; without
+    // one they are not available.
+    CustomerRecordWindow(CustomerList *list, bool adding, CustomerNavigator *navigator = nullptr,
+                         QWidget *parent = nullptr);
     ~CustomerRecordWindow() override;
 
     DataSet *clientes() const { return m_clientes; }
@@ -51,14 +55,6 @@ class CustomerRecordWindow : public QWidget {
     // Bottom bar
     QPushButton *btCRM = nullptr, *btHistorico = nullptr, *btCEPs = nullptr, *btCompras = nullptr;
 
-    void btIncluirClick();
-    void btAlterarClick();
-    void btSalvarClick();
-    void btCancelarClick();
-    void btExcluirClick();
-    void btEmailClick();
-    void btCEPsClick();
-    void btComprasClick();
     // Reads the five lookup lists again (after their catalogue windows close).
     bool carregaListas();
     // Puts a street and postal code from the directory into the customer being edited.
@@ -76,6 +72,14 @@ class CustomerRecordWindow : public QWidget {
     void showEvent(QShowEvent *e) override;
 
   private:
+    void btIncluirClick();
+    void btAlterarClick();
+    void btSalvarClick();
+    void btCancelarClick();
+    void btExcluirClick();
+    void btEmailClick();
+    void btCEPsClick();
+    void btComprasClick();
     void buildUi();
     void setEditando(bool on);
     void mostra();    // fields from the current (or edited) row
@@ -88,10 +92,10 @@ class CustomerRecordWindow : public QWidget {
     // "Imprimir": the customer list by name, restricted in the dialog; afterwards the
     // list is whole again, by card number, on the same customer.
     void imprimir();
-    void abreLista(int list); // a ReferenceList, then the lists are read again
+    void abreLista(CustomerNavigator::List list); // then the lists are read again
     void naoDisponivel();
 
-    QPointer<CustomerSearchWindow> m_procurar;
+    CustomerNavigator *m_navigator;
     DataSet *m_clientes = nullptr;
     bool m_adding = false;
     bool m_started = false;

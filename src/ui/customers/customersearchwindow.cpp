@@ -1,11 +1,11 @@
 #include "ui/customers/customersearchwindow.h"
 
+#include "db/background.h"
 #include "db/dataset.h"
 #include "db/flags.h"
+#include "domain/customers/customerlist.h"
 #include "domain/customers/customerrules.h"
 #include "foundation/formats.h"
-#include "ui/customers/customernavigator.h"
-#include "ui/customers/customerrecordwindow.h"
 #include "ui/kit/datasetmodel.h"
 #include "ui/kit/functionkeys.h"
 #include "ui/kit/keys.h"
@@ -23,30 +23,22 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
 #include <QToolTip>
-#include <QUuid>
 #include <QVBoxLayout>
+#include <memory>
 
-CustomerSearchWindow::CustomerSearchWindow(QSqlDatabase db, CustomerNavigator *navigator,
-                                           QWidget *parent)
-    : QWidget(parent), m_navigator(navigator) {
+CustomerSearchWindow::CustomerSearchWindow(CustomerList *list, QWidget *parent)
+    : QWidget(parent), m_list(list) {
     setObjectName(QStringLiteral("FormProcurar"));
     setWindowTitle(QStringLiteral("Procurar clientes"));
-    Clientes = new DataSet(db, QStringLiteral("Clientes"), this);
-    Clientes->setKeyColumns({QStringLiteral("CODCLIENTE")});
-    Clientes->setGenerator(QStringLiteral("CODCLIENTE"), QStringLiteral("AI_CLIENTES"),
-                           DataSet::GeneratorTiming::OnPostWhenEmpty);
-    m_search = std::make_unique<CustomerSearch>(Clientes);
     buildUi();
 
-    // Only the rows around the current customer are read: the window opens at once on
-    // any number of customers, and each search is one indexed query.
-    // The grid's columns come with the rows; the record reads the rest of its customer.
-    if (!Clientes->openWindow(WindowRows, m_model->fields() << QStringLiteral("BLOQUEADO"))) {
+    if (!m_list->open()) {
         RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao, this);
     } else {
         Scaling::apply(this);
@@ -68,29 +60,25 @@ void CustomerSearchWindow::mostraContagem(qlonglong n) {
 void CustomerSearchWindow::contaClientes() {
     // A list that fits in one window is counted already; a large one is counted on a
     // connection of its own, so that the window shows (and takes keys) meanwhile.
-    if (Clientes->windowAtStart() && Clientes->windowAtEnd()) {
-        mostraContagem(Clientes->count());
+    const DataSet *customers = m_list->customers();
+    if (customers->windowAtStart() && customers->windowAtEnd()) {
+        mostraContagem(customers->count());
         return;
     }
-    const QString source = Clientes->database().connectionName();
-    m_contagem = QThread::create([this, source] {
-        const QString name = QStringLiteral("contagem-") + QUuid::createUuid().toString();
-        qlonglong n = -1;
-        {
-            QSqlDatabase db = QSqlDatabase::cloneDatabase(source, name);
-            if (db.open()) {
-                QSqlQuery q(db);
-                if (q.exec(QStringLiteral("SELECT COUNT(*) FROM Clientes")) && q.next())
-                    n = q.value(0).toLongLong();
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-        if (n >= 0)
-            QMetaObject::invokeMethod(
-                this, [this, n] { mostraContagem(n); }, Qt::QueuedConnection);
-    });
-    m_contagem->start();
+    auto n = std::make_shared<qlonglong>(-1);
+    m_contagem = Db::runInBackground(
+        customers->database(), this,
+        [n](QSqlDatabase db, QString *) {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM Clientes")) || !q.next())
+                return false;
+            *n = q.value(0).toLongLong();
+            return true;
+        },
+        [this, n](bool ok, const QString &) {
+            if (ok)
+                mostraContagem(*n);
+        });
 }
 
 void CustomerSearchWindow::buildUi() {
@@ -144,7 +132,7 @@ void CustomerSearchWindow::buildUi() {
     dbGridCli->setAccessibleName(QStringLiteral("Clientes"));
     const auto centreTitle = Qt::AlignLeft | Qt::AlignVCenter;
     m_model = new DataSetModel(
-        Clientes,
+        m_list->customers(),
         {{QStringLiteral("CODCLIENTE"),
           QStringLiteral("Nº Cartão"),
           {},
@@ -189,21 +177,21 @@ void CustomerSearchWindow::buildUi() {
     for (QLineEdit *e : campos())
         e->installEventFilter(this);
     dbGridCli->installEventFilter(this);
-    connect(dbGridCli, &QTableView::doubleClicked, this, [this] { abreCadastro(false); });
+    connect(dbGridCli, &QTableView::doubleClicked, this, [this] { requestRecord(false); });
     connect(edProcNome, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (!t.isEmpty())
-            m_search->procura(CustomerSearch::Nome, t);
+            m_list->search().procura(CustomerSearch::Nome, t);
     });
     connect(edProcEnd, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (!t.isEmpty())
-            m_search->procura(CustomerSearch::Endereco, t);
+            m_list->search().procura(CustomerSearch::Endereco, t);
     });
-    connect(btIncluir, &QPushButton::clicked, this, [this] { abreCadastro(true); });
+    connect(btIncluir, &QPushButton::clicked, this, [this] { requestRecord(true); });
     connect(btNovaProcura, &QPushButton::clicked, this, &CustomerSearchWindow::btNovaProcuraClick);
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
 
     auto *keys = new FunctionKeys(this);
-    keys->on(Qt::Key_F8, [this] { abreCadastro(true); });
+    keys->on(Qt::Key_F8, [this] { requestRecord(true); });
     keys->on(Qt::Key_F9, [this] { btNovaProcuraClick(); });
     keys->on(Qt::Key_Escape, [this] { close(); });
     keys->install();
@@ -252,37 +240,16 @@ bool CustomerSearchWindow::procura(QLineEdit *field) {
     const CustomerSearch::Tipo tipo = tipoDe(field);
     const QString texto =
         field == edCPF ? CustomerRules::cpfTexto(edCPF->displayText()) : field->text();
-    if (m_search->procura(tipo, texto))
+    if (m_list->search().procura(tipo, texto))
         return true;
     RotinasGerais::MensagemErro(CustomerSearch::naoEncontrado(tipo), this);
     field->setFocus();
     return false;
 }
 
-void CustomerSearchWindow::abreCadastro(bool adding) {
-    if (!Clientes->isOpen())
-        return;
-    Incluindo = adding;
-    if (m_cadastro) {
-        // A second record window is never opened; the open one comes to the front.
-        if (m_navigator)
-            m_navigator->openRecord(this, adding);
-        return;
-    }
-    QWidget *w = nullptr;
-    if (m_navigator) {
-        w = m_navigator->openRecord(this, adding);
-    } else {
-        w = new CustomerRecordWindow(this, adding);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->show();
-    }
-    if (auto *record = qobject_cast<CustomerRecordWindow *>(w))
-        // Back from the record: maximised again and a new search.
-        connect(record, &CustomerRecordWindow::closed, this,
-                [this] { QTimer::singleShot(0, this, [this] { FormActivate(); }); });
-    m_cadastro = w;
-    addDependent(w);
+void CustomerSearchWindow::requestRecord(bool adding) {
+    if (m_list->customers()->isOpen())
+        emit recordRequested(adding);
 }
 
 void CustomerSearchWindow::FormActivate() {
@@ -322,7 +289,7 @@ bool CustomerSearchWindow::eventFilter(QObject *obj, QEvent *ev) {
     const int key = static_cast<QKeyEvent *>(ev)->key();
     if (obj == dbGridCli) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            abreCadastro(false);
+            requestRecord(false);
             return true;
         }
         return false;

@@ -31,7 +31,6 @@ class PostcodeDialog : public QDialog {
     // Copies the selected street; false (with the message) when the customer is not
     // being added or changed.
     bool copia();
-    void btNovaProcuraClick();
 
   signals:
     // The street and postal code chosen for the customer being edited.
@@ -41,6 +40,8 @@ class PostcodeDialog : public QDialog {
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
   private:
+    void btNovaProcuraClick();
+
     bool m_clienteEditando;
     DataSetModel *m_model = nullptr;
     bool m_conectado = false;

@@ -20,8 +20,8 @@ class PurchasesPasswordDialog : public QDialog {
     QPushButton *btConfirma = nullptr;
     QPushButton *btCancelar = nullptr;
 
+  private:
     void btConfirmaClick();
 
-  private:
     QString m_stored;
 };

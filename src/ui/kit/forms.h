@@ -22,12 +22,13 @@ W *row(QFormLayout *form, W *input, const QString &caption, const QString &name)
 }
 
 // Adds a push button with its object name to a row of buttons; it is never a default
-// button, so Enter keeps moving between fields.
+// button, so Enter keeps moving between fields; with enterPresses (a dialog of buttons),
+// Enter presses the focused button, as a dialog's buttons do.
 inline QPushButton *button(QBoxLayout *row, const QString &text, const QString &name,
-                           QWidget *parent) {
+                           QWidget *parent, bool enterPresses = false) {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setAutoDefault(false);
+    b->setAutoDefault(enterPresses);
     row->addWidget(b);
     return b;
 }

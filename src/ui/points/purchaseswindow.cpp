@@ -6,16 +6,15 @@
 #include "domain/points/statements.h"
 #include "domain/points/voucher.h"
 #include "foundation/formats.h"
-#include "foundation/inifile.h"
 #include "report/reportlayout.h"
 #include "ui/kit/datasetmodel.h"
 #include "ui/kit/forms.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/numberedit.h"
+#include "ui/kit/reportpreviewdialog.h"
 #include "ui/kit/scaling.h"
 #include "ui/points/voucherprinter.h"
-#include "ui/reports/reportpreviewdialog.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -61,8 +60,10 @@ QVariant chosenOr(const QComboBox *c, const QVariant &stored) {
 }
 } // namespace
 
-PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente, QWidget *parent)
-    : QWidget(parent), m_db(db), m_cliente(codCliente), m_ledger(db, codCliente) {
+PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente,
+                                 const WorkstationSettings &workstation, QWidget *parent)
+    : QWidget(parent), m_db(db), m_cliente(codCliente), m_ledger(db, codCliente),
+      m_workstation(workstation) {
     setObjectName(QStringLiteral("FormPagto"));
     setWindowTitle(QStringLiteral("Compras"));
     auto *lay = new QVBoxLayout(this);
@@ -415,7 +416,7 @@ void PurchasesWindow::btGravar1Click() {
     atualizaSaldo();
     emit clienteAlterado();
     dbData1->setFocus();
-    if (ConfigIni::filipeta() == QStringLiteral("S"))
+    if (m_workstation.printVoucher)
         imprimeFilipeta(num, true);
 }
 
@@ -455,7 +456,7 @@ void PurchasesWindow::imprimeFilipeta(int numVenda, bool sempreRelatorio) {
     d.numerosSimples = false;
     ImprimeFilipeta(
         d, sempreRelatorio ? VoucherOutput::Relatorio : saidaPorTipo(m_config.tipoImpressora),
-        this);
+        m_workstation, this);
 }
 
 void PurchasesWindow::btFilipetaClick() {

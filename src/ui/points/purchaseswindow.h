@@ -2,6 +2,7 @@
 
 #include "db/shopsettings.h"
 #include "domain/points/purchasesledger.h"
+#include "foundation/workstationsettings.h"
 #include "ui/kit/numberedit.h"
 
 #include <QSqlRecord>
@@ -20,7 +21,8 @@ class QTableView;
 class PurchasesWindow : public QWidget {
     Q_OBJECT
   public:
-    PurchasesWindow(QSqlDatabase db, int codCliente, QWidget *parent = nullptr);
+    PurchasesWindow(QSqlDatabase db, int codCliente, const WorkstationSettings &workstation,
+                    QWidget *parent = nullptr);
 
     QLabel *lblNome = nullptr;
     QLabel *lblData = nullptr;
@@ -82,6 +84,7 @@ class PurchasesWindow : public QWidget {
     int m_cliente;
     PurchasesLedger m_ledger;
     ShopSettings m_config;
+    WorkstationSettings m_workstation;
     DataSet *m_vendas = nullptr;
     DataSet *m_vendasProd = nullptr;
     Estado m_estado1 = Estado::Repouso;

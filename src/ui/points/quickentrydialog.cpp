@@ -35,8 +35,9 @@ const QString EmptyCpf = QStringLiteral("   .   .   -  ");
 const QString BlankName = QString(30, u' ');
 } // namespace
 
-QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, QWidget *parent)
-    : QDialog(parent), m_entry(db) {
+QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &workstation,
+                                   QWidget *parent)
+    : QDialog(parent), m_entry(db), m_workstation(workstation) {
     setObjectName(QStringLiteral("FormLancPontos"));
     setWindowTitle(QStringLiteral("Lançamento de Pontos"));
     auto *lay = new QVBoxLayout(this);
@@ -410,7 +411,7 @@ void QuickEntryDialog::btConfirmarClick() {
             v.saldo = saldo;
             v.momento = p.when;
             v.numerosSimples = true;
-            ImprimeFilipeta(v, saidaPorTipo(m_config.tipoImpressora), this);
+            ImprimeFilipeta(v, saidaPorTipo(m_config.tipoImpressora), m_workstation, this);
         }
     }
     btNovaProcuraClick();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/shopsettings.h"
+#include "foundation/workstationsettings.h"
 
 #include "domain/points/purchaseentry.h"
 
@@ -21,7 +22,8 @@ class QPushButton;
 class QuickEntryDialog : public QDialog {
     Q_OBJECT
   public:
-    QuickEntryDialog(QSqlDatabase db, QWidget *parent = nullptr);
+    QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &workstation,
+                     QWidget *parent = nullptr);
 
     QLineEdit *edCartao = nullptr;
     QLineEdit *edCartaoAdicional = nullptr;
@@ -59,6 +61,7 @@ class QuickEntryDialog : public QDialog {
 
     PurchaseEntry m_entry;
     ShopSettings m_config;
+    WorkstationSettings m_workstation;
     bool m_ready = false;
     double m_reaisPorPonto = 0;
     QList<QPair<QString, QString>> m_atendentes; // (name, code)

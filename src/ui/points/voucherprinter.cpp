@@ -1,7 +1,5 @@
 #include "ui/points/voucherprinter.h"
 
-#include "foundation/inifile.h"
-#include "foundation/installation.h"
 #include "foundation/rawdevice.h"
 #include "report/reportlayout.h"
 #include "report/reportpainter.h"
@@ -12,17 +10,12 @@
 #include <QPrinterInfo>
 
 namespace {
-bool imprimeTexto(const VoucherData &d, QWidget *owner) {
+bool imprimeTexto(const VoucherData &d, const WorkstationSettings &workstation, QWidget *owner) {
     // The purchase is already stored: a printer that does not answer never holds the
-    // program up for longer than Config.ini's "Espera" (seconds, default 5).
+    // program up for longer than the workstation's wait.
     QString error;
-    bool ok = false;
-    const double seconds =
-        IniFile(Installation::configIni())
-            .read(QStringLiteral("IMPRESSÃO"), QStringLiteral("Espera"), QStringLiteral("5"))
-            .toDouble(&ok);
-    if (!RawDevice::write(ConfigIni::porta(), bytesFilipeta(d),
-                          int(1000 * (ok && seconds > 0 ? seconds : 5)), &error)) {
+    if (!RawDevice::write(workstation.voucherPort, bytesFilipeta(d), workstation.voucherWaitMs,
+                          &error)) {
         RotinasGerais::ErroGeral(error, owner);
         return false;
     }
@@ -49,7 +42,8 @@ bool imprimeRelatorio(const VoucherData &d, QWidget *owner, QPrinter *destino) {
 }
 } // namespace
 
-bool ImprimeFilipeta(const VoucherData &d, VoucherOutput saida, QWidget *owner, QPrinter *printer) {
-    return saida == VoucherOutput::TextoBruto ? imprimeTexto(d, owner)
+bool ImprimeFilipeta(const VoucherData &d, VoucherOutput saida,
+                     const WorkstationSettings &workstation, QWidget *owner, QPrinter *printer) {
+    return saida == VoucherOutput::TextoBruto ? imprimeTexto(d, workstation, owner)
                                               : imprimeRelatorio(d, owner, printer);
 }

@@ -6,9 +6,9 @@
 #include "ui/kit/functionkeys.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
+#include "ui/kit/reportpreviewdialog.h"
 #include "ui/kit/scaling.h"
 #include "ui/redemption/redemptionwindow.h"
-#include "ui/reports/reportpreviewdialog.h"
 
 #include <QComboBox>
 #include <QGridLayout>

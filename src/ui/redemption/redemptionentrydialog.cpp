@@ -6,8 +6,8 @@
 #include "ui/kit/functionkeys.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
+#include "ui/kit/reportpreviewdialog.h"
 #include "ui/kit/scaling.h"
-#include "ui/reports/reportpreviewdialog.h"
 
 #include <QComboBox>
 #include <QGridLayout>

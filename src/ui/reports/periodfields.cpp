@@ -5,6 +5,7 @@
 #include "domain/reports/sales.h"
 #include "ui/kit/busycursor.h"
 #include "ui/kit/datefield.h"
+#include "ui/kit/forms.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/pagedgridmodel.h"
 #include "ui/reports/reportwindow.h"
@@ -38,13 +39,9 @@ QHBoxLayout *buttonRow(QWidget *w, QPushButton *&first, const char *firstName,
                        const QString &firstText, QPushButton *&second, const char *secondName,
                        const QString &secondText) {
     auto *row = new QHBoxLayout;
-    first = new QPushButton(firstText, w);
-    first->setObjectName(QLatin1String(firstName));
-    second = new QPushButton(secondText, w);
-    second->setObjectName(QLatin1String(secondName));
     row->addStretch();
-    row->addWidget(first);
-    row->addWidget(second);
+    first = Forms::button(row, firstText, QLatin1String(firstName), w, true);
+    second = Forms::button(row, secondText, QLatin1String(secondName), w, true);
     return row;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/reports/programmepanelwindow.h"
 
+#include "db/background.h"
 #include "db/database.h"
 #include "foundation/installation.h"
 #include "report/reportdefinition.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QThread>
-#include <QUuid>
 #include <QVBoxLayout>
 
 using namespace RotinasGerais;
@@ -155,40 +155,27 @@ void ProgrammePanelWindow::btAtualizarClick() {
     Progresso->setValue(0);
     Progresso->show();
     m_cancel = std::make_shared<std::atomic_bool>(false);
-    const QString source = m_db.connectionName();
     auto cancel = m_cancel;
-    // The thread gets a connection of its own: a connection belongs to the thread that
-    // opened it.
-    m_worker = QThread::create([this, source, cancel, from, to] {
-        const QString name = QStringLiteral("painel-") + QUuid::createUuid().toString();
-        ProgrammePanel::Result result;
-        QString error;
-        bool ok = false;
-        {
-            QSqlDatabase db = QSqlDatabase::cloneDatabase(source, name);
-            if (!db.open())
-                error = Db::message(db.lastError());
-            else
-                ok = ProgrammePanel::compute(db, from, to, result, &error,
-                                             [this, cancel](int step, int steps) {
-                                                 QMetaObject::invokeMethod(
-                                                     this,
-                                                     [this, step, steps] {
-                                                         Progresso->setMaximum(steps);
-                                                         Progresso->setValue(step);
-                                                     },
-                                                     Qt::QueuedConnection);
-                                                 return !*cancel;
-                                             });
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-        if (!*cancel)
-            QMetaObject::invokeMethod(
-                this, [this, ok, result, error] { finish(ok, result, error); },
-                Qt::QueuedConnection);
-    });
-    m_worker->start();
+    auto result = std::make_shared<ProgrammePanel::Result>();
+    m_worker = Db::runInBackground(
+        m_db, this,
+        [this, cancel, from, to, result](QSqlDatabase db, QString *error) {
+            return ProgrammePanel::compute(db, from, to, *result, error,
+                                           [this, cancel](int step, int steps) {
+                                               QMetaObject::invokeMethod(
+                                                   this,
+                                                   [this, step, steps] {
+                                                       Progresso->setMaximum(steps);
+                                                       Progresso->setValue(step);
+                                                   },
+                                                   Qt::QueuedConnection);
+                                               return !*cancel;
+                                           });
+        },
+        [this, cancel, result](bool ok, const QString &error) {
+            if (!*cancel)
+                finish(ok, *result, error);
+        });
 }
 
 void ProgrammePanelWindow::finish(bool ok, const ProgrammePanel::Result &r, const QString &error) {

@@ -1,5 +1,6 @@
 #include "ui/reports/rankingdialog.h"
-#include "ui/reports/reportpreviewdialog.h"
+#include "ui/kit/forms.h"
+#include "ui/kit/reportpreviewdialog.h"
 
 #include "foundation/formats.h"
 #include "ui/kit/busycursor.h"
@@ -72,15 +73,12 @@ RankingDialog::RankingDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent)
     top->addWidget(rgTipo);
 
     auto *buttons = new QVBoxLayout;
-    btCalcular = new QPushButton(QStringLiteral("&Calcular"), this);
-    btCalcular->setObjectName(QStringLiteral("btCalcular"));
-    btImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    btImprimir->setObjectName(QStringLiteral("btImprimir"));
-    btFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    btFechar->setObjectName(QStringLiteral("btFechar"));
-    buttons->addWidget(btCalcular);
-    buttons->addWidget(btImprimir);
-    buttons->addWidget(btFechar);
+    btCalcular = Forms::button(buttons, QStringLiteral("&Calcular"), QStringLiteral("btCalcular"),
+                               this, true);
+    btImprimir = Forms::button(buttons, QStringLiteral("&Imprimir"), QStringLiteral("btImprimir"),
+                               this, true);
+    btFechar =
+        Forms::button(buttons, QStringLiteral("&Fechar"), QStringLiteral("btFechar"), this, true);
     buttons->addStretch();
     top->addLayout(buttons);
     lay->addLayout(top);

@@ -1,5 +1,6 @@
 #include "ui/reports/rankingprintdialog.h"
 
+#include "ui/kit/forms.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/reports/rankingdialog.h"
 
@@ -50,13 +51,11 @@ RankingPrintDialog::RankingPrintDialog(RankingDialog *ranking)
     connect(chkTodos, &QCheckBox::toggled, QtdeImp, [this](bool on) { QtdeImp->setEnabled(!on); });
 
     auto *buttons = new QHBoxLayout;
-    btImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    btImprimir->setObjectName(QStringLiteral("btImprimir"));
-    btCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    btCancelar->setObjectName(QStringLiteral("btCancelar"));
     buttons->addStretch();
-    buttons->addWidget(btImprimir);
-    buttons->addWidget(btCancelar);
+    btImprimir = Forms::button(buttons, QStringLiteral("&Imprimir"), QStringLiteral("btImprimir"),
+                               this, true);
+    btCancelar = Forms::button(buttons, QStringLiteral("&Cancelar"), QStringLiteral("btCancelar"),
+                               this, true);
     lay->addLayout(buttons);
     connect(btImprimir, &QPushButton::clicked, this, &RankingPrintDialog::btImprimirClick);
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,5 @@
 #include "ui/reports/redeemedgiftsdialog.h"
-#include "ui/reports/reportpreviewdialog.h"
+#include "ui/kit/reportpreviewdialog.h"
 
 #include "domain/reports/movements.h"
 #include "ui/kit/busycursor.h"

@@ -1,5 +1,5 @@
 #include "ui/reports/reportwindow.h"
-#include "ui/reports/reportpreviewdialog.h"
+#include "ui/kit/reportpreviewdialog.h"
 
 #include "report/reportdefinition.h"
 

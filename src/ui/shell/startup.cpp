@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "db/installer.h"
 #include "foundation/installation.h"
+#include "foundation/workstationsettings.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/messagepresenter.h"
 #include "ui/security/logindialog.h"
@@ -108,7 +109,7 @@ int runLumivar(QApplication &app) {
         QCoreApplication::exit(0);
     });
     main = std::make_unique<MainWindow>();
-    registerWindows(main.get(), connection.database());
+    registerWindows(main.get(), connection.database(), WorkstationSettings::read());
     {
         LoginDialog login(connection.database());
         if (!login.opened()) {

@@ -15,8 +15,11 @@ int runLumivar(QApplication &app);
 // The lock that keeps one copy of the program per workstation.
 QString startupLockPath();
 
-// Connects every menu item and toolbar button to the window it opens on db, and returns
-// the customer windows' navigator (owned by main).
+// Connects every menu item and toolbar button to the window it opens on db (with the
+// workstation's settings, read once at start-up), and returns the customer windows'
+// navigator (owned by main).
 class CustomerNavigator;
 class MainWindow;
-CustomerNavigator *registerWindows(MainWindow *main, QSqlDatabase db);
+struct WorkstationSettings;
+CustomerNavigator *registerWindows(MainWindow *main, QSqlDatabase db,
+                                   const WorkstationSettings &workstation);

@@ -1,3 +1,5 @@
+#include "domain/customers/customerlist.h"
+#include "foundation/workstationsettings.h"
 #include "ui/catalogs/giftcatalogwindow.h"
 #include "ui/catalogs/productcatalogwindow.h"
 #include "ui/catalogs/referencelistdialog.h"
@@ -36,6 +38,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <type_traits>
 
 namespace {
@@ -55,27 +58,48 @@ void startFirst(const QList<QStringList> &candidates) {
     }
 }
 
-// The customer windows' way to each other: the open search window's list is the current
-// customer's, and the record, purchases and redemption windows open in the main window.
+// The customer windows never know each other: the navigator owns the shared customer list
+// while the search window is open, hands it to each window it creates, and opens the
+// record, purchases and redemption windows in the main window.
 class Navigator : public QObject, public CustomerNavigator {
   public:
-    Navigator(MainWindow *main, QSqlDatabase db) : QObject(main), m_main(main), m_db(db) {}
+    Navigator(MainWindow *main, QSqlDatabase db, const WorkstationSettings &workstation)
+        : QObject(main), m_main(main), m_db(db), m_workstation(workstation) {}
 
     CustomerSearchWindow *search() const {
         return qobject_cast<CustomerSearchWindow *>(
             m_main->openWindow(kindOf<CustomerSearchWindow>()));
     }
     DataSet *currentCustomers() const override {
-        CustomerSearchWindow *s = search();
-        return s ? s->Clientes : nullptr;
+        return search() && m_list ? m_list->customers() : nullptr;
     }
-    WindowHost *host() const override { return m_main; }
 
-    QWidget *openRecord(CustomerSearchWindow *search, bool adding) override {
-        return m_main->openChild(
+    // The search window, with a list of its own that goes with it.
+    CustomerSearchWindow *makeSearch() {
+        auto *list = new CustomerList(m_db, this);
+        m_list = list;
+        auto *w = new CustomerSearchWindow(list);
+        connect(w, &QObject::destroyed, list, &QObject::deleteLater);
+        connect(w, &CustomerSearchWindow::recordRequested, this,
+                [this, w](bool adding) { openRecord(w, adding); });
+        return w;
+    }
+
+    // A second record window is never opened; the open one comes to the front.
+    void openRecord(CustomerSearchWindow *search, bool adding) {
+        const bool open = m_record;
+        QWidget *w = m_main->openChild(
             kindOf<CustomerRecordWindow>(),
-            [search, adding] { return new CustomerRecordWindow(search, adding); },
+            [this, adding] { return new CustomerRecordWindow(m_list, adding, this); },
             {.hideToolbar = true});
+        auto *record = qobject_cast<CustomerRecordWindow *>(w);
+        if (open || !record)
+            return;
+        m_record = record;
+        // Back from the record: the search is maximised again and starts anew.
+        connect(record, &CustomerRecordWindow::closed, search,
+                [search] { QTimer::singleShot(0, search, [search] { search->FormActivate(); }); });
+        search->addDependent(record);
     }
 
     void openPurchases(CustomerRecordWindow *record) override {
@@ -86,7 +110,7 @@ class Navigator : public QObject, public CustomerNavigator {
         QPointer<CustomerRecordWindow> back(record);
         m_main->openChild(kindOf<PurchasesWindow>(),
                           [this, cod, clientes, back]() -> QWidget * {
-                              auto *w = new PurchasesWindow(m_db, cod);
+                              auto *w = new PurchasesWindow(m_db, cod, m_workstation);
                               QObject::connect(w, &PurchasesWindow::clienteAlterado, clientes,
                                                [clientes] { clientes->reloadCurrent(); });
                               QObject::connect(w, &QObject::destroyed, [back] {
@@ -132,14 +156,25 @@ class Navigator : public QObject, public CustomerNavigator {
             s->addDependent(w);
     }
 
+    void openList(List list, CustomerRecordWindow *record) override {
+        const ReferenceList which = list == List::Professions    ? ReferenceList::Professions
+                                    : list == List::SalaryRanges ? ReferenceList::SalaryRanges
+                                                                 : ReferenceList::FootballTeams;
+        runReferenceWindow(which, m_db, record, m_main);
+    }
+
   private:
     MainWindow *m_main;
     QSqlDatabase m_db;
+    WorkstationSettings m_workstation;
+    QPointer<CustomerList> m_list;
+    QPointer<CustomerRecordWindow> m_record;
 };
 } // namespace
 
-CustomerNavigator *registerWindows(MainWindow *m, QSqlDatabase db) {
-    auto *navigator = new Navigator(m, db);
+CustomerNavigator *registerWindows(MainWindow *m, QSqlDatabase db,
+                                   const WorkstationSettings &workstation) {
+    auto *navigator = new Navigator(m, db, workstation);
     const WindowHost::Options hideToolbar{.hideToolbar = true};
     // Every child window of the menu hides the main toolbar while it is open.
     auto child = [m, hideToolbar](MenuEntry entry, auto make) {
@@ -184,9 +219,9 @@ CustomerNavigator *registerWindows(MainWindow *m, QSqlDatabase db) {
     child(MenuEntry::CancelPoints, [db] { return new PointsCancellationWindow(db); });
     modal(
         MenuEntry::StatusUpdate, [m, db] { return new StatusUpdateDialog(db, m); }, hideToolbar);
-    modal(MenuEntry::QuickEntry, [m, db] { return new QuickEntryDialog(db, m); });
-    child(MenuEntry::Customers,
-          [db, navigator] { return new CustomerSearchWindow(db, navigator); });
+    modal(MenuEntry::QuickEntry,
+          [m, db, workstation] { return new QuickEntryDialog(db, workstation, m); });
+    child(MenuEntry::Customers, [navigator] { return navigator->makeSearch(); });
     modal(MenuEntry::SystemSettings, [m, db] { return new SystemSettingsDialog(db, m); });
     modal(MenuEntry::PrintSettings, [m, db] { return new PrintSettingsDialog(db, m); });
     // A list the customer record shows is read again by an open record.

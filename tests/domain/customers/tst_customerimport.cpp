@@ -443,10 +443,10 @@ void TstCustomerImport::command() {
         int code;
         const char *text; // in the output, standard or error
     } runs[] = {
-        {{}, 2, "usage:"},
+        {{}, 2, "Falta ARQUIVO."},
         {{file}, 2, "Informe com --user"},
         {{file, "--user", "ZZZ"}, 2, "O usuário \"ZZZ\" não está cadastrado."},
-        {{file, "--bogus"}, 2, "usage:"},
+        {{file, "--bogus"}, 2, "Opção desconhecida: --bogus."},
         {{dir.filePath("nao-existe.csv"), "--dry-run"}, 1, "Nada foi importado."},
         {{file, "--dry-run"}, 1, "linha 3: Data de Nascimento inválida!"},
         {{file, "--user", "ADM"}, 1, "Importadas: 2\nRecusadas: 1"},

@@ -1,5 +1,7 @@
+#include "foundation/workstationsettings.h"
 #include "scriptedpresenter.h"
 #include "ui/points/voucherprinter.h"
+#include "vouchersample.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,20 +18,7 @@ QByteArray pad(int left, const QByteArray &text, int right) {
 }
 
 VoucherData base() {
-    VoucherData d;
-    d.cliente = QStringLiteral("MARIA DA SILVA");
-    d.cartao = QStringLiteral("123");
-    d.pontos = 1234.5;
-    d.saldo = 10;
-    d.momento = QDateTime(QDate(2006, 7, 23), QTime(18, 26, 30));
-    d.msgPub = QStringLiteral("OBRIGADO PELA PREFERENCIA!");
-    d.empresa = QStringLiteral("MINHA LOJA");
-    d.endereco = QStringLiteral("RUA A, 1");
-    d.bairro = QStringLiteral("CENTRO");
-    d.cidadeEmpresa = QStringLiteral("SAO PAULO");
-    d.ufEmpresa = QStringLiteral("SP");
-    d.telEmpresa = QStringLiteral("(11) 5555-0000");
-    return d;
+    return voucherSample();
 }
 
 // The voucher of base(), byte for byte ("Participação" in Windows-1252).
@@ -171,7 +160,7 @@ void TstFilipeta::imprimeNaPorta() {
     ScriptedPresenter boxes;
     VoucherData d = base();
     d.linhasApos = 2;
-    QVERIFY(ImprimeFilipeta(d, VoucherOutput::TextoBruto));
+    QVERIFY(ImprimeFilipeta(d, VoucherOutput::TextoBruto, WorkstationSettings::read()));
     QFile out(porta);
     QVERIFY(out.open(QIODevice::ReadOnly));
     QCOMPARE(out.readAll(), bytesFilipeta(d));
@@ -187,7 +176,7 @@ void TstFilipeta::portaInacessivel() {
     ini.close();
 
     ScriptedPresenter boxes;
-    QVERIFY(!ImprimeFilipeta(base(), VoucherOutput::TextoBruto));
+    QVERIFY(!ImprimeFilipeta(base(), VoucherOutput::TextoBruto, WorkstationSettings::read()));
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.lastText(), QStringLiteral("No such file or directory"));
 }

@@ -1,3 +1,4 @@
+#include "foundation/workstationsettings.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/catalogs/footballteamsdialog.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -33,7 +35,7 @@ void TstCatalogMenu::childWindows() {
     QVERIFY(t.ok());
     ScriptedPresenter p;
     MainWindow m;
-    registerWindows(&m, t.db());
+    registerWindows(&m, t.db(), WorkstationSettings::read());
     m.Barra->setVisible(true);
     QVERIFY(m.trigger(QStringLiteral("Brindes1")));
     auto *gifts =
@@ -84,7 +86,7 @@ void TstCatalogMenu::modalWindows() {
     QVERIFY(t.ok());
     ScriptedPresenter p;
     MainWindow m;
-    registerWindows(&m, t.db());
+    registerWindows(&m, t.db(), WorkstationSettings::read());
     QString seen, title;
     QTimer::singleShot(0, [&] {
         QWidget *w = QApplication::activeModalWidget();
@@ -106,14 +108,14 @@ void TstCatalogMenu::closingReloadsCustomerRecordList() {
     QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (1, 'ANA')"));
     ScriptedPresenter p;
     MainWindow m;
-    registerWindows(&m, t.db());
+    registerWindows(&m, t.db(), WorkstationSettings::read());
     QVERIFY(m.trigger(MenuEntry::Customers));
     auto *search =
         qobject_cast<CustomerSearchWindow *>(m.openWindow(kindOf<CustomerSearchWindow>()));
     QVERIFY(search);
-    search->abreCadastro(false);
+    QTest::keyClick(search->dbGridCli, Qt::Key_Return);
     QPointer<CustomerRecordWindow> record =
-        qobject_cast<CustomerRecordWindow *>(search->cadastro());
+        qobject_cast<CustomerRecordWindow *>(m.openWindow(kindOf<CustomerRecordWindow>()));
     QVERIFY(record);
     // While each list is open another workstation adds a row to it; once it closes, the
     // record offers that row.

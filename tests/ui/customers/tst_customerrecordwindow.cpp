@@ -1,8 +1,11 @@
 #include "db/dataset.h"
+#include "domain/customers/customerlist.h"
 #include "domain/security/passwords.h"
+#include "foundation/workstationsettings.h"
 #include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
+#include "ui/customers/customernavigator.h"
 #include "ui/customers/customerrecordwindow.h"
 #include "ui/customers/customersearchwindow.h"
 #include "ui/customers/purchasespassworddialog.h"
@@ -18,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QTest>
 
 // "Cadastro de Clientes": the checks of "Gravar" and what is written.
@@ -43,7 +47,7 @@ class TstClientes : public QObject {
 
   private:
     std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<CustomerSearchWindow> m_procurar;
+    std::unique_ptr<CustomerList> m_customers;
 };
 
 void TstClientes::init() {
@@ -56,11 +60,12 @@ void TstClientes::init() {
     QVERIFY(m_db->exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, CARTAOADICIONAL, CPF, "
                        "BLOQUEADO, RECEBEREMAIL) VALUES "
                        "(1002, 'ANA LIMA', 'B200', '529.982.247-25', 'S', 'F')"));
-    m_procurar = std::make_unique<CustomerSearchWindow>(m_db->db());
+    m_customers = std::make_unique<CustomerList>(m_db->db());
+    QVERIFY(m_customers->open());
 }
 
 void TstClientes::cleanup() {
-    m_procurar.reset();
+    m_customers.reset();
     m_db.reset();
 }
 
@@ -124,9 +129,13 @@ void TstClientes::gravarChecks() {
     QFETCH(QString, message);
     QFETCH(QString, focus);
     ScriptedPresenter boxes;
-    CustomerRecordWindow w(m_procurar.get(), false);
-    w.btIncluirClick();
+    CustomerRecordWindow w(m_customers.get(), false);
+    Hands hands(&w);
+    QVERIFY(hands.ready());
+    hands.click(w.btIncluir);
     QVERIFY(w.editando());
+    // The user is in the name when "Gravar" is pressed.
+    hands.click(w.dbCliente);
     QCOMPARE(w.dbCidade->text(), QStringLiteral("VILA SERENA"));
     QCOMPARE(w.dbUF->text(), QStringLiteral("SP"));
     w.dbCliente->setText(name);
@@ -134,7 +143,7 @@ void TstClientes::gravarChecks() {
     w.dbCPF->setText(cpf);
     w.dbNascimento->setText(birth);
     const int before = m_db->scalar("SELECT COUNT(*) FROM Clientes").toInt();
-    w.btSalvarClick();
+    hands.click(w.btSalvar);
     if (message.isEmpty()) {
         QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
         QVERIFY(!w.editando());
@@ -149,17 +158,19 @@ void TstClientes::gravarChecks() {
     // "Cancelar" clears the highlight.
     if (focus != QStringLiteral("dbCliente"))
         QVERIFY(w.findChild<QWidget *>(focus)->property("destacado").toBool());
-    w.btCancelarClick();
+    hands.click(w.btCancelar);
     QVERIFY(!w.findChild<QWidget *>(focus)->property("destacado").toBool());
 }
 
 void TstClientes::newCustomerDrawsCardNumber() {
     ScriptedPresenter boxes;
-    CustomerRecordWindow w(m_procurar.get(), false);
-    w.btIncluirClick();
+    CustomerRecordWindow w(m_customers.get(), false);
+    Hands hands(&w);
+    QVERIFY(hands.ready());
+    hands.click(w.btIncluir);
     w.dbCliente->setText("MARIA NOVA");
     w.dbEndereco->setText("RUA 50% D'ALVA; DROP TABLE Clientes");
-    w.btSalvarClick();
+    hands.click(w.btSalvar);
     QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
     QVERIFY(!w.dbCodCli->text().isEmpty());
     const int code = w.dbCodCli->text().toInt();
@@ -177,55 +188,61 @@ void TstClientes::newCustomerDrawsCardNumber() {
         QDate::currentDate());
     QCOMPARE(w.dbDataCadastro->text(), QDate::currentDate().toString("dd/MM/yyyy"));
     // The shared list shows the new customer as current.
-    QCOMPARE(m_procurar->Clientes->value("CODCLIENTE").toInt(), code);
+    QCOMPARE(m_customers->customers()->value("CODCLIENTE").toInt(), code);
 }
 
 void TstClientes::changeKeepsOwnCardAndMayReuseCpf() {
     ScriptedPresenter boxes;
-    m_procurar->Clientes->locate("CODCLIENTE", 1002);
-    CustomerRecordWindow w(m_procurar.get(), false);
+    m_customers->customers()->locate("CODCLIENTE", 1002);
+    CustomerRecordWindow w(m_customers.get(), false);
+    Hands hands(&w);
+    QVERIFY(hands.ready());
     QCOMPARE(w.dbCliente->text(), QStringLiteral("ANA LIMA"));
-    w.btAlterarClick();
+    hands.click(w.btAlterar);
     w.dbCPF->setText("11144477735"); // JOSE's: accepted while changing
-    w.btSalvarClick();
+    hands.click(w.btSalvar);
     QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
     QCOMPARE(m_db->scalar("SELECT CPF FROM Clientes WHERE CODCLIENTE = 1002").toString(),
              QStringLiteral("111.444.777-35"));
     // Another customer's additional card is refused while changing too.
-    w.btAlterarClick();
+    hands.click(w.btAlterar);
     w.dbCartaoAdicional->setText("A100");
-    w.btSalvarClick();
+    hands.click(w.btSalvar);
     QCOMPARE(boxes.lastText(), QStringLiteral("O Cartão Adicional digitado já está cadastrado!"));
-    w.btCancelarClick();
+    hands.click(w.btCancelar);
     QCOMPARE(w.dbCartaoAdicional->text(), QStringLiteral("B200"));
 }
 
 void TstClientes::inactiveSShownTickedSavedT() {
     ScriptedPresenter boxes;
-    m_procurar->Clientes->locate("CODCLIENTE", 1002);
-    CustomerRecordWindow w(m_procurar.get(), false);
+    m_customers->customers()->locate("CODCLIENTE", 1002);
+    CustomerRecordWindow w(m_customers.get(), false);
+    Hands hands(&w);
+    QVERIFY(hands.ready());
     QVERIFY(w.chkInativo->isChecked());
     QVERIFY(!w.chkInativo->isEnabled());
-    w.btEmailClick();
+    hands.click(w.btEmail);
     QCOMPARE(boxes.lastText(), QStringLiteral("Este cliente não deseja receber e-mail´s!"));
-    w.btAlterarClick();
-    w.btSalvarClick();
+    hands.click(w.btAlterar);
+    hands.click(w.btSalvar);
     QCOMPARE(m_db->scalar("SELECT BLOQUEADO || RECEBEREMAIL FROM Clientes WHERE CODCLIENTE = 1002")
                  .toString(),
              QStringLiteral("TT"));
     // Moving to another customer sets the box from that customer.
     w.btPrimeiro->click();
-    m_procurar->Clientes->locate("CODCLIENTE", 1001);
+    m_customers->customers()->locate("CODCLIENTE", 1001);
     QVERIFY(!w.chkInativo->isChecked());
 }
 
 void TstClientes::duplicateTypedCardKeepsValues() {
     ScriptedPresenter boxes;
-    CustomerRecordWindow w(m_procurar.get(), false);
-    w.btIncluirClick();
+    CustomerRecordWindow w(m_customers.get(), false);
+    Hands hands(&w);
+    QVERIFY(hands.ready());
+    hands.click(w.btIncluir);
     w.dbCodCli->setText("1001");
     w.dbCliente->setText("OUTRO");
-    w.btSalvarClick();
+    hands.click(w.btSalvar);
     QCOMPARE(boxes.shown.size(), 1);
     QVERIFY(w.editando());
     QCOMPARE(w.dbCliente->text(), QStringLiteral("OUTRO"));
@@ -234,10 +251,12 @@ void TstClientes::duplicateTypedCardKeepsValues() {
 
 void TstClientes::buttonStatesAndEsc() {
     ScriptedPresenter boxes;
-    CustomerRecordWindow w(m_procurar.get(), false);
+    CustomerRecordWindow w(m_customers.get(), false);
+    Hands hands(&w);
+    QVERIFY(hands.ready());
     QVERIFY(w.btIncluir->isEnabled() && !w.btSalvar->isEnabled() && w.btCompras->isEnabled());
     QVERIFY(w.dbCliente->isReadOnly());
-    w.btAlterarClick();
+    hands.click(w.btAlterar);
     QVERIFY(!w.btIncluir->isEnabled() && w.btSalvar->isEnabled() && !w.btCompras->isEnabled());
     QVERIFY(!w.btCRM->isEnabled() && !w.btHistorico->isEnabled() && w.btCEPs->isEnabled());
     QVERIFY(!w.dbCliente->isReadOnly());
@@ -246,8 +265,8 @@ void TstClientes::buttonStatesAndEsc() {
     QVERIFY(boxes.shown.isEmpty());
     w.dbCliente->setText("MUDADO");
     QTest::keyClick(w.dbCliente, Qt::Key_Escape);
-    QVERIFY(!m_procurar->Clientes->isEditing());
-    QVERIFY(m_procurar->Clientes->text("CLIENTE") != QStringLiteral("MUDADO"));
+    QVERIFY(!m_customers->customers()->isEditing());
+    QVERIFY(m_customers->customers()->text("CLIENTE") != QStringLiteral("MUDADO"));
     QVERIFY(m_db->scalar("SELECT COUNT(*) FROM Clientes WHERE CLIENTE = 'MUDADO'").toInt() == 0);
 }
 
@@ -258,15 +277,18 @@ void TstClientes::longStoredValuesKept() {
     const QString street = QString(50, QLatin1Char('R'));
     QVERIFY(m_db->exec("UPDATE Clientes SET CLIENTE = ?, ENDERECO = ? WHERE CODCLIENTE = 1001",
                        {name, street}));
-    m_procurar.reset();
-    m_procurar = std::make_unique<CustomerSearchWindow>(m_db->db());
-    m_procurar->Clientes->locate("CODCLIENTE", 1001);
+    m_customers.reset();
+    m_customers = std::make_unique<CustomerList>(m_db->db());
+    QVERIFY(m_customers->open());
+    m_customers->customers()->locate("CODCLIENTE", 1001);
     ScriptedPresenter boxes;
-    CustomerRecordWindow w(m_procurar.get(), false);
+    CustomerRecordWindow w(m_customers.get(), false);
+    Hands hands(&w);
+    QVERIFY(hands.ready());
     QCOMPARE(w.dbCliente->text(), name);
-    w.btAlterarClick();
+    hands.click(w.btAlterar);
     w.dbNumero->setText("12");
-    w.btSalvarClick();
+    hands.click(w.btSalvar);
     QCOMPARE(
         m_db->scalar("SELECT CLIENTE || ENDERECO FROM Clientes WHERE CODCLIENTE = 1001").toString(),
         name + street);
@@ -295,8 +317,10 @@ void TstClientes::senhaPagto() {
     QFETCH(bool, accepted);
     ScriptedPresenter boxes;
     PurchasesPasswordDialog d(stored);
+    Hands dHands(&d);
+    QVERIFY(dHands.ready());
     d.edSenha->setText(typed);
-    d.btConfirmaClick();
+    dHands.click(d.btConfirma);
     QCOMPARE(d.result() == QDialog::Accepted, accepted);
     QCOMPARE(boxes.lastText(), accepted ? QString() : QStringLiteral("Senha incorreta!"));
 }
@@ -320,7 +344,7 @@ void TstClientes::typedCardNumbers() {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
     ScriptedPresenter boxes;
-    CustomerRecordWindow w(m_procurar.get(), false);
+    CustomerRecordWindow w(m_customers.get(), false);
     Hands hands(&w);
     QVERIFY(hands.ready());
     hands.click(w.btIncluir);
@@ -357,18 +381,19 @@ void TstClientes::wrongPaymentPasswordSaidOnce() {
 
 void TstClientes::purchasesWindowFollowsRecord() {
     QVERIFY(m_db->exec("UPDATE Config SET PEDIRSENHA = 'F'"));
-    m_procurar.reset();
+    m_customers.reset();
     ScriptedPresenter boxes;
     MainWindow m;
-    registerWindows(&m, m_db->db());
+    CustomerNavigator *navigator = registerWindows(&m, m_db->db(), WorkstationSettings::read());
     Hands hands(&m);
     QVERIFY(hands.ready());
     QVERIFY(m.trigger(MenuEntry::Customers));
     QPointer<CustomerSearchWindow> search =
         qobject_cast<CustomerSearchWindow *>(m.openWindow(kindOf<CustomerSearchWindow>()));
-    QVERIFY(search && search->Clientes->locate("CODCLIENTE", 1001));
-    search->abreCadastro(false);
-    auto *record = qobject_cast<CustomerRecordWindow *>(search->cadastro());
+    QVERIFY(search && navigator->currentCustomers()->locate("CODCLIENTE", 1001));
+    QTest::keyClick(search->dbGridCli, Qt::Key_Return);
+    auto *record =
+        qobject_cast<CustomerRecordWindow *>(m.openWindow(kindOf<CustomerRecordWindow>()));
     QVERIFY(record);
     QTest::qWait(50); // the search window settles before the user acts
     hands.click(record->dbCliente);

@@ -1,4 +1,5 @@
 #include "db/dataset.h"
+#include "domain/customers/customerlist.h"
 #include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
@@ -13,6 +14,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 // "Procurar clientes": each search finds the right customer and orders the list.
 class TstProcurar : public QObject {
@@ -38,7 +40,7 @@ class TstProcurar : public QObject {
     void seed();
     void seedMany();
     QList<int> order(const QString &column);
-    bool windowIsSliceOf(const QList<int> &order, const CustomerSearchWindow &w);
+    bool windowIsSliceOf(const QList<int> &order, const CustomerSearchWindow &w, const DataSet *d);
     std::unique_ptr<TestDb> m_db;
 };
 
@@ -74,6 +76,28 @@ void TstProcurar::seed() {
                         r.res ? QVariant(r.res) : QVariant(), r.com ? QVariant(r.com) : QVariant(),
                         r.cel ? QVariant(r.cel) : QVariant(), r.street, r.status}));
 }
+
+// What the program's navigator does on the search window's request: one record window
+// on the list, a window of its own here, closed before the search closes.
+struct Records {
+    Records(CustomerSearchWindow *search, CustomerList *list) {
+        QObject::connect(
+            search, &CustomerSearchWindow::recordRequested, search, [this, search, list](bool add) {
+                adding = add;
+                if (open)
+                    return;
+                open = new CustomerRecordWindow(list, add);
+                open->setAttribute(Qt::WA_DeleteOnClose);
+                open->show();
+                search->addDependent(open);
+                QObject::connect(open, &CustomerRecordWindow::closed, search, [search] {
+                    QTimer::singleShot(0, search, [search] { search->FormActivate(); });
+                });
+            });
+    }
+    QPointer<CustomerRecordWindow> open;
+    bool adding = false;
+};
 
 static bool ordered(DataSet *d, const QString &column) {
     for (int i = 1; i < d->count(); ++i) {
@@ -131,14 +155,15 @@ void TstProcurar::searchByField() {
     QFETCH(QString, column);
     QFETCH(QString, message);
     ScriptedPresenter boxes;
-    CustomerSearchWindow w(m_db->db());
+    CustomerList list(m_db->db());
+    CustomerSearchWindow w(&list);
     auto *edit = w.findChild<QLineEdit *>(field);
     QVERIFY(edit);
-    w.Clientes->locate("CODCLIENTE", 30);
+    list.customers()->locate("CODCLIENTE", 30);
     edit->setText(typed);
     QCOMPARE(w.procura(edit), found != 0);
-    QVERIFY(ordered(w.Clientes, column));
-    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), found ? found : 30);
+    QVERIFY(ordered(list.customers(), column));
+    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), found ? found : 30);
     QCOMPARE(boxes.lastText(), message);
     if (!message.isEmpty())
         QCOMPARE(w.focusWidget(), edit);
@@ -146,51 +171,54 @@ void TstProcurar::searchByField() {
 
 void TstProcurar::nameLetterByLetter() {
     ScriptedPresenter boxes;
-    CustomerSearchWindow w(m_db->db());
+    CustomerList list(m_db->db());
+    CustomerSearchWindow w(&list);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.edProcNome->setFocus();
     QTest::keyClick(w.edProcNome, 'm');
     QCOMPARE(w.edProcNome->text(), QStringLiteral("M"));
-    QCOMPARE(w.Clientes->text("CLIENTE"), QStringLiteral("MARCOS PEREIRA"));
-    QVERIFY(ordered(w.Clientes, "CLIENTE"));
+    QCOMPARE(list.customers()->text("CLIENTE"), QStringLiteral("MARCOS PEREIRA"));
+    QVERIFY(ordered(list.customers(), "CLIENTE"));
     QTest::keyClicks(w.edProcNome, "art");
-    QCOMPARE(w.Clientes->text("CLIENTE"), QStringLiteral("MARTA SOUZA"));
+    QCOMPARE(list.customers()->text("CLIENTE"), QStringLiteral("MARTA SOUZA"));
     // A letter that matches nobody leaves the current customer where it was.
     QTest::keyClick(w.edProcNome, 'x');
-    QCOMPARE(w.Clientes->text("CLIENTE"), QStringLiteral("MARTA SOUZA"));
+    QCOMPARE(list.customers()->text("CLIENTE"), QStringLiteral("MARTA SOUZA"));
     QVERIFY(boxes.shown.isEmpty());
     w.edProcEnd->setText("RUA D");
-    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), 30);
-    QVERIFY(ordered(w.Clientes, "ENDERECO"));
+    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 30);
+    QVERIFY(ordered(list.customers(), "ENDERECO"));
 }
 
 void TstProcurar::telephoneOnThirdColumn() {
     ScriptedPresenter boxes;
-    CustomerSearchWindow w(m_db->db());
+    CustomerList list(m_db->db());
+    CustomerSearchWindow w(&list);
     w.edProcTel->setText("99999-0003");
     QVERIFY(w.procura(w.edProcTel));
-    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), 20);
-    QVERIFY(ordered(w.Clientes, "TELCELULAR"));
+    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 20);
+    QVERIFY(ordered(list.customers(), "TELCELULAR"));
     // After a search by card the list is in card order: the next row is the next card.
     w.edProcCod->setText("20");
     QVERIFY(w.procura(w.edProcCod));
-    w.Clientes->next();
-    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), 30);
+    list.customers()->next();
+    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 30);
 }
 
 void TstProcurar::enterSearchesAndNotFoundKeepsRow() {
     ScriptedPresenter boxes;
-    CustomerSearchWindow w(m_db->db());
+    CustomerList list(m_db->db());
+    CustomerSearchWindow w(&list);
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
     w.edProcCod->setFocus();
     QTest::keyClicks(w.edProcCod, "40");
     QTest::keyClick(w.edProcCod, Qt::Key_Return);
-    QTRY_COMPARE(w.Clientes->value("CODCLIENTE").toInt(), 40);
+    QTRY_COMPARE(list.customers()->value("CODCLIENTE").toInt(), 40);
     QCOMPARE(QApplication::focusWidget(), w.dbGridCli);
-    QCOMPARE(w.dbGridCli->currentIndex().row(), w.Clientes->currentIndex());
+    QCOMPARE(w.dbGridCli->currentIndex().row(), list.customers()->currentIndex());
     // Down arrow cycles through the six fields; the CPF left untouched searches nothing.
     w.edProcEnd->setFocus();
     QTest::keyClick(w.edProcEnd, Qt::Key_Down);
@@ -204,86 +232,91 @@ void TstProcurar::enterSearchesAndNotFoundKeepsRow() {
     QTest::keyClicks(w.edProcTel, "0000");
     QTest::keyClick(w.edProcTel, Qt::Key_Return);
     QTRY_COMPARE(boxes.lastText(), QStringLiteral("Este telefone não está cadastrado !"));
-    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), 40);
+    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 40);
     QTRY_COMPARE(QApplication::focusWidget(), w.edProcTel);
 }
 
 void TstProcurar::literalCharacters() {
     ScriptedPresenter boxes;
-    CustomerSearchWindow w(m_db->db());
+    CustomerList list(m_db->db());
+    CustomerSearchWindow w(&list);
     w.edProcNome->setText("JOAO D'");
-    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), 40);
+    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 40);
     w.edProcEnd->setText("RUA 100%");
-    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), 20);
+    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 20);
     w.edProcEnd->setText("RUA %");
-    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), 20); // no match: row stays
+    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 20); // no match: row stays
 }
 
 void TstProcurar::countFixedAndNewSearch() {
     ScriptedPresenter boxes;
-    CustomerSearchWindow w(m_db->db());
+    CustomerList list(m_db->db());
+    CustomerSearchWindow w(&list);
     QCOMPARE(w.edCliCad->text(), QStringLiteral("4"));
-    w.Clientes->append();
-    w.Clientes->setValue("CLIENTE", "NOVO");
-    QVERIFY(w.Clientes->post());
+    list.customers()->append();
+    list.customers()->setValue("CLIENTE", "NOVO");
+    QVERIFY(list.customers()->post());
     QCOMPARE(w.edCliCad->text(), QStringLiteral("4"));
     w.edProcNome->setText("MAR");
     w.edCPF->setText("111");
-    const int row = w.Clientes->currentIndex();
+    const int row = list.customers()->currentIndex();
     w.btNovaProcuraClick();
     for (QLineEdit *e : {w.edProcCod, w.edProcCartao, w.edProcTel, w.edProcNome, w.edProcEnd})
         QVERIFY(e->text().isEmpty());
     QCOMPARE(w.edCPF->displayText(), QStringLiteral("___.___.___-__"));
-    QCOMPARE(w.Clientes->currentIndex(), row);
+    QCOMPARE(list.customers()->currentIndex(), row);
 }
 
 void TstProcurar::searchesSeeWrittenChanges() {
     // The list's prepared orders follow rows changed, added and deleted through it.
     ScriptedPresenter boxes;
-    CustomerSearchWindow w(m_db->db());
+    CustomerList list(m_db->db());
+    CustomerSearchWindow w(&list);
     w.edProcNome->setText("MARTA");
-    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), 20);
-    QVERIFY(w.Clientes->edit());
-    w.Clientes->setValue("CLIENTE", "AAA RENOMEADA");
-    QVERIFY(w.Clientes->post());
-    w.Clientes->locate("CODCLIENTE", 30);
+    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 20);
+    QVERIFY(list.customers()->edit());
+    list.customers()->setValue("CLIENTE", "AAA RENOMEADA");
+    QVERIFY(list.customers()->post());
+    list.customers()->locate("CODCLIENTE", 30);
     w.edProcNome->setText("MARTA");
-    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), 30); // nobody is called MARTA now
+    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 30); // nobody is called MARTA now
     w.edProcNome->setText("AAA");
-    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), 20);
-    QVERIFY(ordered(w.Clientes, "CLIENTE"));
-    w.Clientes->append();
-    w.Clientes->setValue("CODCLIENTE", 5);
-    w.Clientes->setValue("CLIENTE", "ZULMIRA");
-    QVERIFY(w.Clientes->post());
+    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 20);
+    QVERIFY(ordered(list.customers(), "CLIENTE"));
+    list.customers()->append();
+    list.customers()->setValue("CODCLIENTE", 5);
+    list.customers()->setValue("CLIENTE", "ZULMIRA");
+    QVERIFY(list.customers()->post());
     w.edProcCod->setText("5");
     QVERIFY(w.procura(w.edProcCod));
-    QCOMPARE(w.Clientes->currentIndex(), 0);
-    QVERIFY(w.Clientes->remove());
+    QCOMPARE(list.customers()->currentIndex(), 0);
+    QVERIFY(list.customers()->remove());
     QVERIFY(!w.procura(w.edProcCod));
     w.edProcCod->setText("10");
     QVERIFY(w.procura(w.edProcCod));
-    QCOMPARE(w.Clientes->text("CLIENTE"), QStringLiteral("MARCOS PEREIRA"));
+    QCOMPARE(list.customers()->text("CLIENTE"), QStringLiteral("MARCOS PEREIRA"));
 }
 
 void TstProcurar::closingClosesRecordFirst() {
     ScriptedPresenter boxes;
-    auto *w = new CustomerSearchWindow(m_db->db());
+    CustomerList list(m_db->db());
+    auto *w = new CustomerSearchWindow(&list);
+    Records records(w, &list);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
-    w->Clientes->locate("CODCLIENTE", 30);
+    list.customers()->locate("CODCLIENTE", 30);
     QTest::keyClick(w->dbGridCli, Qt::Key_Return);
-    QPointer<QWidget> record = w->cadastro();
+    QPointer<QWidget> record = records.open.data();
     QVERIFY(record);
-    QVERIFY(!w->Incluindo);
+    QVERIFY(!records.adding);
     QVERIFY(QMetaObject::invokeMethod(record, "close"));
     QTRY_VERIFY(!record);
     // F8 opens the record on a new customer; closing the search closes it first and
     // discards the customer being added.
     QTest::keyClick(w->edProcCod, Qt::Key_F8);
-    record = w->cadastro();
-    QVERIFY(record && w->Incluindo);
-    QTRY_VERIFY(w->Clientes->state() == DataSet::Insert);
+    record = records.open.data();
+    QVERIFY(record && records.adding);
+    QTRY_VERIFY(list.customers()->state() == DataSet::Insert);
     QPointer<CustomerSearchWindow> search = w;
     QVERIFY(w->close());
     QTRY_VERIFY(!record);
@@ -313,8 +346,8 @@ QList<int> TstProcurar::order(const QString &column) {
 }
 
 // The rows held are consecutive rows of the whole list, and the grid's row is the current.
-bool TstProcurar::windowIsSliceOf(const QList<int> &codes, const CustomerSearchWindow &w) {
-    const DataSet *d = w.Clientes;
+bool TstProcurar::windowIsSliceOf(const QList<int> &codes, const CustomerSearchWindow &w,
+                                  const DataSet *d) {
     const qsizetype start = codes.indexOf(d->valueAt(0, "CODCLIENTE").toInt());
     if (start < 0 || start + d->count() > codes.size())
         return false;
@@ -350,48 +383,51 @@ void TstProcurar::pagingPastTheRowsHeld() {
     seedMany();
     const QList<int> codes = order(column);
     ScriptedPresenter boxes;
-    CustomerSearchWindow w(m_db->db());
+    CustomerList list(m_db->db());
+    CustomerSearchWindow w(&list);
     w.resize(900, 500);
     Hands hands(&w);
     QVERIFY(hands.ready());
-    QCOMPARE(w.Clientes->count(), CustomerSearchWindow::WindowRows); // not every customer
+    QCOMPARE(list.customers()->count(), CustomerList::WindowRows); // not every customer
     hands.click(w.findChild<QLineEdit *>(field));
     hands.type(typed);
     hands.enter();
     QTRY_COMPARE(hands.focusName(), QStringLiteral("dbGridCli"));
-    QTRY_COMPARE(w.Clientes->value("CODCLIENTE").toInt(), found);
-    QVERIFY(windowIsSliceOf(codes, w));
+    QTRY_COMPARE(list.customers()->value("CODCLIENTE").toInt(), found);
+    QVERIFY(windowIsSliceOf(codes, w, list.customers()));
     // Down through the end of the rows held: every next customer, none skipped or repeated.
     qsizetype at = codes.indexOf(found);
     while (at + 30 < codes.size() && at < codes.indexOf(found) + 150) {
         hands.press(Qt::Key_Down);
-        QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), codes.at(++at));
+        QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), codes.at(++at));
     }
-    QVERIFY(windowIsSliceOf(codes, w));
+    QVERIFY(windowIsSliceOf(codes, w, list.customers()));
     hands.press(Qt::Key_PageDown);
-    QVERIFY(codes.indexOf(w.Clientes->value("CODCLIENTE").toInt()) > at);
-    QVERIFY(windowIsSliceOf(codes, w));
+    QVERIFY(codes.indexOf(list.customers()->value("CODCLIENTE").toInt()) > at);
+    QVERIFY(windowIsSliceOf(codes, w, list.customers()));
     // Up and PgUp through the start of the rows held, back to the first customer.
-    for (int k = 0; k < 200 && !w.Clientes->isFirst(); ++k) {
-        const qsizetype before = codes.indexOf(w.Clientes->value("CODCLIENTE").toInt());
+    for (int k = 0; k < 200 && !list.customers()->isFirst(); ++k) {
+        const qsizetype before = codes.indexOf(list.customers()->value("CODCLIENTE").toInt());
         hands.press(k % 4 ? Qt::Key_PageUp : Qt::Key_Up);
-        const qsizetype now = codes.indexOf(w.Clientes->value("CODCLIENTE").toInt());
+        const qsizetype now = codes.indexOf(list.customers()->value("CODCLIENTE").toInt());
         QVERIFY(now < before && (k % 4 || now == before - 1));
-        QVERIFY(windowIsSliceOf(codes, w));
+        QVERIFY(windowIsSliceOf(codes, w, list.customers()));
     }
-    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), codes.first());
+    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), codes.first());
     hands.press(Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), codes.last());
-    QVERIFY(windowIsSliceOf(codes, w));
+    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), codes.last());
+    QVERIFY(windowIsSliceOf(codes, w, list.customers()));
     hands.press(Qt::Key_Home, Qt::ControlModifier);
-    QCOMPARE(w.Clientes->value("CODCLIENTE").toInt(), codes.first());
+    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), codes.first());
     QVERIFY(boxes.shown.isEmpty());
 }
 
 void TstProcurar::changedElsewhereShownWhenReadAgain() {
     seedMany();
     ScriptedPresenter boxes;
-    auto *w = new CustomerSearchWindow(m_db->db());
+    CustomerList list(m_db->db());
+    auto *w = new CustomerSearchWindow(&list);
+    Records records(w, &list);
     w->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<CustomerSearchWindow> search(w);
     Hands hands(w);
@@ -399,7 +435,8 @@ void TstProcurar::changedElsewhereShownWhenReadAgain() {
     QTRY_COMPARE(w->edCliCad->text(), QStringLiteral("454"));
     hands.click(w->edProcNome);
     hands.type("NOME 1");
-    const int next = w->Clientes->valueAt(w->Clientes->currentIndex() + 1, "CODCLIENTE").toInt();
+    const int next =
+        list.customers()->valueAt(list.customers()->currentIndex() + 1, "CODCLIENTE").toInt();
     // Another workstation changes the next customer: a column of the grid, one only the
     // record shows and the notes.
     QString error;
@@ -417,14 +454,14 @@ void TstProcurar::changedElsewhereShownWhenReadAgain() {
     hands.press(Qt::Key_F9);
     hands.click(w->edProcNome);
     hands.type("NOME 1");
-    const int row = w->Clientes->currentIndex() + 1;
-    QCOMPARE(w->Clientes->valueAt(row, "CODCLIENTE").toInt(), next);
+    const int row = list.customers()->currentIndex() + 1;
+    QCOMPARE(list.customers()->valueAt(row, "CODCLIENTE").toInt(), next);
     QCOMPARE(w->dbGridCli->model()->index(row, 4).data().toString(), QStringLiteral("9999-0000"));
     hands.enter();
     QTRY_COMPARE(hands.focusName(), QStringLiteral("dbGridCli"));
     hands.press(Qt::Key_Down);
     hands.enter();
-    auto *record = qobject_cast<CustomerRecordWindow *>(w->cadastro());
+    auto *record = qobject_cast<CustomerRecordWindow *>(records.open);
     QVERIFY(record);
     QCOMPARE(record->dbCodCli->text(), QString::number(next));
     QCOMPARE(record->dbEmail->text(), QStringLiteral("novo@exemplo.com"));
@@ -437,13 +474,15 @@ void TstProcurar::insertedAndDeletedKeepTheCurrentRow() {
     seedMany();
     QVERIFY(m_db->exec("SET GENERATOR AI_CLIENTES TO 300"));
     ScriptedPresenter boxes;
-    auto *w = new CustomerSearchWindow(m_db->db());
+    CustomerList list(m_db->db());
+    auto *w = new CustomerSearchWindow(&list);
+    Records records(w, &list);
     w->setAttribute(Qt::WA_DeleteOnClose);
     Hands hands(w);
     QVERIFY(hands.ready());
     QTRY_COMPARE(w->edCliCad->text(), QStringLiteral("454"));
     hands.press(Qt::Key_F8);
-    auto *record = qobject_cast<CustomerRecordWindow *>(w->cadastro());
+    auto *record = qobject_cast<CustomerRecordWindow *>(records.open);
     QVERIFY(record);
     Hands recordHands(record);
     QVERIFY(recordHands.ready());
@@ -459,10 +498,10 @@ void TstProcurar::insertedAndDeletedKeepTheCurrentRow() {
     QTRY_VERIFY(!gone);
     // The new customer is current, in card order after the last one, among rows read
     // from the table; the count stays the one of the opening.
-    QCOMPARE(w->Clientes->value("CODCLIENTE").toInt(), code);
-    QCOMPARE(w->Clientes->text("CLIENTE"), QStringLiteral("ZULEIDE NOVA"));
-    QVERIFY(windowIsSliceOf(order("CODCLIENTE"), *w));
-    QCOMPARE(w->dbGridCli->currentIndex().row(), w->Clientes->currentIndex());
+    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), code);
+    QCOMPARE(list.customers()->text("CLIENTE"), QStringLiteral("ZULEIDE NOVA"));
+    QVERIFY(windowIsSliceOf(order("CODCLIENTE"), *w, list.customers()));
+    QCOMPARE(w->dbGridCli->currentIndex().row(), list.customers()->currentIndex());
     QCOMPARE(w->edCliCad->text(), QStringLiteral("454"));
     // Deleting a customer in the middle of the list makes the next one current.
     Hands back(w);
@@ -470,18 +509,18 @@ void TstProcurar::insertedAndDeletedKeepTheCurrentRow() {
     back.click(w->edProcCod);
     back.type("300");
     back.enter();
-    QTRY_COMPARE(w->Clientes->value("CODCLIENTE").toInt(), 300);
+    QTRY_COMPARE(list.customers()->value("CODCLIENTE").toInt(), 300);
     back.enter();
-    record = qobject_cast<CustomerRecordWindow *>(w->cadastro());
+    record = qobject_cast<CustomerRecordWindow *>(records.open);
     QVERIFY(record);
     Hands deleting(record);
     QVERIFY(deleting.ready());
     boxes.yes();
     deleting.click(record->btExcluir);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Clientes WHERE CODCLIENTE = 300").toInt(), 0);
-    QCOMPARE(w->Clientes->value("CODCLIENTE").toInt(), 301);
+    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 301);
     QCOMPARE(record->dbCodCli->text(), QStringLiteral("301"));
-    QVERIFY(windowIsSliceOf(order("CODCLIENTE"), *w));
+    QVERIFY(windowIsSliceOf(order("CODCLIENTE"), *w, list.customers()));
     QPointer<CustomerSearchWindow> search(w);
     w->close();
     QTRY_VERIFY(!search);

@@ -1,13 +1,15 @@
 #include "db/dataset.h"
 #include "domain/customers/cepdirectory.h"
+#include "domain/customers/customerlist.h"
+#include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/customers/customerrecordwindow.h"
-#include "ui/customers/customersearchwindow.h"
 #include "ui/customers/postcodedialog.h"
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -33,7 +35,7 @@ class TstCep : public QObject {
 
   private:
     std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<CustomerSearchWindow> m_procurar;
+    std::unique_ptr<CustomerList> m_customers;
 };
 
 static const QString sample = QStringLiteral(LUMIVAR_FIXTURES "/cep_amostra.txt");
@@ -49,11 +51,12 @@ void TstCep::init() {
     QCOMPARE(r.logradouros, 6);
     QVERIFY(m_db->exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, BAIRRO) "
                        "VALUES (1, 'JOSE', 'MEU BAIRRO')"));
-    m_procurar = std::make_unique<CustomerSearchWindow>(m_db->db());
+    m_customers = std::make_unique<CustomerList>(m_db->db());
+    QVERIFY(m_customers->open());
 }
 
 void TstCep::cleanup() {
-    m_procurar.reset();
+    m_customers.reset();
     m_db.reset();
 }
 
@@ -69,7 +72,7 @@ void TstCep::searchByCode() {
     QFETCH(QString, typed);
     QFETCH(int, rows);
     ScriptedPresenter boxes;
-    CustomerRecordWindow c(m_procurar.get(), false);
+    CustomerRecordWindow c(m_customers.get(), false);
     PostcodeDialog d(c.editando(), &c);
     takesStreet(d, c);
     QVERIFY(d.conectado());
@@ -90,8 +93,10 @@ void TstCep::searchByCode() {
 
 void TstCep::searchByPartOfStreet() {
     ScriptedPresenter boxes;
-    CustomerRecordWindow c(m_procurar.get(), false);
+    CustomerRecordWindow c(m_customers.get(), false);
     PostcodeDialog d(c.editando(), &c);
+    Hands dHands(&d);
+    QVERIFY(dHands.ready());
     takesStreet(d, c);
     d.edLogradouro->setText("SAO JOSE");
     QVERIFY(d.procuraLogradouro());
@@ -103,13 +108,15 @@ void TstCep::searchByPartOfStreet() {
     QVERIFY(!d.procuraLogradouro());
     QCOMPARE(boxes.lastText(), QStringLiteral("Este Logradouro não está cadastrado !"));
     QCOMPARE(d.focusWidget(), d.edLogradouro);
-    d.btNovaProcuraClick();
+    dHands.click(d.btNovaProcura);
     QVERIFY(d.edCEP->text().isEmpty() && d.edLogradouro->text().isEmpty());
 }
 
 void TstCep::copyWhileEditingOnly() {
     ScriptedPresenter boxes;
-    CustomerRecordWindow c(m_procurar.get(), false);
+    CustomerRecordWindow c(m_customers.get(), false);
+    Hands hands(&c);
+    QVERIFY(hands.ready());
     {
         PostcodeDialog d(c.editando(), &c);
         takesStreet(d, c);
@@ -122,7 +129,7 @@ void TstCep::copyWhileEditingOnly() {
         QVERIFY(d.result() != QDialog::Accepted);
         QCOMPARE(c.dbCEP->text(), QString());
     }
-    c.btAlterarClick();
+    hands.click(c.btAlterar);
     PostcodeDialog d(c.editando(), &c);
     takesStreet(d, c);
     d.edCEP->setText("01002000");
@@ -132,15 +139,17 @@ void TstCep::copyWhileEditingOnly() {
     QCOMPARE(c.dbEndereco->text(), QStringLiteral("TRAVESSA DAS MARGARIDAS"));
     QCOMPARE(c.dbCEP->text(), QStringLiteral("01002-000"));
     QCOMPARE(c.dbBairro->text(), QStringLiteral("MEU BAIRRO"));
-    c.btSalvarClick();
+    hands.click(c.btSalvar);
     QCOMPARE(m_db->scalar("SELECT CEP FROM Clientes WHERE CODCLIENTE = 1").toString(),
              QStringLiteral("01002-000"));
 }
 
 void TstCep::longStreetCut() {
     ScriptedPresenter boxes;
-    CustomerRecordWindow c(m_procurar.get(), false);
-    c.btAlterarClick();
+    CustomerRecordWindow c(m_customers.get(), false);
+    Hands hands(&c);
+    QVERIFY(hands.ready());
+    hands.click(c.btAlterar);
     PostcodeDialog d(c.editando(), &c);
     takesStreet(d, c);
     d.edCEP->setText("90100200");
@@ -149,7 +158,7 @@ void TstCep::longStreetCut() {
     const QString full =
         QStringLiteral("AVENIDA PROFESSORA DOUTORA MARIA APARECIDA DOS SANTOS NOGUEIRA");
     QCOMPARE(c.dbEndereco->text(), full.left(50));
-    c.btSalvarClick();
+    hands.click(c.btSalvar);
     QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
     QCOMPARE(m_db->scalar("SELECT ENDERECO FROM Clientes WHERE CODCLIENTE = 1").toString(),
              full.left(50));
@@ -165,7 +174,7 @@ void TstCep::importRefusesBadFileAndKeepsDirectory() {
     QVERIFY(!CepDirectory::importa(CepDirectory::settings(), bad, nullptr, &error));
     QVERIFY(error.contains("linha 2"));
     ScriptedPresenter boxes;
-    CustomerRecordWindow c(m_procurar.get(), false);
+    CustomerRecordWindow c(m_customers.get(), false);
     PostcodeDialog d(c.editando(), &c);
     takesStreet(d, c);
     d.edLogradouro->setText("RUA");
@@ -176,10 +185,12 @@ void TstCep::importRefusesBadFileAndKeepsDirectory() {
 void TstCep::missingDirectory() {
     ScriptedPresenter boxes;
     QVERIFY(QFile::remove(CepDirectory::settings().database));
-    CustomerRecordWindow c(m_procurar.get(), false);
-    c.btAlterarClick();
+    CustomerRecordWindow c(m_customers.get(), false);
+    Hands hands(&c);
+    QVERIFY(hands.ready());
+    hands.click(c.btAlterar);
     c.dbCliente->setText("TYPED");
-    c.btCEPsClick();
+    hands.click(c.btCEPs);
     QCOMPARE(boxes.lastText(), QStringLiteral("Não foi possível conectar o Banco de Dados!"));
     QVERIFY(c.editando());
     QCOMPARE(c.dbCliente->text(), QStringLiteral("TYPED"));

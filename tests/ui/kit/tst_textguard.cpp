@@ -1,9 +1,9 @@
+#include "domain/customers/customerlist.h"
 #include "foundation/charset.h"
 #include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/customers/customerrecordwindow.h"
-#include "ui/customers/customersearchwindow.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -23,9 +23,12 @@ class TstTextGuard : public QObject {
 void TstTextGuard::firstUnstorable_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("bad");
-    QTest::newRow("accents") << "JOSÉ CONCEIÇÃO ß µ €" << "";
-    QTest::newRow("emoji") << "ANA 😀 LIMA" << "😀";
-    QTest::newRow("polish") << "Łódź" << "Ł";
+    QTest::newRow("accents") << "JOSÉ CONCEIÇÃO ß µ €"
+                             << "";
+    QTest::newRow("emoji") << "ANA 😀 LIMA"
+                           << "😀";
+    QTest::newRow("polish") << "Łódź"
+                            << "Ł";
 }
 
 void TstTextGuard::firstUnstorable() {
@@ -40,8 +43,9 @@ void TstTextGuard::typedAndPastedIntoRecord() {
     TestDb t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
     ScriptedPresenter p;
-    CustomerSearchWindow search(t.db());
-    CustomerRecordWindow w(&search, false);
+    CustomerList customers(t.db());
+    QVERIFY(customers.open());
+    CustomerRecordWindow w(&customers, false);
     Hands hands(&w);
     QVERIFY(hands.ready());
     hands.click(w.btIncluir);

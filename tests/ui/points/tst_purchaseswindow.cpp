@@ -1,6 +1,7 @@
 #include "db/dataset.h"
 #include "domain/points/statements.h"
 #include "foundation/formats.h"
+#include "foundation/workstationsettings.h"
 #include "report/reportlayout.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
@@ -45,7 +46,7 @@ void TstPagto::valueRows() {
     TestDb t;
     fixture(t);
     ScriptedPresenter p;
-    PurchasesWindow w(t.db(), 5);
+    PurchasesWindow w(t.db(), 5, WorkstationSettings::read());
     QCOMPARE(w.lblNome->text(), QString("CARLA"));
     QCOMPARE(w.lblData->text(), QString("10,00 pontos"));
     QVERIFY(!w.btGravar1->isEnabled());
@@ -67,7 +68,7 @@ void TstPagto::valueRows() {
 
     // A new purchase of 10,00 at 3,00 per point keeps the unrounded quotient.
     QVERIFY(t.exec("UPDATE Config SET PONTOS = 3"));
-    PurchasesWindow w3(t.db(), 5);
+    PurchasesWindow w3(t.db(), 5, WorkstationSettings::read());
     w3.btIncluir1->click();
     w3.dbAtendente1->setCurrentIndex(0);
     w3.dbValor1->setValue(10);
@@ -95,7 +96,7 @@ void TstPagto::valueChecks() {
     TestDb t;
     fixture(t);
     ScriptedPresenter p;
-    PurchasesWindow w(t.db(), 5);
+    PurchasesWindow w(t.db(), 5, WorkstationSettings::read());
     w.btIncluir1->click();
     w.btGravar1->click();
     QCOMPARE(p.lastText(), QString("Selecione o Atendente!"));
@@ -119,7 +120,7 @@ void TstPagto::productRows() {
     TestDb t;
     fixture(t);
     ScriptedPresenter p;
-    PurchasesWindow w(t.db(), 5);
+    PurchasesWindow w(t.db(), 5, WorkstationSettings::read());
     auto add = [&](int produtoIndex, int qtde) {
         w.btIncluir2->click();
         w.dbAtendente2->setCurrentIndex(0);

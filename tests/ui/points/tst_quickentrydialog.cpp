@@ -1,4 +1,5 @@
 #include "domain/points/purchaseentry.h"
+#include "foundation/workstationsettings.h"
 #include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
@@ -103,7 +104,7 @@ void TstLancPontos::confirmYesAndNo() {
     fixture(t);
     QVERIFY(t.exec("UPDATE Config SET PONTOS = 2, FILIPETA = 'N'"));
     ScriptedPresenter p;
-    QuickEntryDialog w(t.db());
+    QuickEntryDialog w(t.db(), WorkstationSettings::read());
     QCOMPARE(w.ComboCli->itemText(0), QString(30, ' '));
     QCOMPARE(w.ComboCli->count(), 4);
     QCOMPARE(w.ComboAtend->currentIndex(), -1);
@@ -150,7 +151,7 @@ void TstLancPontos::refusals() {
     TestDb t;
     fixture(t);
     ScriptedPresenter p;
-    QuickEntryDialog w(t.db());
+    QuickEntryDialog w(t.db(), WorkstationSettings::read());
     // No customer found yet.
     w.dbValor->setValue(10);
     w.btConfirmar->click();
@@ -187,7 +188,7 @@ void TstLancPontos::voucherToPort() {
     QVERIFY(t.exec("UPDATE Config SET PONTOS = 1, FILIPETA = 'S', TIPOIMPRESSORA = NULL, "
                    "LINHASAPOS = 0"));
     ScriptedPresenter p;
-    QuickEntryDialog w(t.db());
+    QuickEntryDialog w(t.db(), WorkstationSettings::read());
     w.edCartao->setText("12");
     w.procura(Key::Card);
     w.ComboAtend->setCurrentIndex(0);
@@ -245,7 +246,7 @@ void TstLancPontos::keyboardCreditsCustomerShown() {
     QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, TELRES) VALUES "
                    "(60, 'JOSÉ', '4444-1111')"));
     ScriptedPresenter p;
-    QuickEntryDialog w(t.db());
+    QuickEntryDialog w(t.db(), WorkstationSettings::read());
     Hands hands(&w);
     QVERIFY(hands.ready());
     QCOMPARE(hands.focusName(), QStringLiteral("edCartao"));
@@ -285,7 +286,7 @@ void TstLancPontos::valueTypedWithDotRefused() {
     fixture(t);
     QVERIFY(t.exec("UPDATE Config SET PONTOS = 1, FILIPETA = 'N'"));
     ScriptedPresenter p;
-    QuickEntryDialog w(t.db());
+    QuickEntryDialog w(t.db(), WorkstationSettings::read());
     Hands hands(&w);
     QVERIFY(hands.ready());
     hands.type("12");

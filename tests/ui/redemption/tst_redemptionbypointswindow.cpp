@@ -1,5 +1,7 @@
 #include "db/dataset.h"
+#include "domain/customers/customerlist.h"
 #include "domain/redemption/historyreports.h"
+#include "foundation/workstationsettings.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/customers/customernavigator.h"
@@ -17,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 
 // Redemption by points: the gift list, the dialog's checks, what one redemption writes
@@ -44,7 +47,7 @@ class TstResgPontos : public QObject {
     // Opens the window and redeems qtde of the gift listed at row (or none when -1).
     void redeem(RedemptionByPointsWindow &w, int row, const QString &qtde);
     std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<CustomerSearchWindow> m_procurar;
+    std::unique_ptr<CustomerList> m_customers;
     QStringList m_shown; // "Pontos:" and "Total de pontos:" as the dialog showed them
 };
 
@@ -54,7 +57,7 @@ void TstResgPontos::init() {
 }
 
 void TstResgPontos::cleanup() {
-    m_procurar.reset();
+    m_customers.reset();
     m_db.reset();
 }
 
@@ -66,8 +69,9 @@ void TstResgPontos::seed(const QVariant &saldo, const QVariant &pontos, const QV
     QVERIFY(m_db->exec("INSERT INTO Brindes (IDBRINDE, DESCRICAO, TIPORESGATE, PONTOS, ESTOQUE, "
                        "INATIVO, OBS) VALUES (10, 'BOLA', '1', ?, ?, 'F', 'COR AZUL')",
                        {pontos, estoque}));
-    m_procurar = std::make_unique<CustomerSearchWindow>(m_db->db());
-    QVERIFY(m_procurar->Clientes->locate("CODCLIENTE", 1));
+    m_customers = std::make_unique<CustomerList>(m_db->db());
+    QVERIFY(m_customers->open());
+    QVERIFY(m_customers->customers()->locate("CODCLIENTE", 1));
 }
 
 void TstResgPontos::redeem(RedemptionByPointsWindow &w, int row, const QString &qtde) {
@@ -87,7 +91,7 @@ void TstResgPontos::redeem(RedemptionByPointsWindow &w, int row, const QString &
 void TstResgPontos::workedExample() {
     seed(250.0, 100.0);
     ScriptedPresenter boxes;
-    RedemptionByPointsWindow w(m_procurar->Clientes);
+    RedemptionByPointsWindow w(m_customers->customers());
     QCOMPARE(w.windowTitle(), QStringLiteral("Resgatar Brindes :: Por Pontos"));
     QCOMPARE(w.lblNome->text(), QStringLiteral("ANA LIMA"));
     QCOMPARE(w.lblPontos->text(), QStringLiteral("250,00"));
@@ -117,7 +121,7 @@ void TstResgPontos::workedExample() {
     QCOMPARE(m_db->scalar("SELECT ESTOQUE FROM Brindes WHERE IDBRINDE = 10").toInt(), 3);
     // The header, the shared customer row and the lists follow at once.
     QCOMPARE(w.lblPontos->text(), QStringLiteral("50,00"));
-    QCOMPARE(m_procurar->Clientes->value("PONTOS").toDouble(), 50.0);
+    QCOMPARE(m_customers->customers()->value("PONTOS").toDouble(), 50.0);
     QCOMPARE(w.brindes()->count(), 0);
     QCOMPARE(w.historico()->count(), 1);
     QCOMPARE(w.historico()->text("Descricao"), QStringLiteral("BOLA"));
@@ -162,7 +166,7 @@ void TstResgPontos::balanceAndRounding() {
     QFETCH(bool, stillListed);
     seed(saldo, pontos, estoque);
     ScriptedPresenter boxes;
-    RedemptionByPointsWindow w(m_procurar->Clientes);
+    RedemptionByPointsWindow w(m_customers->customers());
     QCOMPARE(w.brindes()->count(), listed ? 1 : 0);
     if (!listed)
         return;
@@ -211,7 +215,7 @@ void TstResgPontos::dialogChecks() {
     QFETCH(QString, focus);
     seed(250.0, pontos);
     ScriptedPresenter boxes;
-    RedemptionByPointsWindow w(m_procurar->Clientes);
+    RedemptionByPointsWindow w(m_customers->customers());
     // The dialog is gone after the call: keep the name of the control with the focus.
     QString focused;
     bool stillOpen = false;
@@ -237,7 +241,7 @@ void TstResgPontos::dialogChecks() {
 void TstResgPontos::emptyListRefusesF2() {
     seed(50.0, 100.0);
     ScriptedPresenter boxes;
-    RedemptionByPointsWindow w(m_procurar->Clientes);
+    RedemptionByPointsWindow w(m_customers->customers());
     bool opened = false;
     w.runModal = [&](QDialog *) { opened = true; };
     QTest::keyClick(&w, Qt::Key_F2);
@@ -254,10 +258,11 @@ void TstResgPontos::driftedBalancePays() {
     const double saldo =
         m_db->scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 1").toDouble();
     QVERIFY(saldo != 10.0);
-    m_procurar = std::make_unique<CustomerSearchWindow>(m_db->db());
-    QVERIFY(m_procurar->Clientes->locate("CODCLIENTE", 1));
+    m_customers = std::make_unique<CustomerList>(m_db->db());
+    QVERIFY(m_customers->open());
+    QVERIFY(m_customers->customers()->locate("CODCLIENTE", 1));
     ScriptedPresenter boxes;
-    RedemptionByPointsWindow w(m_procurar->Clientes);
+    RedemptionByPointsWindow w(m_customers->customers());
     QCOMPARE(w.lblPontos->text(), QStringLiteral("10,00"));
     QCOMPARE(w.brindes()->count(), 1);
     redeem(w, 0, "1");
@@ -269,7 +274,7 @@ void TstResgPontos::balanceSpentElsewhere() {
     // The window was opened on 250 points; another workstation then spends 200.
     seed(250.0, 100.0);
     ScriptedPresenter boxes;
-    RedemptionByPointsWindow w(m_procurar->Clientes);
+    RedemptionByPointsWindow w(m_customers->customers());
     QVERIFY(m_db->exec("UPDATE Clientes SET PONTOS = PONTOS - 200 WHERE CODCLIENTE = 1"));
     redeem(w, 0, "2");
     QCOMPARE(boxes.texts(),
@@ -285,8 +290,8 @@ void TstResgPontos::staysWithItsCustomer() {
     // The search window moves to another customer while the redemption window is open.
     seed(250.0, 100.0);
     ScriptedPresenter boxes;
-    RedemptionByPointsWindow w(m_procurar->Clientes);
-    QVERIFY(m_procurar->Clientes->locate("CODCLIENTE", 2));
+    RedemptionByPointsWindow w(m_customers->customers());
+    QVERIFY(m_customers->customers()->locate("CODCLIENTE", 2));
     QCOMPARE(w.lblPontos->text(), QStringLiteral("250,00"));
     redeem(w, 0, "2");
     QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
@@ -294,10 +299,10 @@ void TstResgPontos::staysWithItsCustomer() {
     QCOMPARE(m_db->scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 2").toDouble(), 9.0);
     QCOMPARE(m_db->scalar("SELECT CODCLIENTE FROM ResgatePontos").toInt(), 1);
     QCOMPARE(w.lblPontos->text(), QStringLiteral("50,00"));
-    QCOMPARE(m_procurar->Clientes->value("PONTOS").toDouble(), 9.0);
+    QCOMPARE(m_customers->customers()->value("PONTOS").toDouble(), 9.0);
     // Back on the customer, the shared list holds the new balance.
-    QVERIFY(m_procurar->Clientes->locate("CODCLIENTE", 1));
-    QCOMPARE(m_procurar->Clientes->value("PONTOS").toDouble(), 50.0);
+    QVERIFY(m_customers->customers()->locate("CODCLIENTE", 1));
+    QCOMPARE(m_customers->customers()->value("PONTOS").toDouble(), 50.0);
 }
 
 void TstResgPontos::historyReport() {
@@ -308,7 +313,7 @@ void TstResgPontos::historyReport() {
                        "100, 200)"));
     QVERIFY(m_db->exec("INSERT INTO ResgatePontos VALUES (2, '2026-03-03', '09:30:00', 10, 5, "
                        "100, 500)"));
-    RedemptionByPointsWindow w(m_procurar->Clientes);
+    RedemptionByPointsWindow w(m_customers->customers());
     Report::Layout layout;
     w.mostraRelatorio = [&](Report::Layout l) { layout = std::move(l); };
     QTest::keyClick(&w, Qt::Key_F5);
@@ -337,20 +342,21 @@ void TstResgPontos::historyReport() {
 
 void TstResgPontos::recordKeysOpenRedemption() {
     seed(250.0, 100.0);
-    m_procurar.reset();
+    m_customers.reset();
     ScriptedPresenter boxes;
     MainWindow m;
-    CustomerNavigator *navigator = registerWindows(&m, m_db->db());
+    CustomerNavigator *navigator = registerWindows(&m, m_db->db(), WorkstationSettings::read());
     QVERIFY(!navigator->currentCustomers());
     QVERIFY(m.trigger(MenuEntry::Customers));
     QPointer<CustomerSearchWindow> search =
         qobject_cast<CustomerSearchWindow *>(m.openWindow(kindOf<CustomerSearchWindow>()));
     QVERIFY(search);
     // The open search window's list is the current customer's.
-    QCOMPARE(navigator->currentCustomers(), search->Clientes);
-    QVERIFY(search->Clientes->locate("CODCLIENTE", 1));
-    search->abreCadastro(false);
-    auto *record = qobject_cast<CustomerRecordWindow *>(search->cadastro());
+    DataSet *customers = navigator->currentCustomers();
+    QVERIFY(customers && customers->locate("CODCLIENTE", 1));
+    QTest::keyClick(search->dbGridCli, Qt::Key_Return);
+    auto *record =
+        qobject_cast<CustomerRecordWindow *>(m.openWindow(kindOf<CustomerRecordWindow>()));
     QVERIFY(record);
     auto *recordFrame = qobject_cast<QMdiSubWindow *>(record->parentWidget());
     QVERIFY(recordFrame);
@@ -364,7 +370,7 @@ void TstResgPontos::recordKeysOpenRedemption() {
     QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
     // The record and the search window's list hold the new balance.
     QCOMPARE(record->lblPontos->text(), QStringLiteral("50,00"));
-    QCOMPARE(search->Clientes->value("PONTOS").toDouble(), 50.0);
+    QCOMPARE(customers->value("PONTOS").toDouble(), 50.0);
     // F3: the redemption window gives way to the promotional list and comes back.
     auto *frame = qobject_cast<QMdiSubWindow *>(byPoints->parentWidget());
     QTest::keyClick(byPoints, Qt::Key_F3);

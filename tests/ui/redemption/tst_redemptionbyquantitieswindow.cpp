@@ -1,7 +1,7 @@
 #include "db/dataset.h"
+#include "domain/customers/customerlist.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
-#include "ui/customers/customersearchwindow.h"
 #include "ui/redemption/promotionalquantitygiftswindow.h"
 #include "ui/redemption/quantitiesredemptiondialog.h"
 #include "ui/redemption/redemptionbyquantitieswindow.h"
@@ -35,7 +35,7 @@ class TstResgPontos2 : public QObject {
     QStringList listed(RedemptionByQuantitiesWindow &w) const;
     int accumulated() const;
     std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<CustomerSearchWindow> m_procurar;
+    std::unique_ptr<CustomerList> m_customers;
 };
 
 void TstResgPontos2::init() {
@@ -44,7 +44,7 @@ void TstResgPontos2::init() {
 }
 
 void TstResgPontos2::cleanup() {
-    m_procurar.reset();
+    m_customers.reset();
     m_db.reset();
 }
 
@@ -64,8 +64,9 @@ void TstResgPontos2::seed(int qtde, const QList<QPair<QString, int>> &gifts) {
                            "CODPRODUTO, ESTOQUE, INATIVO, PONTOS) VALUES (?, ?, '2', ?, 7, 5, "
                            "'F', 0)",
                            {id++, nome, custo}));
-    m_procurar = std::make_unique<CustomerSearchWindow>(m_db->db());
-    QVERIFY(m_procurar->Clientes->locate("CODCLIENTE", 1));
+    m_customers = std::make_unique<CustomerList>(m_db->db());
+    QVERIFY(m_customers->open());
+    QVERIFY(m_customers->customers()->locate("CODCLIENTE", 1));
 }
 
 void TstResgPontos2::redeem(RedemptionByQuantitiesWindow &w, const QString &brinde,
@@ -100,7 +101,7 @@ const QString NotEnough = QStringLiteral(
 void TstResgPontos2::workedExample() {
     seed(7, {{"X", 3}, {"Y", 8}});
     ScriptedPresenter boxes;
-    RedemptionByQuantitiesWindow w(m_procurar->Clientes);
+    RedemptionByQuantitiesWindow w(m_customers->customers());
     QCOMPARE(w.windowTitle(), QStringLiteral("Resgate de Brindes :: Por produto/serviço"));
     QCOMPARE(listed(w), QStringList{"X"});
     QCOMPARE(w.brindes()->text("PRODUTO"), QStringLiteral("LAVAGEM"));
@@ -134,7 +135,7 @@ void TstResgPontos2::workedExample() {
 void TstResgPontos2::costEqualToAccumulatedDeletesRow() {
     seed(7, {{"X", 3}, {"Y", 8}, {"Z", 7}});
     ScriptedPresenter boxes;
-    RedemptionByQuantitiesWindow w(m_procurar->Clientes);
+    RedemptionByQuantitiesWindow w(m_customers->customers());
     QCOMPARE(listed(w), (QStringList{"X", "Z"}));
     redeem(w, "Z", "1");
     QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
@@ -146,7 +147,7 @@ void TstResgPontos2::costEqualToAccumulatedDeletesRow() {
 void TstResgPontos2::twoGiftsOfOneProduct() {
     seed(6, {{"DOIS", 2}, {"CINCO", 5}});
     ScriptedPresenter boxes;
-    RedemptionByQuantitiesWindow w(m_procurar->Clientes);
+    RedemptionByQuantitiesWindow w(m_customers->customers());
     QCOMPARE(listed(w), (QStringList{"CINCO", "DOIS"}));
     redeem(w, "CINCO", "1");
     QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
@@ -161,7 +162,7 @@ void TstResgPontos2::twoGiftsOfOneProduct() {
 void TstResgPontos2::deletedRowRefusesNextGift() {
     seed(5, {{"A", 5}, {"B", 2}});
     ScriptedPresenter boxes;
-    RedemptionByQuantitiesWindow w(m_procurar->Clientes);
+    RedemptionByQuantitiesWindow w(m_customers->customers());
     redeem(w, "A", "1");
     QCOMPARE(accumulated(), -1);
     // B stays listed until the window opens again, but the row that paid for it is gone.
@@ -203,7 +204,7 @@ void TstResgPontos2::dialogChecks() {
     QFETCH(QString, focus);
     seed(7, {{"X", 3}});
     ScriptedPresenter boxes;
-    RedemptionByQuantitiesWindow w(m_procurar->Clientes);
+    RedemptionByQuantitiesWindow w(m_customers->customers());
     QString focused;
     w.runModal = [&](QDialog *d) {
         auto *dlg = static_cast<QuantitiesRedemptionDialog *>(d);
@@ -223,7 +224,7 @@ void TstResgPontos2::dialogChecks() {
 void TstResgPontos2::emptyListRefusesF2() {
     seed(-1, {{"X", 3}});
     ScriptedPresenter boxes;
-    RedemptionByQuantitiesWindow w(m_procurar->Clientes);
+    RedemptionByQuantitiesWindow w(m_customers->customers());
     bool opened = false;
     w.runModal = [&](QDialog *) { opened = true; };
     QTest::keyClick(&w, Qt::Key_F2);
@@ -235,7 +236,7 @@ void TstResgPontos2::historyReportAndPromo() {
     seed(7, {{"X", 3}, {"Y", 8}});
     QVERIFY(m_db->exec("INSERT INTO ResgateProdutos (CODCLIENTE, DATARESGATE, HORARESGATE, "
                        "IDBRINDE, QTDE) VALUES (1, '2026-03-01', '10:00:00', 20, 2)"));
-    RedemptionByQuantitiesWindow w(m_procurar->Clientes);
+    RedemptionByQuantitiesWindow w(m_customers->customers());
     Report::Layout layout;
     w.mostraRelatorio = [&](Report::Layout l) { layout = std::move(l); };
     QTest::keyClick(&w, Qt::Key_F5);

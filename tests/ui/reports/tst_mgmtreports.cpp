@@ -1,6 +1,7 @@
 #include "db/dataset.h"
 #include "domain/reports/customersbydate.h"
 #include "foundation/formats.h"
+#include "foundation/workstationsettings.h"
 #include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
@@ -393,7 +394,7 @@ void TstMgmtReports::menuOpensWindows() {
     QVERIFY2(t.ok(), qPrintable(t.error()));
     ScriptedPresenter p;
     MainWindow m;
-    registerWindows(&m, t.db());
+    registerWindows(&m, t.db(), WorkstationSettings::read());
     m.show();
     const QList<std::pair<const char *, const char *>> children{
         {"Aniversariantes1", "BirthdaysWindow"},

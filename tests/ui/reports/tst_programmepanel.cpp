@@ -1,6 +1,7 @@
 #include "db/installer.h"
 #include "domain/reports/programmepanel.h"
 #include "foundation/formats.h"
+#include "foundation/workstationsettings.h"
 #include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
@@ -309,7 +310,7 @@ void TstProgrammePanel::upgradeGivesTheOptionToReportUsers() {
     // The menu entry under "Gerência" carries the option's tag and opens the panel.
     ScriptedPresenter p;
     MainWindow m;
-    registerWindows(&m, t.db());
+    registerWindows(&m, t.db(), WorkstationSettings::read());
     m.show();
     QAction *item = m.menuItem("Paineldoprograma1");
     QVERIFY(item);

@@ -2,6 +2,7 @@
 #include "domain/security/passwords.h"
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
+#include "foundation/workstationsettings.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/security/logindialog.h"
@@ -112,7 +113,7 @@ void TstStartup::menuTagsAndSair() {
 // once the windows are registered: none answers "not available".
 void TstStartup::everyMenuItemHasHandler() {
     MainWindow m;
-    registerWindows(&m, QSqlDatabase());
+    registerWindows(&m, QSqlDatabase(), WorkstationSettings::read());
     const QList<MenuEntry> items = MainWindow::leafEntries();
     QCOMPARE(items.size(), 30);
     for (MenuEntry e : items)

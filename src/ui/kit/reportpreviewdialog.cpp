@@ -1,4 +1,4 @@
-#include "ui/reports/reportpreviewdialog.h"
+#include "ui/kit/reportpreviewdialog.h"
 
 #include "report/reportpainter.h"
 #include "ui/kit/messageboxes.h"

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// This workstation's Config.ini as the windows use it, read once at start-up (as
+// ShopSettings is the settings row) and handed to the windows that print vouchers.
+struct WorkstationSettings {
+    // "IMPRESSÃO" "Filipeta" = "S": the purchases screen prints a voucher after a purchase.
+    bool printVoucher = false;
+    // "Porta": the device or file that receives the raw voucher.
+    QString voucherPort = QStringLiteral("/dev/lp0");
+    // "Espera": how long that device may stay silent before it is reported (5 s by default).
+    int voucherWaitMs = 5000;
+
+    // From the installation's Config.ini.
+    static WorkstationSettings read();
+};
