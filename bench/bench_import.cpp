@@ -104,6 +104,8 @@ ChildRun admin(const QString &home, const QStringList &args) {
     const qsizetype at = err.lastIndexOf(QStringLiteral("peak-kb "));
     if (at >= 0)
         r.peakMb = err.mid(at + 8).trimmed().toLong() / 1024;
+    if (r.code != 0 && r.code != 1)
+        std::fprintf(stderr, "%s\n", qPrintable(err.left(2000)));
     return r;
 }
 } // namespace
@@ -147,17 +149,18 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    CustomerImport import(BenchGenerator::connection().database());
     CustomerImport::Options o;
     o.user = QStringLiteral("ADM");
     o.dryRun = true;
     QElapsedTimer t;
     t.start();
-    const CustomerImport::Result dry = import.importFile(csvPath, o);
+    const CustomerImport::Result dry =
+        CustomerImport(BenchGenerator::connection().database()).importFile(csvPath, o);
     const double drySeconds = seconds(t);
     o.dryRun = false;
     t.restart();
-    const CustomerImport::Result real = import.importFile(csvPath, o);
+    const CustomerImport::Result real =
+        CustomerImport(BenchGenerator::connection().database()).importFile(csvPath, o);
     const double realSeconds = seconds(t);
     BenchGenerator::connection().close();
     if (dry.imported != count || real.imported != count) {
