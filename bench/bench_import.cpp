@@ -87,6 +87,7 @@ ChildRun admin(const QString &home, const QStringList &args) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LUMIVAR_HOME"), home);
+    env.insert(QStringLiteral("LUMIVAR_INITIAL_PASSWORD"), QStringLiteral("AB12"));
     p.setProcessEnvironment(env);
     p.setStandardOutputFile(QProcess::nullDevice());
     ChildRun r;
@@ -123,9 +124,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     BenchGenerator::connection().close();
-    const QString empty = dir.filePath(QStringLiteral("vazio.fdb"));
     const QString isqlCopy = dir.filePath(QStringLiteral("isql.fdb"));
-    QFile::copy(database, empty);
     QFile::copy(database, isqlCopy);
 
     QStringEncoder cp1252("windows-1252");
@@ -195,10 +194,11 @@ int main(int argc, char **argv) {
     const QString bigPath = dir.filePath(QStringLiteral("grande.csv"));
     writeFile(bigPath, big);
     big.clear();
-    QFile::remove(database);
-    QFile::copy(empty, database);
+    // An installation made as a shop makes it, Config.ini and all.
+    const QString shop = dir.filePath(QStringLiteral("Loja"));
+    admin(shop, {QStringLiteral("init")});
     const ChildRun checked =
-        admin(home, {QStringLiteral("import-customers"), bigPath, QStringLiteral("--dry-run")});
+        admin(shop, {QStringLiteral("import-customers"), bigPath, QStringLiteral("--dry-run")});
     const ChildRun imported = admin(home, {QStringLiteral("import-customers"), bigPath,
                                            QStringLiteral("--user"), QStringLiteral("ADM")});
     std::printf("lumivar-admin import-customers, %d rows, %d MB file:\n", rows, megabytes);
