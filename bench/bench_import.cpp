@@ -89,7 +89,6 @@ ChildRun admin(const QString &home, const QStringList &args) {
     env.insert(QStringLiteral("LUMIVAR_HOME"), home);
     env.insert(QStringLiteral("LUMIVAR_INITIAL_PASSWORD"), QStringLiteral("AB12"));
     p.setProcessEnvironment(env);
-    p.setStandardOutputFile(QProcess::nullDevice());
     ChildRun r;
     QElapsedTimer t;
     t.start();
@@ -105,8 +104,9 @@ ChildRun admin(const QString &home, const QStringList &args) {
     const qsizetype at = err.lastIndexOf(QStringLiteral("peak-kb "));
     if (at >= 0)
         r.peakMb = err.mid(at + 8).trimmed().toLong() / 1024;
-    if (r.code != 0 && r.code != 1)
-        std::fprintf(stderr, "%s\n", qPrintable(err.left(2000)));
+    if (r.code != 0)
+        std::fprintf(stderr, "%s\n%s\n", p.readAllStandardOutput().right(2000).constData(),
+                     qPrintable(err.left(2000)));
     return r;
 }
 } // namespace
