@@ -9,6 +9,8 @@
 #include "foundation/charset.h"
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
+#include "interruption.h"
+#include "restoreconfirm.h"
 #include "secretinput.h"
 
 #include <QDir>
@@ -51,6 +53,14 @@ QString configIniText(const Db::Settings &s, const QString &cep) {
 QString defaultCep(const Db::Settings &s) {
     return s.host.isEmpty() ? Installation::cepDatabase()
                             : QFileInfo(s.database).absolutePath() + QStringLiteral("/CEP.fdb");
+}
+
+// A backup or restore that stops at a signal and tells each step as it starts.
+Backup::Control control(QTextStream &out) {
+    Backup::Control c;
+    c.stop = &Interruption::requested();
+    c.say = [&out](const QString &step) { out << step << Qt::endl; };
+    return c;
 }
 
 // What init has made so far, taken back when a later step fails.
@@ -223,7 +233,12 @@ int backup(const Args &args, QTextStream &out, QTextStream &err) {
                              : QFileInfo(args.arguments.first()).absoluteFilePath();
     Backup::Report r;
     QString error;
-    if (!Backup::make(Db::fromInstallation(), file, &r, &error)) {
+    if (args.arguments.isEmpty() && !Backup::privateFolder(folder, &error)) {
+        err << "Cópia de segurança não feita: " << error << "\n";
+        return 1;
+    }
+    const Interruption::Cooperative cooperative;
+    if (!Backup::make(Db::fromInstallation(), file, &r, &error, control(out))) {
         err << "Cópia de segurança não feita: " << error << "\n";
         return 1;
     }
@@ -243,9 +258,13 @@ int backup(const Args &args, QTextStream &out, QTextStream &err) {
 int restore(const Args &args, QTextStream &out, QTextStream &err) {
     QString kept, error;
     Backup::Counts counts;
+    QStringList removed;
     const Db::Settings s = Db::fromInstallation();
+    const Interruption::Cooperative cooperative;
+    Backup::Control c = control(out);
+    c.confirm = confirmRestore(args.isSet(QStringLiteral("yes")), out, err);
     if (!Backup::restore(s, QFileInfo(args.arguments.first()).absoluteFilePath(), &kept, &counts,
-                         &error)) {
+                         &error, c, &removed)) {
         err << "Restauração não feita: " << error << "\n";
         return 1;
     }
@@ -253,6 +272,8 @@ int restore(const Args &args, QTextStream &out, QTextStream &err) {
         << counts.value(QStringLiteral("CLIENTES")) << " clientes, "
         << counts.value(QStringLiteral("VENDAS")) << " compras.\n";
     out << "O banco de dados anterior foi mantido em " << kept << "\n";
+    for (const QString &old : removed)
+        out << "Banco de dados anterior antigo apagado: " << old << "\n";
     return 0;
 }
 

@@ -1,6 +1,9 @@
 #include "admincommands.h"
 #include "db/database.h"
 #include "domain/customers/customerimport.h"
+#include "interruption.h"
+
+#include <unistd.h>
 
 namespace AdminCommands {
 
@@ -19,6 +22,14 @@ int importCustomers(const Args &args, QTextStream &out, QTextStream &err) {
         err << "Não foi possível conectar: " << error << "\n";
         return 1;
     }
+    options.stop = &Interruption::requested();
+    // A progress line only where someone watches it, rewritten in place.
+    const bool terminal = ::isatty(STDERR_FILENO);
+    if (terminal)
+        options.progress = [&err](const QString &step, int percent) {
+            err << '\r' << step << ": " << percent << "%   " << Qt::flush;
+        };
+    const Interruption::Cooperative cooperative;
     CustomerImport::Result r;
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
@@ -26,6 +37,8 @@ int importCustomers(const Args &args, QTextStream &out, QTextStream &err) {
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+    if (terminal)
+        err << "\r" << QString(30, u' ') << "\r" << Qt::flush;
     switch (r.failure) {
     case CustomerImport::Failure::User:
         err << r.report();

@@ -1,5 +1,6 @@
 // lumivar-admin: installation and maintenance of a Lumivar installation.
 #include "admincommands.h"
+#include "interruption.h"
 
 #include "foundation/rotinasgerais.h"
 
@@ -7,6 +8,7 @@
 #include <QTextStream>
 
 int main(int argc, char **argv) {
+    Interruption::install();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(RotinasGerais::VersaoPrograma());
     QTextStream out(stdout), err(stderr);

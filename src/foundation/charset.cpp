@@ -15,6 +15,12 @@ bool storable(const QString &s) {
 } // namespace
 
 QString firstUnstorable(const QString &text) {
+    // The whole text at once: converters are costly to make, and nearly every text fits.
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii || storable(text))
+        return {};
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString c = text.mid(i, n);

@@ -6,26 +6,43 @@
 #include "domain/security/passwords.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 // lumivar-admin run as a shop runs it, on the embedded engine: init, backup, restore.
 class TstAdmin : public QObject {
     Q_OBJECT
   private slots:
     void backupChangeRestore();
+    void brokenBackupChangesNothing_data();
+    void brokenBackupChangesNothing();
+    void writeDuringRestoreIsRefusedOrKept();
+    void anotherCompanyAskedAndOldCopiesPruned();
     void initUndoesWhatItMade();
     void commandLine_data();
     void commandLine();
 
   private:
     using Run = AdminRun;
+    // An installation with the demo sample, and one backup of it.
+    // In dir: home, its database and backup set.
+    void installWithBackup(const QTemporaryDir &dir, QString &home, QString &db, QString &backup);
     static Run admin(const QString &home, const QStringList &args);
     static QVariant scalar(const QString &db, const QString &sql) { return scalarIn(db, sql); }
     static bool exec(const QString &db, const QString &sql) { return execIn(db, sql); }
 };
+
+// The file's mode bits, as ls shows them.
+static int modeOf(const QString &path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
 
 AdminRun TstAdmin::admin(const QString &home, const QStringList &args) {
     QProcessEnvironment env;
@@ -76,6 +93,12 @@ void TstAdmin::backupChangeRestore() {
             files.at(1).startsWith(QStringLiteral("Lumivar-20")));
     QCOMPARE(files.at(2), QStringLiteral("minha-copia.fbk"));
     const QString backupFile = home + QStringLiteral("/Backup/") + files.at(1);
+    // Every customer's data and the password hashes: for the owner only.
+    QCOMPARE(modeOf(home + QStringLiteral("/Backup")), 0700);
+    QCOMPARE(modeOf(backupFile), 0600);
+    r = admin(home, {QStringLiteral("backup"), dir.filePath(QStringLiteral("outra/copia.fbk"))});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(modeOf(dir.filePath(QStringLiteral("outra/copia.fbk"))), 0600);
 
     // Rows change after the backup; the restore brings the database back to it.
     QVERIFY(exec(db, "DELETE FROM Vendas"));
@@ -110,6 +133,119 @@ void TstAdmin::backupChangeRestore() {
     QCOMPARE(r.code, 1);
     QCOMPARE(QDir(home + QStringLiteral("/Database")).entryList(QDir::Files).size(), 2);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Clientes").toInt(), customers);
+}
+
+void TstAdmin::installWithBackup(const QTemporaryDir &dir, QString &home, QString &db,
+                                 QString &backup) {
+    home = dir.filePath(QStringLiteral("Lumivar"));
+    db = home + QStringLiteral("/Database/Lumivar.fdb");
+    Run r = admin(home, {QStringLiteral("init")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    r = admin(home, {QStringLiteral("demo")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    backup = home + QStringLiteral("/copia.fbk");
+    r = admin(home, {QStringLiteral("backup"), backup});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+}
+
+void TstAdmin::brokenBackupChangesNothing_data() {
+    QTest::addColumn<QByteArray>("kind");
+    QTest::newRow("cortada ao meio") << QByteArray("half");
+    QTest::newRow("vazia") << QByteArray("empty");
+    QTest::newRow("outro tipo de arquivo") << QByteArray("other");
+}
+
+// gbak asks for the next volume of a cut backup and waits for an answer: none comes.
+void TstAdmin::brokenBackupChangesNothing() {
+    QFETCH(QByteArray, kind);
+    QTemporaryDir dir;
+    QString home, db, good;
+    installWithBackup(dir, home, db, good);
+    QFile in(good);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray whole = in.readAll();
+    const QByteArray bytes = kind == "half"    ? whole.left(whole.size() / 2)
+                             : kind == "empty" ? QByteArray()
+                                               : QByteArray("%PDF-1.4\n%%EOF\n");
+    const QString broken = dir.filePath(QStringLiteral("quebrada.fbk"));
+    QFile out(broken);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    const int customers = scalar(db, "SELECT COUNT(*) FROM Clientes").toInt();
+    QElapsedTimer clock;
+    clock.start();
+    const Run r = admin(home, {QStringLiteral("restore"), broken});
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("nada foi alterado")), qPrintable(r.err));
+    QCOMPARE(QDir(home + QStringLiteral("/Database")).entryList(QDir::Files),
+             QStringList{QStringLiteral("Lumivar.fdb")});
+    // The database opens again for everyone.
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Clientes").toInt(), customers);
+}
+
+// The restore tells when the database is closed for the slow part; a write tried then is
+// refused, or (were it to get in) must be in the database the restore leaves.
+void TstAdmin::writeDuringRestoreIsRefusedOrKept() {
+    QTemporaryDir dir;
+    QString home, db, backup;
+    installWithBackup(dir, home, db, backup);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LUMIVAR_HOME"), home);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/lumivar-admin"),
+            {QStringLiteral("restore"), backup});
+    QByteArray said;
+    while (!said.contains("Restaurando") && p.waitForReadyRead(30000))
+        said += p.readAllStandardOutput();
+    QVERIFY2(said.contains("Restaurando"), said.constData());
+    const bool written = exec(db, "INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (77777, "
+                                  "'DURANTE')");
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Clientes WHERE CODCLIENTE = 77777").toInt(),
+             written ? 1 : 0);
+    // The database kept beside it opens as well.
+    const QStringList kept =
+        QDir(home + QStringLiteral("/Database")).entryList({QStringLiteral("Lumivar.antes-*.fdb")});
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(
+        scalar(home + QStringLiteral("/Database/") + kept.first(), "SELECT COUNT(*) FROM Clientes")
+            .toInt() > 0);
+}
+
+void TstAdmin::anotherCompanyAskedAndOldCopiesPruned() {
+    QTemporaryDir dir;
+    QString home, db, backup;
+    installWithBackup(dir, home, db, backup);
+    QVERIFY(exec(db, "UPDATE Config SET EMPRESA = 'OUTRA LOJA'"));
+    // Nobody at a terminal to answer: refused, both shops shown.
+    Run r = admin(home, {QStringLiteral("restore"), backup});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.out.contains(QStringLiteral("Banco de dados atual: empresa \"OUTRA LOJA\"")) &&
+                 r.out.contains(QStringLiteral("Cópia a restaurar:    empresa \"MINHA LOJA\"")),
+             qPrintable(r.out));
+    QVERIFY2(r.err.contains(QStringLiteral("--yes")) && r.err.contains("nada foi alterado"),
+             qPrintable(r.err));
+    QCOMPARE(scalar(db, "SELECT EMPRESA FROM Config").toString(), QStringLiteral("OUTRA LOJA"));
+    QCOMPARE(QDir(home + QStringLiteral("/Database")).entryList(QDir::Files).size(), 1);
+    // Confirmed, and then the same shop again and again: the newest copies stay.
+    QStringList removed;
+    for (int i = 0; i < Backup::KeptDatabases + 1; ++i) {
+        QTest::qWait(1100); // the kept files are named by the second
+        r = admin(home, {QStringLiteral("restore"), backup, QStringLiteral("--yes")});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        if (r.out.contains(QStringLiteral("apagado")))
+            removed << r.out;
+    }
+    QCOMPARE(scalar(db, "SELECT EMPRESA FROM Config").toString(), QStringLiteral("MINHA LOJA"));
+    QCOMPARE(QDir(home + QStringLiteral("/Database"))
+                 .entryList({QStringLiteral("Lumivar.antes-*.fdb")})
+                 .size(),
+             Backup::KeptDatabases);
+    QCOMPARE(removed.size(), 1);
 }
 
 void TstAdmin::initUndoesWhatItMade() {

@@ -6,7 +6,6 @@
 #include "domain/privacy/privacylog.h"
 #include "foundation/charset.h"
 #include "foundation/formats.h"
-#include "foundation/inifile.h"
 
 #include <QFile>
 #include <QHash>
@@ -14,8 +13,10 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -79,16 +80,101 @@ const Field *fieldFor(const QString &caption) {
 }
 
 const QString Clientes = QStringLiteral("Clientes");
+// The ranges the record window and the panel's sums hold.
+constexpr int MinYear = 1900, MaxYear = 2100;
+constexpr double MaxPoints = 1e9;
+constexpr qint64 MaxFileBytes = qint64(1) << 30;
+
+// A value of the file as a message shows it: cut to about 60 characters, control
+// characters escaped, so that a long or strange cell cannot flood or steer a terminal.
+QString shown(const QString &value) {
+    constexpr qsizetype Max = 60;
+    QString out;
+    for (qsizetype i = 0; i < value.size() && i < Max; ++i) {
+        const QChar c = value.at(i);
+        out += c.isPrint() || c == u' '
+                   ? QString(c)
+                   : QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    }
+    if (value.size() > Max)
+        out += QStringLiteral("… (%1 caracteres)").arg(value.size());
+    return out;
+}
+
+// A CPF the record's box could hold: digits and its punctuation, nothing else.
+bool cpfShaped(const QString &cpf) {
+    static const QRegularExpression shape(QStringLiteral("^[0-9 .-]*$"));
+    return shape.match(cpf).hasMatch();
+}
+
+// A birth date as the record's box takes it: day and month, and a year of four digits
+// within the range, or none.
+bool birthShaped(const QString &date) {
+    static const QRegularExpression shape(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4}| *)$"));
+    if (date.trimmed().isEmpty())
+        return true;
+    const QRegularExpressionMatch m = shape.match(date);
+    if (!m.hasMatch())
+        return false;
+    const QString year = m.captured(3).trimmed();
+    const int y = year.isEmpty() ? 2000 : year.toInt(); // without a year, 29/02 is a day
+    return y >= MinYear && y <= MaxYear &&
+           QDate(y, m.captured(2).toInt(), m.captured(1).toInt()).isValid();
+}
 const QString Codigo = QStringLiteral("CODCLIENTE");
 const QString Pontos = QStringLiteral("PONTOS");
 
-// The pieces of a line. The ";" after the last field, as the export writes it, is
-// optional: a trailing empty piece is dropped unless the count already matches.
-QStringList pieces(const QString &line, qsizetype expected) {
-    QStringList p = line.split(u';');
-    if (p.size() != expected && p.size() > 1 && p.last().isEmpty())
+// The fields of a line. A field that begins with a double quote runs to the next lone
+// one ("" inside stands for one quote), so a ";" in it is text; one that is not closed,
+// or is followed by anything but ";", is refused rather than guessed at.
+bool splitFields(const QString &line, QStringList &out, QString &error) {
+    out.clear();
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    for (;;) {
+        QString field;
+        if (i < n && line[i] == u'"') {
+            for (++i;; ++i) {
+                if (i >= n) {
+                    error = QStringLiteral("aspas abertas no campo %1 não se fecham na linha")
+                                .arg(out.size() + 1);
+                    return false;
+                }
+                if (line[i] == u'"') {
+                    if (i + 1 < n && line[i + 1] == u'"') {
+                        field += u'"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += line[i];
+            }
+            if (i < n && line[i] != u';') {
+                error = QStringLiteral("o campo %1 tem texto depois das aspas que o fecham")
+                            .arg(out.size() + 1);
+                return false;
+            }
+        } else {
+            qsizetype end = line.indexOf(u';', i);
+            if (end < 0)
+                end = n;
+            field = line.mid(i, end - i);
+            i = end;
+        }
+        out << field;
+        if (i >= n)
+            return true;
+        ++i; // the ";"
+    }
+}
+
+// The ";" after the last field, as the export writes it: dropped when the header too
+// ends with one.
+void dropTrailing(QStringList &p, bool headerTrailing) {
+    if (headerTrailing && p.size() > 1 && p.last().isEmpty())
         p.removeLast();
-    return p;
 }
 
 bool blank(const QStringList &p) {
@@ -98,13 +184,16 @@ bool blank(const QStringList &p) {
     return true;
 }
 
-// A CPF typed as eleven bare digits (as a spreadsheet keeps it) gets the punctuation
-// the record stores.
+// A CPF of eleven digits, bare (as a spreadsheet keeps it) or punctuated otherwise, gets
+// the punctuation the record stores, so that it meets its duplicates.
 QString cpfPontuado(const QString &s) {
-    static const QRegularExpression digits(QStringLiteral("^\\d{11}$"));
-    if (!digits.match(s).hasMatch())
+    if (!cpfShaped(s))
         return s;
-    return s.mid(0, 3) + u'.' + s.mid(3, 3) + u'.' + s.mid(6, 3) + u'-' + s.mid(9, 2);
+    QString d = s;
+    d.remove(QRegularExpression(QStringLiteral("[ .-]")));
+    if (d.size() != 11)
+        return s;
+    return d.mid(0, 3) + u'.' + d.mid(3, 3) + u'.' + d.mid(6, 3) + u'-' + d.mid(9, 2);
 }
 
 struct Row {
@@ -113,12 +202,89 @@ struct Row {
 };
 
 // Every column an imported row writes: the export's, then the status flag.
-QStringList columns() {
-    QStringList c;
-    for (const Field &f : fields())
-        c << f.column;
-    c << QStringLiteral("BLOQUEADO");
+const QStringList &columns() {
+    static const QStringList c = [] {
+        QStringList out;
+        for (const Field &f : fields())
+            out << f.column;
+        out << QStringLiteral("BLOQUEADO");
+        return out;
+    }();
     return c;
+}
+
+// A line of the file: its number and where its bytes lie. Lines are kept so and decoded
+// when needed, so that a large file is held once, as bytes.
+struct Span {
+    int line = 0;
+    qsizetype from = 0, size = 0;
+};
+
+// The file's lines, one at a time: split at LF (a CR before it dropped), or at CR for a
+// file that has no LF; decoded as UTF-8 when the whole file is, else Windows-1252.
+class Lines {
+  public:
+    explicit Lines(const QByteArray &bytes) : m_bytes(bytes) {
+        if (m_bytes.startsWith("\xEF\xBB\xBF"))
+            m_at = 3;
+        m_end = m_bytes.contains('\n') ? '\n' : '\r';
+        // Checked a piece at a time: decoding the whole file would hold it twice more.
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        constexpr qsizetype Piece = 1 << 20;
+        for (qsizetype i = m_at; i < m_bytes.size() && !utf8.hasError(); i += Piece)
+            QString(utf8.decode(
+                QByteArrayView(m_bytes).sliced(i, std::min(Piece, m_bytes.size() - i))));
+        m_decoder =
+            utf8.hasError() ? QStringDecoder("windows-1252") : QStringDecoder(QStringDecoder::Utf8);
+    }
+    bool next(Span &s) {
+        if (m_at > m_bytes.size() || (m_at == m_bytes.size() && m_line > 0))
+            return false;
+        qsizetype end = m_bytes.indexOf(m_end, m_at);
+        if (end < 0)
+            end = m_bytes.size();
+        s = {++m_line, m_at, end - m_at};
+        if (m_end == '\n' && s.size > 0 && m_bytes.at(end - 1) == '\r')
+            --s.size;
+        m_at = end + 1;
+        return true;
+    }
+    QString text(const Span &s) {
+        return m_decoder.decode(QByteArrayView(m_bytes).sliced(s.from, s.size));
+    }
+    // Progress: the share of the file read, 0 to 100.
+    int percent() const {
+        return m_bytes.isEmpty() ? 100 : int(std::min(m_at, m_bytes.size()) * 100 / m_bytes.size());
+    }
+
+  private:
+    const QByteArray &m_bytes;
+    qsizetype m_at = 0;
+    int m_line = 0;
+    char m_end = '\n';
+    QStringDecoder m_decoder;
+};
+
+// Why the file cannot be read as the export's layout, or empty: a UTF-16 file, or one
+// whose header is separated by commas or tabs.
+QString unreadableLayout(const QByteArray &bytes, const QString &header) {
+    const QByteArray start = bytes.left(4096);
+    if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF") ||
+        start.count('\0') > start.size() / 4)
+        return QStringLiteral("O arquivo está em UTF-16 (Unicode); salve-o como UTF-8 ou "
+                              "Windows-1252 (ANSI) e importe de novo.");
+    if (header.contains(u';') || fieldFor(header))
+        return {};
+    const auto separatedBy = [](const QString &what) {
+        return QStringLiteral("O cabeçalho (linha 1) está separado por %1; os campos devem ser "
+                              "separados por \";\", como no Clientes.csv.")
+            .arg(what);
+    };
+    if (header.contains(u'\t'))
+        return separatedBy(QStringLiteral("tabulações"));
+    if (header.contains(u','))
+        return separatedBy(QStringLiteral("vírgulas"));
+    return {};
 }
 
 QString plural(int n, const char *one, const char *many) {
@@ -143,28 +309,36 @@ class Checker {
                               .arg(plural(int(p.size()), "campo", "campos"))
                               .arg(m_header.size());
             if (p.size() > m_header.size())
-                why += QStringLiteral(" (um valor com \";\" não pode ser lido neste formato)");
+                why += QStringLiteral(" (um valor com \";\" deve vir entre aspas)");
             m_r.refused.append({line, why});
             return std::nullopt;
         }
-        const QStringList cols = columns();
-        Row row;
-        row.line = line;
-        for (const QString &c : cols)
-            row.values << defaultValue(c);
-        for (int i = 0; i < m_header.size(); ++i)
-            row.values[cols.indexOf(m_header[i]->column)] = read(*m_header[i], p[i]);
-        // Without its own column, the accumulated points are the available ones, as if
-        // they had been credited.
-        const qsizetype acumulados = cols.indexOf(QStringLiteral("PONTOSACUMULADOS"));
-        if (!headerHas(acumulados, cols))
-            row.values[acumulados] = row.values[cols.indexOf(Pontos)];
+        const QStringList &cols = columns();
+        const Row row = convert(line, p);
         checkRecord(row, cols);
         if (!m_reasons.isEmpty()) {
             m_r.refused.append({line, m_reasons.join(QStringLiteral("; "))});
             return std::nullopt;
         }
         m_r.warnings += m_warnings;
+        return row;
+    }
+
+    // The values of a line's fields, in the order of columns(); what a field breaks is
+    // noted for check().
+    Row convert(int line, const QStringList &p) {
+        const QStringList &cols = columns();
+        Row row;
+        row.line = line;
+        for (const QString &c : cols)
+            row.values << defaultValue(c);
+        for (int i = 0; i < m_header.size() && i < p.size(); ++i)
+            row.values[cols.indexOf(m_header[i]->column)] = read(*m_header[i], p[i]);
+        // Without its own column, the accumulated points are the available ones, as if
+        // they had been credited.
+        const qsizetype acumulados = cols.indexOf(QStringLiteral("PONTOSACUMULADOS"));
+        if (!headerHas(acumulados, cols))
+            row.values[acumulados] = row.values[cols.indexOf(Pontos)];
         return row;
     }
 
@@ -200,37 +374,61 @@ class Checker {
             refuse(QStringLiteral("\"%1\" inválido: \"%2\" (use S ou N)").arg(f.caption, text));
             return {};
         }
-        if (text.trimmed().isEmpty())
+        if (text.trimmed().isEmpty()) {
+            // An empty balance is none, as the record starts a new customer.
+            if (f.kind == Kind::Number)
+                return 0.0;
             return f.kind == Kind::Text && !text.isEmpty() ? QVariant(text) : QVariant();
+        }
         switch (f.kind) {
         case Kind::Card: {
-            bool ok = false;
-            const int code = text.trimmed().toInt(&ok);
-            if (ok)
+            static const QRegularExpression digits(QStringLiteral("^\\d{1,6}$"));
+            const int code = text.trimmed().toInt();
+            if (digits.match(text.trimmed()).hasMatch() && code >= 1)
                 return code;
-            refuse(QStringLiteral("\"%1\" inválido: \"%2\" (deve ser um número inteiro)")
-                       .arg(f.caption, text));
+            refuse(QStringLiteral("\"%1\" inválido: \"%2\" (deve ser um número inteiro de 1 a "
+                                  "999999)")
+                       .arg(f.caption, shown(text)));
             return {};
         }
         case Kind::Date: {
             const QDate d = Formats::parseData(text);
-            if (d.isValid())
+            if (!d.isValid())
+                refuse(QStringLiteral("\"%1\" inválida: \"%2\" (use dd/mm/aaaa)")
+                           .arg(f.caption, shown(text)));
+            else if (d.year() < MinYear || d.year() > MaxYear)
+                refuse(QStringLiteral("\"%1\" fora de %2 a %3: \"%4\"")
+                           .arg(f.caption)
+                           .arg(MinYear)
+                           .arg(MaxYear)
+                           .arg(shown(text)));
+            else
                 return d;
-            refuse(QStringLiteral("\"%1\" inválida: \"%2\" (use dd/mm/aaaa)").arg(f.caption, text));
             return {};
         }
         case Kind::Number: {
             double v = 0;
-            if (Formats::parseNumber(text, v))
+            if (!Formats::parseNumber(text, v))
+                refuse(QStringLiteral("\"%1\": %2")
+                           .arg(f.caption, Formats::invalidNumberMessage(shown(text))));
+            else if (std::abs(v) > MaxPoints)
+                refuse(QStringLiteral("\"%1\" fora de -1.000.000.000 a 1.000.000.000: \"%2\"")
+                           .arg(f.caption, shown(text)));
+            else
                 return v;
-            refuse(
-                QStringLiteral("\"%1\": %2").arg(f.caption, Formats::invalidNumberMessage(text)));
             return {};
         }
         case Kind::Text:
         case Kind::Consent:
             break;
         }
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (!text.at(i).isPrint()) {
+                refuse(QStringLiteral("\"%1\" tem um caractere de controle (%2) na posição %3")
+                           .arg(f.caption, shown(text.mid(i, 1)))
+                           .arg(i + 1));
+                return text;
+            }
         // Kept though refused, so the record's checks do not also call it empty.
         // A character the database cannot hold would fail the whole batch.
         if (!Charset::firstUnstorable(text).isEmpty()) {
@@ -286,12 +484,20 @@ class Checker {
                  dbError);
         const QString cpf = value("CPF").toString();
         QString dbCpfError;
-        const CustomerRules::Falha cpfFalha = CustomerRules::checaCpf(cpf);
+        const CustomerRules::Falha cpfFalha =
+            cpfShaped(cpf)
+                ? CustomerRules::checaCpf(cpf)
+                : CustomerRules::Falha{CustomerRules::Campo::CPF, QStringLiteral("CPF inválido!")};
         rule(cpfFalha, {});
         if (cpfFalha.ok() && !cpf.isEmpty() && cpf != CustomerRules::CpfVazio &&
             !repeated(m_cpfs, cpf, QStringLiteral("CPF %1").arg(cpf)))
             rule(CustomerRules::checaCpfUnico(m_db, cpf, true, &dbCpfError), dbCpfError);
-        rule(CustomerRules::checaNascimento(value("NASCIMENTO").toString()), {});
+        const QString birth = value("NASCIMENTO").toString();
+        rule(birthShaped(birth) ? CustomerRules::checaNascimento(birth)
+                                : CustomerRules::Falha{CustomerRules::Campo::Nascimento,
+                                                       QStringLiteral("Data de Nascimento "
+                                                                      "inválida!")},
+             {});
     }
 
     void checkCardFree(const QVariant &card) {
@@ -317,15 +523,18 @@ class Checker {
 
 // The header's fields, or an error for a caption that is unknown or repeated.
 bool readHeader(const QString &line, QList<const Field *> &header, QString &error) {
-    QStringList captions = line.split(u';');
-    if (captions.size() > 1 && captions.last().isEmpty())
-        captions.removeLast();
+    QStringList captions;
+    if (!splitFields(line, captions, error)) {
+        error = QStringLiteral("Cabeçalho (linha 1) ilegível: %1.").arg(error);
+        return false;
+    }
+    dropTrailing(captions, line.endsWith(u';'));
     for (const QString &c : captions) {
         const Field *f = fieldFor(c);
         if (!f) {
             error = QStringLiteral("Coluna desconhecida no cabeçalho (linha 1): \"%1\". As colunas "
                                    "são as da exportação de dados de clientes.")
-                        .arg(c);
+                        .arg(shown(c));
             return false;
         }
         if (header.contains(f)) {
@@ -353,9 +562,10 @@ bool userExists(QSqlDatabase db, const QString &user, QString &error) {
 
 // Writes the rows in batches, one transaction each; a batch that fails is rolled back
 // whole and stops the import, so every row is either written or reported as not.
-void write(QSqlDatabase db, const QList<Row> &rows, const QSet<qint64> &fileCards,
-           const CustomerImport::Options &o, CustomerImport::Result &r) {
-    const QStringList cols = columns();
+void write(QSqlDatabase db, const QList<Span> &rows, const std::function<Row(const Span &)> &rowOf,
+           const QSet<qint64> &fileCards, const CustomerImport::Options &o,
+           CustomerImport::Result &r) {
+    const QStringList &cols = columns();
     const int codigo = int(cols.indexOf(Codigo)), pontos = int(cols.indexOf(Pontos));
     const QString insert =
         QStringLiteral("INSERT INTO Clientes (%1) VALUES (%2)")
@@ -363,6 +573,17 @@ void write(QSqlDatabase db, const QList<Row> &rows, const QSet<qint64> &fileCard
     const int batch = std::max(1, o.batchSize);
     for (qsizetype first = 0; first < rows.size(); first += batch) {
         const qsizetype end = std::min(rows.size(), first + batch);
+        if (o.stop && o.stop->load()) {
+            r.failure = CustomerImport::Failure::Stopped;
+            r.error = first == 0 ? QStringLiteral("Importação interrompida a pedido antes de "
+                                                  "gravar; nada foi gravado.")
+                                 : QStringLiteral("Importação interrompida a pedido: as linhas "
+                                                  "aceitas até a linha %1 foram gravadas; as da "
+                                                  "linha %2 em diante não foram importadas.")
+                                       .arg(rows[first - 1].line)
+                                       .arg(rows[first].line);
+            return;
+        }
         QList<CustomerImport::Note> assigned;
         QString error;
         const bool ok = Db::transaction(
@@ -384,7 +605,7 @@ void write(QSqlDatabase db, const QList<Row> &rows, const QSet<qint64> &fileCard
                     return false;
                 };
                 for (qsizetype i = first; i < end; ++i) {
-                    const Row &row = rows[i];
+                    const Row row = rowOf(rows[i]);
                     QVariant code = row.values[codigo];
                     if (code.isNull()) {
                         do {
@@ -435,11 +656,13 @@ void write(QSqlDatabase db, const QList<Row> &rows, const QSet<qint64> &fileCard
 CustomerImport::Result CustomerImport::importFile(const QString &path,
                                                   const Options &options) const {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxFileBytes) {
         Result r;
         r.dryRun = options.dryRun;
         r.failure = Failure::File;
-        r.error = QStringLiteral("Não foi possível ler %1: %2").arg(path, f.errorString());
+        r.error = f.isOpen()
+                      ? QStringLiteral("O arquivo %1 tem mais de 1 GB; divida-o.").arg(path)
+                      : QStringLiteral("Não foi possível ler %1: %2").arg(path, f.errorString());
         return r;
     }
     Options named = options;
@@ -464,49 +687,90 @@ CustomerImport::Result CustomerImport::importBytes(const QByteArray &content,
     if (!options.user.isEmpty() && !userExists(m_db, options.user, error))
         return fail(Failure::User, error);
 
-    QStringList lines = IniFile::decode(content).split(u'\n');
-    for (QString &l : lines)
-        if (l.endsWith(u'\r'))
-            l.chop(1);
+    Lines lines(content);
+    Span span;
+    lines.next(span);
+    const QString first = lines.text(span);
     QList<const Field *> header;
-    if (lines.first().isEmpty())
+    if (first.isEmpty())
         return fail(Failure::File, QStringLiteral("O arquivo não tem cabeçalho (linha 1)."));
-    if (!readHeader(lines.first(), header, error))
+    error = unreadableLayout(content, first);
+    if (!error.isEmpty() || !readHeader(first, header, error))
         return fail(Failure::File, error);
+    const bool headerTrailing = first.endsWith(u';');
+    const auto fieldsOf = [&](const QString &line, QStringList &p, QString &why) {
+        if (!splitFields(line, p, why))
+            return false;
+        dropTrailing(p, headerTrailing);
+        return true;
+    };
 
-    QList<Row> rows;
-    QSet<qint64> fileCards;
+    QList<Span> rows;
+    // One transaction for every query of the check, not one each; begun before the
+    // checker prepares its queries, which take the transaction open then.
+    QSqlDatabase db = m_db;
+    const bool reading = db.transaction();
+    Checker checker(m_db, header, r);
+    const qsizetype codigo = columns().indexOf(Codigo);
     {
-        Checker checker(m_db, header, r);
-        for (int i = 1; i < lines.size(); ++i) {
-            const QStringList p = pieces(lines[i], header.size());
-            if (blank(p))
+        int lastPercent = -1;
+        while (lines.next(span)) {
+            if (options.stop && options.stop->load()) {
+                if (reading)
+                    db.rollback();
+                return fail(Failure::Stopped,
+                            QStringLiteral("Importação interrompida a pedido na conferência da "
+                                           "linha %1; nada foi gravado.")
+                                .arg(span.line));
+            }
+            if (options.progress && lines.percent() != lastPercent)
+                options.progress(QStringLiteral("Conferindo"), lastPercent = lines.percent());
+            QStringList p;
+            QString why;
+            const bool readable = fieldsOf(lines.text(span), p, why);
+            if (readable && blank(p))
                 continue;
             ++r.read;
-            if (std::optional<Row> row = checker.check(i + 1, p))
-                rows << *row;
+            if (!readable) {
+                r.refused.append({span.line, why});
+                continue;
+            }
+            const std::optional<Row> row = checker.check(span.line, p);
+            if (!row)
+                continue;
+            rows << span;
+            // Numbers are drawn only when writing: a generator step cannot be undone.
+            if (options.dryRun && row->values[codigo].isNull())
+                r.assigned.append({span.line, QStringLiteral("receberá o próximo número livre")});
         }
-        fileCards = checker.fileCards();
+        if (reading)
+            db.rollback();
     }
     if (options.dryRun) {
         r.imported = int(rows.size());
-        // Numbers are drawn only when writing: a generator step cannot be undone.
-        const qsizetype codigo = columns().indexOf(Codigo);
-        for (const Row &row : rows)
-            if (row.values[codigo].isNull())
-                r.assigned.append({row.line, QStringLiteral("receberá o próximo número livre")});
-    } else {
-        write(m_db, rows, fileCards, options, r);
-        if (r.imported > 0) {
-            QString detail = QStringLiteral("%1 cliente(s)").arg(r.imported);
-            if (!options.source.isEmpty())
-                detail = options.source + QStringLiteral(": ") + detail;
-            // The customers are in; a record that cannot be written is said, not undone.
-            if (!PrivacyLog::record(m_db, options.user, PrivacyLog::ImportacaoClientes, {}, detail,
-                                    error))
-                r.warnings.append(
-                    {0, QStringLiteral("registro de privacidade não gravado: %1").arg(error)});
-        }
+        return r;
+    }
+    int written = 0;
+    write(
+        m_db, rows,
+        [&](const Span &s) {
+            if (options.progress && ++written % 1000 == 0)
+                options.progress(QStringLiteral("Gravando"), int(written * 100LL / rows.size()));
+            QStringList p;
+            QString why;
+            fieldsOf(lines.text(s), p, why);
+            return checker.convert(s.line, p);
+        },
+        checker.fileCards(), options, r);
+    if (r.imported > 0) {
+        QString detail = QStringLiteral("%1 cliente(s)").arg(r.imported);
+        if (!options.source.isEmpty())
+            detail = options.source + QStringLiteral(": ") + detail;
+        // The customers are in; a record that cannot be written is said, not undone.
+        if (!PrivacyLog::record(m_db, options.user, PrivacyLog::ImportacaoClientes, {}, detail,
+                                error))
+            r.warnings.append(
+                {0, QStringLiteral("registro de privacidade não gravado: %1").arg(error)});
     }
     return r;
 }
@@ -532,7 +796,7 @@ QString CustomerImport::Result::report() const {
     list(QStringLiteral("Linhas recusadas (não importadas):"), refused);
     list(QStringLiteral("Avisos:"), warnings);
     list(QStringLiteral("Linhas sem Nº Cartão:"), assigned);
-    if (failure == Failure::Write)
+    if (failure == Failure::Write || failure == Failure::Stopped)
         out << error;
     if (dryRun)
         out << QStringLiteral("Simulação (--dry-run): nada foi gravado.");

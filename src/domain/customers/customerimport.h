@@ -5,6 +5,8 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <atomic>
+#include <functional>
 
 // Brings customers in from a semicolon-separated file laid out as the customer data
 // export (Clientes.csv), plus an optional "Aceita e-mail" column (S/N; without it nobody
@@ -20,6 +22,11 @@ class CustomerImport {
         int batchSize = 500;
         QDateTime when = QDateTime::currentDateTime(); // date and time of the credits
         QString source; // the file, as named in the record of processing
+        // Once set (a signal, say): the checking stops at once, the writing after the
+        // batch under way; the result says which lines went in.
+        const std::atomic_bool *stop = nullptr;
+        // Told now and then what is under way ("Conferindo", "Gravando") and how far, 0-100.
+        std::function<void(const QString &step, int percent)> progress;
     };
 
     // A line of the file and what happened to it.
@@ -30,9 +37,10 @@ class CustomerImport {
 
     enum class Failure {
         None,
-        User,  // the user is missing or unknown: nothing was read
-        File,  // unreadable file or unusable header: nothing was written
-        Write, // a batch could not be written: the batches before it were
+        User,    // the user is missing or unknown: nothing was read
+        File,    // unreadable file or unusable header: nothing was written
+        Write,   // a batch could not be written: the batches before it were
+        Stopped, // Options::stop: the batches written before it stay
     };
 
     struct Result {

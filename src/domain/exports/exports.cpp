@@ -69,6 +69,16 @@ QString number(const QSqlRecord &c, const char *column) {
 
 } // namespace
 
+QString inert(const QString &value) {
+    if (value.isEmpty())
+        return value;
+    const QChar first = value.front();
+    const bool formula =
+        first == u'=' || first == u'@' || first == u'\t' || first == u'\r' ||
+        ((first == u'+' || first == u'-') && value.size() > 1 && !value.at(1).isDigit());
+    return formula ? u'\'' + value : value;
+}
+
 bool emailCustomers(QSqlDatabase db, QVector<QSqlRecord> &out, EmailCounts &counts,
                     QString *error) {
     QVector<QSqlRecord> all;
@@ -100,7 +110,7 @@ QString cutAtComma(const QVariant &v) {
 }
 
 QString emailLine(const QSqlRecord &c) {
-    return QStringList{RotinasGerais::PrimeirasMaiusculas(text(c, "CLIENTE")),
+    QStringList values{RotinasGerais::PrimeirasMaiusculas(text(c, "CLIENTE")),
                        text(c, "EMAIL"),
                        cutAtComma(c.value(QStringLiteral("PONTOS"))),
                        text(c, "CODCLIENTE"),
@@ -108,8 +118,10 @@ QString emailLine(const QSqlRecord &c) {
                        text(c, "NASCIMENTO"),
                        date(c, "DATACADASTRO"),
                        date(c, "ULTIMACOMPRA"),
-                       cutAtComma(c.value(QStringLiteral("PONTOSACUMULADOS")))}
-        .join(u';');
+                       cutAtComma(c.value(QStringLiteral("PONTOSACUMULADOS")))};
+    for (QString &v : values)
+        v = inert(v);
+    return values.join(u';');
 }
 
 const QStringList &captions() {
@@ -189,7 +201,7 @@ QString header(const QStringList &chosen) {
 QString line(const QSqlRecord &c, const QStringList &chosen) {
     QString s;
     for (const QString &caption : chosen)
-        s += value(c, caption) + u';';
+        s += inert(value(c, caption)) + u';';
     return s;
 }
 

@@ -10,6 +10,11 @@
 // CR LF after every line and never quoted.
 namespace Exports {
 
+// A value a spreadsheet would take for a formula (beginning with "=", "@", a tab, a
+// carriage return, or "+" or "-" not followed by a digit) gets a leading apostrophe;
+// every other value, negative numbers and telephone numbers included, is left as it is.
+QString inert(const QString &value);
+
 // ---- Email.csv ----------------------------------------------------------------------
 
 inline const QString CabecalhoEmail =

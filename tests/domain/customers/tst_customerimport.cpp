@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <string>
 
 class TstCustomerImport : public QObject {
     Q_OBJECT
@@ -17,9 +18,13 @@ class TstCustomerImport : public QObject {
     void roundTrip();
     void badRows_data();
     void badRows();
+    void quotedFields_data();
+    void quotedFields();
+    void emptyPointsAreZero();
     void dryRunThenImport();
     void refusedCommand_data();
     void refusedCommand();
+    void crOnlyLines();
     void failedBatchIsRolledBack();
     void command();
 };
@@ -125,7 +130,10 @@ void TstCustomerImport::roundTrip() {
     exportTo(target, chosen, second);
     QVERIFY(readFile(first).contains(
         QByteArray(QStringEncoder("windows-1252").encode(QStringLiteral("PRÓXIMO À PRAÇA")))));
-    QCOMPARE(readFile(second), readFile(first));
+    // MARIA's empty balances come back as the zero the record gives a new customer.
+    QByteArray expected = readFile(first);
+    expected.replace("\r\n;;;;;;;;;MARIA;3;", "\r\n;;;;;;0;0;;MARIA;3;");
+    QCOMPARE(readFile(second), expected);
     // The opening balances are explained by one credit each, zero and empty ones aside.
     QCOMPARE(credits(target), QStringList({"7 C 150,5 ADM 15/12/2026 07:30:15",
                                            "1000 C -12,5 ADM 15/12/2026 07:30:15"}));
@@ -148,15 +156,38 @@ void TstCustomerImport::badRows_data() {
         {"linha 2: O Cartão Adicional digitado já está cadastrado!"});
     row("nascimento", "5;ANA;;;31/02/1990;;;", {"linha 2: Data de Nascimento inválida!"});
     row("cartão de outro cliente", "7;ANA;;;;;;", {"linha 2: O Nº Cartão 7 já está cadastrado!"});
-    row("cartão não numérico", "X1;ANA;;;;;;",
-        {"linha 2: \"Nº Cartão\" inválido: \"X1\" (deve ser um número inteiro)"});
+    for (const char *card : {"X1", "-5", "0", "+1002", "1000000"})
+        row(card, (card + std::string(";ANA;;;;;;")).c_str(),
+            {QStringLiteral("linha 2: \"Nº Cartão\" inválido: \"%1\" (deve ser um número inteiro "
+                            "de 1 a 999999)")
+                 .arg(QString::fromUtf8(card))});
+    row("CPF com letras", "5;ANA;529A982B247C25;;;;;", {"linha 2: CPF inválido!"});
+    row("CPF de outro cliente pontuado de outro jeito", "5;ANA;111 444 777 35;;;;;",
+        {"linha 2: O CPF digitado já está cadastrado em nome de: JOÃO DA SILVA"});
+    row("nascimento com letras", "5;ANA;;;15/08/ABCD;;;",
+        {"linha 2: Data de Nascimento inválida!"});
+    row("29 de fevereiro de 1900", "5;ANA;;;29/02/1900;;;",
+        {"linha 2: Data de Nascimento inválida!"});
+    row("cadastro no ano 1", "5;ANA;;;;01/01/0001;;",
+        {"linha 2: \"Data de Cadastro\" fora de 1900 a 2100: \"01/01/0001\""});
+    row("pontos enormes", ("5;ANA;;;;;1" + std::string(308, '0') + ";").c_str(),
+        {"linha 2: \"Pontos disponíveis\" fora de -1.000.000.000 a 1.000.000.000: \"1" +
+         QString(59, u'0') + "… (309 caracteres)\""});
+    row("CR no nome", "5;AN\rA;;;;;;",
+        {"linha 2: \"Nome\" tem um caractere de controle (\\x0d) na posição 3"});
+    row("escape no nome", "5;\x1b[2JANA;;;;;;",
+        {"linha 2: \"Nome\" tem um caractere de controle (\\x1b) na posição 1"});
     row("data de cadastro", "5;ANA;;;;2020-01-31;;",
         {"linha 2: \"Data de Cadastro\" inválida: \"2020-01-31\" (use dd/mm/aaaa)"});
     row("pontos", "5;ANA;;;;;1.5;",
         {"linha 2: \"Pontos disponíveis\": " + Formats::invalidNumberMessage("1.5")});
     row("ponto e vírgula num valor", "5;ANA; LTDA;;;;;;",
-        {"linha 2: a linha tem 8 campos e o cabeçalho 7 (um valor com \";\" não pode ser "
-         "lido neste formato)"});
+        {"linha 2: a linha tem 8 campos e o cabeçalho 7 (um valor com \";\" deve vir entre "
+         "aspas)"});
+    row("aspas sem fechamento", "5;\"ANA;;;;;;",
+        {"linha 2: aspas abertas no campo 2 não se fecham na linha"});
+    row("texto depois das aspas", "5;\"ANA\" LIMA;;;;;;",
+        {"linha 2: o campo 2 tem texto depois das aspas que o fecham"});
     row("campos faltando", "5;ANA;", {"linha 2: a linha tem 2 campos e o cabeçalho 7"});
     row("fora do Windows-1252", "5;ANA \xE2\x98\x83;;;;;;",
         {"linha 2: \"Nome\" tem caracteres que o banco de dados não guarda (fora do "
@@ -191,6 +222,59 @@ void TstCustomerImport::badRows() {
     QCOMPARE(r.imported, r.read - int(refused.size()));
     QCOMPARE(r.failure, CustomerImport::Failure::None);
     QVERIFY(r.report().contains(refused.first()));
+}
+
+void TstCustomerImport::quotedFields_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("stored"); // CLIENTE|CIDADE|UF|EMAIL, empty when refused
+    QTest::addColumn<QString>("refused");
+    const auto row = [](const char *name, const char *line, const char *stored,
+                        const char *refused) {
+        QTest::newRow(name) << QString::fromUtf8(line) << QString::fromUtf8(stored)
+                            << QString::fromUtf8(refused);
+    };
+    row("ponto e vírgula entre aspas", "1030;\"Silva; João\";São Paulo;SP;",
+        "Silva; João|São Paulo|SP|", "");
+    row("aspas dobradas", "1030;\"Zé \"\"Bigode\"\"\";Rio;RJ;a@b.c", "Zé \"Bigode\"|Rio|RJ|a@b.c",
+        "");
+    row("aspas no meio ficam", "1030;D'Ávila \"Jr\";Rio;RJ;", "D'Ávila \"Jr\"|Rio|RJ|", "");
+    // Without a ";" at the end of the header, the empty last piece is a field.
+    row("ponto e vírgula final a mais", "1030;Silva;São Paulo;SP;;", "",
+        "linha 2: a linha tem 6 campos e o cabeçalho 5 (um valor com \";\" deve vir entre "
+        "aspas)");
+    row("ponto e vírgula sem aspas", "1030;Silva; João;São Paulo;SP;", "",
+        "linha 2: a linha tem 6 campos e o cabeçalho 5 (um valor com \";\" deve vir entre "
+        "aspas)");
+}
+
+// A value is never shifted into the next column: it is read whole or its line refused.
+void TstCustomerImport::quotedFields() {
+    QFETCH(QString, row);
+    QFETCH(QString, stored);
+    QFETCH(QString, refused);
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    const QString file = QString::fromUtf8("Nº Cartão;Nome;Cidade;UF;E-mail\r\n") + row;
+    const CustomerImport::Result r = CustomerImport(t.db()).importBytes(file.toUtf8(), importing());
+    QCOMPARE(notes(r.refused).join(u'\n'), refused);
+    QCOMPARE(t.scalar("SELECT CLIENTE || '|' || COALESCE(CIDADE, '') || '|' || COALESCE(UF, '') "
+                      "|| '|' || COALESCE(EMAIL, '') FROM Clientes WHERE CODCLIENTE = 1030")
+                 .toString(),
+             stored);
+}
+
+// As the record starts a new customer; a NULL balance would be left out of every sum.
+void TstCustomerImport::emptyPointsAreZero() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    const CustomerImport::Result r = CustomerImport(t.db()).importBytes(
+        "Nº Cartão;Nome;Pontos disponíveis;Pontos acumulados;\r\n5;ANA;;;\r\n", importing());
+    QCOMPARE(r.imported, 1);
+    QCOMPARE(t.scalar("SELECT CASE WHEN PONTOS = 0 AND PONTOSACUMULADOS = 0 THEN 'ZERO' END FROM "
+                      "Clientes WHERE CODCLIENTE = 5")
+                 .toString()
+                 .trimmed(),
+             QStringLiteral("ZERO"));
 }
 
 void TstCustomerImport::dryRunThenImport() {
@@ -262,6 +346,40 @@ void TstCustomerImport::refusedCommand_data() {
                                      << "Coluna repetida no cabeçalho (linha 1): \"nome\".";
     QTest::newRow("sem nome") << QByteArray("CPF;\r\n") << "ADM" << false << file
                               << "O cabeçalho (linha 1) não tem a coluna \"Nome\".";
+    const QString utf16 = QStringLiteral("Nome;\r\nANA;\r\n");
+    const QString inUtf16 = QStringLiteral("O arquivo está em UTF-16 (Unicode); salve-o como UTF-8 "
+                                           "ou Windows-1252 (ANSI) e importe de novo.");
+    QTest::newRow("UTF-16 com BOM")
+        << QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
+        << "ADM" << false << file << inUtf16;
+    QTest::newRow("UTF-16 sem BOM")
+        << QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2) << "ADM"
+        << false << file << inUtf16;
+    QTest::newRow("vírgulas") << QByteArray("Nº Cartão,Nome,CPF\r\n5,ANA,\r\n") << "ADM" << false
+                              << file
+                              << "O cabeçalho (linha 1) está separado por vírgulas; os campos "
+                                 "devem ser separados por \";\", como no Clientes.csv.";
+    QTest::newRow("tabulações") << QByteArray("Nº Cartão\tNome\r\n5\tANA\r\n") << "ADM" << false
+                                << file
+                                << "O cabeçalho (linha 1) está separado por tabulações; os campos "
+                                   "devem ser separados por \";\", como no Clientes.csv.";
+    QTest::newRow("legenda enorme com escape")
+        << QByteArray("Nome;\x1b[31m" + QByteArray(100, 'A') + "\r\n") << "ADM" << false << file
+        << "Coluna desconhecida no cabeçalho (linha 1): \"\\x1b[31m" + QString(55, u'A') +
+               "… (105 caracteres)\". As colunas são as da exportação de dados de clientes.";
+}
+
+// Lines ended by CR alone (old Mac files) are lines all the same.
+void TstCustomerImport::crOnlyLines() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    const CustomerImport::Result r =
+        CustomerImport(t.db()).importBytes("Nome;Cidade;\rANA;RIO;\rBIA;SP;\r", importing());
+    QVERIFY2(r.ok(), qPrintable(r.report()));
+    QCOMPARE(r.imported, 2);
+    QCOMPARE(t.scalar("SELECT CIDADE FROM Clientes WHERE CLIENTE = 'BIA'").toString(),
+             QStringLiteral("SP"));
 }
 
 void TstCustomerImport::refusedCommand() {

@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 class TstExports : public QObject {
@@ -17,6 +19,9 @@ class TstExports : public QObject {
     void emailCsvBytes();
     void clientesCsvBytes();
     void emptyChoiceAndEmptyBase();
+    void formulasWrittenInert_data();
+    void formulasWrittenInert();
+    void formulaCustomerBytes();
     void listMoves();
     void unwritableFolder();
 };
@@ -107,6 +112,69 @@ void TstExports::clientesCsvBytes() {
                                        ";;10;;MARIA;;\r\n"
                                        ";;-12,5;;ZÉ;;\r\n");
     QCOMPARE(readFile(t.home() + "/Clientes.csv"), expected);
+}
+
+void TstExports::formulasWrittenInert_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("igual") << "=1+1"
+                           << "'=1+1";
+    QTest::newRow("hyperlink") << "=HYPERLINK(\"x\")"
+                               << "'=HYPERLINK(\"x\")";
+    QTest::newRow("arroba") << "@SUM(A1)"
+                            << "'@SUM(A1)";
+    QTest::newRow("tab") << "\t=1"
+                         << "'\t=1";
+    QTest::newRow("cr") << "\r=1"
+                        << "'\r=1";
+    QTest::newRow("mais letra") << "+CMD"
+                                << "'+CMD";
+    QTest::newRow("menos igual") << "-=1"
+                                 << "'-=1";
+    QTest::newRow("pontos negativos") << "-12,5"
+                                      << "-12,5";
+    QTest::newRow("telefone") << "+55 11 5555-0000"
+                              << "+55 11 5555-0000";
+    QTest::newRow("traço sozinho") << "-"
+                                   << "-";
+    QTest::newRow("vazio") << ""
+                           << "";
+    QTest::newRow("igual no meio") << "A=B"
+                                   << "A=B";
+}
+
+void TstExports::formulasWrittenInert() {
+    QFETCH(QString, value);
+    QFETCH(QString, written);
+    QCOMPARE(Exports::inert(value), written);
+}
+
+// A customer whose fields a spreadsheet would run: the e-mail line and Clientes.csv.
+void TstExports::formulaCustomerBytes() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, EMAIL, PONTOS, BLOQUEADO, BAIRRO,"
+                   " CIDADE, TELRES) VALUES (7, '=1+1', '@x.com', -3, 'N', '+CMD', '-=2',"
+                   " '+55 11 5555')"));
+    QSqlQuery q(t.db());
+    QVERIFY(q.exec("SELECT * FROM Clientes") && q.next());
+    QCOMPARE(Exports::emailLine(q.record()), QString("'=1+1;'@x.com;-3;7;;;;;"));
+    ScriptedPresenter p;
+    CustomerExportDialog w(t.db());
+    w.IncAllBtn->click();
+    w.OKBtn->click();
+    const QList<QByteArray> fields =
+        readFile(t.home() + "/Clientes.csv").split('\n').at(1).split(';');
+    const QStringList &captions = Exports::captions();
+    const auto field = [&](const char *caption) {
+        return fields.value(captions.indexOf(QString::fromUtf8(caption)));
+    };
+    QCOMPARE(field("Nome"), QByteArray("'=1+1"));
+    QCOMPARE(field("E-mail"), QByteArray("'@x.com"));
+    QCOMPARE(field("Bairro"), QByteArray("'+CMD"));
+    QCOMPARE(field("Cidade"), QByteArray("'-=2"));
+    QCOMPARE(field("Telefone Residencial"), QByteArray("+55 11 5555"));
+    QCOMPARE(field("Pontos disponíveis"), QByteArray("-3"));
 }
 
 void TstExports::emptyChoiceAndEmptyBase() {
