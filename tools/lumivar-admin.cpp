@@ -1,6 +1,7 @@
 // lumivar-admin: installation and maintenance of a Lumivar installation.
 #include "admincommands.h"
 
+#include "foundation/log.h"
 #include "foundation/rotinasgerais.h"
 
 #include <QCoreApplication>
@@ -10,5 +11,11 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(RotinasGerais::VersaoPrograma());
     QTextStream out(stdout), err(stderr);
-    return AdminCommands::run(app.arguments().mid(1), out, err);
+    // Only the command's name: its options may hold a password.
+    const QStringList args = app.arguments().mid(1);
+    Log::install(QStringLiteral("lumivar-admin"));
+    qCInfo(lcProgram).noquote() << "início: lumivar-admin" << args.value(0);
+    const int code = AdminCommands::run(args, out, err);
+    qCInfo(lcProgram).noquote() << "fim: lumivar-admin" << args.value(0) << "código" << code;
+    return code;
 }
