@@ -9,6 +9,8 @@ packages=(
   libsodium-dev libbenchmark-dev
   fonts-liberation poppler-utils clang-format xvfb
   dbus-x11 at-spi2-core
+  qt6-translations-l10n
+  file dpkg-dev help2man lintian desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,4 +1,6 @@
 #include "foundation/commandline.h"
+#include "foundation/installation.h"
+#include "foundation/log.h"
 #include "foundation/rotinasgerais.h"
 #include "ui/shell/startup.h"
 
@@ -48,5 +50,11 @@ int main(int argc, char **argv) {
     prepareShutdownSignals();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(RotinasGerais::VersaoPrograma());
-    return runLumivar(app);
+    Log::install(QStringLiteral("lumivar"));
+    qCInfo(lcProgram).noquote() << "início: lumivar" << RotinasGerais::VersaoPrograma()
+                                << "na pasta" << Installation::folder();
+    loadQtTranslations(app);
+    const int code = runLumivar(app);
+    qCInfo(lcProgram) << "fim: código" << code;
+    return code;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
+#include "foundation/log.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QUuid>
 #include <atomic>
 #include <ibase.h>
+
+Q_LOGGING_CATEGORY(lcDatabase, "lumivar.db")
 
 namespace Db {
 
@@ -72,17 +75,18 @@ bool open(const QString &connectionName, const Settings &s, QString *error) {
     db.setUserName(s.user.isEmpty() ? QStringLiteral("SYSDBA") : s.user);
     db.setPassword(s.password);
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    if (s.host.isEmpty() && !QFileInfo::exists(s.database)) {
-        if (error)
-            *error = QStringLiteral("Arquivo não encontrado: %1").arg(s.database);
-        return false;
-    }
-    if (!db.open()) {
-        if (error)
-            *error = message(db.lastError());
-        return false;
-    }
-    return true;
+    QString why;
+    if (s.host.isEmpty() && !QFileInfo::exists(s.database))
+        why = QStringLiteral("Arquivo não encontrado: %1").arg(s.database);
+    else if (!db.open())
+        why = message(db.lastError());
+    if (why.isEmpty())
+        return true;
+    qCWarning(lcDatabase).noquote()
+        << "conexão recusada a" << s.connectionString() << "(" << db.userName() << "):" << why;
+    if (error)
+        *error = why;
+    return false;
 }
 
 namespace {
@@ -269,22 +273,29 @@ bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, QS
             break;
         QThread::msleep(5 + 10 * attempt);
     }
+    qCWarning(lcDatabase).noquote() << "transação desfeita:" << Log::withoutValues(err);
     if (error)
         *error = err;
     return false;
 }
 
+namespace {
+// The statement as written, its placeholders standing for the values: what it was for,
+// without what it carried.
+bool refused(const QString &sql, const QSqlError &e, QString &error) {
+    error = message(e);
+    qCWarning(lcDatabase).noquote()
+        << "comando recusado:" << sql.simplified() + u':' << Log::withoutValues(error);
+    return false;
+}
+} // namespace
+
 bool exec(QSqlQuery &q, const QString &sql, const QVariantList &binds, QString &error) {
-    if (!q.prepare(sql)) {
-        error = message(q.lastError());
-        return false;
-    }
+    if (!q.prepare(sql))
+        return refused(sql, q.lastError(), error);
     for (const QVariant &b : binds)
         q.addBindValue(b);
-    if (q.exec())
-        return true;
-    error = message(q.lastError());
-    return false;
+    return q.exec() || refused(sql, q.lastError(), error);
 }
 
 bool exec(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString &error,

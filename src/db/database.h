@@ -2,12 +2,16 @@
 
 #include "db/lockwatch.h"
 
+#include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <functional>
+
+// Refused connections and statements are logged under this category.
+Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
 
 // Connections, database creation and the small helpers every writer uses.
 namespace Db {

@@ -1,5 +1,7 @@
 #include "ui/kit/messagepresenter.h"
 
+#include "foundation/log.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,11 +22,36 @@ struct ArrowWhileAsking {
             QApplication::restoreOverrideCursor();
     }
 };
+
+Q_LOGGING_CATEGORY(lcBoxes, "lumivar.caixa")
+
+// Every box reaches the log, whoever shows it: the user's account of "what did it say"
+// can be checked afterwards.
+class LoggedPresenter : public MessagePresenter {
+  public:
+    MessageBoxRequest::Answer show(const MessageBoxRequest &r) override {
+        static const char *icons[] = {"", " (informação)", " (aviso)", " (erro)", " (pergunta)"};
+        const QString text =
+            QStringLiteral("\"%1\"%2: %3")
+                .arg(r.caption, QString::fromUtf8(icons[r.icon]), Log::withoutValues(r.text));
+        if (r.icon == MessageBoxRequest::Error || r.icon == MessageBoxRequest::Warning)
+            qCWarning(lcBoxes).noquote() << text;
+        else
+            qCInfo(lcBoxes).noquote() << text;
+        static QtMessagePresenter real;
+        const MessageBoxRequest::Answer a = (installed ? *installed : real).show(r);
+        static const char *answers[] = {"OK", "Sim", "Não", "Cancelar"};
+        if (r.buttons != MessageBoxRequest::Ok)
+            qCInfo(lcBoxes).noquote()
+                << QStringLiteral("resposta: ") + QString::fromUtf8(answers[a]);
+        return a;
+    }
+};
 } // namespace
 
 MessagePresenter &MessagePresenter::current() {
-    static QtMessagePresenter real;
-    return installed ? *installed : real;
+    static LoggedPresenter logged;
+    return logged;
 }
 
 void MessagePresenter::install(MessagePresenter *p) {

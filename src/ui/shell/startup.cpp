@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "db/installer.h"
 #include "foundation/installation.h"
+#include "foundation/log.h"
 #include "foundation/workstationsettings.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/messagepresenter.h"
@@ -12,11 +13,14 @@
 #include "ui/shell/shutdownsignals.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLockFile>
 #include <QMdiArea>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTextStream>
+#include <QTranslator>
+#include <csignal>
 #include <memory>
 #include <unistd.h>
 
@@ -53,6 +57,18 @@ class ReconnectOnAction : public QObject {
 
 void prepareShutdownSignals() {
     blockShutdownSignals();
+}
+
+bool loadQtTranslations(QCoreApplication &app) {
+    auto *qt = new QTranslator(&app);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!qt->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qt"),
+                  QStringLiteral("_"), folder)) {
+        qCWarning(lcProgram) << "traduções do Qt em português não encontradas em" << folder;
+        delete qt;
+        return false;
+    }
+    return app.installTranslator(qt);
 }
 
 int runLumivar(QApplication &app) {
@@ -103,7 +119,12 @@ int runLumivar(QApplication &app) {
     // Shutdown, logout or kill: unsaved edits are discarded as "Sair" does, every
     // window and dialog closes, and the database is closed on the way out.
     ShutdownSignals shutdown;
-    QObject::connect(&shutdown, &ShutdownSignals::requested, &app, [&main] {
+    QObject::connect(&shutdown, &ShutdownSignals::requested, &app, [&main](int number) {
+        qCInfo(lcProgram) << "sinal"
+                          << (number == SIGTERM  ? "SIGTERM"
+                              : number == SIGINT ? "SIGINT"
+                                                 : "SIGHUP")
+                          << "recebido: o programa termina";
         if (main)
             main->area()->closeAllSubWindows();
         QCoreApplication::exit(0);
@@ -119,6 +140,7 @@ int runLumivar(QApplication &app) {
         if (login.exec() != QDialog::Accepted)
             return 0;
         main->applyUser(login.signedIn());
+        Log::setUser(login.signedIn().code);
     }
     // Without a window manager "maximised" is only a hint: fill the screen first.
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -4,10 +4,15 @@
 #include <QString>
 
 class QApplication;
+class QCoreApplication;
 
 // Call first in main(): SIGTERM, SIGINT and SIGHUP are then taken by the program's own
 // shutdown, in every thread.
 void prepareShutdownSignals();
+
+// Qt's own dialogs and menus in Brazilian Portuguese (Debian: qt6-translations-l10n);
+// false, and a line in the log, when the translations are missing.
+bool loadQtTranslations(QCoreApplication &app);
 
 // Runs the program from the single-instance check to the end of the event loop and
 // returns the process exit code.

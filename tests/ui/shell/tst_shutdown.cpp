@@ -70,6 +70,14 @@ void TstShutdown::signalEndsProgram() {
     QCOMPARE(program.exitCode(), 0);
     const AdminRun check = runAdmin(m_home, {"check"});
     QVERIFY2(check.code == 0, qPrintable(check.err));
+    // The log tells why the program ended.
+    QFile log(m_home + "/Logs/lumivar.log");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    const QString line =
+        QStringLiteral("sinal %1 recebido: o programa termina").arg(QTest::currentDataTag());
+    QVERIFY2(text.contains(line), qPrintable(text));
+    QVERIFY2(text.contains("fim: código 0"), qPrintable(text));
 }
 
 void TstShutdown::displayGoneEndsProgram() {

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -35,6 +36,7 @@ class TstStartup : public QObject {
     void loginMessages();
     void rights();
     void clearTextPassword();
+    void qtTextsInPortuguese();
 };
 
 namespace {
@@ -208,6 +210,18 @@ void TstStartup::clearTextPassword() {
     QCOMPARE(l.check("", "", &cod), Login::UnknownUser);
     QVERIFY(Passwords::isProtected(
         t.scalar("SELECT SENHA FROM Users WHERE CODUSER = 'ADM'").toString()));
+}
+
+// Qt's own menus and dialogs speak the shop's language: a text box's context menu.
+void TstStartup::qtTextsInPortuguese() {
+    QVERIFY(loadQtTranslations(*qApp));
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        texts << a->text().section(u'\t', 0, 0); // without the shortcut
+    QVERIFY2(texts.contains("&Desfazer"), qPrintable(texts.join('|')));
+    QVERIFY2(texts.contains("Selecionar tudo"), qPrintable(texts.join('|')));
 }
 
 QTEST_MAIN(TstStartup)
