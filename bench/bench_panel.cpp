@@ -7,11 +7,11 @@
 #include "db/connection.h"
 #include "domain/reports/programmepanel.h"
 #include "generator.h"
+#include "ui/kit/datefield.h"
 #include "ui/reports/programmepanelwindow.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>

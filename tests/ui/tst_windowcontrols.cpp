@@ -2,6 +2,7 @@
 #include "domain/customers/customerlist.h"
 #include "domain/security/usersadmin.h"
 #include "foundation/workstationsettings.h"
+#include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/catalogs/footballteamsdialog.h"
@@ -14,6 +15,7 @@
 #include "ui/customers/purchasespassworddialog.h"
 #include "ui/exports/customerexportdialog.h"
 #include "ui/exports/emailexportdialog.h"
+#include "ui/kit/datefield.h"
 #include "ui/points/creditdebitwindow.h"
 #include "ui/points/pointscancellationwindow.h"
 #include "ui/points/printsettingsdialog.h"
@@ -28,7 +30,9 @@
 #include "ui/reports/birthdayswindow.h"
 #include "ui/reports/inactivecustomerswindow.h"
 #include "ui/reports/newcustomerswindow.h"
+#include "ui/reports/programmepanelwindow.h"
 #include "ui/reports/rankingdialog.h"
+#include "ui/reports/rankingprintdialog.h"
 #include "ui/reports/salesbyproductwindow.h"
 #include "ui/reports/salesbyvaluewindow.h"
 #include "ui/security/accessrightsdialog.h"
@@ -36,6 +40,8 @@
 #include "ui/security/usersdialog.h"
 #include "ui/shell/mainwindow.h"
 
+#include <QAbstractSpinBox>
+#include <QPushButton>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -49,6 +55,10 @@ class TstWindowControls : public QObject {
     void cleanupTestCase();
     void controlsByName_data();
     void controlsByName();
+    void onlySharedInputs_data() { controlsByName_data(); }
+    void onlySharedInputs();
+    void datesTakeWhatIsTyped_data();
+    void datesTakeWhatIsTyped();
 
   private:
     std::unique_ptr<TestDb> m_db;
@@ -174,6 +184,14 @@ QList<Window> windows() {
         {"FormVendasProdServ",
          [](QSqlDatabase db, S, U) { return new SalesByProductWindow(db); },
          {"Inicio", "Fim"}},
+        {"ProgrammePanelWindow",
+         [](QSqlDatabase db, S, U) { return new ProgrammePanelWindow(db); },
+         {"Inicio", "Fim", "btAtualizar", "btImprimir", "btSalvarImagem"}},
+        {"FormDlgImpRank",
+         [](QSqlDatabase db, S, U) {
+             return static_cast<QWidget *>(new RankingPrintDialog(new RankingDialog(db)));
+         },
+         {"QtdeImp"}},
         {"FormExportarEmail",
          [](QSqlDatabase db, S, U) { return new EmailExportDialog(db); },
          {"edTotCli", "edTotComEmail", "edTotReceber"}},
@@ -215,6 +233,64 @@ void TstWindowControls::controlsByName() {
     QCOMPARE(window->objectName(), QString::fromLatin1(w.name));
     for (const QString &name : w.controls)
         QVERIFY2(window->findChild<QObject *>(name), qPrintable(name));
+}
+
+// Dates and amounts are typed into the project's own fields; a spin box is left only where
+// a user counts something that is neither.
+void TstWindowControls::onlySharedInputs() {
+    QFETCH(int, index);
+    const Window w = windows().at(index);
+    ScriptedPresenter boxes;
+    QWidget *window = w.make(m_db->db(), m_customers.get(), m_users.get());
+    std::unique_ptr<QWidget> owner(window->parentWidget() ? window->parentWidget() : window);
+    const QStringList allowed = {
+        QStringLiteral("FormDlgImpRank/QtdeImp"), // how many of the first places to print
+    };
+    for (QAbstractSpinBox *box : window->findChildren<QAbstractSpinBox *>()) {
+        const QString where = window->objectName() + u'/' + box->objectName();
+        QVERIFY2(allowed.contains(where), qPrintable(where));
+    }
+}
+
+void TstWindowControls::datesTakeWhatIsTyped_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("before"); // a button clicked first, that opens the field
+    QTest::newRow("panel start") << 0 << "Inicio"
+                                 << "";
+    QTest::newRow("panel end") << 0 << "Fim"
+                               << "";
+    QTest::newRow("purchases by value") << 1 << "dbData1"
+                                        << "btIncluir1";
+    QTest::newRow("purchases by product") << 1 << "dbData2"
+                                          << "btIncluir2";
+    QTest::newRow("sales by value") << 2 << "Inicio"
+                                    << "";
+}
+
+// After select-all, a date typed over the one shown is the date the field gives.
+void TstWindowControls::datesTakeWhatIsTyped() {
+    QFETCH(int, index);
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    const std::function<QWidget *(QSqlDatabase)> make[] = {
+        [](QSqlDatabase db) { return new ProgrammePanelWindow(db); },
+        [](QSqlDatabase db) { return new PurchasesWindow(db, 1, WorkstationSettings::read()); },
+        [](QSqlDatabase db) { return new SalesByValueWindow(db); },
+    };
+    ScriptedPresenter boxes;
+    std::unique_ptr<QWidget> window(make[index](m_db->db()));
+    Hands h(window.get());
+    QVERIFY(h.ready());
+    if (!before.isEmpty())
+        h.click(window->findChild<QPushButton *>(before));
+    auto *date = window->findChild<DateField *>(field);
+    QVERIFY(date && date->isEnabled());
+    h.retype(date, QStringLiteral("30/04/2026"));
+    QCOMPARE(date->date(), QDate(2026, 4, 30));
+    h.retype(date, QStringLiteral("30042026"));
+    QCOMPARE(date->date(), QDate(2026, 4, 30));
+    QVERIFY(boxes.shown.isEmpty());
 }
 
 QTEST_MAIN(TstWindowControls)

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QStyle>
 
@@ -70,4 +71,11 @@ void DateField::keyPressEvent(QKeyEvent *e) {
         return;
     }
     QLineEdit::keyPressEvent(e);
+}
+
+void DateField::focusInEvent(QFocusEvent *e) {
+    QLineEdit::focusInEvent(e);
+    // Reached by keyboard or as its window comes up, the date typed replaces the one shown.
+    if (e->reason() != Qt::MouseFocusReason && e->reason() != Qt::PopupFocusReason)
+        selectAll();
 }

@@ -26,6 +26,7 @@ class DateField : public QLineEdit {
 
   protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
 
   private:
     QCalendarWidget *m_calendar = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/kit/messageboxes.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -131,3 +132,30 @@ void maskWith(QWidget *edit, char c) {
 }
 
 } // namespace Keys
+
+void Keys::mnemonicKey(QAction *action, QWidget *scope) {
+    const QKeySequence key = QKeySequence::mnemonic(action->text());
+    if (key.isEmpty())
+        return;
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    scope->addAction(action);
+    const QString tip = action->toolTip().isEmpty() ? action->iconText() : action->toolTip();
+    action->setToolTip(QStringLiteral("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
+}
+
+void Keys::escapeCloses(QWidget *window) {
+    class EscapeFilter : public QObject {
+      public:
+        using QObject::QObject;
+        bool eventFilter(QObject *obj, QEvent *ev) override {
+            if (obj != parent() || ev->type() != QEvent::KeyPress ||
+                static_cast<QKeyEvent *>(ev)->key() != Qt::Key_Escape ||
+                static_cast<QKeyEvent *>(ev)->modifiers() != Qt::NoModifier)
+                return false;
+            static_cast<QWidget *>(obj)->close();
+            return true;
+        }
+    };
+    window->installEventFilter(new EscapeFilter(window));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAction;
 class QWidget;
 
 namespace Keys {
@@ -15,4 +16,10 @@ void forceUpper(QWidget *edit);
 void forceLower(QWidget *edit);
 // Shows every typed character of a password box as c.
 void maskWith(QWidget *edit, char c);
+// Esc closes the window (a window with nothing left unsaved): the key reaches the window
+// when the control with the focus does nothing with it.
+void escapeCloses(QWidget *window);
+// A toolbar action that takes no focus gets the key its caption marks with '&' (Alt and
+// the letter), working wherever the focus is inside scope, and the tooltip names it.
+void mnemonicKey(QAction *action, QWidget *scope);
 } // namespace Keys

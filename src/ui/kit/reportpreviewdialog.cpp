@@ -1,6 +1,7 @@
 #include "ui/kit/reportpreviewdialog.h"
 
 #include "report/reportpainter.h"
+#include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
 
 #include <QAction>
@@ -34,18 +35,22 @@ ReportPreviewDialog::ReportPreviewDialog(Report::Layout layout, QWidget *parent)
                                auto fn) {
         a = Barra->addAction(text);
         a->setObjectName(QLatin1String(name));
-        a->setToolTip(text);
-        if (!key.isEmpty())
+        if (!key.isEmpty()) {
             a->setShortcut(key);
+            a->setToolTip(QStringLiteral("%1 (%2)").arg(a->iconText(),
+                                                        key.toString(QKeySequence::NativeText)));
+        } else {
+            Keys::mnemonicKey(a, this);
+        }
         connect(a, &QAction::triggered, this, fn);
     };
-    action(btZoomPagina, "btZoomPagina", QStringLiteral("Página inteira"), {},
+    action(btZoomPagina, "btZoomPagina", QStringLiteral("&Página inteira"), {},
            [this] { Visualizador->fitInView(); });
-    action(btTamanhoReal, "btTamanhoReal", QStringLiteral("Tamanho real"), {}, [this] {
+    action(btTamanhoReal, "btTamanhoReal", QStringLiteral("&Tamanho real"), {}, [this] {
         Visualizador->setZoomMode(QPrintPreviewWidget::CustomZoom);
         Visualizador->setZoomFactor(1.0);
     });
-    action(btLarguraPagina, "btLarguraPagina", QStringLiteral("Largura da página"), {},
+    action(btLarguraPagina, "btLarguraPagina", QStringLiteral("&Largura da página"), {},
            [this] { Visualizador->fitToWidth(); });
     Barra->addSeparator();
     action(btPrimeira, "btPrimeira", QStringLiteral("Primeira página"), QKeySequence(Qt::Key_Home),
@@ -61,14 +66,14 @@ ReportPreviewDialog::ReportPreviewDialog(Report::Layout layout, QWidget *parent)
     lbPagina->setContentsMargins(8, 0, 8, 0);
     Barra->addWidget(lbPagina);
     Barra->addSeparator();
-    action(btConfigurar, "btConfigurar", QStringLiteral("Configurar impressora"), {},
+    action(btConfigurar, "btConfigurar", QStringLiteral("&Configurar impressora"), {},
            [this] { btConfigurarClick(); });
     action(btImprimir, "btImprimir", QStringLiteral("Imprimir"), QKeySequence::Print,
            [this] { btImprimirClick(); });
-    action(btSalvarPdf, "btSalvarPdf", QStringLiteral("Salvar como PDF"), {},
+    action(btSalvarPdf, "btSalvarPdf", QStringLiteral("&Salvar como PDF"), {},
            [this] { btSalvarPdfClick(); });
     Barra->addSeparator();
-    action(btFechar, "btFechar", QStringLiteral("Fechar"), {}, [this] { reject(); });
+    action(btFechar, "btFechar", QStringLiteral("&Fechar"), {}, [this] { reject(); });
 
     perguntaArquivoPdf = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"),

@@ -69,10 +69,15 @@ CreditDebitWindow::CreditDebitWindow(QSqlDatabase db, QString codUser, QWidget *
                << addField(fTel, QStringLiteral("Tel.Celular:"), QStringLiteral("TELCELULAR"),
                            gTel);
     lay->addWidget(gTel);
-    m_readOnly << edCliente << edAcumulado << edSaldo;
     for (QLineEdit *e : m_readOnly) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
+    }
+    // The customer and the points are read-only fields Tab reaches, so a screen reader
+    // says them with their captions.
+    for (QLineEdit *e : {edCliente, edAcumulado, edSaldo}) {
+        e->setReadOnly(true);
+        m_readOnly << e;
     }
 
     rgTipo = new QGroupBox(this);
@@ -103,7 +108,7 @@ CreditDebitWindow::CreditDebitWindow(QSqlDatabase db, QString codUser, QWidget *
     btConfirmar =
         Forms::button(buttons, QStringLiteral("&Confirmar"), QStringLiteral("btConfirmar"), this);
     btCancelar =
-        Forms::button(buttons, QStringLiteral("Fechar"), QStringLiteral("btCancelar"), this);
+        Forms::button(buttons, QStringLiteral("&Fechar"), QStringLiteral("btCancelar"), this);
     lay->addLayout(buttons);
     lay->addStretch();
 
@@ -112,6 +117,9 @@ CreditDebitWindow::CreditDebitWindow(QSqlDatabase db, QString codUser, QWidget *
     setTabOrder(rbCreditar, edPontos);
     setTabOrder(edPontos, btConfirmar);
     setTabOrder(btConfirmar, btCancelar);
+    setTabOrder(btCancelar, edCliente);
+    setTabOrder(edCliente, edAcumulado);
+    setTabOrder(edAcumulado, edSaldo);
 
     connect(btConfirmar, &QPushButton::clicked, this, &CreditDebitWindow::btConfirmarClick);
     connect(btCancelar, &QPushButton::clicked, this, &QWidget::close);
@@ -119,6 +127,7 @@ CreditDebitWindow::CreditDebitWindow(QSqlDatabase db, QString codUser, QWidget *
     edCartaoAdicional->installEventFilter(this);
     edPontos->installEventFilter(this);
     Keys::enterMovesFocus(this);
+    Keys::escapeCloses(this);
     // A customer found belongs to the card as it was typed: changing either card box
     // drops it until the box is looked up again.
     for (QLineEdit *box : {edCartao, edCartaoAdicional})
@@ -156,7 +165,8 @@ bool CreditDebitWindow::eventFilter(QObject *obj, QEvent *ev) {
 void CreditDebitWindow::saiuDoCartao(QLineEdit *box, bool byTab) {
     if (!byTab && !m_edited.contains(box))
         return;
-    if (QApplication::focusWidget() == btCancelar || box->hasFocus())
+    // Closing (a click on "Fechar", Esc) looks nothing up.
+    if (QApplication::focusWidget() == btCancelar || box->hasFocus() || !isVisible())
         return;
     // Found by Tab or Enter, the cursor goes on to "Creditar"; a click elsewhere keeps
     // the cursor where the user put it.
@@ -170,6 +180,16 @@ void CreditDebitWindow::saiuDoCartao(QLineEdit *box, bool byTab) {
 
 void CreditDebitWindow::showCliente(const std::optional<QSqlRecord> &c) {
     m_cliente = c;
+    // Found by a card, the customer is spoken with the fields the cursor goes to.
+    const QString heard =
+        c ? QStringLiteral("%1 — saldo %2")
+                .arg(c->value(QStringLiteral("CLIENTE")).toString(),
+                     Formats::formatFloat(c->value(QStringLiteral("PONTOS")).toDouble(),
+                                          QStringLiteral("###,##0.00")))
+          : QString();
+    for (QWidget *w : {static_cast<QWidget *>(edCartao), static_cast<QWidget *>(edCartaoAdicional),
+                       static_cast<QWidget *>(rbCreditar)})
+        w->setAccessibleDescription(heard);
     for (QLineEdit *e : m_readOnly) {
         const QVariant v = c ? c->value(e->objectName()) : QVariant();
         if (e == edAcumulado || e == edSaldo)

@@ -2,6 +2,7 @@
 
 #include "ui/kit/busycursor.h"
 #include "ui/kit/forms.h"
+#include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/messagepresenter.h"
 
@@ -40,11 +41,12 @@ PointsCancellationWindow::PointsCancellationWindow(QSqlDatabase db, QWidget *par
     buttons->addStretch();
     btConfirmar =
         Forms::button(buttons, QStringLiteral("&Confirmar"), QStringLiteral("btConfirmar"), this);
-    btFechar = Forms::button(buttons, QStringLiteral("Fechar"), QStringLiteral("btFechar"), this);
+    btFechar = Forms::button(buttons, QStringLiteral("&Fechar"), QStringLiteral("btFechar"), this);
     lay->addLayout(buttons);
     lay->addStretch();
     connect(btConfirmar, &QPushButton::clicked, this, &PointsCancellationWindow::btConfirmarClick);
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
+    Keys::escapeCloses(this);
 
     QString error;
     if (!m_customers.load(m_db, &error))

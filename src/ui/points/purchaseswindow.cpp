@@ -8,6 +8,7 @@
 #include "foundation/formats.h"
 #include "report/reportlayout.h"
 #include "ui/kit/datasetmodel.h"
+#include "ui/kit/datefield.h"
 #include "ui/kit/forms.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
@@ -17,7 +18,6 @@
 #include "ui/points/voucherprinter.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QSqlError>
 #include <QStyle>
 #include <QTabWidget>
@@ -37,11 +36,18 @@
 using namespace RotinasGerais;
 
 namespace {
-QDateEdit *dateEdit(QWidget *parent) {
-    auto *d = new QDateEdit(parent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
+// The largest quantity the purchases table holds.
+constexpr int MaxQtde = 32767;
+
+// A purchase always has its date: a whole, real one.
+bool dateGiven(DateField *d, QWidget *w) {
+    if (!d->check())
+        return false;
+    if (!d->isBlank())
+        return true;
+    RotinasGerais::MensagemErro(QStringLiteral("Digite a Data da compra!"), w);
+    d->setFocus();
+    return false;
 }
 
 QString fmt(const QVariant &v, const char *pattern) {
@@ -99,7 +105,8 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente,
     GradeFinancas->setObjectName(QStringLiteral("GradeFinancas"));
     v1->addWidget(GradeFinancas);
     auto *f1 = new QFormLayout;
-    dbData1 = Forms::row(f1, dateEdit(page1), QStringLiteral("Data:"), QStringLiteral("dbData1"));
+    dbData1 =
+        Forms::row(f1, new DateField(page1), QStringLiteral("Data:"), QStringLiteral("dbData1"));
     dbAtendente1 = Forms::row(f1, new QComboBox(page1), QStringLiteral("Atendente:"),
                               QStringLiteral("dbAtendente1"));
     dbAtendente1->setMaxVisibleItems(20);
@@ -130,16 +137,17 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente,
     GradeProd->setObjectName(QStringLiteral("GradeProd"));
     v2->addWidget(GradeProd);
     auto *f2 = new QFormLayout;
-    dbData2 = Forms::row(f2, dateEdit(page2), QStringLiteral("Data:"), QStringLiteral("dbData2"));
+    dbData2 =
+        Forms::row(f2, new DateField(page2), QStringLiteral("Data:"), QStringLiteral("dbData2"));
     dbAtendente2 = Forms::row(f2, new QComboBox(page2), QStringLiteral("Atendente:"),
                               QStringLiteral("dbAtendente2"));
     dbAtendente2->setMaxVisibleItems(20);
     dbProdServ = Forms::row(f2, new QComboBox(page2), QStringLiteral("Produto/Serviço:"),
                             QStringLiteral("dbProdServ"));
-    dbQtde = Forms::row(f2, new QSpinBox(page2), QStringLiteral("Quantidade:"),
+    dbQtde = Forms::row(f2, new NumberEdit(page2), QStringLiteral("Quantidade:"),
                         QStringLiteral("dbQtde"));
-    dbQtde->setRange(0, 32767);
-    dbQtde->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    dbQtde->setPattern(QStringLiteral("0"));
+    dbQtde->setInput(0, false);
     dbObs = Forms::row(f2, new QLineEdit(page2), QStringLiteral("Observações:"),
                        QStringLiteral("dbObs"));
     dbObs->setMaxLength(100);
@@ -369,7 +377,7 @@ void PurchasesWindow::btAlterar1Click() {
 
 void PurchasesWindow::btGravar1Click() {
     QVariant valor;
-    if (!dbValor1->check(&valor))
+    if (!dateGiven(dbData1, this) || !dbValor1->check(&valor))
         return;
     const bool novo = m_estado1 == Estado::Incluindo;
     if (novo) {
@@ -515,7 +523,14 @@ void PurchasesWindow::btAlterar2Click() {
 }
 
 void PurchasesWindow::btGravar2Click() {
-    dbQtde->interpretText();
+    QVariant qtde;
+    if (!dateGiven(dbData2, this) || !dbQtde->check(&qtde))
+        return;
+    if (qtde.toDouble() > MaxQtde) {
+        MensagemErro(QStringLiteral("A Quantidade comprada vai até %1!").arg(MaxQtde), this);
+        dbQtde->setFocus();
+        return;
+    }
     const bool novo = m_estado2 == Estado::Incluindo;
     if (novo) {
         if (dbAtendente2->currentIndex() < 0) {
@@ -528,7 +543,7 @@ void PurchasesWindow::btGravar2Click() {
             dbProdServ->setFocus();
             return;
         }
-        if (dbQtde->value() == 0) {
+        if (qtde.toInt() == 0) {
             MensagemErro(QStringLiteral("Digite a Quantidade comprada!"), this);
             dbQtde->setFocus();
             return;
@@ -540,7 +555,7 @@ void PurchasesWindow::btGravar2Click() {
         chosenOr(dbAtendente2, novo ? QVariant() : m_vendasProd->value(QStringLiteral("CODFUNC")))
             .toString();
     r.codProduto = chosenOr(dbProdServ, novo ? QVariant() : QVariant(m_oldProduto)).toInt();
-    r.qtde = dbQtde->value();
+    r.qtde = qtde.toInt();
     r.obs = dbObs->text();
     QString error;
     int num = m_numVenda2;

@@ -10,11 +10,10 @@
 
 class DataSet;
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QTableView;
 
 // "Compras": one customer's purchases by value and by product or service.
@@ -28,7 +27,7 @@ class PurchasesWindow : public QWidget {
     QLabel *lblData = nullptr;
 
     QTableView *GradeFinancas = nullptr;
-    QDateEdit *dbData1 = nullptr;
+    DateField *dbData1 = nullptr;
     QComboBox *dbAtendente1 = nullptr;
     NumberEdit *dbValor1 = nullptr;
     QComboBox *dbForma1 = nullptr;
@@ -37,10 +36,10 @@ class PurchasesWindow : public QWidget {
                 *btFilipeta = nullptr;
 
     QTableView *GradeProd = nullptr;
-    QDateEdit *dbData2 = nullptr;
+    DateField *dbData2 = nullptr;
     QComboBox *dbAtendente2 = nullptr;
     QComboBox *dbProdServ = nullptr;
-    QSpinBox *dbQtde = nullptr;
+    NumberEdit *dbQtde = nullptr;
     QLineEdit *dbObs = nullptr;
     QPushButton *btIncluir2 = nullptr, *btExcluir2 = nullptr, *btAlterar2 = nullptr,
                 *btGravar2 = nullptr, *btCancelar2 = nullptr, *btImprimir2 = nullptr;

@@ -19,17 +19,17 @@ BirthdaysWindow::BirthdaysWindow(QSqlDatabase db, QWidget *parent)
     : ReportWindow(QStringLiteral("FormAniv"), QStringLiteral("Aniversariantes do mês"), parent),
       m_db(db), m_aniv(std::make_unique<DataSet>(db, QStringLiteral("TrabAniversariantes"))) {
     btSelecionar =
-        addButton("btSelecionar", QStringLiteral("Selecionar"),
+        addButton("btSelecionar", QStringLiteral("&Selecionar"),
                   QStringLiteral("Selecionar os clientes aniversariantes do mês escolhido."),
                   [this] { btSelecionarClick(); });
-    btImprimir = addButton("btImprimir", QStringLiteral("Imprimir"),
+    btImprimir = addButton("btImprimir", QStringLiteral("&Imprimir"),
                            QStringLiteral("Imprime a relação de clientes aniversariantes"),
                            [this] { btImprimirClick(); });
     btEtiquetas = addButton(
-        "btEtiquetas", QStringLiteral("Etiquetas"),
+        "btEtiquetas", QStringLiteral("&Etiquetas"),
         QStringLiteral("Imprime as etiquetas de endereçamento dos clientes aniversariantes."),
         [this] { btEtiquetasClick(); });
-    btFechar = addButton("btFechar", QStringLiteral("Fechar"), QStringLiteral("Fechar Janela"),
+    btFechar = addButton("btFechar", QStringLiteral("&Fechar"), QStringLiteral("Fechar Janela"),
                          [this] { close(); });
     auto *top = new QHBoxLayout;
     ComboMes = new QComboBox(this);

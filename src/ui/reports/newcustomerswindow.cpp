@@ -21,13 +21,13 @@ using namespace RotinasGerais;
 NewCustomersWindow::NewCustomersWindow(QSqlDatabase db, QWidget *parent)
     : ReportWindow(QStringLiteral("FormClientesNovos"), QStringLiteral("Clientes novos"), parent),
       m_db(db), m_sel(std::make_unique<DataSet>(db, QStringLiteral("Clientes"))) {
-    btSelecionar = addButton("btSelecionar", QStringLiteral("Selecionar"), {},
+    btSelecionar = addButton("btSelecionar", QStringLiteral("&Selecionar"), {},
                              [this] { btSelecionarClick(); });
     btImprimir =
-        addButton("btImprimir", QStringLiteral("Imprimir"), {}, [this] { btImprimirClick(); });
+        addButton("btImprimir", QStringLiteral("&Imprimir"), {}, [this] { btImprimirClick(); });
     btEtiquetas =
-        addButton("btEtiquetas", QStringLiteral("Etiquetas"), {}, [this] { btEtiquetasClick(); });
-    btFechar = addButton("btFechar", QStringLiteral("Fechar"), QStringLiteral("Fechar Janela"),
+        addButton("btEtiquetas", QStringLiteral("&Etiquetas"), {}, [this] { btEtiquetasClick(); });
+    btFechar = addButton("btFechar", QStringLiteral("&Fechar"), QStringLiteral("Fechar Janela"),
                          [this] { close(); });
     auto *top = new QHBoxLayout;
     DataInicio = new DateField(this);

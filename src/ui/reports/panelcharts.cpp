@@ -10,6 +10,7 @@
 #include <QGraphicsScene>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPainter>
 #include <QValueAxis>
 
@@ -267,6 +268,39 @@ Report::Layout layout(const ProgrammePanel::Result &r, const QDateTime &printedA
                                               top + double(i / 3) * height, width - 2, height - 2),
                                        charts.at(i)});
     return l;
+}
+
+QString describe(const QChart *chart) {
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const auto number = [&br](double v) { return br.toString(v, 'f', v == std::floor(v) ? 0 : 2); };
+    QStringList parts;
+    for (QAbstractSeries *s : chart->series()) {
+        QStringList cats;
+        for (QAbstractAxis *a : s->attachedAxes())
+            if (auto *c = qobject_cast<QBarCategoryAxis *>(a))
+                cats = c->categories();
+        const auto item = [&](int i, double v) {
+            return QStringLiteral("%1: %2").arg(cats.value(i), number(v));
+        };
+        if (auto *bars = qobject_cast<QAbstractBarSeries *>(s)) {
+            // A horizontal list is drawn from the bottom up; it is read from the top.
+            const bool fromTop = bars->type() == QAbstractSeries::SeriesTypeHorizontalBar;
+            for (QBarSet *set : bars->barSets()) {
+                QStringList items;
+                for (int i = 0; i < set->count(); ++i) {
+                    const int k = fromTop ? set->count() - 1 - i : i;
+                    items << item(k, set->at(k));
+                }
+                parts << QStringLiteral("%1 — %2").arg(set->label(), items.join(u"; "));
+            }
+        } else if (auto *line = qobject_cast<QXYSeries *>(s)) {
+            QStringList items;
+            for (const QPointF &p : line->points())
+                items << item(int(p.x()), p.y());
+            parts << QStringLiteral("%1 — %2").arg(line->name(), items.join(u"; "));
+        }
+    }
+    return parts.join(u". ");
 }
 
 } // namespace PanelCharts

@@ -22,6 +22,9 @@ QStringList names();
 // The caller owns the charts.
 QList<QChart *> make(const ProgrammePanel::Result &r);
 
+// What a chart shows, in words, for a screen reader: each series with its values by
+// category, the top of a list of best customers first.
+QString describe(const QChart *chart);
 // One chart drawn at size (pixels), drawn twice as fine for print.
 QImage render(QChart *chart, const QSize &size);
 // Every chart, columns to a row, each cell of cellSize.

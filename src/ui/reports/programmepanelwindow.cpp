@@ -4,14 +4,15 @@
 #include "db/database.h"
 #include "foundation/installation.h"
 #include "report/reportdefinition.h"
+#include "ui/kit/datefield.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/reports/panelcharts.h"
+#include "ui/reports/periodfields.h"
 
 #include <QAction>
 #include <QChart>
 #include <QChartView>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,12 +25,16 @@
 using namespace RotinasGerais;
 
 namespace {
-QDateEdit *dateEdit(QWidget *w, const char *name, const QDate &d) {
-    auto *e = new QDateEdit(d, w);
+DateField *dateField(QWidget *w, const char *name, const QDate &d) {
+    auto *e = new DateField(w);
     e->setObjectName(QLatin1String(name));
-    e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    e->setCalendarPopup(true);
+    e->setDate(d);
     return e;
+}
+
+void showFigure(QLabel *value, const QString &text) {
+    value->setText(text);
+    value->setAccessibleName(value->property("caption").toString() + u' ' + text);
 }
 
 // Figures side by side in pairs of caption and value, columns pairs to a row.
@@ -39,9 +44,12 @@ QGroupBox *figureBox(QWidget *w, const QString &title, const QList<ProgrammePane
     auto *grid = new QGridLayout(box);
     for (qsizetype i = 0; i < f.size(); ++i) {
         auto *caption = new QLabel(f.at(i).caption, box);
-        auto *value = new QLabel(f.at(i).text, box);
+        auto *value = new QLabel(box);
         value->setObjectName(f.at(i).name);
-        value->setAccessibleName(f.at(i).caption);
+        value->setProperty("caption", f.at(i).caption);
+        showFigure(value, f.at(i).text);
+        // Reached by Tab, a screen reader says the caption with the figure.
+        value->setFocusPolicy(Qt::TabFocus);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setMinimumWidth(110);
         QFont bold = value->font();
@@ -60,18 +68,18 @@ ProgrammePanelWindow::ProgrammePanelWindow(QSqlDatabase db, QWidget *parent)
                    parent),
       m_db(db) {
     btAtualizar =
-        addButton("btAtualizar", QStringLiteral("Atualizar"), {}, [this] { btAtualizarClick(); });
+        addButton("btAtualizar", QStringLiteral("&Atualizar"), {}, [this] { btAtualizarClick(); });
     btImprimir =
-        addButton("btImprimir", QStringLiteral("Imprimir"), {}, [this] { btImprimirClick(); });
-    btSalvarImagem = addButton("btSalvarImagem", QStringLiteral("Salvar imagem"), {},
+        addButton("btImprimir", QStringLiteral("&Imprimir"), {}, [this] { btImprimirClick(); });
+    btSalvarImagem = addButton("btSalvarImagem", QStringLiteral("&Salvar imagem"), {},
                                [this] { btSalvarImagemClick(); });
-    btFechar = addButton("btFechar", QStringLiteral("Fechar"), QStringLiteral("Fechar Janela"),
+    btFechar = addButton("btFechar", QStringLiteral("&Fechar"), QStringLiteral("Fechar Janela"),
                          [this] { close(); });
 
     const QDate today = QDate::currentDate();
     auto *top = new QHBoxLayout;
-    Inicio = dateEdit(this, "Inicio", ProgrammePanel::defaultStart(today));
-    Fim = dateEdit(this, "Fim", today);
+    Inicio = dateField(this, "Inicio", ProgrammePanel::defaultStart(today));
+    Fim = dateField(this, "Fim", today);
     addLabelled(top, QStringLiteral("Início:"), Inicio);
     addLabelled(top, QStringLiteral("Fim:"), Fim);
     Progresso = new QProgressBar(this);
@@ -102,9 +110,11 @@ ProgrammePanelWindow::ProgrammePanelWindow(QSqlDatabase db, QWidget *parent)
         auto *view = new QChartView(made.at(i), this);
         view->setObjectName(names.at(i));
         view->setAccessibleName(made.at(i)->title());
+        view->setAccessibleDescription(PanelCharts::describe(made.at(i)));
         view->setRenderHint(QPainter::Antialiasing);
         view->setMinimumSize(280, 200);
-        view->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab, a chart is read as its title and its values in words.
+        view->setFocusPolicy(Qt::TabFocus);
         charts->addWidget(view, int(i / 3), int(i % 3));
         graficos << view;
     }
@@ -144,7 +154,17 @@ void ProgrammePanelWindow::showEvent(QShowEvent *e) {
 void ProgrammePanelWindow::btAtualizarClick() {
     if (m_worker)
         return;
+    if (!PeriodFields::checked(Inicio, Fim)) {
+        emit atualizado(false);
+        return;
+    }
     const QDate from = Inicio->date(), to = Fim->date();
+    if (!from.isValid() || !to.isValid()) {
+        MensagemErro(QStringLiteral("Informe as datas de início e de fim do período!"), this);
+        (from.isValid() ? Fim : Inicio)->setFocus();
+        emit atualizado(false);
+        return;
+    }
     if (from > to) {
         MensagemErro(QStringLiteral("A data de início é posterior à data de fim!"), this);
         Inicio->setFocus();
@@ -199,11 +219,12 @@ void ProgrammePanelWindow::display(const ProgrammePanel::Result &r) {
     m_result = r;
     for (const ProgrammePanel::FigureText &f : ProgrammePanel::figureTexts(r.figures))
         if (QLabel *l = figura(f.name))
-            l->setText(f.text);
+            showFigure(l, f.text);
     const QList<QChart *> made = PanelCharts::make(r);
     for (qsizetype i = 0; i < made.size(); ++i) {
         QChart *old = graficos.at(i)->chart();
         graficos.at(i)->setChart(made.at(i));
+        graficos.at(i)->setAccessibleDescription(PanelCharts::describe(made.at(i)));
         delete old;
     }
 }

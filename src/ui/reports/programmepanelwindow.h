@@ -10,7 +10,7 @@
 #include <memory>
 
 class QChartView;
-class QDateEdit;
+class DateField;
 class QLabel;
 class QProgressBar;
 class QThread;
@@ -24,8 +24,8 @@ class ProgrammePanelWindow : public ReportWindow {
     explicit ProgrammePanelWindow(QSqlDatabase db, QWidget *parent = nullptr);
     ~ProgrammePanelWindow() override;
 
-    QDateEdit *Inicio = nullptr;
-    QDateEdit *Fim = nullptr;
+    DateField *Inicio = nullptr;
+    DateField *Fim = nullptr;
     QProgressBar *Progresso = nullptr;
     QAction *btAtualizar = nullptr;
     QAction *btImprimir = nullptr;

@@ -1,4 +1,5 @@
 #include "ui/reports/reportwindow.h"
+#include "ui/kit/keys.h"
 #include "ui/kit/reportpreviewdialog.h"
 
 #include "report/reportdefinition.h"
@@ -30,7 +31,8 @@ QAction *ReportWindow::addButton(const char *name, const QString &text, const QS
                                  std::function<void()> fn) {
     QAction *a = m_tools->addAction(text);
     a->setObjectName(QLatin1String(name));
-    a->setToolTip(hint.isEmpty() ? text : hint);
+    a->setToolTip(hint.isEmpty() ? a->iconText() : hint);
+    Keys::mnemonicKey(a, this);
     connect(a, &QAction::triggered, this, std::move(fn));
     return a;
 }

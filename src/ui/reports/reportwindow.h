@@ -25,6 +25,7 @@ class ReportWindow : public QWidget {
     Report::Visualizar visualizar;
 
   protected:
+    // A toolbar button; the letter after '&' in text is its Alt key, named in the tooltip.
     QAction *addButton(const char *name, const QString &text, const QString &hint,
                        std::function<void()> fn);
     // The panel under the toolbar where the window puts its fields.

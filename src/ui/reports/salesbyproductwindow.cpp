@@ -22,11 +22,11 @@ SalesByProductWindow::SalesByProductWindow(QSqlDatabase db, QWidget *parent)
     : ReportWindow(QStringLiteral("FormVendasProdServ"),
                    QStringLiteral("Vendas de produtos/serviços"), parent),
       m_db(db) {
-    btSelecionar = addButton("btSelecionar", QStringLiteral("Selecionar"), {},
+    btSelecionar = addButton("btSelecionar", QStringLiteral("&Selecionar"), {},
                              [this] { btSelecionarClick(); });
     btImprimir =
-        addButton("btImprimir", QStringLiteral("Imprimir"), {}, [this] { btImprimirClick(); });
-    btFechar = addButton("btFechar", QStringLiteral("Fechar"), QStringLiteral("Fechar Janela"),
+        addButton("btImprimir", QStringLiteral("&Imprimir"), {}, [this] { btImprimirClick(); });
+    btFechar = addButton("btFechar", QStringLiteral("&Fechar"), QStringLiteral("Fechar Janela"),
                          [this] { close(); });
     QHBoxLayout *top = periodRow(this, Inicio, Fim);
     top->addStretch();

@@ -31,11 +31,11 @@ QLineEdit *totalField(QWidget *w, const char *name) {
 SalesByValueWindow::SalesByValueWindow(QSqlDatabase db, QWidget *parent)
     : ReportWindow(QStringLiteral("FormVendas"), QStringLiteral("Vendas :: Por valor"), parent),
       m_db(db) {
-    btSelecionar = addButton("btSelecionar", QStringLiteral("Selecionar"), {},
+    btSelecionar = addButton("btSelecionar", QStringLiteral("&Selecionar"), {},
                              [this] { btSelecionarClick(); });
     btImprimir =
-        addButton("btImprimir", QStringLiteral("Imprimir"), {}, [this] { btImprimirClick(); });
-    btFechar = addButton("btFechar", QStringLiteral("Fechar"), QStringLiteral("Fechar Janela"),
+        addButton("btImprimir", QStringLiteral("&Imprimir"), {}, [this] { btImprimirClick(); });
+    btFechar = addButton("btFechar", QStringLiteral("&Fechar"), QStringLiteral("Fechar Janela"),
                          [this] { close(); });
     QHBoxLayout *top = periodRow(this, Inicio, Fim);
     edQtde = totalField(this, "edQtde");

@@ -59,7 +59,11 @@ AccessRightsDialog::AccessRightsDialog(UsersAdmin &admin, const QString &codUser
 
 void AccessRightsDialog::keyPressEvent(QKeyEvent *e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        btGravarClick();
+        // Enter saves, except on "Cancelar", which it presses.
+        if (focusWidget() == btCancelar)
+            btCancelarClick();
+        else
+            btGravarClick();
         return;
     }
     QDialog::keyPressEvent(e);

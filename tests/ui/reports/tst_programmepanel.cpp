@@ -5,6 +5,7 @@
 #include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
+#include "ui/kit/datefield.h"
 #include "ui/reports/panelcharts.h"
 #include "ui/reports/programmepanelwindow.h"
 #include "ui/shell/mainwindow.h"
@@ -16,7 +17,6 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QDateEdit>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QToolBar>
@@ -265,7 +265,7 @@ void TstProgrammePanel::windowShowsPrintsAndSaves() {
 
     // An end before the start is refused: the year of the end, one down.
     QCOMPARE(h.focusName(), QString("Fim"));
-    h.press(Qt::Key_Down);
+    h.retype(w.Fim, "31/03/2025");
     QCOMPARE(w.Fim->date(), QDate(2025, 3, 31));
     h.click(tools->widgetForAction(w.btAtualizar));
     QCOMPARE(p.lastText(), QString("A data de início é posterior à data de fim!"));
