@@ -132,7 +132,7 @@ Row measure(const QString &label, CustomerSearchWindow &w, DataSet *customers, Q
         QElapsedTimer t;
         t.start();
         field->setText(text(i));
-        w.procura(field);
+        w.runSearch(field);
         const double searched = ms(t);
         QCoreApplication::processEvents();
         times << ms(t);

@@ -138,7 +138,7 @@ int main(int argc, char **argv) {
         if (!measure(
                 c.label,
                 [&](QString &detail) {
-                    return Ranking::calcular(db, c.tipo, c.inicio, c.fim, {}, &detail);
+                    return Ranking::calculateRanking(db, c.tipo, c.inicio, c.fim, {}, &detail);
                 },
                 &c.program, false))
             return 1;
@@ -178,7 +178,7 @@ int main(int argc, char **argv) {
 
     // The selections as their windows run them, including reading the rows.
     if (!measure(QStringLiteral("birthday selection (March)"), [&](QString &detail) {
-            if (!Birthdays::selecionar(db, 3, &detail))
+            if (!Birthdays::selectMonth(db, 3, &detail))
                 return false;
             DataSet sel(db, QStringLiteral("Aniversariantes"));
             if (!sel.open(Birthdays::SelectJanela)) {
@@ -190,7 +190,7 @@ int main(int argc, char **argv) {
         }))
         return 1;
     int months = 0;
-    if (!CustomersByDate::mesesInativos(db, months, &error))
+    if (!CustomersByDate::inactiveMonths(db, months, &error))
         return 1;
     const QDate cut = CustomersByDate::corteInativos(BenchGenerator::PurchaseLastDay, months);
     if (!measure(QStringLiteral("inactive selection (%1 months)").arg(months),
@@ -221,7 +221,7 @@ int main(int argc, char **argv) {
     if (!measure(
             QStringLiteral("sales of 2025: first rows of the grid"),
             [&](QString &detail) {
-                auto pages = SalesByPeriod::paginas(db, SalesByPeriod::SelectValor, year);
+                auto pages = SalesByPeriod::salesPages(db, SalesByPeriod::SelectValor, year);
                 QVector<QSqlRecord> rows;
                 if (!pages->next(200, rows, &detail))
                     return false;
@@ -234,10 +234,10 @@ int main(int argc, char **argv) {
             QStringLiteral("sales of 2025: totals"),
             [&](QString &detail) {
                 SalesByPeriod::Totais t;
-                if (!SalesByPeriod::totaliza(db, year, t, &detail))
+                if (!SalesByPeriod::computeTotals(db, year, t, &detail))
                     return false;
                 detail = QStringLiteral("%1 cupons, %2, TM %3")
-                             .arg(t.textoQtde(), t.textoValor(), t.textoTM());
+                             .arg(t.quantityText(), t.valueText(), t.averageTicketText());
                 return true;
             },
             &salesTotals, false))

@@ -317,7 +317,7 @@ int cepImport(const Args &args, QTextStream &out, QTextStream &err) {
     const Db::Settings s = CepDirectory::settings();
     CepDirectory::ImportResult r;
     QString error;
-    if (!CepDirectory::importa(s, args.arguments.first(), &r, &error)) {
+    if (!CepDirectory::importDirectory(s, args.arguments.first(), &r, &error)) {
         err << "Diretório de CEP não atualizado: " << error << "\n";
         return 1;
     }

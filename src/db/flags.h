@@ -17,11 +17,11 @@ inline bool isTrue(const QVariant &v) {
 }
 
 // Customer status (Clientes.BLOQUEADO): "T" and "S" inactive; "F", "N" and empty active.
-inline bool clienteInativo(const QString &v) {
+inline bool customerInactive(const QString &v) {
     return v == QStringLiteral("T") || v == QStringLiteral("S");
 }
-inline bool clienteInativo(const QVariant &v) {
-    return clienteInativo(v.toString());
+inline bool customerInactive(const QVariant &v) {
+    return customerInactive(v.toString());
 }
 
 } // namespace Flags

@@ -24,11 +24,11 @@ bool ShopSettings::read(QSqlDatabase db, ShopSettings *s, QString *error) {
     s->pontos = number("PONTOS");
     s->obs = text("OBS");
     s->pedirSenha = text("PEDIRSENHA");
-    s->senhaPagto = text("SENHAPAGTO");
+    s->paymentPassword = text("SENHAPAGTO");
     s->ddd = text("DDD");
     s->cidade = text("CIDADE");
     s->uf = text("UF");
-    s->mesesInativos = q.value(QStringLiteral("MESESINATIVOS")).toInt();
+    s->inactiveMonths = q.value(QStringLiteral("MESESINATIVOS")).toInt();
     const char *tm[6] = {"TM1", "TM2", "TM3", "TM4", "TM5", "TM6"};
     for (int i = 0; i < 6; ++i)
         s->tm[i] = number(tm[i]);

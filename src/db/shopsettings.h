@@ -10,9 +10,9 @@ struct ShopSettings {
 
     double pontos = 0; // reais per point of a purchase
     QString obs;       // notes shown under the redemption windows
-    QString pedirSenha, senhaPagto;
+    QString pedirSenha, paymentPassword;
     QString ddd, cidade, uf;
-    int mesesInativos = 0;
+    int inactiveMonths = 0;
     double tm[6] = {0, 0, 0, 0, 0, 0}; // TM1 .. TM6
     QString empresa, endereco, bairro, cidadeEmpresa, ufEmpresa, telEmpresa, outrosEmpresa;
     QString path;

@@ -80,7 +80,7 @@ QString formatFloat(double value, const QString &pattern) {
     return r;
 }
 
-QString moeda(double value) {
+QString currency(double value) {
     const QString n = formatFloat(std::fabs(value), QStringLiteral("#,##0.00"));
     return (value < 0 && n != QStringLiteral("0,00") ? QStringLiteral("-R$ ")
                                                      : QStringLiteral("R$ ")) +
@@ -95,17 +95,17 @@ QString plain(double value) {
     return s;
 }
 
-QString data(const QDate &d) {
+QString date(const QDate &d) {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
-QString hora(const QTime &t) {
+QString time(const QTime &t) {
     return t.isValid() ? t.toString(QStringLiteral("hh:mm:ss")) : QString();
 }
-QString dataHora(const QDateTime &dt) {
+QString dateTime(const QDateTime &dt) {
     return dt.isValid() ? dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString();
 }
 
-QDate parseData(const QString &text) {
+QDate parseDate(const QString &text) {
     return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
 

@@ -14,15 +14,15 @@ namespace Formats {
 // second section after ';' is used for negative values (without their sign).
 QString formatFloat(double value, const QString &pattern);
 // "R$ 1.234,56"; negative values "-R$ 1.234,56".
-QString moeda(double value);
+QString currency(double value);
 // A plain number without trailing zeros and with a decimal comma: 12,5; 10; 3,33.
 QString plain(double value);
 // dd/mm/yyyy; an invalid date gives an empty text.
-QString data(const QDate &d);
-QString hora(const QTime &t);
-QString dataHora(const QDateTime &dt);
+QString date(const QDate &d);
+QString time(const QTime &t);
+QString dateTime(const QDateTime &dt);
 // Reads dd/mm/yyyy; an invalid text gives an invalid date.
-QDate parseData(const QString &text);
+QDate parseDate(const QString &text);
 // Reads a number as a Brazilian user types it: a decimal comma, dots only between
 // groups of three digits ("1.234,50"), an optional sign and an optional "R$" before
 // it. Anything that could mean two things ("0.50", "1500.50", "1.5") is refused, so a

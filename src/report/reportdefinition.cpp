@@ -84,13 +84,13 @@ QString displayText(const QVariant &value, const QString &format) {
         return {};
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return Formats::data(value.toDate());
+        return Formats::date(value.toDate());
     case QMetaType::QTime:
-        return Formats::hora(value.toTime());
+        return Formats::time(value.toTime());
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         // A timestamp column that only carries a date prints as a date.
-        return dt.time() == QTime(0, 0) ? Formats::data(dt.date()) : Formats::dataHora(dt);
+        return dt.time() == QTime(0, 0) ? Formats::date(dt.date()) : Formats::dateTime(dt);
     }
     case QMetaType::Double:
     case QMetaType::Float:
@@ -188,8 +188,8 @@ QDate periodDate(const QDate &fieldDate) {
 }
 
 QString periodLine(const QDate &from, const QDate &to) {
-    return QStringLiteral("Período de ") + Formats::data(periodDate(from)) + QStringLiteral(" a ") +
-           Formats::data(periodDate(to));
+    return QStringLiteral("Período de ") + Formats::date(periodDate(from)) + QStringLiteral(" a ") +
+           Formats::date(periodDate(to));
 }
 
 } // namespace Report

@@ -29,7 +29,7 @@ class Builder {
   public:
     Builder(const Definition &def, const DataSource &src) : m_def(def), m_src(src) {
         m_out.page = def.page;
-        m_when = Formats::dataHora(def.printedAt.isValid() ? def.printedAt
+        m_when = Formats::dateTime(def.printedAt.isValid() ? def.printedAt
                                                            : QDateTime::currentDateTime());
         m_count = src.count();
         m_bottom = def.page.heightMm - def.page.bottom;

@@ -110,7 +110,7 @@ void TstInstaller::flags() {
     QFETCH(bool, isTrue);
     QFETCH(bool, inactive);
     QCOMPARE(Flags::isTrue(value), isTrue);
-    QCOMPARE(Flags::clienteInativo(value), inactive);
+    QCOMPARE(Flags::customerInactive(value), inactive);
 }
 
 void TstInstaller::datasetWritesAndDetectsConcurrentChange() {

@@ -198,11 +198,11 @@ void TstRotinasGerais::moveMonths() {
     QCOMPARE(Formats::moveMonths(QDate(2006, 5, 31), -3), QDate(2006, 2, 28));
     QCOMPARE(Formats::moveMonths(QDate(2024, 8, 31), -6), QDate(2024, 2, 29));
     QCOMPARE(Formats::moveMonths(QDate(2024, 3, 15), 0), QDate(2024, 3, 15));
-    QCOMPARE(Formats::moeda(1234.56), QString("R$ 1.234,56"));
+    QCOMPARE(Formats::currency(1234.56), QString("R$ 1.234,56"));
     QCOMPARE(Formats::plain(12.5), QString("12,5"));
     QCOMPARE(Formats::plain(10), QString("10"));
     QCOMPARE(Formats::plain(3.33), QString("3,33"));
-    QCOMPARE(Formats::data(QDate(2024, 3, 5)), QString("05/03/2024"));
+    QCOMPARE(Formats::date(QDate(2024, 3, 5)), QString("05/03/2024"));
 }
 
 void TstRotinasGerais::enterMovesFocus() {

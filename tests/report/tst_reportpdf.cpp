@@ -144,16 +144,16 @@ void TstReportPdf::previewWindow() {
     QCOMPARE(f.windowTitle(), QStringLiteral("Visualizador de relatórios"));
     f.show();
     QCOMPARE(f.Visualizador->pageCount(), 2);
-    QCOMPARE(f.paginaAtual(), 1);
+    QCOMPARE(f.currentPageNumber(), 1);
     QVERIFY(!f.btAnterior->isEnabled());
     f.btUltima->trigger();
-    QCOMPARE(f.paginaAtual(), 2);
+    QCOMPARE(f.currentPageNumber(), 2);
     QVERIFY(!f.btProxima->isEnabled());
     QCOMPARE(f.lbPagina->text(), QStringLiteral("Página 2 de 2"));
     f.btPrimeira->trigger();
-    QCOMPARE(f.paginaAtual(), 1);
+    QCOMPARE(f.currentPageNumber(), 1);
     f.btProxima->trigger();
-    QCOMPARE(f.paginaAtual(), 2);
+    QCOMPARE(f.currentPageNumber(), 2);
 
     // Save as PDF: the name asked for gets the .pdf ending; a folder that does not
     // exist is reported and nothing else happens.

@@ -5,7 +5,7 @@ VoucherData voucherSample() {
     d.cliente = QStringLiteral("MARIA DA SILVA");
     d.cartao = QStringLiteral("123");
     d.pontos = 1234.5;
-    d.saldo = 10;
+    d.balance = 10;
     d.momento = QDateTime(QDate(2006, 7, 23), QTime(18, 26, 30));
     d.msgPub = QStringLiteral("OBRIGADO PELA PREFERENCIA!");
     d.empresa = QStringLiteral("MINHA LOJA");

@@ -95,7 +95,7 @@ void TstValuesHeard::panelFiguresAndCharts() {
         ProgrammePanel::figureTexts(ProgrammePanel::Figures{});
     QVERIFY(!figures.isEmpty());
     for (const ProgrammePanel::FigureText &f : figures) {
-        QLabel *value = w.figura(f.name);
+        QLabel *value = w.chartLabel(f.name);
         QVERIFY2(value, qPrintable(f.name));
         const QString name = f.caption + u' ' + value->text();
         QCOMPARE(heard(value).section(u'|', 0, 0).trimmed(), name);

@@ -141,7 +141,7 @@ QList<Window> windows() {
         {"FormIncResgate",
          [](QSqlDatabase db, S s, U) {
              auto *w = new RedemptionByPointsWindow(s->customers());
-             auto *d = new PointsRedemptionDialog(w->brindes(), db, 1, 0, {}, w);
+             auto *d = new PointsRedemptionDialog(w->gifts(), db, 1, 0, {}, w);
              return static_cast<QWidget *>(d);
          },
          {"dbBrinde", "dbPontos", "dbQtde", "dbTotal", "btResgatar", "btCancelar"}},
@@ -152,7 +152,7 @@ QList<Window> windows() {
          [](QSqlDatabase db, S s, U) {
              auto *w = new RedemptionByQuantitiesWindow(s->customers());
              auto *d = new QuantitiesRedemptionDialog(
-                 w->brindes(), db, 1, [](int) { return 0; }, {}, w);
+                 w->gifts(), db, 1, [](int) { return 0; }, {}, w);
              return static_cast<QWidget *>(d);
          },
          {"dbBrinde", "dbQtde", "btResgatar", "btCancelar"}},

@@ -19,22 +19,22 @@ QString ListReport::cell(const Column &c, const QSqlRecord &row) const {
     return row.value(c.field).toString();
 }
 
-QString tipoResgate(const QVariant &tipo) {
+QString redemptionKindText(const QVariant &tipo) {
     return tipo.toString() == QStringLiteral("1") ? QStringLiteral("1-Pontos")
                                                   : QStringLiteral("2-Produtos / Serviços");
 }
 
-QString statusBrinde(const QVariant &inativo) {
+QString giftStatus(const QVariant &inativo) {
     return inativo.toString() == QStringLiteral("F") ? QStringLiteral("Ativo")
                                                      : QStringLiteral("Inativo");
 }
 
-QString statusProduto(const QVariant &inativo) {
+QString productStatus(const QVariant &inativo) {
     return inativo.toString() == QStringLiteral("T") ? QStringLiteral("Inativo")
                                                      : QStringLiteral("Ativo");
 }
 
-ListReport brindes() {
+ListReport gifts() {
     const QString pontos = QStringLiteral("PONTOS");
     return {
         QStringLiteral("TFormQRBrindes"),
@@ -44,7 +44,9 @@ ListReport brindes() {
         true,
         {{QStringLiteral("Brindes"), QStringLiteral("DESCRICAO"), 50, Qt::AlignLeft, {}},
          {QStringLiteral("Tipo de Resgate"), QStringLiteral("TIPORESGATE"), 34, Qt::AlignLeft,
-          [](const QSqlRecord &r) { return tipoResgate(r.value(QStringLiteral("TIPORESGATE"))); }},
+          [](const QSqlRecord &r) {
+              return redemptionKindText(r.value(QStringLiteral("TIPORESGATE")));
+          }},
          {QStringLiteral("Pontos"), pontos, 16, Qt::AlignHCenter,
           [](const QSqlRecord &r) {
               const QVariant v = r.value(QStringLiteral("PONTOS"));
@@ -54,7 +56,7 @@ ListReport brindes() {
          {QStringLiteral("Qtde"), QStringLiteral("QTDE"), 12, Qt::AlignHCenter, {}},
          {QStringLiteral("Estoque"), QStringLiteral("ESTOQUE"), 14, Qt::AlignHCenter, {}},
          {QStringLiteral("Status"), QStringLiteral("INATIVO"), 14, Qt::AlignLeft,
-          [](const QSqlRecord &r) { return statusBrinde(r.value(QStringLiteral("INATIVO"))); }}}};
+          [](const QSqlRecord &r) { return giftStatus(r.value(QStringLiteral("INATIVO"))); }}}};
 }
 
 ListReport produtos() {
@@ -68,7 +70,7 @@ ListReport produtos() {
          {QStringLiteral("Código Externo"), QStringLiteral("CODINTERNO"), 25, Qt::AlignLeft, {}},
          {QStringLiteral("Produto/Serviço"), QStringLiteral("DESCRICAO"), 110, Qt::AlignLeft, {}},
          {QStringLiteral("Status"), QStringLiteral("INATIVO"), 20, Qt::AlignLeft,
-          [](const QSqlRecord &r) { return statusProduto(r.value(QStringLiteral("INATIVO"))); }}}};
+          [](const QSqlRecord &r) { return productStatus(r.value(QStringLiteral("INATIVO"))); }}}};
 }
 
 ListReport atendentes() {

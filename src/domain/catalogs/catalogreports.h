@@ -35,13 +35,13 @@ struct ListReport {
 };
 
 // "1-Pontos" for "1", "2-Produtos / Serviços" for anything else.
-QString tipoResgate(const QVariant &tipo);
+QString redemptionKindText(const QVariant &tipo);
 // Gifts: "Ativo" only for "F".
-QString statusBrinde(const QVariant &inativo);
+QString giftStatus(const QVariant &inativo);
 // Products: "Inativo" only for "T".
-QString statusProduto(const QVariant &inativo);
+QString productStatus(const QVariant &inativo);
 
-ListReport brindes();
+ListReport gifts();
 ListReport produtos();
 ListReport atendentes();
 ListReport profissoes();

@@ -22,7 +22,7 @@ Db::Settings settings() {
     return s;
 }
 
-QString formataCep(const QString &digits) {
+QString formatPostcode(const QString &digits) {
     if (digits.size() != 8)
         return digits;
     return digits.left(5) + QLatin1Char('-') + digits.mid(5);
@@ -45,7 +45,8 @@ bool fail(QString *error, const QString &m) {
 }
 } // namespace
 
-bool importa(const Db::Settings &s, const QString &file, ImportResult *result, QString *error) {
+bool importDirectory(const Db::Settings &s, const QString &file, ImportResult *result,
+                     QString *error) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("Não foi possível ler %1").arg(file));

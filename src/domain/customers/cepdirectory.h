@@ -14,7 +14,7 @@ inline const QString ConexaoCEPName = QStringLiteral("ConexaoCEP");
 // database is embedded, CEP.fdb beside the main database on a server.
 Db::Settings settings();
 // Eight digits written as 99999-999; other text unchanged.
-QString formataCep(const QString &digits);
+QString formatPostcode(const QString &digits);
 // Streets with their district's name, city and state; a search adds one condition.
 QString baseQuery();
 
@@ -26,6 +26,7 @@ struct ImportResult {
 // "[Bairros]" (code;district;city;state) and a section "[Logradouros]" (code;district
 // code;CEP;complement;full street). Creates the embedded CEP.fdb when missing. All or
 // nothing: a bad line leaves the directory as it was.
-bool importa(const Db::Settings &s, const QString &file, ImportResult *result, QString *error);
+bool importDirectory(const Db::Settings &s, const QString &file, ImportResult *result,
+                     QString *error);
 
 } // namespace CepDirectory

@@ -392,7 +392,7 @@ class Checker {
             return {};
         }
         case Kind::Date: {
-            const QDate d = Formats::parseData(text);
+            const QDate d = Formats::parseDate(text);
             if (!d.isValid())
                 refuse(QStringLiteral("\"%1\" inválida: \"%2\" (use dd/mm/aaaa)")
                            .arg(f.caption, shown(text)));
@@ -458,7 +458,7 @@ class Checker {
         return true;
     }
 
-    void rule(const CustomerRules::Falha &f, const QString &dbError) {
+    void rule(const CustomerRules::CheckFailure &f, const QString &dbError) {
         if (!dbError.isEmpty())
             refuse(QStringLiteral("erro ao consultar o banco de dados: %1").arg(dbError));
         else if (!f.ok())
@@ -474,29 +474,29 @@ class Checker {
                           QStringLiteral("Nº Cartão %1").arg(card.toString())))
                 checkCardFree(card);
         }
-        rule(CustomerRules::checaNome(value("CLIENTE").toString()), {});
+        rule(CustomerRules::checkName(value("CLIENTE").toString()), {});
         QString dbError;
         const QString additional = value("CARTAOADICIONAL").toString();
         if (!additional.isEmpty() &&
             !repeated(m_additional, additional,
                       QStringLiteral("Cartão adicional %1").arg(additional)))
-            rule(CustomerRules::checaCartaoAdicional(m_db, additional, true, {}, &dbError),
-                 dbError);
+            rule(CustomerRules::checkAdditionalCard(m_db, additional, true, {}, &dbError), dbError);
         const QString cpf = value("CPF").toString();
         QString dbCpfError;
-        const CustomerRules::Falha cpfFalha =
-            cpfShaped(cpf)
-                ? CustomerRules::checaCpf(cpf)
-                : CustomerRules::Falha{CustomerRules::Campo::CPF, QStringLiteral("CPF inválido!")};
+        const CustomerRules::CheckFailure cpfFalha =
+            cpfShaped(cpf) ? CustomerRules::checkCpf(cpf)
+                           : CustomerRules::CheckFailure{CustomerRules::CheckedField::CPF,
+                                                         QStringLiteral("CPF inválido!")};
         rule(cpfFalha, {});
         if (cpfFalha.ok() && !cpf.isEmpty() && cpf != CustomerRules::CpfVazio &&
             !repeated(m_cpfs, cpf, QStringLiteral("CPF %1").arg(cpf)))
-            rule(CustomerRules::checaCpfUnico(m_db, cpf, true, &dbCpfError), dbCpfError);
+            rule(CustomerRules::checkCpfUnique(m_db, cpf, true, &dbCpfError), dbCpfError);
         const QString birth = value("NASCIMENTO").toString();
-        rule(birthShaped(birth) ? CustomerRules::checaNascimento(birth)
-                                : CustomerRules::Falha{CustomerRules::Campo::Nascimento,
-                                                       QStringLiteral("Data de Nascimento "
-                                                                      "inválida!")},
+        rule(birthShaped(birth)
+                 ? CustomerRules::checkBirthDate(birth)
+                 : CustomerRules::CheckFailure{CustomerRules::CheckedField::Nascimento,
+                                               QStringLiteral("Data de Nascimento "
+                                                              "inválida!")},
              {});
     }
 

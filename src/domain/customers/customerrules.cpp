@@ -9,7 +9,7 @@
 
 namespace CustomerRules {
 
-QString cpfTexto(const QString &displayText) {
+QString cpfFromDisplay(const QString &displayText) {
     QString t = displayText;
     t.replace(QLatin1Char('_'), QLatin1Char(' '));
     return t;
@@ -22,8 +22,8 @@ QString cpfDigitos(const QString &texto) {
 }
 
 namespace {
-Falha falha(Campo c, const QString &m) {
-    return Falha{c, m};
+CheckFailure falha(CheckedField c, const QString &m) {
+    return CheckFailure{c, m};
 }
 
 // First customer code with the value in the column; invalid when none.
@@ -46,14 +46,14 @@ QVariant primeiroCom(QSqlDatabase db, const char *select, const QString &value, 
 }
 } // namespace
 
-Falha checaNome(const QString &nome) {
+CheckFailure checkName(const QString &nome) {
     if (nome.trimmed().isEmpty())
-        return falha(Campo::Nome, QStringLiteral("Favor preencher o nome do cliente!"));
+        return falha(CheckedField::Nome, QStringLiteral("Favor preencher o nome do cliente!"));
     return {};
 }
 
-Falha checaCartaoAdicional(QSqlDatabase db, const QString &cartao, bool adding,
-                           const QVariant &proprioCodigo, QString *dbError) {
+CheckFailure checkAdditionalCard(QSqlDatabase db, const QString &cartao, bool adding,
+                                 const QVariant &ownCode, QString *dbError) {
     if (cartao.isEmpty())
         return {};
     const QVariant found =
@@ -61,24 +61,24 @@ Falha checaCartaoAdicional(QSqlDatabase db, const QString &cartao, bool adding,
                     cartao, nullptr, dbError);
     if (!found.isValid())
         return {};
-    if (adding || proprioCodigo.isNull() || found.toLongLong() != proprioCodigo.toLongLong())
-        return falha(Campo::CartaoAdicional,
+    if (adding || ownCode.isNull() || found.toLongLong() != ownCode.toLongLong())
+        return falha(CheckedField::CartaoAdicional,
                      QStringLiteral("O Cartão Adicional digitado já está cadastrado!"));
     return {};
 }
 
-Falha checaCpf(const QString &texto) {
+CheckFailure checkCpf(const QString &texto) {
     if (texto.isEmpty() || texto == CpfVazio)
         return {};
     const QString digitos = cpfDigitos(texto);
     if (digitos.size() < 11)
-        return falha(Campo::CPF, QStringLiteral("CPF incompleto!"));
+        return falha(CheckedField::CPF, QStringLiteral("CPF incompleto!"));
     if (!CPF_CGC::ValidaCPF(digitos))
-        return falha(Campo::CPF, QStringLiteral("CPF inválido!"));
+        return falha(CheckedField::CPF, QStringLiteral("CPF inválido!"));
     return {};
 }
 
-Falha checaCpfUnico(QSqlDatabase db, const QString &texto, bool adding, QString *dbError) {
+CheckFailure checkCpfUnique(QSqlDatabase db, const QString &texto, bool adding, QString *dbError) {
     if (!adding || texto.isEmpty() || texto == CpfVazio)
         return {};
     QString nome;
@@ -86,31 +86,31 @@ Falha checaCpfUnico(QSqlDatabase db, const QString &texto, bool adding, QString 
                                        texto, &nome, dbError);
     if (!found.isValid())
         return {};
-    return falha(Campo::CPF,
+    return falha(CheckedField::CPF,
                  QStringLiteral("O CPF digitado já está cadastrado em nome de:\n\n") + nome);
 }
 
-Falha checaNascimento(const QString &texto) {
+CheckFailure checkBirthDate(const QString &texto) {
     if (texto.trimmed().isEmpty() || RotinasGerais::DataValida(texto))
         return {};
-    return falha(Campo::Nascimento, QStringLiteral("Data de Nascimento inválida!"));
+    return falha(CheckedField::Nascimento, QStringLiteral("Data de Nascimento inválida!"));
 }
 
-Falha checaGravar(QSqlDatabase db, const Valores &v, bool adding, const QVariant &proprioCodigo,
-                  QString *dbError) {
-    Falha f = checaNome(v.nome);
+CheckFailure checkBeforeSave(QSqlDatabase db, const Valores &v, bool adding,
+                             const QVariant &ownCode, QString *dbError) {
+    CheckFailure f = checkName(v.nome);
     if (f.ok())
-        f = checaCartaoAdicional(db, v.cartaoAdicional, adding, proprioCodigo, dbError);
+        f = checkAdditionalCard(db, v.cartaoAdicional, adding, ownCode, dbError);
     if (f.ok())
-        f = checaCpf(v.cpf);
+        f = checkCpf(v.cpf);
     if (f.ok())
-        f = checaCpfUnico(db, v.cpf, adding, dbError);
+        f = checkCpfUnique(db, v.cpf, adding, dbError);
     if (f.ok())
-        f = checaNascimento(v.nascimento);
+        f = checkBirthDate(v.nascimento);
     return f;
 }
 
-bool grava(DataSet *clientes, bool inativo, bool aceitaEmail, QString *error) {
+bool saveCustomer(DataSet *clientes, bool inativo, bool aceitaEmail, QString *error) {
     // A card number typed for a new customer that another customer holds is said in
     // words, not with the database's key message.
     const QVariant codigo = clientes->value(QStringLiteral("CODCLIENTE"));

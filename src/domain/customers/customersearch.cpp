@@ -2,37 +2,37 @@
 
 #include "db/dataset.h"
 
-bool CustomerSearch::procura(Tipo tipo, const QString &texto) {
+bool CustomerSearch::runSearch(Tipo tipo, const QString &texto) {
     switch (tipo) {
     case Cartao: {
         bool ok = false;
         const qlonglong codigo = texto.trimmed().toLongLong(&ok);
         // A card that is not a number matches nobody; the list is still put in card order.
-        return m_clientes->seek(QStringLiteral("CODCLIENTE"), ok ? QVariant(codigo) : QVariant(),
-                                DataSet::Exact);
+        return m_customers->seek(QStringLiteral("CODCLIENTE"), ok ? QVariant(codigo) : QVariant(),
+                                 DataSet::Exact);
     }
     case CartaoAdicional:
-        return m_clientes->seek(QStringLiteral("CARTAOADICIONAL"), texto, DataSet::Prefix);
+        return m_customers->seek(QStringLiteral("CARTAOADICIONAL"), texto, DataSet::Prefix);
     case CPF:
-        return m_clientes->seek(QStringLiteral("CPF"), texto, DataSet::Exact);
+        return m_customers->seek(QStringLiteral("CPF"), texto, DataSet::Exact);
     case Telefone: {
         // Each column in turn; the list ends in the order of the one that matched, or of
         // the last one tried.
         const QStringList columns{"TELRES", "TELCOM", "TELCELULAR"};
         for (const QString &col : columns)
-            if (m_clientes->seek(col, texto, DataSet::Exact, col == columns.last()))
+            if (m_customers->seek(col, texto, DataSet::Exact, col == columns.last()))
                 return true;
         return false;
     }
     case Nome:
-        return m_clientes->seek(QStringLiteral("CLIENTE"), texto, DataSet::Prefix);
+        return m_customers->seek(QStringLiteral("CLIENTE"), texto, DataSet::Prefix);
     case Endereco:
-        return m_clientes->seek(QStringLiteral("ENDERECO"), texto, DataSet::Prefix);
+        return m_customers->seek(QStringLiteral("ENDERECO"), texto, DataSet::Prefix);
     }
     return false;
 }
 
-QString CustomerSearch::naoEncontrado(Tipo tipo) {
+QString CustomerSearch::notFoundMessage(Tipo tipo) {
     switch (tipo) {
     case Cartao:
     case CartaoAdicional:

@@ -9,14 +9,14 @@ class DataSet;
 // on a windowed list).
 class CustomerSearch {
   public:
-    explicit CustomerSearch(DataSet *clientes) : m_clientes(clientes) {}
+    explicit CustomerSearch(DataSet *customers) : m_customers(customers) {}
 
     enum Tipo { Cartao, CartaoAdicional, CPF, Telefone, Nome, Endereco };
     // False when nothing matched (the current row then stays).
-    bool procura(Tipo tipo, const QString &texto);
+    bool runSearch(Tipo tipo, const QString &texto);
     // The message shown when a search of this kind finds nothing (empty: none).
-    static QString naoEncontrado(Tipo tipo);
+    static QString notFoundMessage(Tipo tipo);
 
   private:
-    DataSet *m_clientes;
+    DataSet *m_customers;
 };

@@ -53,13 +53,13 @@ QString text(const QSqlRecord &c, const char *column) {
 }
 
 QString date(const QSqlRecord &c, const char *column) {
-    return Formats::data(c.value(QLatin1String(column)).toDate());
+    return Formats::date(c.value(QLatin1String(column)).toDate());
 }
 
 // Dates saved empty hold the null date; the data export writes them as empty fields.
 QString dateOrEmpty(const QSqlRecord &c, const char *column) {
     const QDate d = c.value(QLatin1String(column)).toDate();
-    return d == Formats::nullDate() ? QString() : Formats::data(d);
+    return d == Formats::nullDate() ? QString() : Formats::date(d);
 }
 
 QString number(const QSqlRecord &c, const char *column) {
@@ -88,7 +88,7 @@ bool emailCustomers(QSqlDatabase db, QVector<QSqlRecord> &out, EmailCounts &coun
     counts.naoAceitam = 0;
     for (const QSqlRecord &c : all) {
         if (text(c, "EMAIL").isEmpty() ||
-            Flags::clienteInativo(c.value(QStringLiteral("BLOQUEADO"))))
+            Flags::customerInactive(c.value(QStringLiteral("BLOQUEADO"))))
             continue;
         // A marketing file: only who said yes.
         if (Flags::isTrue(c.value(QStringLiteral("RECEBEREMAIL"))))
@@ -297,7 +297,7 @@ bool writeLines(const QString &path, int count, const std::function<QString(int)
 QString emailFile() {
     return Installation::file(QStringLiteral("Email.csv"));
 }
-QString clientesFile() {
+QString customersFile() {
     return Installation::file(QStringLiteral("Clientes.csv"));
 }
 

@@ -26,7 +26,7 @@ struct EmailCounts {
     int comEmail = 0;   // the customers the export writes: active, with an e-mail, accepting it
     int naoAceitam = 0; // active and with an e-mail, left out because they do not accept it
     // The rest, so that the three counts add up to the customers.
-    int semEmail() const { return clientes - comEmail - naoAceitam; }
+    int withoutEmail() const { return clientes - comEmail - naoAceitam; }
 };
 
 // The customers the e-mail export writes (active, with an e-mail address, RECEBEREMAIL
@@ -81,7 +81,7 @@ bool writeLines(const QString &path, int count, const std::function<QString(int)
                 const std::function<void(int)> &progress, QString *error);
 
 QString emailFile();
-QString clientesFile();
+QString customersFile();
 
 // Records an export written to file with count customers in Privacidade.
 bool recordExport(QSqlDatabase db, const QString &codUser, const QString &action,

@@ -49,7 +49,7 @@ void ConfigRow::discard() {
 
 namespace ConfigRules {
 
-QString checaMeses(const QString &typed) {
+QString checkMonths(const QString &typed) {
     if (typed.trimmed().isEmpty())
         return {};
     bool ok = false;
@@ -59,7 +59,7 @@ QString checaMeses(const QString &typed) {
     return {};
 }
 
-QVariant senhaAGravar(const QString &typed, const QVariant &stored) {
+QVariant passwordToStore(const QString &typed, const QVariant &stored) {
     if (!typed.isEmpty())
         return Passwords::hash(typed.toUpper());
     const QString s = stored.toString();
@@ -68,16 +68,16 @@ QVariant senhaAGravar(const QString &typed, const QVariant &stored) {
     return stored;
 }
 
-int indiceFilipeta(const QString &stored) {
+int voucherIndex(const QString &stored) {
     return (stored.isEmpty() || stored == QStringLiteral("S")) ? 0 : 1;
 }
-QString filipetaDe(int index) {
+QString voucherAt(int index) {
     return index == 0 ? QStringLiteral("S") : QStringLiteral("N");
 }
-int indiceTipo(const QString &stored) {
+int printerTypeIndex(const QString &stored) {
     return (stored.isEmpty() || stored == QStringLiteral("J")) ? 0 : 1;
 }
-QString tipoDe(int index) {
+QString searchKindOf(int index) {
     return index == 0 ? QStringLiteral("J") : QStringLiteral("M");
 }
 

@@ -27,15 +27,15 @@ class ConfigRow {
 // The rules of the two settings windows, apart from their controls.
 namespace ConfigRules {
 // Empty when the inactivity months can be saved (0 to 128, or empty).
-QString checaMeses(const QString &typed);
+QString checkMonths(const QString &typed);
 // The payment password to store: a typed one protected; with nothing typed the
 // stored one kept, protected now if it was still clear text.
-QVariant senhaAGravar(const QString &typed, const QVariant &stored);
+QVariant passwordToStore(const QString &typed, const QVariant &stored);
 
 // "Imprime filipeta?": index 0 "Sim" for "S" or empty, 1 "Não" otherwise.
-int indiceFilipeta(const QString &stored);
-QString filipetaDe(int index);
+int voucherIndex(const QString &stored);
+QString voucherAt(int index);
 // "Tipo de impressora:": index 0 "Jato de tinta/Laser" for "J" or empty, 1 "Matricial".
-int indiceTipo(const QString &stored);
-QString tipoDe(int index);
+int printerTypeIndex(const QString &stored);
+QString searchKindOf(int index);
 } // namespace ConfigRules

@@ -43,13 +43,13 @@ bool PurchasesLedger::addValue(const ValueRow &r, double reaisPorPonto, const QD
                             QStringLiteral("UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + ?, "
                                            "PONTOSACUMULADOS = COALESCE(PONTOSACUMULADOS, 0) + ?, "
                                            "ULTIMACOMPRA = ? WHERE CODCLIENTE = ?"),
-                            {pts, pts, now.date(), m_cliente}, err) &&
+                            {pts, pts, now.date(), m_customer}, err) &&
                    Db::exec(
                        m_db,
                        QStringLiteral("INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, HORAVENDA, "
                                       "CODFUNC, VALOR, FORMAPAGTO, PONTOS) VALUES (?, ?, ?, ?, ?, "
                                       "?, ?, ?)"),
-                       {num, m_cliente, r.data, now.time(),
+                       {num, m_customer, r.data, now.time(),
                         text(m_db, QStringLiteral("Vendas"), QStringLiteral("CODFUNC"), r.codFunc),
                         r.valor,
                         text(m_db, QStringLiteral("Vendas"), QStringLiteral("FORMAPAGTO"),
@@ -91,7 +91,7 @@ bool PurchasesLedger::changeValue(int numVenda, const ValueRow &r, double oldPon
                 QStringLiteral("UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) - ? + ?, "
                                "PONTOSACUMULADOS = COALESCE(PONTOSACUMULADOS, 0) - ? + ?, "
                                "ULTIMACOMPRA = ? WHERE CODCLIENTE = ?"),
-                {oldPontos, pts, oldPontos, pts, today, m_cliente}, err);
+                {oldPontos, pts, oldPontos, pts, today, m_customer}, err);
         },
         error);
 }
@@ -113,7 +113,7 @@ bool PurchasesLedger::removeValue(int numVenda, double pontos, QString *error) {
                             QStringLiteral("UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) - ?, "
                                            "PONTOSACUMULADOS = COALESCE(PONTOSACUMULADOS, 0) - ? "
                                            "WHERE CODCLIENTE = ?"),
-                            {pontos, pontos, m_cliente}, err);
+                            {pontos, pontos, m_customer}, err);
         },
         error);
 }
@@ -152,17 +152,17 @@ bool PurchasesLedger::addProduct(const ProductRow &r, const QDateTime &now, int 
     const bool ok = Db::transaction(
         m_db,
         [&](QString &err) {
-            return addToTotal(m_db, m_cliente, r.codProduto, r.qtde, err) &&
+            return addToTotal(m_db, m_customer, r.codProduto, r.qtde, err) &&
                    Db::exec(
                        m_db,
                        QStringLiteral("UPDATE Clientes SET ULTIMACOMPRA = ? WHERE CODCLIENTE = ?"),
-                       {now.date(), m_cliente}, err) &&
+                       {now.date(), m_customer}, err) &&
                    Db::exec(
                        m_db,
                        QStringLiteral("INSERT INTO VendasProd (NUMVENDA, CODCLI, DATAVENDA, "
                                       "HORAVENDA, CODFUNC, CODPRODUTO, QTDE, OBS) VALUES (?, ?, ?, "
                                       "?, ?, ?, ?, ?)"),
-                       {num, m_cliente, r.data, now.time(),
+                       {num, m_customer, r.data, now.time(),
                         text(m_db, QStringLiteral("VendasProd"), QStringLiteral("CODFUNC"),
                              r.codFunc),
                         r.codProduto, r.qtde,
@@ -206,14 +206,14 @@ bool PurchasesLedger::changeProduct(int numVenda, const ProductRow &r, int oldPr
                         m_db,
                         QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) - ? + ? "
                                        "WHERE CODCLIENTE = ? AND CODPRODUTO = ?"),
-                        {oldQtde, r.qtde, m_cliente, oldProduto}, err);
+                        {oldQtde, r.qtde, m_customer, oldProduto}, err);
                 // The old product's total stays, even at 0; the new one grows or is created.
                 return Db::exec(
                            m_db,
                            QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) - ? WHERE "
                                           "CODCLIENTE = ? AND CODPRODUTO = ?"),
-                           {oldQtde, m_cliente, oldProduto}, err) &&
-                       addToTotal(m_db, m_cliente, r.codProduto, r.qtde, err);
+                           {oldQtde, m_customer, oldProduto}, err) &&
+                       addToTotal(m_db, m_customer, r.codProduto, r.qtde, err);
             },
             error),
         error);
@@ -238,13 +238,13 @@ bool PurchasesLedger::removeProduct(int numVenda, int codProduto, int qtde, QStr
                        m_db,
                        QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) - ? WHERE "
                                       "CODCLIENTE = ? AND CODPRODUTO = ?"),
-                       {qtde, m_cliente, codProduto}, err) &&
+                       {qtde, m_customer, codProduto}, err) &&
                    // A total brought to exactly 0 goes; a negative one stays.
                    Db::exec(
                        m_db,
                        QStringLiteral("DELETE FROM Acumulado WHERE CODCLIENTE = ? AND CODPRODUTO = "
                                       "? AND QTDE = 0"),
-                       {m_cliente, codProduto}, err);
+                       {m_customer, codProduto}, err);
         },
         error);
 }
@@ -252,7 +252,7 @@ bool PurchasesLedger::removeProduct(int numVenda, int codProduto, int qtde, QStr
 bool PurchasesLedger::balance(double *pontos, QString *error) const {
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = ?"));
-    q.addBindValue(m_cliente);
+    q.addBindValue(m_customer);
     if (!q.exec() || !q.next()) {
         if (error)
             *error = Db::message(q.lastError());
@@ -266,7 +266,7 @@ bool PurchasesLedger::customerName(QString *name) const {
     QSqlQuery c(m_db);
     QString error;
     if (!Db::exec(c, QStringLiteral("SELECT CLIENTE FROM Clientes WHERE CODCLIENTE = ?"),
-                  {m_cliente}, error) ||
+                  {m_customer}, error) ||
         !c.next())
         return false;
     *name = c.value(0).toString();
@@ -286,6 +286,6 @@ bool PurchasesLedger::voucherFigures(int numVenda, VoucherFigures *out, QString 
     }
     out->pontos = q.value(0).toDouble();
     out->cliente = q.value(1).toString();
-    out->saldo = q.value(2).toDouble();
+    out->balance = q.value(2).toDouble();
     return true;
 }

@@ -11,7 +11,7 @@
 // same customer are never lost.
 class PurchasesLedger {
   public:
-    PurchasesLedger(QSqlDatabase db, int codCliente) : m_db(db), m_cliente(codCliente) {}
+    PurchasesLedger(QSqlDatabase db, int codCliente) : m_db(db), m_customer(codCliente) {}
 
     // The purchases by value and by product of the customer as the screen lists them,
     // newest first, with the looked-up names (NOMEFORMA, ATENDENTE, PRODUTO).
@@ -57,12 +57,12 @@ class PurchasesLedger {
     struct VoucherFigures {
         QString cliente;
         double pontos = 0;
-        double saldo = 0;
+        double balance = 0;
     };
     // False with the database's message (empty when the purchase is gone).
     bool voucherFigures(int numVenda, VoucherFigures *out, QString *error) const;
 
   private:
     QSqlDatabase m_db;
-    int m_cliente;
+    int m_customer;
 };

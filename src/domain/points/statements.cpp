@@ -38,7 +38,7 @@ Item text(const QString &t, double x, double y, double w, Font f = font(8), Alig
 }
 } // namespace
 
-Definition definicao(Tipo tipo, const QSqlRecord &c, const QString &empresa) {
+Definition reportDefinition(Tipo tipo, const QSqlRecord &c, const QString &empresa) {
     const bool fin = tipo == Tipo::Financeiro;
     Definition d;
     d.page = PageSetup::of(PaperFormat::A4Portrait, 10);
@@ -113,8 +113,8 @@ Definition definicao(Tipo tipo, const QSqlRecord &c, const QString &empresa) {
     d.summary.ruleAbove = true;
     d.summary.ruleBelow = true;
     d.summary.items << red << text(resto, px, 1.5, w - px)
-                    << text(QStringLiteral("** extrato gerado em ") + Formats::data(now.date()) +
-                                QStringLiteral(" às ") + Formats::hora(now.time()),
+                    << text(QStringLiteral("** extrato gerado em ") + Formats::date(now.date()) +
+                                QStringLiteral(" às ") + Formats::time(now.time()),
                             0, 5.5, w);
     d.printedAt = now;
     return d;

@@ -13,7 +13,7 @@ enum class Tipo { Financeiro, Produtos };
 
 // The statement's definition for a customer row (CLIENTE, address, PONTOS) and the
 // company name of the settings row.
-Report::Definition definicao(Tipo tipo, const QSqlRecord &cliente, const QString &empresa);
+Report::Definition reportDefinition(Tipo tipo, const QSqlRecord &cliente, const QString &empresa);
 
 // The statement's rows: the customer's purchases as the purchases screen lists them.
 bool linhas(QSqlDatabase db, Tipo tipo, int codCliente, Report::ListSource &out, QString *error);

@@ -10,7 +10,7 @@
 
 using RotinasGerais::AlinhaTexto;
 
-void VoucherData::lerConfig(const ShopSettings &c) {
+void VoucherData::loadSettings(const ShopSettings &c) {
     msgPub = c.msgPub;
     empresa = c.empresa;
     endereco = c.endereco;
@@ -22,7 +22,7 @@ void VoucherData::lerConfig(const ShopSettings &c) {
     linhasApos = c.linhasApos;
 }
 
-VoucherOutput saidaPorTipo(const QString &tipoImpressora) {
+VoucherOutput outputForType(const QString &tipoImpressora) {
     return tipoImpressora == QStringLiteral("J") ? VoucherOutput::Relatorio
                                                  : VoucherOutput::TextoBruto;
 }
@@ -34,7 +34,7 @@ const QString EscDc2 = QStringLiteral("\x1b\x12");
 const QString EscSi = QStringLiteral("\x1b\x0f");
 
 QString dataHora(const QDateTime &m, const QString &separador) {
-    return Formats::data(m.date()) + separador + Formats::hora(m.time());
+    return Formats::date(m.date()) + separador + Formats::time(m.time());
 }
 } // namespace
 
@@ -52,7 +52,7 @@ QList<QByteArray> MontaFilipeta(const VoucherData &d) {
     l << QStringLiteral("Data/Hora: ") + dataHora(m, QStringLiteral("  "));
     l << Branca;
     l << QStringLiteral("Pontos conquistados: ") + Formats::formatFloat(d.pontos, pontos);
-    l << QStringLiteral("Saldo de pontos    : ") + Formats::formatFloat(d.saldo, pontos);
+    l << QStringLiteral("Saldo de pontos    : ") + Formats::formatFloat(d.balance, pontos);
     l << Branca << Branca;
     l << AlinhaTexto(d.msgPub.left(40), 40, Centro);
     l << Branca;
@@ -75,14 +75,14 @@ QList<QByteArray> MontaFilipeta(const VoucherData &d) {
     return out;
 }
 
-QByteArray bytesFilipeta(const VoucherData &d) {
+QByteArray voucherBytes(const VoucherData &d) {
     QByteArray b;
     for (const QByteArray &line : MontaFilipeta(d))
         b += line + "\r\n";
     return b;
 }
 
-Report::Definition relatorioFilipeta(const VoucherData &d) {
+Report::Definition voucherDefinition(const VoucherData &d) {
     using Report::Align;
     using Report::Font;
     using Report::Item;
@@ -95,22 +95,22 @@ Report::Definition relatorioFilipeta(const VoucherData &d) {
     def.page = Report::PageSetup::of(Report::PaperFormat::Voucher);
     def.printedAt = m;
     const double w = def.page.printableWidth();
-    const Font titulo{QStringLiteral("Arial"), 10, true, false};
+    const Font title{QStringLiteral("Arial"), 10, true, false};
     const Font texto{QStringLiteral("Arial"), 8, false, false};
 
     Report::Band &h = def.pageHeader;
     h.height = 50.5;
     h.items << Item::fixed(QStringLiteral("Comprovante de Participação "), 0, 0, w, Align::Center,
-                           titulo)
+                           title)
             << Item::fixed(QStringLiteral("no Programa de Fidelidade"), 0, 5.3, w, Align::Center,
-                           titulo)
+                           title)
             << Item::fixed(QStringLiteral("Cliente: ") + d.cliente, 0, 18.0, w, Align::Left, texto)
             << Item::fixed(QStringLiteral("N. Cartão: ") + d.cartao, 0, 22.2, w, Align::Left, texto)
             << Item::fixed(QStringLiteral("Data/Hora: ") + dataHora(m, QStringLiteral(" ")), 0,
                            22.2, w, Align::Right, texto)
             << Item::fixed(QStringLiteral("Pontos conquistados: ") + numero(d.pontos), 0, 29.6, w,
                            Align::Left, texto)
-            << Item::fixed(QStringLiteral("Saldo de pontos: ") + numero(d.saldo), 0, 34.9, w,
+            << Item::fixed(QStringLiteral("Saldo de pontos: ") + numero(d.balance), 0, 34.9, w,
                            Align::Left, texto)
             << Item::fixed(d.msgPub, 0, 43.4, w, Align::Center, texto);
 

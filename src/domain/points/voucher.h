@@ -13,8 +13,8 @@ struct ShopSettings;
 struct VoucherData {
     QString cliente;
     QString cartao;
-    double pontos = 0; // points this purchase earned
-    double saldo = 0;  // balance after it
+    double pontos = 0;  // points this purchase earned
+    double balance = 0; // balance after it
     QDateTime momento;
     // From the settings row the calling window read.
     QString msgPub, empresa, endereco, bairro, cidadeEmpresa, ufEmpresa, telEmpresa, outrosEmpresa;
@@ -24,7 +24,7 @@ struct VoucherData {
     bool numerosSimples = false;
 
     // Fills the shop's data, MSGPUB and LINHASAPOS from a row of Config.
-    void lerConfig(const ShopSettings &config);
+    void loadSettings(const ShopSettings &config);
 };
 
 enum class VoucherOutput {
@@ -33,12 +33,12 @@ enum class VoucherOutput {
 };
 
 // TIPOIMPRESSORA "J" prints the report; any other value, empty included, the raw text.
-VoucherOutput saidaPorTipo(const QString &tipoImpressora);
+VoucherOutput outputForType(const QString &tipoImpressora);
 
 // The raw voucher's lines in Windows-1252, without their CR LF.
 QList<QByteArray> MontaFilipeta(const VoucherData &d);
 // The bytes sent to the port: every line followed by CR LF.
-QByteArray bytesFilipeta(const VoucherData &d);
+QByteArray voucherBytes(const VoucherData &d);
 
 // The report voucher's definition (one page of 105 x 105 mm).
-Report::Definition relatorioFilipeta(const VoucherData &d);
+Report::Definition voucherDefinition(const VoucherData &d);

@@ -24,12 +24,12 @@ QString simNao(bool v) {
 
 QString dateText(const QVariant &v) {
     const QDate d = v.toDate();
-    return d == Formats::nullDate() ? QString() : Formats::data(d);
+    return d == Formats::nullDate() ? QString() : Formats::date(d);
 }
 
 QString when(const QSqlQuery &q, int dateAt, int timeAt) {
-    return (Formats::data(q.value(dateAt).toDate()) + u' ' +
-            Formats::hora(q.value(timeAt).toTime()))
+    return (Formats::date(q.value(dateAt).toDate()) + u' ' +
+            Formats::time(q.value(timeAt).toTime()))
         .trimmed();
 }
 
@@ -88,34 +88,35 @@ bool record(QSqlDatabase db, int card, Sheet &s, bool &found, QString &error) {
     s.card = card;
     s.name = v(2);
     // The captions of the customer record, in its field order.
-    s.sections << Section{QStringLiteral("Cadastro"),
-                          {{QStringLiteral("Nº Cartão"), v(0)},
-                           {QStringLiteral("Cartão adicional"), v(1)},
-                           {QStringLiteral("Nome"), v(2)},
-                           {QStringLiteral("Sexo"), coded(q.value(3), q.value(4))},
-                           {QStringLiteral("Profissão"), coded(q.value(5), q.value(6))},
-                           {QStringLiteral("Estado civil"), coded(q.value(7), q.value(8))},
-                           {QStringLiteral("Faixa salarial"), coded(q.value(9), q.value(10))},
-                           {QStringLiteral("Time de futebol"), coded(q.value(11), q.value(12))},
-                           {QStringLiteral("Inativo"), simNao(Flags::clienteInativo(q.value(13)))},
-                           {QStringLiteral("Logradouro"), v(14)},
-                           {QStringLiteral("Número"), v(15)},
-                           {QStringLiteral("Complemento"), v(16)},
-                           {QStringLiteral("CEP"), v(17)},
-                           {QStringLiteral("Bairro"), v(18)},
-                           {QStringLiteral("Cidade"), v(19)},
-                           {QStringLiteral("UF"), v(20)},
-                           {QStringLiteral("Referência"), v(21)},
-                           {QStringLiteral("CPF"), v(22)},
-                           {QStringLiteral("Identidade"), v(23)},
-                           {QStringLiteral("Nascimento"), v(24)},
-                           {QStringLiteral("Telefone residencial"), v(25)},
-                           {QStringLiteral("Telefone comercial"), v(26)},
-                           {QStringLiteral("Telefone celular"), v(27)},
-                           {QStringLiteral("Data de Cadastro"), dateText(q.value(28))},
-                           {QStringLiteral("Última Compra"), dateText(q.value(29))},
-                           {QStringLiteral("e-mail"), v(30)},
-                           {QStringLiteral("Informações Adicionais"), v(31)}}};
+    s.sections << Section{
+        QStringLiteral("Cadastro"),
+        {{QStringLiteral("Nº Cartão"), v(0)},
+         {QStringLiteral("Cartão adicional"), v(1)},
+         {QStringLiteral("Nome"), v(2)},
+         {QStringLiteral("Sexo"), coded(q.value(3), q.value(4))},
+         {QStringLiteral("Profissão"), coded(q.value(5), q.value(6))},
+         {QStringLiteral("Estado civil"), coded(q.value(7), q.value(8))},
+         {QStringLiteral("Faixa salarial"), coded(q.value(9), q.value(10))},
+         {QStringLiteral("Time de futebol"), coded(q.value(11), q.value(12))},
+         {QStringLiteral("Inativo"), simNao(Flags::customerInactive(q.value(13)))},
+         {QStringLiteral("Logradouro"), v(14)},
+         {QStringLiteral("Número"), v(15)},
+         {QStringLiteral("Complemento"), v(16)},
+         {QStringLiteral("CEP"), v(17)},
+         {QStringLiteral("Bairro"), v(18)},
+         {QStringLiteral("Cidade"), v(19)},
+         {QStringLiteral("UF"), v(20)},
+         {QStringLiteral("Referência"), v(21)},
+         {QStringLiteral("CPF"), v(22)},
+         {QStringLiteral("Identidade"), v(23)},
+         {QStringLiteral("Nascimento"), v(24)},
+         {QStringLiteral("Telefone residencial"), v(25)},
+         {QStringLiteral("Telefone comercial"), v(26)},
+         {QStringLiteral("Telefone celular"), v(27)},
+         {QStringLiteral("Data de Cadastro"), dateText(q.value(28))},
+         {QStringLiteral("Última Compra"), dateText(q.value(29))},
+         {QStringLiteral("e-mail"), v(30)},
+         {QStringLiteral("Informações Adicionais"), v(31)}}};
     s.sections << Section{
         QStringLiteral("Consentimento"),
         {{QStringLiteral("Aceita receber e-mails"), simNao(Flags::isTrue(q.value(32)))}}};
@@ -153,9 +154,9 @@ Outcome read(QSqlDatabase db, int card, Sheet &out, QString *error) {
                 return Line{when(q, 0, 1),
                             QStringLiteral("venda %1; valor %2; pontos %3; pagamento: %4; "
                                            "atendente: %5")
-                                .arg(q.value(2).toString(), Formats::moeda(q.value(3).toDouble()),
-                                     points(q.value(4)), q.value(5).toString(),
-                                     q.value(6).toString())};
+                                .arg(q.value(2).toString(),
+                                     Formats::currency(q.value(3).toDouble()), points(q.value(4)),
+                                     q.value(5).toString(), q.value(6).toString())};
             },
             err) &&
         section(

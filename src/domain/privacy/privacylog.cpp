@@ -27,7 +27,7 @@ bool record(QSqlDatabase db, const QString &codUser, const QString &action, cons
     return true;
 }
 
-Report::Definition definicao(const QDate &inicio, const QDate &fim) {
+Report::Definition reportDefinition(const QDate &inicio, const QDate &fim) {
     using Report::Align;
     Report::Definition d = Report::catalogueDefinition(QStringLiteral("PrivacyRegisterList"),
                                                        QStringLiteral("Registro de privacidade"),

@@ -32,6 +32,6 @@ inline const QString SelectPeriodo =
                    " FROM Privacidade p WHERE p.DATA BETWEEN ? AND ? ORDER BY p.DATA, p.HORA");
 
 // "Registro de privacidade" of a period.
-Report::Definition definicao(const QDate &inicio, const QDate &fim);
+Report::Definition reportDefinition(const QDate &inicio, const QDate &fim);
 
 } // namespace PrivacyLog

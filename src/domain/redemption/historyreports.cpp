@@ -8,8 +8,8 @@ using namespace Report;
 
 namespace {
 struct Coluna {
-    const char *titulo;
-    const char *campo;
+    const char *title;
+    const char *fieldName;
     double x, largura;
     Align align;
 };
@@ -24,9 +24,10 @@ Definition historico(const QString &reportName, const QString &cliente,
     d.columnTitles.ruleBelow = true;
     d.detail.height = 4.2;
     for (const Coluna &c : colunas) {
-        d.columnTitles.items << Item::fixed(QString::fromUtf8(c.titulo), c.x, 0.6, c.largura,
+        d.columnTitles.items << Item::fixed(QString::fromUtf8(c.title), c.x, 0.6, c.largura,
                                             c.align, bold);
-        d.detail.items << Item::fieldOf(QString::fromLatin1(c.campo), c.x, 0, c.largura, c.align);
+        d.detail.items << Item::fieldOf(QString::fromLatin1(c.fieldName), c.x, 0, c.largura,
+                                        c.align);
     }
     d.summary.ruleAbove = true;
     d.summary.height = 5;
@@ -34,7 +35,8 @@ Definition historico(const QString &reportName, const QString &cliente,
 }
 } // namespace
 
-Definition PointsRedemptionHistory::definicao(const QString &cliente, const DataSource &rows) {
+Definition PointsRedemptionHistory::reportDefinition(const QString &cliente,
+                                                     const DataSource &rows) {
     Definition d = historico(QStringLiteral("TFormQRResgPontos"), cliente,
                              {{"Data", "DATARESGATE", 0, 20, Align::Left},
                               {"Hora", "HORARESGATE", 22, 18, Align::Left},
@@ -62,7 +64,7 @@ bool PointsRedemptionHistory::linhas(QSqlDatabase db, int codCliente, ListSource
     return true;
 }
 
-Definition QuantitiesRedemptionHistory::definicao(const QString &cliente) {
+Definition QuantitiesRedemptionHistory::reportDefinition(const QString &cliente) {
     return historico(QStringLiteral("TFormQRResgPontos2"), cliente,
                      {{"Data", "DATARESGATE", 0, 20, Align::Left},
                       {"Hora", "HORARESGATE", 22, 18, Align::Left},

@@ -11,7 +11,8 @@ class PointsRedemptionHistory {
   public:
     inline static const QString Titulo = QStringLiteral("Histórico de Resgate de Brindes");
     // The definition for a customer; the summary carries the sum of TotalPontos of rows.
-    static Report::Definition definicao(const QString &cliente, const Report::DataSource &rows);
+    static Report::Definition reportDefinition(const QString &cliente,
+                                               const Report::DataSource &rows);
     // Runs the report's own copy of the history query for the customer.
     static bool linhas(QSqlDatabase db, int codCliente, Report::ListSource &out, QString *error);
 };
@@ -19,5 +20,5 @@ class PointsRedemptionHistory {
 class QuantitiesRedemptionHistory {
   public:
     // The definition for a customer; no totals.
-    static Report::Definition definicao(const QString &cliente);
+    static Report::Definition reportDefinition(const QString &cliente);
 };

@@ -7,11 +7,11 @@
 #include <QSqlQuery>
 #include <cmath>
 
-qint64 RedemptionByPoints::saldoInteiro(double pontos) {
+qint64 RedemptionByPoints::wholeBalance(double pontos) {
     return Points::whole(pontos);
 }
 
-double RedemptionByPoints::pontosPorUnidade(double pontosBrinde) {
+double RedemptionByPoints::pointsPerUnit(double pontosBrinde) {
     // nearbyint follows the default rounding mode: to nearest, ties to even.
     return std::nearbyint(pontosBrinde);
 }
@@ -33,7 +33,7 @@ QString RedemptionByPoints::promoSql() {
                           "Order By Descricao Asc");
 }
 
-RedemptionByPoints::Check RedemptionByPoints::check(bool giftChosen, qint64 qtde, double saldo,
+RedemptionByPoints::Check RedemptionByPoints::check(bool giftChosen, qint64 qtde, double balance,
                                                     double pontosBrinde) {
     if (!giftChosen)
         return Check::NoGift;
@@ -43,7 +43,7 @@ RedemptionByPoints::Check RedemptionByPoints::check(bool giftChosen, qint64 qtde
     if (!(pontosBrinde > 0))
         return Check::ZeroPoints;
     // The same rule as the write below: the balance must cover quantity × points.
-    if (!Points::covers(saldo, double(qtde) * pontosBrinde))
+    if (!Points::covers(balance, double(qtde) * pontosBrinde))
         return Check::NotEnough;
     return Check::Ok;
 }
@@ -67,10 +67,10 @@ QString RedemptionByPoints::message(Check c) {
 
 RedemptionByPoints::Outcome RedemptionByPoints::redeem(const Redemption &r, double *newBalance,
                                                        QString *error) {
-    const double porUnidade = pontosPorUnidade(r.pontosBrinde);
+    const double porUnidade = pointsPerUnit(r.pontosBrinde);
     const double total = double(r.qtde) * porUnidade;
     bool gone = false;
-    double saldo = 0;
+    double balance = 0;
     const bool ok = Db::transaction(
         m_db,
         [&](QString &err) {
@@ -81,7 +81,7 @@ RedemptionByPoints::Outcome RedemptionByPoints::redeem(const Redemption &r, doub
                                      "? AND ") +
                       Points::sqlCovers(QStringLiteral("PONTOS")));
             q.addBindValue(total);
-            q.addBindValue(m_cliente);
+            q.addBindValue(m_customer);
             q.addBindValue(double(r.qtde) * r.pontosBrinde);
             if (!q.exec()) {
                 err = Db::message(q.lastError());
@@ -96,7 +96,7 @@ RedemptionByPoints::Outcome RedemptionByPoints::redeem(const Redemption &r, doub
                                      "HORARESGATE, CODPRODUTO, QTDE, PONTOS, TOTALPONTOS) VALUES "
                                      "(?, ?, ?, ?, ?, ?, ?)"));
             for (const QVariant &v :
-                 {QVariant(m_cliente), QVariant(r.when.date()), QVariant(r.when.time()),
+                 {QVariant(m_customer), QVariant(r.when.date()), QVariant(r.when.time()),
                   QVariant(r.idBrinde), QVariant(r.qtde), QVariant(porUnidade), QVariant(total)})
                 q.addBindValue(v);
             if (!q.exec()) {
@@ -117,27 +117,27 @@ RedemptionByPoints::Outcome RedemptionByPoints::redeem(const Redemption &r, doub
                 return false;
             }
             q.prepare(QStringLiteral("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = ?"));
-            q.addBindValue(m_cliente);
+            q.addBindValue(m_customer);
             if (!q.exec() || !q.next()) {
                 err = Db::message(q.lastError());
                 return false;
             }
-            saldo = q.value(0).toDouble();
+            balance = q.value(0).toDouble();
             return true;
         },
         error);
     if (ok) {
         if (newBalance)
-            *newBalance = saldo;
+            *newBalance = balance;
         return Outcome::Done;
     }
     return gone ? Outcome::BalanceGone : Outcome::Failed;
 }
 
-bool RedemptionByPoints::saldoAtual(double *pontos, QString *error) const {
+bool RedemptionByPoints::currentBalance(double *pontos, QString *error) const {
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = ?"));
-    q.addBindValue(m_cliente);
+    q.addBindValue(m_customer);
     if (!q.exec() || !q.next()) {
         if (error)
             *error = q.lastError().isValid() ? Db::message(q.lastError())

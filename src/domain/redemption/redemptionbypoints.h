@@ -7,12 +7,12 @@
 // What the redemption by points decides and writes, apart from its windows.
 class RedemptionByPoints {
   public:
-    RedemptionByPoints(QSqlDatabase db, int codCliente) : m_db(db), m_cliente(codCliente) {}
+    RedemptionByPoints(QSqlDatabase db, int codCliente) : m_db(db), m_customer(codCliente) {}
 
     // B: the balance truncated toward zero; the gift list offers what B pays for.
-    static qint64 saldoInteiro(double pontos);
+    static qint64 wholeBalance(double pontos);
     // Points per unit stored with a redemption: nearest integer, ties to even.
-    static double pontosPorUnidade(double pontosBrinde);
+    static double pointsPerUnit(double pontosBrinde);
 
     // Active points gifts within B (bind B), by description.
     static QString giftsSql();
@@ -24,7 +24,7 @@ class RedemptionByPoints {
     enum class Check { Ok, NoGift, NoQuantity, ZeroPoints, NotEnough };
     // The dialog's checks in their order. The quantity is checked against the balance
     // divided by the gift's unrounded points; a quotient equal to it is accepted.
-    static Check check(bool giftChosen, qint64 qtde, double saldo, double pontosBrinde);
+    static Check check(bool giftChosen, qint64 qtde, double balance, double pontosBrinde);
     static QString message(Check c);
 
     struct Redemption {
@@ -42,12 +42,12 @@ class RedemptionByPoints {
     Outcome redeem(const Redemption &r, double *newBalance, QString *error);
 
     // The customer's balance as stored now.
-    bool saldoAtual(double *pontos, QString *error) const;
+    bool currentBalance(double *pontos, QString *error) const;
 
     inline static const QString MsgSemBrindes =
         QStringLiteral("Este cliente não tem pontos suficientes para resgatar brindes!");
 
   private:
     QSqlDatabase m_db;
-    int m_cliente;
+    int m_customer;
 };

@@ -92,7 +92,7 @@ RedemptionByQuantities::Outcome RedemptionByQuantities::redeem(const Redemption 
                 "UPDATE Acumulado SET QTDE = QTDE - CAST(? AS INTEGER) WHERE CODCLIENTE = ? AND "
                 "CODPRODUTO = ? AND QTDE >= CAST(? AS INTEGER)"));
             q.addBindValue(int(need));
-            q.addBindValue(m_cliente);
+            q.addBindValue(m_customer);
             q.addBindValue(r.codProduto);
             q.addBindValue(int(need));
             if (!q.exec()) {
@@ -106,7 +106,7 @@ RedemptionByQuantities::Outcome RedemptionByQuantities::redeem(const Redemption 
             }
             q.prepare(QStringLiteral(
                 "SELECT QTDE FROM Acumulado WHERE CODCLIENTE = ? AND CODPRODUTO = ?"));
-            q.addBindValue(m_cliente);
+            q.addBindValue(m_customer);
             q.addBindValue(r.codProduto);
             if (!q.exec() || !q.next()) {
                 err = Db::message(q.lastError());
@@ -116,7 +116,7 @@ RedemptionByQuantities::Outcome RedemptionByQuantities::redeem(const Redemption 
             if (left == 0) {
                 q.prepare(QStringLiteral(
                     "DELETE FROM Acumulado WHERE CODCLIENTE = ? AND CODPRODUTO = ? AND QTDE = 0"));
-                q.addBindValue(m_cliente);
+                q.addBindValue(m_customer);
                 q.addBindValue(r.codProduto);
                 if (!q.exec()) {
                     err = Db::message(q.lastError());
@@ -126,7 +126,7 @@ RedemptionByQuantities::Outcome RedemptionByQuantities::redeem(const Redemption 
             q.prepare(QStringLiteral("INSERT INTO ResgateProdutos (CODCLIENTE, DATARESGATE, "
                                      "HORARESGATE, IDBRINDE, QTDE) VALUES (?, ?, ?, ?, ?)"));
             for (const QVariant &v :
-                 {QVariant(m_cliente), QVariant(r.when.date()), QVariant(r.when.time()),
+                 {QVariant(m_customer), QVariant(r.when.date()), QVariant(r.when.time()),
                   QVariant(r.idBrinde), QVariant(r.qtde)})
                 q.addBindValue(v);
             if (!q.exec()) {

@@ -9,7 +9,7 @@
 // workstations never see each other's lists.
 class RedemptionByQuantities {
   public:
-    RedemptionByQuantities(QSqlDatabase db, int codCliente) : m_db(db), m_cliente(codCliente) {}
+    RedemptionByQuantities(QSqlDatabase db, int codCliente) : m_db(db), m_customer(codCliente) {}
 
     // The customer's accumulated quantities with the product's description (bind N).
     static QString accumulatedSql();
@@ -46,5 +46,5 @@ class RedemptionByQuantities {
 
   private:
     QSqlDatabase m_db;
-    int m_cliente;
+    int m_customer;
 };

@@ -9,7 +9,7 @@
 
 namespace Birthdays {
 
-const QStringList &meses() {
+const QStringList &monthNames() {
     static const QStringList m{
         QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
         QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
@@ -18,7 +18,7 @@ const QStringList &meses() {
     return m;
 }
 
-bool selecionar(QSqlDatabase db, int mes, QString *error) {
+bool selectMonth(QSqlDatabase db, int mes, QString *error) {
     return Db::transaction(
         db,
         [&](QString &err) {
@@ -54,14 +54,14 @@ bool selecionar(QSqlDatabase db, int mes, QString *error) {
         error, Db::NoLockLimit);
 }
 
-bool clientesLegiveis(QSqlDatabase db) {
+bool customersReadable(QSqlDatabase db) {
     QString error;
     return Db::exec(db, QStringLiteral("SELECT FIRST 1 CODCLIENTE FROM Clientes"), {}, error);
 }
 
 } // namespace Birthdays
 
-Report::Definition BirthdaysList::definicao(const QString &mes) {
+Report::Definition BirthdaysList::reportDefinition(const QString &mes) {
     using Report::Align;
     Report::Definition d = Report::catalogueDefinition(
         QStringLiteral("TFormQRAniv"), QStringLiteral("Aniversariantes do mês de ") + mes);

@@ -11,15 +11,15 @@
 namespace Birthdays {
 
 // "Janeiro" ... "Dezembro".
-const QStringList &meses();
+const QStringList &monthNames();
 
 // Empties Aniversariantes and fills it with the customers born in the month (1..12): day
 // and month from the text birth date (characters 1-2 and 4-5); a part that is not made
 // of digits is never selected. One transaction.
-bool selecionar(QSqlDatabase db, int mes, QString *error);
+bool selectMonth(QSqlDatabase db, int mes, QString *error);
 
 // Whether the customers can be read (the window checks it when it opens).
-bool clientesLegiveis(QSqlDatabase db);
+bool customersReadable(QSqlDatabase db);
 
 // The window's view of the table (by day) and the list report's own query (by day, then
 // name, with the customer's e-mail).
@@ -33,7 +33,7 @@ inline const QString SelectRelatorio =
 
 // The birthday list.
 struct BirthdaysList {
-    static Report::Definition definicao(const QString &mes);
+    static Report::Definition reportDefinition(const QString &mes);
 };
 // The birthday labels.
 struct BirthdaysLabels {

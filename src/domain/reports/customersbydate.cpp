@@ -10,28 +10,28 @@
 
 namespace CustomersByDate {
 
-QDate corteInativos(const QDate &hoje, int meses) {
-    return Formats::moveMonths(hoje, -meses);
+QDate corteInativos(const QDate &hoje, int monthNames) {
+    return Formats::moveMonths(hoje, -monthNames);
 }
 
-bool mesesInativos(QSqlDatabase db, int &meses, QString *error) {
+bool inactiveMonths(QSqlDatabase db, int &monthNames, QString *error) {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("Select MESESINATIVOS from Config"))) {
         if (error)
             *error = Db::message(q.lastError());
         return false;
     }
-    meses = q.next() ? q.value(0).toInt() : 0;
+    monthNames = q.next() ? q.value(0).toInt() : 0;
     return true;
 }
 
 } // namespace CustomersByDate
 
-Report::Definition NewCustomersList::definicao(const QDate &inicio, const QDate &fim) {
+Report::Definition NewCustomersList::reportDefinition(const QDate &inicio, const QDate &fim) {
     using Report::Align;
     const QString title = QStringLiteral("Clientes Novos: De ") +
-                          Formats::data(Report::periodDate(inicio)) + QStringLiteral(" a ") +
-                          Formats::data(Report::periodDate(fim));
+                          Formats::date(Report::periodDate(inicio)) + QStringLiteral(" a ") +
+                          Formats::date(Report::periodDate(fim));
     Report::Definition d = Report::catalogueDefinition(QStringLiteral("TQRClientesNovos"), title);
     Report::addColumns(d, {{QStringLiteral("Data"), QStringLiteral("DATACADASTRO"), 0, 20},
                            {QStringLiteral("Nº Cartão"), QStringLiteral("CODCLIENTE"), 22, 18,
@@ -45,7 +45,7 @@ Report::Definition NewCustomersList::definicao(const QDate &inicio, const QDate 
     return d;
 }
 
-Report::Definition InactiveCustomersList::definicao() {
+Report::Definition InactiveCustomersList::reportDefinition() {
     using Report::Align;
     Report::Definition d = Report::catalogueDefinition(QStringLiteral("TFormQRCliInativos"),
                                                        QStringLiteral("Clientes Inativos"));

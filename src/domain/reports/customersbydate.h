@@ -21,18 +21,18 @@ inline const QString SelectInativos =
 
 // Today moved back by the settings' inactivity months (calendar months; the last day of
 // the target month when the day does not exist there). Any month count is accepted.
-QDate corteInativos(const QDate &hoje, int meses);
+QDate corteInativos(const QDate &hoje, int monthNames);
 
 // MESESINATIVOS of the settings row (0 when the row or the value is missing).
-bool mesesInativos(QSqlDatabase db, int &meses, QString *error);
+bool inactiveMonths(QSqlDatabase db, int &monthNames, QString *error);
 
 } // namespace CustomersByDate
 
 struct NewCustomersList {
-    static Report::Definition definicao(const QDate &inicio, const QDate &fim);
+    static Report::Definition reportDefinition(const QDate &inicio, const QDate &fim);
 };
 struct InactiveCustomersList {
-    static Report::Definition definicao();
+    static Report::Definition reportDefinition();
 };
 struct NewCustomersLabels {
     static Report::Layout layout(const Report::DataSource &selecao);

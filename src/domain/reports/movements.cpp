@@ -19,7 +19,7 @@ QString tipo(const QVariant &t) {
 using Report::Align;
 using Report::Column;
 
-Report::Definition PointsMovementsList::definicao(const QDate &inicio, const QDate &fim) {
+Report::Definition PointsMovementsList::reportDefinition(const QDate &inicio, const QDate &fim) {
     Report::Definition d = Report::catalogueDefinition(
         QStringLiteral("TFormQRPontosCD"), QStringLiteral("Pontos Creditados / Debitados"),
         Report::periodLine(inicio, fim));
@@ -36,7 +36,8 @@ Report::Definition PointsMovementsList::definicao(const QDate &inicio, const QDa
     return d;
 }
 
-Report::Definition GiftsRedeemedByPointsList::definicao(const QDate &inicio, const QDate &fim) {
+Report::Definition GiftsRedeemedByPointsList::reportDefinition(const QDate &inicio,
+                                                               const QDate &fim) {
     Report::Definition d = Report::catalogueDefinition(
         QStringLiteral("TFormQRBrindesResgPontos"), QStringLiteral("Brindes Resgatados Por Pontos"),
         Report::periodLine(inicio, fim));
@@ -53,7 +54,8 @@ Report::Definition GiftsRedeemedByPointsList::definicao(const QDate &inicio, con
     return d;
 }
 
-Report::Definition GiftsRedeemedByQuantitiesList::definicao(const QDate &inicio, const QDate &fim) {
+Report::Definition GiftsRedeemedByQuantitiesList::reportDefinition(const QDate &inicio,
+                                                                   const QDate &fim) {
     Report::Definition d =
         Report::catalogueDefinition(QStringLiteral("TFormQRBrindesResgProd"),
                                     QStringLiteral("Brindes Resgatados Por Produtos/Serviços"),

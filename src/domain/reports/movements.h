@@ -31,11 +31,11 @@ QString tipo(const QVariant &t);
 } // namespace Movements
 
 struct PointsMovementsList {
-    static Report::Definition definicao(const QDate &inicio, const QDate &fim);
+    static Report::Definition reportDefinition(const QDate &inicio, const QDate &fim);
 };
 struct GiftsRedeemedByPointsList {
-    static Report::Definition definicao(const QDate &inicio, const QDate &fim);
+    static Report::Definition reportDefinition(const QDate &inicio, const QDate &fim);
 };
 struct GiftsRedeemedByQuantitiesList {
-    static Report::Definition definicao(const QDate &inicio, const QDate &fim);
+    static Report::Definition reportDefinition(const QDate &inicio, const QDate &fim);
 };

@@ -32,13 +32,13 @@ bool hasPeriod(const QDate &inicio, const QDate &fim) {
     return inicio.isValid() && fim.isValid();
 }
 
-QString tabela(Tipo tipo) {
+QString workTableOf(Tipo tipo) {
     return tipo == Tipo::TicketMedio ? QStringLiteral("TrabRankingTM")
                                      : QStringLiteral("TrabRankingPontos");
 }
 
 QString selectRanking(Tipo tipo, int n) {
-    QString sql = QStringLiteral("SELECT * FROM ") + tabela(tipo);
+    QString sql = QStringLiteral("SELECT * FROM ") + workTableOf(tipo);
     if (n > 0)
         sql += QStringLiteral(" WHERE POSICAO <= %1").arg(n);
     return sql + QStringLiteral(" ORDER BY POSICAO");
@@ -49,22 +49,22 @@ std::unique_ptr<KeysetPages> gridPages(QSqlDatabase db, Tipo t) {
         db,
         QStringLiteral("SELECT CODCLIENTE, POSICAO, CLIENTE, %1 FROM %2 WHERE POSICAO > 0")
             .arg(t == Tipo::TicketMedio ? QStringLiteral("TM") : QStringLiteral("PONTOS"),
-                 tabela(t)),
+                 workTableOf(t)),
         QVariantList{},
         QList<KeysetPages::Key>{
             {QStringLiteral("POSICAO"), QStringLiteral("POSICAO"), false, true}});
 }
 
-QString linhaPeriodo(const QDate &inicio, const QDate &fim) {
+QString periodText(const QDate &inicio, const QDate &fim) {
     if (!hasPeriod(inicio, fim))
         return QStringLiteral("Período: toda a base de dados");
     return Report::periodLine(inicio, fim);
 }
 
-bool calcular(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDate &fim,
-              const Progress &progress, QString *error) {
+bool calculateRanking(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDate &fim,
+                      const Progress &progress, QString *error) {
     const bool tm = tipo == Tipo::TicketMedio;
-    const QString table = tabela(tipo);
+    const QString table = workTableOf(tipo);
     const bool period = hasPeriod(inicio, fim);
     const QVariantList binds = period ? QVariantList{inicio, fim} : QVariantList{};
     const QString where = period ? QStringLiteral(" WHERE DATAVENDA BETWEEN ? AND ?") : QString();
@@ -168,16 +168,16 @@ Report::Definition rankingReport(const QString &name, const QString &title, cons
 }
 } // namespace
 
-Report::Definition RankingByTicketList::definicao(const QString &linhaPeriodo) {
+Report::Definition RankingByTicketList::reportDefinition(const QString &periodText) {
     return rankingReport(QStringLiteral("TFormQRRankTM"),
-                         QStringLiteral("Ranking de Clientes por Ticket Médio"), linhaPeriodo,
+                         QStringLiteral("Ranking de Clientes por Ticket Médio"), periodText,
                          {QStringLiteral("Ticket Médio"), QStringLiteral("TM"), 166, 24,
                           Report::Align::Right, QStringLiteral("###,##0.00")});
 }
 
-Report::Definition RankingByPointsList::definicao(const QString &linhaPeriodo) {
+Report::Definition RankingByPointsList::reportDefinition(const QString &periodText) {
     return rankingReport(QStringLiteral("TFormQRRankPontos"),
-                         QStringLiteral("Ranking de Clientes por Pontos"), linhaPeriodo,
+                         QStringLiteral("Ranking de Clientes por Pontos"), periodText,
                          {QStringLiteral("Pontos"), QStringLiteral("PONTOS"), 166, 24,
                           Report::Align::Right, QStringLiteral("##,###,##0.00")});
 }

@@ -35,16 +35,16 @@ inline const QString Calculado = QStringLiteral(" Ranking calculado com sucesso.
 // The period covers purchases only when both dates are valid; otherwise every purchase.
 bool hasPeriod(const QDate &inicio, const QDate &fim);
 
-bool calcular(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDate &fim,
-              const Progress &progress, QString *error);
+bool calculateRanking(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDate &fim,
+                      const Progress &progress, QString *error);
 
 // The work table of a type and the statement that reads it in ranking order, limited to
 // the first n positions when n > 0.
-QString tabela(Tipo tipo);
+QString workTableOf(Tipo tipo);
 QString selectRanking(Tipo tipo, int n);
 
 // The period line of the printed list; over the whole base it says so.
-QString linhaPeriodo(const QDate &inicio, const QDate &fim);
+QString periodText(const QDate &inicio, const QDate &fim);
 
 // What the window's grid shows of a ranking (position, customer and the ranked value),
 // a page at a time in the order of the positions.
@@ -54,11 +54,11 @@ std::unique_ptr<KeysetPages> gridPages(QSqlDatabase db, Tipo t);
 
 // The list report of the average-ticket ranking.
 struct RankingByTicketList {
-    static Report::Definition definicao(const QString &linhaPeriodo);
+    static Report::Definition reportDefinition(const QString &periodText);
 };
 // The list report of the points ranking.
 struct RankingByPointsList {
-    static Report::Definition definicao(const QString &linhaPeriodo);
+    static Report::Definition reportDefinition(const QString &periodText);
 };
 // The mailing labels of each ranking.
 struct RankingByTicketLabels {

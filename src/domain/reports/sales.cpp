@@ -17,18 +17,18 @@ double Totais::ticketMedio() const {
     return double(std::llround(double(soma) / cupons)) / 10000.0;
 }
 
-QString Totais::textoQtde() const {
+QString Totais::quantityText() const {
     return Formats::formatFloat(cupons, QStringLiteral("#,##0"));
 }
-QString Totais::textoValor() const {
-    return Formats::moeda(valor());
+QString Totais::valueText() const {
+    return Formats::currency(valor());
 }
-QString Totais::textoTM() const {
-    return Formats::moeda(ticketMedio());
+QString Totais::averageTicketText() const {
+    return Formats::currency(ticketMedio());
 }
 
-std::unique_ptr<KeysetPages> paginas(QSqlDatabase db, const QString &select,
-                                     const QVariantList &periodo) {
+std::unique_ptr<KeysetPages> salesPages(QSqlDatabase db, const QString &select,
+                                        const QVariantList &periodo) {
     return std::make_unique<KeysetPages>(
         db, select, periodo,
         QList<KeysetPages::Key>{{QStringLiteral("v.DataVenda"), QStringLiteral("DATAVENDA")},
@@ -36,7 +36,7 @@ std::unique_ptr<KeysetPages> paginas(QSqlDatabase db, const QString &select,
                                 {QStringLiteral("v.NumVenda"), QStringLiteral("NUMVENDA")}});
 }
 
-bool totaliza(QSqlDatabase db, const QVariantList &periodo, Totais &t, QString *error) {
+bool computeTotals(QSqlDatabase db, const QVariantList &periodo, Totais &t, QString *error) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     bool ok = q.prepare(SelectTotais);
@@ -58,9 +58,9 @@ bool totaliza(QSqlDatabase db, const QVariantList &periodo, Totais &t, QString *
 
 } // namespace SalesByPeriod
 
-Report::Definition SalesByValueList::definicao(const QDate &inicio, const QDate &fim,
-                                               const QString &qtde, const QString &valor,
-                                               const QString &tm) {
+Report::Definition SalesByValueList::reportDefinition(const QDate &inicio, const QDate &fim,
+                                                      const QString &qtde, const QString &valor,
+                                                      const QString &tm) {
     using Report::Align;
     const QString money = QStringLiteral("#,###,##0.00");
     Report::Definition d = Report::catalogueDefinition(
@@ -82,7 +82,7 @@ Report::Definition SalesByValueList::definicao(const QDate &inicio, const QDate 
     return d;
 }
 
-Report::Definition SalesByProductList::definicao(const QDate &inicio, const QDate &fim) {
+Report::Definition SalesByProductList::reportDefinition(const QDate &inicio, const QDate &fim) {
     using Report::Align;
     Report::Definition d = Report::catalogueDefinition(
         QStringLiteral("TFormQRProdServ"), QStringLiteral("Vendas Realizadas :: Produtos/Serviços"),

@@ -32,8 +32,8 @@ inline const QString SelectTotais =
 
 // One of the selections above, newest purchase first (by date, time and number), read a
 // page at a time; orderedSelect() gives the whole of it in the same order.
-std::unique_ptr<KeysetPages> paginas(QSqlDatabase db, const QString &select,
-                                     const QVariantList &periodo);
+std::unique_ptr<KeysetPages> salesPages(QSqlDatabase db, const QString &select,
+                                        const QVariantList &periodo);
 
 // Count, sum and average ticket of a selection. The sum is kept in fixed point with
 // four decimals, so adding many values never drifts.
@@ -45,21 +45,22 @@ struct Totais {
     // Sum ÷ count, in fixed point; 0 when nothing was selected.
     double ticketMedio() const;
 
-    QString textoQtde() const;  // "1.234"
-    QString textoValor() const; // "R$ 1.234,56"
-    QString textoTM() const;
+    QString quantityText() const; // "1.234"
+    QString valueText() const;    // "R$ 1.234,56"
+    QString averageTicketText() const;
 };
 
 // The totals of the period, counted and summed by the database in one statement.
-bool totaliza(QSqlDatabase db, const QVariantList &periodo, Totais &t, QString *error);
+bool computeTotals(QSqlDatabase db, const QVariantList &periodo, Totais &t, QString *error);
 
 } // namespace SalesByPeriod
 
 struct SalesByValueList {
     // The summary prints the totals as the window shows them.
-    static Report::Definition definicao(const QDate &inicio, const QDate &fim, const QString &qtde,
-                                        const QString &valor, const QString &tm);
+    static Report::Definition reportDefinition(const QDate &inicio, const QDate &fim,
+                                               const QString &qtde, const QString &valor,
+                                               const QString &tm);
 };
 struct SalesByProductList {
-    static Report::Definition definicao(const QDate &inicio, const QDate &fim);
+    static Report::Definition reportDefinition(const QDate &inicio, const QDate &fim);
 };

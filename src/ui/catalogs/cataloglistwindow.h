@@ -25,7 +25,7 @@ class CatalogListWindow : public QWidget {
 
     DataSet &list() { return *m_list; }
     // What "Imprimir" does with the list (the preview; tests keep it).
-    CatalogPrint::Imprime imprime = CatalogPrint::preview;
+    CatalogPrint::PrintAction printAction = CatalogPrint::preview;
 
     QToolBar *ToolBar1 = nullptr;
     QToolButton *ToolButton1 = nullptr;

@@ -18,6 +18,7 @@ Report::Definition definition(const CatalogReports::ListReport &report);
 void preview(const CatalogReports::ListReport &report, const DataSet &rows, QWidget *owner);
 // What "Imprimir" of a catalogue window does with its list: the preview by default;
 // tests keep what would be printed.
-using Imprime = std::function<void(const CatalogReports::ListReport &, const DataSet &, QWidget *)>;
+using PrintAction =
+    std::function<void(const CatalogReports::ListReport &, const DataSet &, QWidget *)>;
 
 } // namespace CatalogPrint

@@ -33,26 +33,26 @@ QString plainNumber(const QVariant &v) {
 } // namespace
 
 GiftCatalogWindow::GiftCatalogWindow(QSqlDatabase db, QWidget *parent)
-    : CatalogListWindow(&m_brindes, QStringLiteral("GradeBrindes"), true, parent),
-      m_brindes(db, QStringLiteral("Brindes")), m_prod(db, QStringLiteral("Produtos")) {
+    : CatalogListWindow(&m_gifts, QStringLiteral("GradeBrindes"), true, parent),
+      m_gifts(db, QStringLiteral("Brindes")), m_prod(db, QStringLiteral("Produtos")) {
     setObjectName(QStringLiteral("FormBrindes"));
     setWindowTitle(QStringLiteral("Cadastro de brindes"));
     GradeBrindes = m_grid;
     GradeBrindes->setAccessibleName(QStringLiteral("Brindes"));
-    m_brindes.setKeyColumns({QStringLiteral("IDBRINDE")});
-    m_brindes.setGenerator(QStringLiteral("IDBRINDE"), QStringLiteral("AI_BRINDES"),
-                           DataSet::GeneratorTiming::OnPostWhenEmpty);
+    m_gifts.setKeyColumns({QStringLiteral("IDBRINDE")});
+    m_gifts.setGenerator(QStringLiteral("IDBRINDE"), QStringLiteral("AI_BRINDES"),
+                         DataSet::GeneratorTiming::OnPostWhenEmpty);
     m_prod.setKeyColumns({QStringLiteral("CODPRODUTO")});
     const auto centred = Qt::AlignCenter;
     auto *model = new DataSetModel(
-        &m_brindes,
+        &m_gifts,
         {{QStringLiteral("DESCRICAO"),
           QStringLiteral("Brinde"),
           {},
           Qt::AlignLeft | Qt::AlignVCenter,
           220},
          {QStringLiteral("TIPORESGATE"), QStringLiteral("Tipo de Resgate"),
-          [](const QVariant &v) { return CatalogReports::tipoResgate(v); },
+          [](const QVariant &v) { return CatalogReports::redemptionKindText(v); },
           Qt::AlignLeft | Qt::AlignVCenter, 150},
          {QStringLiteral("PONTOS"), QStringLiteral("Pontos"), plainNumber, centred, 70},
          {QStringLiteral("Produto"),
@@ -66,13 +66,12 @@ GiftCatalogWindow::GiftCatalogWindow(QSqlDatabase db, QWidget *parent)
     colourInactiveRows(model, m_grid);
     setGridColumns(model);
     openLists([this] {
-        return m_brindes.open(CatalogRules::GiftsSelect) &&
-               m_prod.open(CatalogRules::ProductsSelect);
+        return m_gifts.open(CatalogRules::GiftsSelect) && m_prod.open(CatalogRules::ProductsSelect);
     });
 }
 
 QDialog *GiftCatalogWindow::makeDialog() {
-    return new GiftDetailDialog(m_brindes, m_prod, this);
+    return new GiftDetailDialog(m_gifts, m_prod, this);
 }
 
 QDialog *GiftCatalogWindow::makeSearchBox(const std::function<void(const QString &)> &search) {
@@ -80,5 +79,5 @@ QDialog *GiftCatalogWindow::makeSearchBox(const std::function<void(const QString
 }
 
 CatalogReports::ListReport GiftCatalogWindow::report() const {
-    return CatalogReports::brindes();
+    return CatalogReports::gifts();
 }

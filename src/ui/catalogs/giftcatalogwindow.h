@@ -17,7 +17,7 @@ class GiftCatalogWindow : public CatalogListWindow {
     explicit GiftCatalogWindow(QSqlDatabase db, QWidget *parent = nullptr);
 
     QTableView *GradeBrindes = nullptr;
-    DataSet &tbBrindes() { return m_brindes; }
+    DataSet &giftsTable() { return m_gifts; }
     DataSet &tbProd() { return m_prod; }
 
   protected:
@@ -26,6 +26,6 @@ class GiftCatalogWindow : public CatalogListWindow {
     CatalogReports::ListReport report() const override;
 
   private:
-    DataSet m_brindes;
+    DataSet m_gifts;
     DataSet m_prod;
 };

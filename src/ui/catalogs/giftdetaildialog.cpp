@@ -36,8 +36,8 @@ QString shown(const QVariant &v) {
 }
 } // namespace
 
-GiftDetailDialog::GiftDetailDialog(DataSet &brindes, DataSet &produtos, QWidget *parent)
-    : QDialog(parent), m_brindes(brindes) {
+GiftDetailDialog::GiftDetailDialog(DataSet &gifts, DataSet &produtos, QWidget *parent)
+    : QDialog(parent), m_gifts(gifts) {
     setObjectName(QStringLiteral("FormDetBrindes"));
     setWindowTitle(QStringLiteral("Brindes"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -115,22 +115,22 @@ GiftDetailDialog::GiftDetailDialog(DataSet &brindes, DataSet &produtos, QWidget 
     connect(BitBtn2, &QPushButton::clicked, this, &GiftDetailDialog::BitBtn2Click);
 
     // Show the row being inserted or edited.
-    const bool inserting = m_brindes.state() == DataSet::Insert;
-    dbDescricao->setText(m_brindes.text(QStringLiteral("DESCRICAO")));
-    dbObs->setPlainText(m_brindes.text(QStringLiteral("OBS")));
-    dbPontos->setStoredValue(m_brindes.value(QStringLiteral("PONTOS")));
-    const QVariant produto = m_brindes.value(QStringLiteral("CODPRODUTO"));
+    const bool inserting = m_gifts.state() == DataSet::Insert;
+    dbDescricao->setText(m_gifts.text(QStringLiteral("DESCRICAO")));
+    dbObs->setPlainText(m_gifts.text(QStringLiteral("OBS")));
+    dbPontos->setStoredValue(m_gifts.value(QStringLiteral("PONTOS")));
+    const QVariant produto = m_gifts.value(QStringLiteral("CODPRODUTO"));
     dbProduto->setCurrentIndex(produto.isNull() ? -1 : dbProduto->findData(produto));
-    dbQtde->setText(shown(m_brindes.value(QStringLiteral("QTDE"))));
-    dbEstoque->setText(shown(m_brindes.value(QStringLiteral("ESTOQUE"))));
+    dbQtde->setText(shown(m_gifts.value(QStringLiteral("QTDE"))));
+    dbEstoque->setText(shown(m_gifts.value(QStringLiteral("ESTOQUE"))));
     const bool points =
-        inserting || m_brindes.text(QStringLiteral("TIPORESGATE")) == QStringLiteral("1");
+        inserting || m_gifts.text(QStringLiteral("TIPORESGATE")) == QStringLiteral("1");
     {
         const QSignalBlocker block(dbTipo);
         dbTipo->setCurrentIndex(points ? 0 : 1);
     }
     chkInativo->setChecked(!inserting &&
-                           m_brindes.text(QStringLiteral("INATIVO")) == QStringLiteral("T"));
+                           m_gifts.text(QStringLiteral("INATIVO")) == QStringLiteral("T"));
     showPointsGroup(points);
 }
 
@@ -189,7 +189,7 @@ void GiftDetailDialog::BitBtn1Click() {
     g.estoque = dbEstoque->text();
     g.obs = dbObs->toPlainText();
     g.inativo = chkInativo->isChecked();
-    if (const auto problem = CatalogRules::applyGift(m_brindes, g)) {
+    if (const auto problem = CatalogRules::applyGift(m_gifts, g)) {
         MensagemErro(problem->message, this);
         QWidget *field = problem->field == CatalogRules::GiftField::Descricao ? dbDescricao
                          : problem->field == CatalogRules::GiftField::Pontos  ? dbPontos
@@ -199,16 +199,16 @@ void GiftDetailDialog::BitBtn1Click() {
         field->setFocus();
         return;
     }
-    if (!m_brindes.post()) {
-        ErroRegistro(CaptionGravar, m_brindes.lastError(), this);
+    if (!m_gifts.post()) {
+        ErroRegistro(CaptionGravar, m_gifts.lastError(), this);
         return;
     }
     // Re-read so that the product's description is shown.
-    m_brindes.refresh();
+    m_gifts.refresh();
     accept();
 }
 
 void GiftDetailDialog::BitBtn2Click() {
-    m_brindes.cancel();
+    m_gifts.cancel();
     reject();
 }

@@ -16,7 +16,7 @@ class QPushButton;
 class GiftDetailDialog : public QDialog {
     Q_OBJECT
   public:
-    GiftDetailDialog(DataSet &brindes, DataSet &produtos, QWidget *parent = nullptr);
+    GiftDetailDialog(DataSet &gifts, DataSet &produtos, QWidget *parent = nullptr);
 
     QLineEdit *dbDescricao = nullptr;
     QComboBox *dbTipo = nullptr;
@@ -44,5 +44,5 @@ class GiftDetailDialog : public QDialog {
   private:
     void showPointsGroup(bool points);
 
-    DataSet &m_brindes;
+    DataSet &m_gifts;
 };

@@ -20,18 +20,18 @@
 using namespace RotinasGerais;
 
 ProductCatalogWindow::ProductCatalogWindow(QSqlDatabase db, QWidget *parent)
-    : CatalogListWindow(&m_produtos, QStringLiteral("DBGrid1"), false, parent),
-      m_produtos(db, QStringLiteral("Produtos")) {
+    : CatalogListWindow(&m_products, QStringLiteral("DBGrid1"), false, parent),
+      m_products(db, QStringLiteral("Produtos")) {
     setObjectName(QStringLiteral("FormProd"));
     setWindowTitle(QStringLiteral("Cadastro de Produtos/Serviços"));
     DBGrid1 = m_grid;
     DBGrid1->setAccessibleName(QStringLiteral("Produtos / Serviços"));
-    m_produtos.setKeyColumns({QStringLiteral("CODPRODUTO")});
+    m_products.setKeyColumns({QStringLiteral("CODPRODUTO")});
     // Drawn when "Incluir" starts the row; a cancelled insert uses the number up.
-    m_produtos.setGenerator(QStringLiteral("CODPRODUTO"), QStringLiteral("AI_PRODUTOS"),
+    m_products.setGenerator(QStringLiteral("CODPRODUTO"), QStringLiteral("AI_PRODUTOS"),
                             DataSet::GeneratorTiming::OnAppend);
     auto *model =
-        new DataSetModel(&m_produtos,
+        new DataSetModel(&m_products,
                          {{QStringLiteral("CODPRODUTO"),
                            QStringLiteral("Código Interno"),
                            {},
@@ -46,11 +46,11 @@ ProductCatalogWindow::ProductCatalogWindow(QSqlDatabase db, QWidget *parent)
                          this);
     colourInactiveRows(model, m_grid);
     setGridColumns(model);
-    openLists([this] { return m_produtos.open(CatalogRules::ProductsSelect); });
+    openLists([this] { return m_products.open(CatalogRules::ProductsSelect); });
 }
 
 QDialog *ProductCatalogWindow::makeDialog() {
-    return new ProductDetailDialog(m_produtos, this);
+    return new ProductDetailDialog(m_products, this);
 }
 
 QDialog *ProductCatalogWindow::makeSearchBox(const std::function<void(const QString &)> &search) {

@@ -12,7 +12,7 @@ class ProductCatalogWindow : public CatalogListWindow {
     explicit ProductCatalogWindow(QSqlDatabase db, QWidget *parent = nullptr);
 
     QTableView *DBGrid1 = nullptr;
-    DataSet &tbProdutos() { return m_produtos; }
+    DataSet &productsTable() { return m_products; }
 
   protected:
     QDialog *makeDialog() override;
@@ -20,5 +20,5 @@ class ProductCatalogWindow : public CatalogListWindow {
     CatalogReports::ListReport report() const override;
 
   private:
-    DataSet m_produtos;
+    DataSet m_products;
 };

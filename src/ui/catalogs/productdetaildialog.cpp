@@ -19,7 +19,7 @@
 using namespace RotinasGerais;
 
 ProductDetailDialog::ProductDetailDialog(DataSet &produtos, QWidget *parent)
-    : QDialog(parent), m_produtos(produtos) {
+    : QDialog(parent), m_products(produtos) {
     setObjectName(QStringLiteral("FormDetProd"));
     setWindowTitle(QStringLiteral("Produtos / Serviços"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -57,15 +57,15 @@ ProductDetailDialog::ProductDetailDialog(DataSet &produtos, QWidget *parent)
     connect(BitBtn1, &QPushButton::clicked, this, &ProductDetailDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &ProductDetailDialog::BitBtn2Click);
 
-    dbCodInterno->setText(m_produtos.text(QStringLiteral("CODPRODUTO")));
-    dbCodExterno->setText(m_produtos.text(QStringLiteral("CODINTERNO")));
+    dbCodInterno->setText(m_products.text(QStringLiteral("CODPRODUTO")));
+    dbCodExterno->setText(m_products.text(QStringLiteral("CODINTERNO")));
     // Typing stops at 36, but a longer stored description (imported, or from an earlier
     // installation) is shown and kept whole.
-    const QString descricao = m_produtos.text(QStringLiteral("DESCRICAO"));
+    const QString descricao = m_products.text(QStringLiteral("DESCRICAO"));
     dbDescricao->setMaxLength(std::max(36, int(descricao.size())));
     dbDescricao->setText(descricao);
-    chkInativo->setChecked(m_produtos.state() != DataSet::Insert &&
-                           m_produtos.text(QStringLiteral("INATIVO")) == QStringLiteral("T"));
+    chkInativo->setChecked(m_products.state() != DataSet::Insert &&
+                           m_products.text(QStringLiteral("INATIVO")) == QStringLiteral("T"));
 }
 
 void ProductDetailDialog::keyPressEvent(QKeyEvent *e) {
@@ -76,19 +76,19 @@ void ProductDetailDialog::keyPressEvent(QKeyEvent *e) {
 
 void ProductDetailDialog::BitBtn1Click() {
     // A description left as it was is not rewritten (an old lower-case one stays so).
-    const bool changed = dbDescricao->text() != m_produtos.text(QStringLiteral("DESCRICAO"));
-    CatalogRules::applyProduct(m_produtos, dbCodExterno->text(),
+    const bool changed = dbDescricao->text() != m_products.text(QStringLiteral("DESCRICAO"));
+    CatalogRules::applyProduct(m_products, dbCodExterno->text(),
                                changed ? std::optional(dbDescricao->text()) : std::nullopt,
                                chkInativo->isChecked());
-    if (!m_produtos.post()) {
-        ErroRegistro(CaptionGravar, m_produtos.lastError(), this);
+    if (!m_products.post()) {
+        ErroRegistro(CaptionGravar, m_products.lastError(), this);
         return;
     }
-    m_produtos.refresh();
+    m_products.refresh();
     accept();
 }
 
 void ProductDetailDialog::BitBtn2Click() {
-    m_produtos.cancel();
+    m_products.cancel();
     reject();
 }

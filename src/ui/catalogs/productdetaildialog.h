@@ -28,5 +28,5 @@ class ProductDetailDialog : public QDialog {
     void keyPressEvent(QKeyEvent *e) override;
 
   private:
-    DataSet &m_produtos;
+    DataSet &m_products;
 };

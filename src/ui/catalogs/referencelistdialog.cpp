@@ -224,7 +224,7 @@ void ReferenceListDialog::btExcluirClick() {
 }
 
 void ReferenceListDialog::btImprimirClick() {
-    imprime(m_editor.member().report, m_editor.data(), this);
+    printAction(m_editor.member().report, m_editor.data(), this);
 }
 
 void ReferenceListDialog::btFecharClick() {

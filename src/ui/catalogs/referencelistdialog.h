@@ -36,7 +36,7 @@ class ReferenceListDialog : public QDialog {
 
     QTableView *DBGrid1 = nullptr;
     // What "Imprimir" does with the list (the preview; tests keep it).
-    CatalogPrint::Imprime imprime = CatalogPrint::preview;
+    CatalogPrint::PrintAction printAction = CatalogPrint::preview;
     QPushButton *btIncluir = nullptr;
     QPushButton *btExcluir = nullptr;
     QPushButton *btAlterar = nullptr;

@@ -31,7 +31,7 @@ QString select(Status status, Sexo sexo) {
                              : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
 }
 
-Report::Definition definicao() {
+Report::Definition reportDefinition() {
     Report::Definition d = Report::catalogueDefinition(QStringLiteral("TFormQRClientes"),
                                                        QStringLiteral("Relação de Clientes"));
     Report::addColumns(d,
@@ -106,7 +106,7 @@ void CustomerListPrintDialog::btImprimirClick() {
         return;
     }
     if (visualizar) {
-        const Report::Layout layout = Report::layOut(definicao(), rows);
+        const Report::Layout layout = Report::layOut(reportDefinition(), rows);
         busy.release();
         visualizar(layout);
     }

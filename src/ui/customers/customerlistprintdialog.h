@@ -17,7 +17,7 @@ enum class Sexo { Masculino, Feminino, Todos };
 // The customers the two choices keep, in name order.
 QString select(Status status, Sexo sexo);
 // The report "Relação de Clientes".
-Report::Definition definicao();
+Report::Definition reportDefinition();
 } // namespace CustomerListReport
 
 // "Relatório de Clientes".

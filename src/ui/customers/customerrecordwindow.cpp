@@ -40,7 +40,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-using CustomerRules::Campo;
+using CustomerRules::CheckedField;
 
 namespace {
 const QString NaoDisponivel = QStringLiteral("Esta função ainda não está disponível nesta versão.");
@@ -49,7 +49,7 @@ const QString NaoDisponivel = QStringLiteral("Esta função ainda não está dis
 
 CustomerRecordWindow::CustomerRecordWindow(CustomerList *list, bool adding,
                                            CustomerNavigator *navigator, QWidget *parent)
-    : QWidget(parent), m_navigator(navigator), m_clientes(list->customers()), m_adding(adding) {
+    : QWidget(parent), m_navigator(navigator), m_customers(list->customers()), m_adding(adding) {
     setObjectName(QStringLiteral("FormClientes"));
     setWindowTitle(QStringLiteral("Cadastro de Clientes"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
@@ -57,27 +57,27 @@ CustomerRecordWindow::CustomerRecordWindow(CustomerList *list, bool adding,
     visualizar = Report::previewIn(this);
 
     ShopSettings settings;
-    const bool ok = ShopSettings::read(m_clientes->database(), &settings) && carregaListas();
-    m_cidade = settings.cidade;
+    const bool ok = ShopSettings::read(m_customers->database(), &settings) && loadLists();
+    m_city = settings.cidade;
     m_uf = settings.uf;
-    m_pedirSenha = settings.pedirSenha;
-    m_senhaPagto = settings.senhaPagto;
+    m_askPassword = settings.pedirSenha;
+    m_paymentPassword = settings.paymentPassword;
     if (!ok)
         RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao, this);
     else
         Scaling::apply(this);
-    connect(m_clientes, &DataSet::currentChanged, this, [this] {
-        if (!editando())
-            mostra();
+    connect(m_customers, &DataSet::currentChanged, this, [this] {
+        if (!editing())
+            showRow();
     });
-    mostra();
-    setEditando(false);
+    showRow();
+    setEditing(false);
 }
 
 CustomerRecordWindow::~CustomerRecordWindow() = default;
 
-bool CustomerRecordWindow::editando() const {
-    return m_clientes->isEditing();
+bool CustomerRecordWindow::editing() const {
+    return m_customers->isEditing();
 }
 
 void CustomerRecordWindow::buildUi() {
@@ -284,10 +284,10 @@ void CustomerRecordWindow::buildUi() {
     setTabOrder(dbEmail, chkRecebeEmail);
     setTabOrder(chkRecebeEmail, dbInformacoes);
 
-    connect(btPrimeiro, &QPushButton::clicked, this, [this] { m_clientes->first(); });
-    connect(btAnterior, &QPushButton::clicked, this, [this] { m_clientes->prior(); });
-    connect(btProximo, &QPushButton::clicked, this, [this] { m_clientes->next(); });
-    connect(btUltimo, &QPushButton::clicked, this, [this] { m_clientes->last(); });
+    connect(btPrimeiro, &QPushButton::clicked, this, [this] { m_customers->first(); });
+    connect(btAnterior, &QPushButton::clicked, this, [this] { m_customers->prior(); });
+    connect(btProximo, &QPushButton::clicked, this, [this] { m_customers->next(); });
+    connect(btUltimo, &QPushButton::clicked, this, [this] { m_customers->last(); });
     connect(btIncluir, &QPushButton::clicked, this, &CustomerRecordWindow::btIncluirClick);
     connect(btAlterar, &QPushButton::clicked, this, &CustomerRecordWindow::btAlterarClick);
     connect(btSalvar, &QPushButton::clicked, this, &CustomerRecordWindow::btSalvarClick);
@@ -305,20 +305,20 @@ void CustomerRecordWindow::buildUi() {
             if (m_navigator)
                 m_navigator->openRedemption(kind, this);
             else
-                naoDisponivel();
+                notAvailable();
         };
     };
     connect(btCRM, &QPushButton::clicked, this,
             redemption(CustomerNavigator::Redemption::ByPoints));
     connect(btHistorico, &QPushButton::clicked, this,
             redemption(CustomerNavigator::Redemption::ByQuantities));
-    connect(btImprimir, &QPushButton::clicked, this, &CustomerRecordWindow::imprimir);
+    connect(btImprimir, &QPushButton::clicked, this, &CustomerRecordWindow::printList);
     connect(btProfissao, &QPushButton::clicked, this,
-            [this] { abreLista(CustomerNavigator::List::Professions); });
+            [this] { openList(CustomerNavigator::List::Professions); });
     connect(btFaixa, &QPushButton::clicked, this,
-            [this] { abreLista(CustomerNavigator::List::SalaryRanges); });
+            [this] { openList(CustomerNavigator::List::SalaryRanges); });
     connect(btTime, &QPushButton::clicked, this,
-            [this] { abreLista(CustomerNavigator::List::FootballTeams); });
+            [this] { openList(CustomerNavigator::List::FootballTeams); });
 
     auto *keys = new FunctionKeys(this);
     auto ifEnabled = [](QPushButton *b) {
@@ -344,7 +344,7 @@ void CustomerRecordWindow::buildUi() {
         w->installEventFilter(this);
 }
 
-bool CustomerRecordWindow::carregaListas() {
+bool CustomerRecordWindow::loadLists() {
     using RecordLists::List;
     const std::pair<QComboBox *, List> combos[] = {{dbSexo, List::Sexo},
                                                    {dbProfissao, List::Profissoes},
@@ -358,7 +358,7 @@ bool CustomerRecordWindow::carregaListas() {
         c->clear();
         c->addItem(QString(), QVariant());
         QList<Choice> choices;
-        if (!RecordLists::read(m_clientes->database(), list, &choices)) {
+        if (!RecordLists::read(m_customers->database(), list, &choices)) {
             ok = false;
             continue;
         }
@@ -379,7 +379,7 @@ void CustomerRecordWindow::showEvent(QShowEvent *e) {
         QTimer::singleShot(0, this, [this] { btIncluirClick(); });
 }
 
-void CustomerRecordWindow::setEditando(bool on) {
+void CustomerRecordWindow::setEditing(bool on) {
     for (QPushButton *b : {btPrimeiro, btAnterior, btProximo, btUltimo, btIncluir, btExcluir,
                            btAlterar, btImprimir, btFechar, btCRM, btHistorico, btCompras})
         b->setEnabled(!on);
@@ -400,9 +400,9 @@ void CustomerRecordWindow::setEditando(bool on) {
     }
 }
 
-void CustomerRecordWindow::mostra() {
+void CustomerRecordWindow::showRow() {
     for (const Bound &b : m_bound) {
-        const QVariant v = m_clientes->value(b.column);
+        const QVariant v = m_customers->value(b.column);
         b.widget->setProperty("escolhido", false);
         if (auto *le = qobject_cast<QLineEdit *>(b.widget)) {
             // A stored value longer than what may be typed is shown (and kept) whole.
@@ -428,24 +428,25 @@ void CustomerRecordWindow::mostra() {
         }
     }
     dbDataCadastro->setText(
-        Formats::data(m_clientes->value(QStringLiteral("DATACADASTRO")).toDate()));
+        Formats::date(m_customers->value(QStringLiteral("DATACADASTRO")).toDate()));
     dbUltimaCompra->setText(
-        Formats::data(m_clientes->value(QStringLiteral("ULTIMACOMPRA")).toDate()));
-    lblPontos->setText(Formats::formatFloat(m_clientes->value(QStringLiteral("PONTOS")).toDouble(),
+        Formats::date(m_customers->value(QStringLiteral("ULTIMACOMPRA")).toDate()));
+    lblPontos->setText(Formats::formatFloat(m_customers->value(QStringLiteral("PONTOS")).toDouble(),
                                             QStringLiteral("###,###,##0.00")));
-    if (!editando() || m_clientes->state() == DataSet::Edit) {
+    if (!editing() || m_customers->state() == DataSet::Edit) {
         chkInativo->setChecked(
-            Flags::clienteInativo(m_clientes->value(QStringLiteral("BLOQUEADO"))));
+            Flags::customerInactive(m_customers->value(QStringLiteral("BLOQUEADO"))));
         chkRecebeEmail->setChecked(
-            Flags::isTrue(m_clientes->value(QStringLiteral("RECEBEREMAIL"))));
+            Flags::isTrue(m_customers->value(QStringLiteral("RECEBEREMAIL"))));
     }
 }
 
-void CustomerRecordWindow::transfere() {
+void CustomerRecordWindow::copyFieldsToRow() {
     for (const Bound &b : m_bound) {
         QVariant v;
         if (auto *le = qobject_cast<QLineEdit *>(b.widget)) {
-            QString t = le == dbCPF ? CustomerRules::cpfTexto(dbCPF->displayText()) : le->text();
+            QString t =
+                le == dbCPF ? CustomerRules::cpfFromDisplay(dbCPF->displayText()) : le->text();
             if (le == dbCPF && t == CustomerRules::CpfVazio)
                 t.clear();
             if (!t.isEmpty())
@@ -458,69 +459,69 @@ void CustomerRecordWindow::transfere() {
                 continue;
             v = c->currentData();
         }
-        const QVariant old = m_clientes->value(b.column);
+        const QVariant old = m_customers->value(b.column);
         const bool same = (v.isNull() && (old.isNull() || old.toString().isEmpty())) ||
                           (!v.isNull() && !old.isNull() && v.toString() == old.toString());
         if (!same)
-            m_clientes->setValue(b.column, v);
+            m_customers->setValue(b.column, v);
     }
 }
 
 void CustomerRecordWindow::btIncluirClick() {
-    if (editando())
+    if (editing())
         return;
-    if (!m_clientes->append()) {
-        RotinasGerais::ErroRegistro(RotinasGerais::CaptionIncluir, m_clientes->lastError(), this);
+    if (!m_customers->append()) {
+        RotinasGerais::ErroRegistro(RotinasGerais::CaptionIncluir, m_customers->lastError(), this);
         return;
     }
-    m_codigoOriginal = QVariant();
-    m_clientes->setValue(QStringLiteral("DATACADASTRO"), QDate::currentDate());
-    m_clientes->setValue(QStringLiteral("CIDADE"), m_cidade.isEmpty() ? QVariant() : m_cidade);
-    m_clientes->setValue(QStringLiteral("UF"), m_uf.isEmpty() ? QVariant() : m_uf);
-    m_clientes->setValue(QStringLiteral("PONTOS"), 0.0);
-    m_clientes->setValue(QStringLiteral("PONTOSACUMULADOS"), 0.0);
-    mostra();
+    m_originalCode = QVariant();
+    m_customers->setValue(QStringLiteral("DATACADASTRO"), QDate::currentDate());
+    m_customers->setValue(QStringLiteral("CIDADE"), m_city.isEmpty() ? QVariant() : m_city);
+    m_customers->setValue(QStringLiteral("UF"), m_uf.isEmpty() ? QVariant() : m_uf);
+    m_customers->setValue(QStringLiteral("PONTOS"), 0.0);
+    m_customers->setValue(QStringLiteral("PONTOSACUMULADOS"), 0.0);
+    showRow();
     chkInativo->setChecked(false);
     chkRecebeEmail->setChecked(false);
-    setEditando(true);
+    setEditing(true);
     dbCartaoAdicional->setFocus();
 }
 
 void CustomerRecordWindow::btAlterarClick() {
-    if (editando())
+    if (editing())
         return;
-    m_codigoOriginal = m_clientes->value(QStringLiteral("CODCLIENTE"));
-    if (!m_clientes->edit()) {
-        RotinasGerais::ErroRegistro(RotinasGerais::CaptionAlterar, m_clientes->lastError(), this);
+    m_originalCode = m_customers->value(QStringLiteral("CODCLIENTE"));
+    if (!m_customers->edit()) {
+        RotinasGerais::ErroRegistro(RotinasGerais::CaptionAlterar, m_customers->lastError(), this);
         return;
     }
-    setEditando(true);
+    setEditing(true);
     dbCartaoAdicional->setFocus();
 }
 
-QWidget *CustomerRecordWindow::campo(Campo c) const {
+QWidget *CustomerRecordWindow::inputFor(CheckedField c) const {
     switch (c) {
-    case Campo::Nome:
+    case CheckedField::Nome:
         return dbCliente;
-    case Campo::CartaoAdicional:
+    case CheckedField::CartaoAdicional:
         return dbCartaoAdicional;
-    case Campo::CPF:
+    case CheckedField::CPF:
         return dbCPF;
-    case Campo::Nascimento:
+    case CheckedField::Nascimento:
         return dbNascimento;
-    case Campo::Nenhum:
+    case CheckedField::Nenhum:
         break;
     }
     return nullptr;
 }
 
-void CustomerRecordWindow::destaca(QWidget *w) {
+void CustomerRecordWindow::markField(QWidget *w) {
     const QColor bg = QToolTip::palette().color(QPalette::ToolTipBase);
     w->setStyleSheet(QStringLiteral("background-color: %1; color: red;").arg(bg.name()));
     w->setProperty("destacado", true);
 }
 
-void CustomerRecordWindow::limpaDestaques() {
+void CustomerRecordWindow::clearMarks() {
     for (QWidget *w : {static_cast<QWidget *>(dbCliente), static_cast<QWidget *>(dbCartaoAdicional),
                        static_cast<QWidget *>(dbCPF), static_cast<QWidget *>(dbNascimento)}) {
         w->setStyleSheet(QStringLiteral("background-color: white; color: navy;"));
@@ -528,82 +529,83 @@ void CustomerRecordWindow::limpaDestaques() {
     }
 }
 
-void CustomerRecordWindow::falhou(const CustomerRules::Falha &f) {
-    QWidget *w = campo(f.campo);
+void CustomerRecordWindow::showFailure(const CustomerRules::CheckFailure &f) {
+    QWidget *w = inputFor(f.failedField);
     if (w)
-        destaca(w);
+        markField(w);
     RotinasGerais::MensagemInfo(f.mensagem, this);
     if (w)
         w->setFocus();
 }
 
 void CustomerRecordWindow::btSalvarClick() {
-    if (!editando())
+    if (!editing())
         return;
-    const bool adding = m_clientes->state() == DataSet::Insert;
+    const bool adding = m_customers->state() == DataSet::Insert;
     CustomerRules::Valores v{dbCliente->text(), dbCartaoAdicional->text(),
-                             CustomerRules::cpfTexto(dbCPF->displayText()), dbNascimento->text()};
+                             CustomerRules::cpfFromDisplay(dbCPF->displayText()),
+                             dbNascimento->text()};
     QString dbError;
-    const CustomerRules::Falha f =
-        CustomerRules::checaGravar(m_clientes->database(), v, adding, m_codigoOriginal, &dbError);
+    const CustomerRules::CheckFailure f = CustomerRules::checkBeforeSave(
+        m_customers->database(), v, adding, m_originalCode, &dbError);
     if (!dbError.isEmpty()) {
         RotinasGerais::ErroGeral(dbError, this);
         return;
     }
     if (!f.ok()) {
-        falhou(f);
+        showFailure(f);
         return;
     }
-    transfere();
+    copyFieldsToRow();
     QString error;
-    if (!CustomerRules::grava(m_clientes, chkInativo->isChecked(), chkRecebeEmail->isChecked(),
-                              &error)) {
+    if (!CustomerRules::saveCustomer(m_customers, chkInativo->isChecked(),
+                                     chkRecebeEmail->isChecked(), &error)) {
         RotinasGerais::ErroGeral(error, this);
         return;
     }
-    setEditando(false);
-    limpaDestaques();
-    mostra();
+    setEditing(false);
+    clearMarks();
+    showRow();
     dbCartaoAdicional->setFocus();
 }
 
 void CustomerRecordWindow::btCancelarClick() {
-    m_clientes->cancel();
-    setEditando(false);
-    limpaDestaques();
-    mostra();
+    m_customers->cancel();
+    setEditing(false);
+    clearMarks();
+    showRow();
     dbCartaoAdicional->setFocus();
 }
 
 void CustomerRecordWindow::btExcluirClick() {
-    if (editando() || m_clientes->isEmpty())
+    if (editing() || m_customers->isEmpty())
         return;
     if (!RotinasGerais::ConfirmaExclusao(this))
         return;
-    if (!m_clientes->remove())
-        RotinasGerais::ErroGeral(m_clientes->lastError(), this);
+    if (!m_customers->remove())
+        RotinasGerais::ErroGeral(m_customers->lastError(), this);
 }
 
 void CustomerRecordWindow::btEmailClick() {
-    if (Flags::isTrue(m_clientes->value(QStringLiteral("RECEBEREMAIL"))))
+    if (Flags::isTrue(m_customers->value(QStringLiteral("RECEBEREMAIL"))))
         RotinasGerais::AcessarURL(this, QStringLiteral("mailto: ") +
-                                            m_clientes->text(QStringLiteral("EMAIL")));
+                                            m_customers->text(QStringLiteral("EMAIL")));
     else
         RotinasGerais::MensagemErro(QStringLiteral("Este cliente não deseja receber e-mail´s!"),
                                     this);
 }
 
 void CustomerRecordWindow::btCEPsClick() {
-    auto *d = new PostcodeDialog(editando(), this);
-    connect(d, &PostcodeDialog::enderecoEscolhido, this, &CustomerRecordWindow::copiaEndereco);
-    if (d->conectado())
+    auto *d = new PostcodeDialog(editing(), this);
+    connect(d, &PostcodeDialog::addressChosen, this, &CustomerRecordWindow::takeAddress);
+    if (d->isConnected())
         d->exec();
     delete d;
 }
 
-void CustomerRecordWindow::copiaEndereco(const QString &logradouro, const QString &cep) {
+void CustomerRecordWindow::takeAddress(const QString &logradouro, const QString &cep) {
     // Typing is limited to 40 characters; a street from the directory fills the column.
-    const int width = Db::columnWidth(m_clientes->database(), QStringLiteral("Clientes"),
+    const int width = Db::columnWidth(m_customers->database(), QStringLiteral("Clientes"),
                                       QStringLiteral("ENDERECO"));
     dbEndereco->setMaxLength(std::max(width, 40));
     dbEndereco->setText(logradouro.left(width));
@@ -611,17 +613,17 @@ void CustomerRecordWindow::copiaEndereco(const QString &logradouro, const QStrin
 }
 
 void CustomerRecordWindow::btComprasClick() {
-    if (editando())
+    if (editing())
         return;
-    if (m_pedirSenha == QStringLiteral("T")) {
-        PurchasesPasswordDialog prompt(m_senhaPagto, this);
+    if (m_askPassword == QStringLiteral("T")) {
+        PurchasesPasswordDialog prompt(m_paymentPassword, this);
         if (prompt.exec() != QDialog::Accepted)
             return;
     }
     if (m_navigator)
         m_navigator->openPurchases(this);
     else
-        naoDisponivel();
+        notAvailable();
 }
 
 void CustomerRecordWindow::setPrivacyAccess(const QString &codUser, const Rights::Lookup &rights) {
@@ -632,16 +634,16 @@ void CustomerRecordWindow::setPrivacyAccess(const QString &codUser, const Rights
     };
     m_mayReport = may("100200");
     m_mayAnonymise = may("100201");
-    setEditando(editando());
+    setEditing(editing());
 }
 
 void CustomerRecordWindow::btDadosClienteClick() {
-    if (editando() || m_clientes->isEmpty() || !m_mayReport)
+    if (editing() || m_customers->isEmpty() || !m_mayReport)
         return;
     CustomerData::Sheet sheet;
     QString error;
-    const int card = m_clientes->value(QStringLiteral("CODCLIENTE")).toInt();
-    if (CustomerData::report(m_clientes->database(), card, m_codUser, sheet, &error) !=
+    const int card = m_customers->value(QStringLiteral("CODCLIENTE")).toInt();
+    if (CustomerData::report(m_customers->database(), card, m_codUser, sheet, &error) !=
         CustomerData::Outcome::Done) {
         RotinasGerais::ErroGeral(
             error.isEmpty() ? QStringLiteral("O cliente não foi encontrado.") : error, this);
@@ -651,54 +653,54 @@ void CustomerRecordWindow::btDadosClienteClick() {
 }
 
 void CustomerRecordWindow::btAnonimizarClick() {
-    if (editando() || m_clientes->isEmpty() || !m_mayAnonymise)
+    if (editing() || m_customers->isEmpty() || !m_mayAnonymise)
         return;
-    const int card = m_clientes->value(QStringLiteral("CODCLIENTE")).toInt();
+    const int card = m_customers->value(QStringLiteral("CODCLIENTE")).toInt();
     if (!RotinasGerais::Confirma(
-            Anonymisation::confirmation(card, m_clientes->text(QStringLiteral("CLIENTE"))), this))
+            Anonymisation::confirmation(card, m_customers->text(QStringLiteral("CLIENTE"))), this))
         return;
     QString error;
-    if (Anonymisation::anonymise(m_clientes->database(), card, m_codUser, &error) !=
+    if (Anonymisation::anonymise(m_customers->database(), card, m_codUser, &error) !=
         Anonymisation::Outcome::Done) {
         RotinasGerais::ErroGeral(
             error.isEmpty() ? QStringLiteral("O cliente não foi encontrado.") : error, this);
         return;
     }
-    m_clientes->reloadCurrent();
-    mostra();
+    m_customers->reloadCurrent();
+    showRow();
     RotinasGerais::MensagemInfo(QStringLiteral("Cliente anonimizado."), this);
 }
 
-void CustomerRecordWindow::naoDisponivel() {
+void CustomerRecordWindow::notAvailable() {
     RotinasGerais::MensagemInfo(NaoDisponivel, this);
 }
 
-void CustomerRecordWindow::imprimir() {
+void CustomerRecordWindow::printList() {
     // The report reads the customers itself; afterwards the list is in card order on the
     // customer that was current.
-    const DataSet::Bookmark back = m_clientes->bookmark();
+    const DataSet::Bookmark back = m_customers->bookmark();
     {
-        CustomerListPrintDialog dialog(m_clientes->database(), this);
+        CustomerListPrintDialog dialog(m_customers->database(), this);
         dialog.exec();
     }
-    m_clientes->sortBy(QStringLiteral("CODCLIENTE"));
-    m_clientes->gotoBookmark(back);
+    m_customers->sortBy(QStringLiteral("CODCLIENTE"));
+    m_customers->gotoBookmark(back);
 }
 
-void CustomerRecordWindow::abreLista(CustomerNavigator::List list) {
+void CustomerRecordWindow::openList(CustomerNavigator::List list) {
     if (!m_navigator) {
-        naoDisponivel();
+        notAvailable();
         return;
     }
     m_navigator->openList(list, this);
-    carregaListas();
+    loadLists();
 }
 
-void CustomerRecordWindow::checaSaida(QWidget *field) {
-    if (!editando() || !isVisible())
+void CustomerRecordWindow::checkOnLeaving(QWidget *field) {
+    if (!editing() || !isVisible())
         return;
-    const bool adding = m_clientes->state() == DataSet::Insert;
-    CustomerRules::Falha f;
+    const bool adding = m_customers->state() == DataSet::Insert;
+    CustomerRules::CheckFailure f;
     if (field == dbCliente) {
         if (dbCliente->text().trimmed().isEmpty()) {
             RotinasGerais::MensagemInfo(QStringLiteral("Campo obrigatório!"), this);
@@ -707,17 +709,17 @@ void CustomerRecordWindow::checaSaida(QWidget *field) {
         return;
     }
     if (field == dbCartaoAdicional)
-        f = CustomerRules::checaCartaoAdicional(m_clientes->database(), dbCartaoAdicional->text(),
-                                                adding, m_codigoOriginal);
+        f = CustomerRules::checkAdditionalCard(m_customers->database(), dbCartaoAdicional->text(),
+                                               adding, m_originalCode);
     else if (field == dbCPF) {
-        const QString t = CustomerRules::cpfTexto(dbCPF->displayText());
-        f = CustomerRules::checaCpf(t);
+        const QString t = CustomerRules::cpfFromDisplay(dbCPF->displayText());
+        f = CustomerRules::checkCpf(t);
         if (f.ok())
-            f = CustomerRules::checaCpfUnico(m_clientes->database(), t, adding);
+            f = CustomerRules::checkCpfUnique(m_customers->database(), t, adding);
     } else if (field == dbNascimento)
-        f = CustomerRules::checaNascimento(dbNascimento->text());
+        f = CustomerRules::checkBirthDate(dbNascimento->text());
     if (!f.ok())
-        falhou(f);
+        showFailure(f);
 }
 
 bool CustomerRecordWindow::eventFilter(QObject *obj, QEvent *ev) {
@@ -737,15 +739,15 @@ bool CustomerRecordWindow::eventFilter(QObject *obj, QEvent *ev) {
         // "Cancelar" and Esc discard without a message.
         QTimer::singleShot(0, this, [this, w = QPointer<QWidget>(qobject_cast<QWidget *>(obj))] {
             if (w && QApplication::focusWidget() != w)
-                checaSaida(w);
+                checkOnLeaving(w);
         });
     }
     return false;
 }
 
 void CustomerRecordWindow::closeEvent(QCloseEvent *e) {
-    if (editando())
-        m_clientes->cancel();
+    if (editing())
+        m_customers->cancel();
     e->accept();
     emit closed();
 }

@@ -29,8 +29,8 @@ class CustomerRecordWindow : public QWidget {
                          QWidget *parent = nullptr);
     ~CustomerRecordWindow() override;
 
-    DataSet *clientes() const { return m_clientes; }
-    bool editando() const;
+    DataSet *customers() const { return m_customers; }
+    bool editing() const;
 
     // Toolbar
     QPushButton *btPrimeiro = nullptr, *btAnterior = nullptr, *btProximo = nullptr,
@@ -66,11 +66,11 @@ class CustomerRecordWindow : public QWidget {
     // user both stay off).
     void setPrivacyAccess(const QString &codUser, const Rights::Lookup &rights);
     // Reads the five lookup lists again (after their catalogue windows close).
-    bool carregaListas();
+    bool loadLists();
     // Puts a street and postal code from the directory into the customer being edited.
-    void copiaEndereco(const QString &logradouro, const QString &cep);
+    void takeAddress(const QString &logradouro, const QString &cep);
     // The settings row's payment password, as read when the window opened.
-    QString senhaPagto() const { return m_senhaPagto; }
+    QString paymentPassword() const { return m_paymentPassword; }
 
   signals:
     // The window closed; the search window takes over again.
@@ -93,26 +93,26 @@ class CustomerRecordWindow : public QWidget {
     void btDadosClienteClick();
     void btAnonimizarClick();
     void buildUi();
-    void setEditando(bool on);
-    void mostra();    // fields from the current (or edited) row
-    void transfere(); // fields into the row being edited
-    void falhou(const CustomerRules::Falha &f);
-    QWidget *campo(CustomerRules::Campo c) const;
-    void destaca(QWidget *w);
-    void limpaDestaques();
-    void checaSaida(QWidget *field);
+    void setEditing(bool on);
+    void showRow();         // fields from the current (or edited) row
+    void copyFieldsToRow(); // fields into the row being edited
+    void showFailure(const CustomerRules::CheckFailure &f);
+    QWidget *inputFor(CustomerRules::CheckedField c) const;
+    void markField(QWidget *w);
+    void clearMarks();
+    void checkOnLeaving(QWidget *field);
     // "Imprimir": the customer list by name, restricted in the dialog; afterwards the
     // list is whole again, by card number, on the same customer.
-    void imprimir();
-    void abreLista(CustomerNavigator::List list); // then the lists are read again
-    void naoDisponivel();
+    void printList();
+    void openList(CustomerNavigator::List list); // then the lists are read again
+    void notAvailable();
 
     CustomerNavigator *m_navigator;
-    DataSet *m_clientes = nullptr;
+    DataSet *m_customers = nullptr;
     bool m_adding = false;
     bool m_started = false;
-    QVariant m_codigoOriginal;
-    QString m_cidade, m_uf, m_pedirSenha, m_senhaPagto;
+    QVariant m_originalCode;
+    QString m_city, m_uf, m_askPassword, m_paymentPassword;
     QString m_codUser;
     bool m_mayReport = false, m_mayAnonymise = false;
     struct Bound {

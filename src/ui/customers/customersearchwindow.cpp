@@ -42,31 +42,31 @@ CustomerSearchWindow::CustomerSearchWindow(CustomerList *list, QWidget *parent)
         RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao, this);
     } else {
         Scaling::apply(this);
-        contaClientes();
+        countCustomers();
     }
 }
 
 CustomerSearchWindow::~CustomerSearchWindow() {
-    if (m_contagem) {
-        m_contagem->wait();
-        delete m_contagem;
+    if (m_counting) {
+        m_counting->wait();
+        delete m_counting;
     }
 }
 
-void CustomerSearchWindow::mostraContagem(qlonglong n) {
+void CustomerSearchWindow::showCount(qlonglong n) {
     edCliCad->setText(Formats::formatFloat(double(n), QStringLiteral("#,##0")));
 }
 
-void CustomerSearchWindow::contaClientes() {
+void CustomerSearchWindow::countCustomers() {
     // A list that fits in one window is counted already; a large one is counted on a
     // connection of its own, so that the window shows (and takes keys) meanwhile.
     const DataSet *customers = m_list->customers();
     if (customers->windowAtStart() && customers->windowAtEnd()) {
-        mostraContagem(customers->count());
+        showCount(customers->count());
         return;
     }
     auto n = std::make_shared<qlonglong>(-1);
-    m_contagem = Db::runInBackground(
+    m_counting = Db::runInBackground(
         customers->database(), this,
         [n](QSqlDatabase db, QString *) {
             QSqlQuery q(db);
@@ -77,7 +77,7 @@ void CustomerSearchWindow::contaClientes() {
         },
         [this, n](bool ok, const QString &) {
             if (ok)
-                mostraContagem(*n);
+                showCount(*n);
         });
 }
 
@@ -155,7 +155,7 @@ void CustomerSearchWindow::buildUi() {
         this);
     const QColor paleYellow = QToolTip::palette().color(QPalette::ToolTipBase);
     m_model->setRowColors([paleYellow](const QSqlRecord &r) -> DataSetModel::RowColors {
-        if (Flags::clienteInativo(r.value(QStringLiteral("BLOQUEADO"))))
+        if (Flags::customerInactive(r.value(QStringLiteral("BLOQUEADO"))))
             return {QColor(0x80, 0, 0), paleYellow};
         return {};
     });
@@ -174,17 +174,17 @@ void CustomerSearchWindow::buildUi() {
     setTabOrder(edProcNome, edProcEnd);
     setTabOrder(edProcEnd, dbGridCli);
 
-    for (QLineEdit *e : campos())
+    for (QLineEdit *e : searchBoxes())
         e->installEventFilter(this);
     dbGridCli->installEventFilter(this);
     connect(dbGridCli, &QTableView::doubleClicked, this, [this] { requestRecord(false); });
     connect(edProcNome, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (!t.isEmpty())
-            m_list->search().procura(CustomerSearch::Nome, t);
+            m_list->search().runSearch(CustomerSearch::Nome, t);
     });
     connect(edProcEnd, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (!t.isEmpty())
-            m_list->search().procura(CustomerSearch::Endereco, t);
+            m_list->search().runSearch(CustomerSearch::Endereco, t);
     });
     connect(btIncluir, &QPushButton::clicked, this, [this] { requestRecord(true); });
     connect(btNovaProcura, &QPushButton::clicked, this, &CustomerSearchWindow::btNovaProcuraClick);
@@ -197,11 +197,11 @@ void CustomerSearchWindow::buildUi() {
     keys->install();
 }
 
-QList<QLineEdit *> CustomerSearchWindow::campos() const {
+QList<QLineEdit *> CustomerSearchWindow::searchBoxes() const {
     return {edProcCod, edProcCartao, edCPF, edProcTel, edProcNome, edProcEnd};
 }
 
-CustomerSearch::Tipo CustomerSearchWindow::tipoDe(QLineEdit *field) const {
+CustomerSearch::Tipo CustomerSearchWindow::searchKindOf(QLineEdit *field) const {
     if (field == edProcCod)
         return CustomerSearch::Cartao;
     if (field == edProcCartao)
@@ -215,34 +215,34 @@ CustomerSearch::Tipo CustomerSearchWindow::tipoDe(QLineEdit *field) const {
     return CustomerSearch::Endereco;
 }
 
-bool CustomerSearchWindow::vazio(QLineEdit *field) const {
+bool CustomerSearchWindow::isBlankBox(QLineEdit *field) const {
     if (field == edCPF)
-        return CustomerRules::cpfTexto(edCPF->displayText()) == CustomerRules::CpfVazio;
+        return CustomerRules::cpfFromDisplay(edCPF->displayText()) == CustomerRules::CpfVazio;
     return field->text().isEmpty();
 }
 
 void CustomerSearchWindow::addDependent(QWidget *w) {
-    m_dependentes.append(QPointer<QWidget>(w));
+    m_dependents.append(QPointer<QWidget>(w));
 }
 
 void CustomerSearchWindow::btNovaProcuraClick() {
-    for (QLineEdit *e : campos()) {
+    for (QLineEdit *e : searchBoxes()) {
         const QSignalBlocker block(e);
         e->clear();
     }
     edProcCod->setFocus();
 }
 
-bool CustomerSearchWindow::procura(QLineEdit *field) {
+bool CustomerSearchWindow::runSearch(QLineEdit *field) {
     // Name and street search while typing; leaving them searches nothing more.
-    if (field == edProcNome || field == edProcEnd || vazio(field))
+    if (field == edProcNome || field == edProcEnd || isBlankBox(field))
         return true;
-    const CustomerSearch::Tipo tipo = tipoDe(field);
+    const CustomerSearch::Tipo tipo = searchKindOf(field);
     const QString texto =
-        field == edCPF ? CustomerRules::cpfTexto(edCPF->displayText()) : field->text();
-    if (m_list->search().procura(tipo, texto))
+        field == edCPF ? CustomerRules::cpfFromDisplay(edCPF->displayText()) : field->text();
+    if (m_list->search().runSearch(tipo, texto))
         return true;
-    RotinasGerais::MensagemErro(CustomerSearch::naoEncontrado(tipo), this);
+    RotinasGerais::MensagemErro(CustomerSearch::notFoundMessage(tipo), this);
     field->setFocus();
     return false;
 }
@@ -280,7 +280,7 @@ bool CustomerSearchWindow::eventFilter(QObject *obj, QEvent *ev) {
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             QTimer::singleShot(0, this, [this, f = QPointer<QLineEdit>(field)] {
                 if (f)
-                    procura(f);
+                    runSearch(f);
             });
         return false;
     }
@@ -296,7 +296,7 @@ bool CustomerSearchWindow::eventFilter(QObject *obj, QEvent *ev) {
     }
     if (!field)
         return false;
-    const QList<QLineEdit *> cycle = campos();
+    const QList<QLineEdit *> cycle = searchBoxes();
     const int i = int(cycle.indexOf(field));
     switch (key) {
     case Qt::Key_Return:
@@ -317,18 +317,18 @@ bool CustomerSearchWindow::eventFilter(QObject *obj, QEvent *ev) {
 void CustomerSearchWindow::closeEvent(QCloseEvent *e) {
     // The windows working on the current customer go first; one that refuses to
     // close (or is still there) keeps this window open.
-    for (int i = int(m_dependentes.size()) - 1; i >= 0; --i) {
-        QPointer<QWidget> w = m_dependentes.at(i);
+    for (int i = int(m_dependents.size()) - 1; i >= 0; --i) {
+        QPointer<QWidget> w = m_dependents.at(i);
         if (w && !w->close()) {
             e->ignore();
             return;
         }
     }
-    for (const QPointer<QWidget> &w : m_dependentes)
+    for (const QPointer<QWidget> &w : m_dependents)
         if (w && w->isVisible()) {
             e->ignore();
             return;
         }
-    m_dependentes.clear();
+    m_dependents.clear();
     e->accept();
 }

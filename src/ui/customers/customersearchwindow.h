@@ -42,7 +42,7 @@ class CustomerSearchWindow : public QWidget {
     void btNovaProcuraClick();
     // Runs the search of a field as leaving it does; false when nothing was found
     // (the message was shown and the focus put back).
-    bool procura(QLineEdit *field);
+    bool runSearch(QLineEdit *field);
     // The window became active again: maximise and start a new search.
     void FormActivate();
 
@@ -58,17 +58,17 @@ class CustomerSearchWindow : public QWidget {
 
   private:
     void buildUi();
-    QList<QLineEdit *> campos() const;
-    CustomerSearch::Tipo tipoDe(QLineEdit *field) const;
-    bool vazio(QLineEdit *field) const;
+    QList<QLineEdit *> searchBoxes() const;
+    CustomerSearch::Tipo searchKindOf(QLineEdit *field) const;
+    bool isBlankBox(QLineEdit *field) const;
 
     DataSetModel *m_model = nullptr;
     void requestRecord(bool adding);
 
     CustomerList *m_list;
-    QList<QPointer<QWidget>> m_dependentes;
-    void contaClientes();
-    void mostraContagem(qlonglong n);
+    QList<QPointer<QWidget>> m_dependents;
+    void countCustomers();
+    void showCount(qlonglong n);
     bool m_activationHooked = false;
-    QThread *m_contagem = nullptr;
+    QThread *m_counting = nullptr;
 };

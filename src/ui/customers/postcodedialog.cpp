@@ -16,8 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-PostcodeDialog::PostcodeDialog(bool clienteEditando, QWidget *parent)
-    : QDialog(parent), m_clienteEditando(clienteEditando) {
+PostcodeDialog::PostcodeDialog(bool customerEditing, QWidget *parent)
+    : QDialog(parent), m_customerEditing(customerEditing) {
     setObjectName(QStringLiteral("FormCEP"));
     setWindowTitle(QStringLiteral("CEP"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint |
@@ -53,7 +53,7 @@ PostcodeDialog::PostcodeDialog(bool clienteEditando, QWidget *parent)
 
     QString error;
     const Db::Settings s = CepDirectory::settings();
-    m_conectado = Db::open(CepDirectory::ConexaoCEPName, s, &error);
+    m_connected = Db::open(CepDirectory::ConexaoCEPName, s, &error);
     Resultado = new DataSet(QSqlDatabase::database(CepDirectory::ConexaoCEPName, false),
                             QStringLiteral("Logradouros"), this);
     GridCEP = new QTableView(this);
@@ -85,7 +85,7 @@ PostcodeDialog::PostcodeDialog(bool clienteEditando, QWidget *parent)
     keys->on(Qt::Key_Escape, [this] { reject(); });
     keys->install();
 
-    if (!m_conectado)
+    if (!m_connected)
         // The lookup is not opened; the customer being edited keeps what was typed.
         RotinasGerais::MensagemErro(RotinasGerais::MsgSemConexao, parent);
     edCEP->setFocus();
@@ -101,7 +101,7 @@ PostcodeDialog::~PostcodeDialog() {
     QSqlDatabase::removeDatabase(CepDirectory::ConexaoCEPName);
 }
 
-bool PostcodeDialog::procuraCep() {
+bool PostcodeDialog::searchPostcode() {
     if (Resultado->open(CepDirectory::baseQuery() + QStringLiteral(" where l.CEP = ?"),
                         {edCEP->text()}) &&
         !Resultado->isEmpty()) {
@@ -113,7 +113,7 @@ bool PostcodeDialog::procuraCep() {
     return false;
 }
 
-bool PostcodeDialog::procuraLogradouro() {
+bool PostcodeDialog::searchStreet() {
     const QString pattern = QLatin1Char('%') + edLogradouro->text() + QLatin1Char('%');
     if (Resultado->open(CepDirectory::baseQuery() +
                             QStringLiteral(" where l.LogradouroCompleto like ?"),
@@ -127,8 +127,8 @@ bool PostcodeDialog::procuraLogradouro() {
     return false;
 }
 
-bool PostcodeDialog::copia() {
-    if (!m_clienteEditando) {
+bool PostcodeDialog::copySelected() {
+    if (!m_customerEditing) {
         RotinasGerais::MensagemInfo(
             QStringLiteral("Você deve estar alterando ou incluindo um cliente\n"
                            "para poder atualizar o CEP!"),
@@ -137,8 +137,8 @@ bool PostcodeDialog::copia() {
     }
     if (Resultado->isEmpty())
         return false;
-    emit enderecoEscolhido(Resultado->text(QStringLiteral("LOGRADOUROCOMPLETO")),
-                           CepDirectory::formataCep(Resultado->text(QStringLiteral("CEP"))));
+    emit addressChosen(Resultado->text(QStringLiteral("LOGRADOUROCOMPLETO")),
+                       CepDirectory::formatPostcode(Resultado->text(QStringLiteral("CEP"))));
     accept();
     return true;
 }
@@ -159,7 +159,7 @@ bool PostcodeDialog::eventFilter(QObject *obj, QEvent *ev) {
             if (edCEP->text().isEmpty())
                 edLogradouro->setFocus();
             else
-                procuraCep();
+                searchPostcode();
             return true;
         }
         if (key == Qt::Key_Down) {
@@ -171,7 +171,7 @@ bool PostcodeDialog::eventFilter(QObject *obj, QEvent *ev) {
             if (edLogradouro->text().isEmpty())
                 edCEP->setFocus();
             else
-                procuraLogradouro();
+                searchStreet();
             return true;
         }
         if (key == Qt::Key_Down) {
@@ -179,7 +179,7 @@ bool PostcodeDialog::eventFilter(QObject *obj, QEvent *ev) {
             return true;
         }
     } else if (obj == GridCEP && enter) {
-        copia();
+        copySelected();
         return true;
     }
     return false;

@@ -13,11 +13,11 @@ class QTableView;
 class PostcodeDialog : public QDialog {
     Q_OBJECT
   public:
-    // clienteEditando: the record is adding or changing a customer, so a street may be copied.
-    explicit PostcodeDialog(bool clienteEditando, QWidget *parent = nullptr);
+    // customerEditing: the record is adding or changing a customer, so a street may be copied.
+    explicit PostcodeDialog(bool customerEditing, QWidget *parent = nullptr);
     ~PostcodeDialog() override;
     // False when the directory could not be opened (the message has been shown).
-    bool conectado() const { return m_conectado; }
+    bool isConnected() const { return m_connected; }
 
     QLineEdit *edCEP = nullptr;
     QLineEdit *edLogradouro = nullptr;
@@ -26,15 +26,15 @@ class PostcodeDialog : public QDialog {
     QTableView *GridCEP = nullptr;
     DataSet *Resultado = nullptr;
 
-    bool procuraCep();
-    bool procuraLogradouro();
+    bool searchPostcode();
+    bool searchStreet();
     // Copies the selected street; false (with the message) when the customer is not
     // being added or changed.
-    bool copia();
+    bool copySelected();
 
   signals:
     // The street and postal code chosen for the customer being edited.
-    void enderecoEscolhido(const QString &logradouro, const QString &cep);
+    void addressChosen(const QString &logradouro, const QString &cep);
 
   protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -42,7 +42,7 @@ class PostcodeDialog : public QDialog {
   private:
     void btNovaProcuraClick();
 
-    bool m_clienteEditando;
+    bool m_customerEditing;
     DataSetModel *m_model = nullptr;
-    bool m_conectado = false;
+    bool m_connected = false;
 };

@@ -42,14 +42,14 @@ PurchasesPasswordDialog::PurchasesPasswordDialog(const QString &stored, QWidget 
     edSenha->setFocus();
 }
 
-bool PurchasesPasswordDialog::confere(const QString &typed, const QString &stored) {
+bool PurchasesPasswordDialog::matches(const QString &typed, const QString &stored) {
     if (stored.isEmpty())
         return typed.isEmpty();
     return Passwords::verify(typed, stored);
 }
 
 void PurchasesPasswordDialog::btConfirmaClick() {
-    if (confere(edSenha->text(), m_stored)) {
+    if (matches(edSenha->text(), m_stored)) {
         accept();
         return;
     }

@@ -14,7 +14,7 @@ class PurchasesPasswordDialog : public QDialog {
 
     // True when typed matches stored (protected or clear text); with nothing stored,
     // only an empty entry matches.
-    static bool confere(const QString &typed, const QString &stored);
+    static bool matches(const QString &typed, const QString &stored);
 
     QLineEdit *edSenha = nullptr;
     QPushButton *btConfirma = nullptr;

@@ -77,12 +77,12 @@ CustomerExportDialog::CustomerExportDialog(QSqlDatabase db, const QString &codUs
     refresh(nullptr, -1);
 
     QString error;
-    if (!BusyCursor::during([&] { return Exports::allCustomersByName(db, m_clientes, &error); })) {
+    if (!BusyCursor::during([&] { return Exports::allCustomersByName(db, m_customers, &error); })) {
         // Exporting an empty list would replace a good file with a header alone.
         OKBtn->setEnabled(false);
         ErroBox(MsgSemConexao, this);
     }
-    Barra->setRange(0, int(m_clientes.size()));
+    Barra->setRange(0, int(m_customers.size()));
 }
 
 QList<int> CustomerExportDialog::selectedRows(QListWidget *list) {
@@ -127,12 +127,12 @@ void CustomerExportDialog::OKBtnClick() {
     QString error;
     BusyCursor busy;
     const bool ok = Exports::writeLines(
-        Exports::clientesFile(), int(m_clientes.size()) + 1,
+        Exports::customersFile(), int(m_customers.size()) + 1,
         [&](int i) {
-            return i == 0 ? Exports::header(chosen) : Exports::line(m_clientes.at(i - 1), chosen);
+            return i == 0 ? Exports::header(chosen) : Exports::line(m_customers.at(i - 1), chosen);
         },
         [this](int written) {
-            if (written > 1 && (written % 256 == 0 || written - 1 == int(m_clientes.size()))) {
+            if (written > 1 && (written % 256 == 0 || written - 1 == int(m_customers.size()))) {
                 Barra->setValue(written - 1);
                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }
@@ -140,7 +140,7 @@ void CustomerExportDialog::OKBtnClick() {
         &error);
     busy.release();
     if (!ok || !Exports::recordExport(m_db, m_codUser, PrivacyLog::ExportacaoClientes,
-                                      Exports::clientesFile(), int(m_clientes.size()), &error)) {
+                                      Exports::customersFile(), int(m_customers.size()), &error)) {
         ErroGeral(error, this);
         return;
     }

@@ -39,5 +39,5 @@ class CustomerExportDialog : public QDialog {
     Exports::ColumnLists m_lists;
     QSqlDatabase m_db;
     QString m_codUser;
-    QVector<QSqlRecord> m_clientes;
+    QVector<QSqlRecord> m_customers;
 };

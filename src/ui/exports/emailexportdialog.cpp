@@ -65,7 +65,7 @@ EmailExportDialog::EmailExportDialog(QSqlDatabase db, const QString &codUser, QW
     Exports::EmailCounts counts;
     QString error;
     if (!BusyCursor::during(
-            [&] { return Exports::emailCustomers(db, m_clientes, counts, &error); })) {
+            [&] { return Exports::emailCustomers(db, m_customers, counts, &error); })) {
         // Exporting an empty list would replace a good file with a header alone.
         btExportar->setEnabled(false);
         ErroBox(MsgSemConexao, this);
@@ -73,7 +73,7 @@ EmailExportDialog::EmailExportDialog(QSqlDatabase db, const QString &codUser, QW
     }
     edTotCli->setText(Formats::formatFloat(counts.clientes, QStringLiteral("#,##0")));
     edTotComEmail->setText(Formats::formatFloat(counts.comEmail, QStringLiteral("#,##0")));
-    edTotReceber->setText(Formats::formatFloat(counts.semEmail(), QStringLiteral("#,##0")));
+    edTotReceber->setText(Formats::formatFloat(counts.withoutEmail(), QStringLiteral("#,##0")));
     edTotNaoAceitam->setText(Formats::formatFloat(counts.naoAceitam, QStringLiteral("#,##0")));
 }
 
@@ -81,14 +81,14 @@ void EmailExportDialog::btExportarClick() {
     QString error;
     const bool ok = BusyCursor::during([&] {
         return Exports::writeLines(
-            Exports::emailFile(), int(m_clientes.size()) + 1,
+            Exports::emailFile(), int(m_customers.size()) + 1,
             [this](int i) {
-                return i == 0 ? Exports::CabecalhoEmail : Exports::emailLine(m_clientes.at(i - 1));
+                return i == 0 ? Exports::CabecalhoEmail : Exports::emailLine(m_customers.at(i - 1));
             },
             {}, &error);
     });
     if (!ok || !Exports::recordExport(m_db, m_codUser, PrivacyLog::ExportacaoEmails,
-                                      Exports::emailFile(), int(m_clientes.size()), &error)) {
+                                      Exports::emailFile(), int(m_customers.size()), &error)) {
         ErroGeral(error, this);
         return;
     }

@@ -28,5 +28,5 @@ class EmailExportDialog : public QDialog {
   private:
     QSqlDatabase m_db;
     QString m_codUser;
-    QVector<QSqlRecord> m_clientes;
+    QVector<QSqlRecord> m_customers;
 };

@@ -19,11 +19,11 @@ DateField::DateField(QWidget *parent) : QLineEdit(parent) {
 }
 
 QDate DateField::date() const {
-    return Formats::parseData(text());
+    return Formats::parseDate(text());
 }
 
 void DateField::setDate(const QDate &d) {
-    setText(Formats::data(d));
+    setText(Formats::date(d));
 }
 
 bool DateField::isBlank() const {

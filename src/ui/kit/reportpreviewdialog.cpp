@@ -54,13 +54,13 @@ ReportPreviewDialog::ReportPreviewDialog(Report::Layout layout, QWidget *parent)
            [this] { Visualizador->fitToWidth(); });
     Barra->addSeparator();
     action(btPrimeira, "btPrimeira", QStringLiteral("Primeira página"), QKeySequence(Qt::Key_Home),
-           [this] { irPara(1); });
+           [this] { goToPage(1); });
     action(btAnterior, "btAnterior", QStringLiteral("Página anterior"),
-           QKeySequence(Qt::Key_PageUp), [this] { irPara(paginaAtual() - 1); });
+           QKeySequence(Qt::Key_PageUp), [this] { goToPage(currentPageNumber() - 1); });
     action(btProxima, "btProxima", QStringLiteral("Próxima página"), QKeySequence(Qt::Key_PageDown),
-           [this] { irPara(paginaAtual() + 1); });
+           [this] { goToPage(currentPageNumber() + 1); });
     action(btUltima, "btUltima", QStringLiteral("Última página"), QKeySequence(Qt::Key_End),
-           [this] { irPara(m_layout.pageCount()); });
+           [this] { goToPage(m_layout.pageCount()); });
     lbPagina = new QLabel(this);
     lbPagina->setObjectName(QStringLiteral("lbPagina"));
     lbPagina->setContentsMargins(8, 0, 8, 0);
@@ -92,26 +92,26 @@ ReportPreviewDialog::ReportPreviewDialog(Report::Layout layout, QWidget *parent)
         }
     });
     connect(Visualizador, &QPrintPreviewWidget::previewChanged, this,
-            &ReportPreviewDialog::atualizaPagina);
+            &ReportPreviewDialog::refreshPage);
     Visualizador->setZoomMode(QPrintPreviewWidget::FitToWidth);
     Visualizador->updatePreview();
-    atualizaPagina();
+    refreshPage();
     resize(900, 700);
 }
 
-int ReportPreviewDialog::paginaAtual() const {
+int ReportPreviewDialog::currentPageNumber() const {
     return Visualizador->currentPage();
 }
 
-void ReportPreviewDialog::irPara(int page) {
+void ReportPreviewDialog::goToPage(int page) {
     page = std::clamp(page, 1, std::max(1, m_layout.pageCount()));
     Visualizador->setCurrentPage(page);
-    atualizaPagina();
+    refreshPage();
 }
 
-void ReportPreviewDialog::atualizaPagina() {
+void ReportPreviewDialog::refreshPage() {
     const int n = m_layout.pageCount();
-    const int cur = paginaAtual();
+    const int cur = currentPageNumber();
     lbPagina->setText(QStringLiteral("Página %1 de %2").arg(cur).arg(n));
     btPrimeira->setEnabled(cur > 1);
     btAnterior->setEnabled(cur > 1);
@@ -143,10 +143,10 @@ void ReportPreviewDialog::btSalvarPdfClick() {
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    salvarPdf(path);
+    saveAsPdf(path);
 }
 
-bool ReportPreviewDialog::salvarPdf(const QString &path) {
+bool ReportPreviewDialog::saveAsPdf(const QString &path) {
     QString error;
     if (Report::savePdf(m_layout, path, &error))
         return true;

@@ -37,11 +37,11 @@ class ReportPreviewDialog : public QDialog {
     QAction *btFechar = nullptr;
 
     const Report::Layout &layout() const { return m_layout; }
-    int paginaAtual() const;
+    int currentPageNumber() const;
     QPrinter &printer() { return m_printer; }
 
     // Writes the pages to path; a failure is shown with MensagemErro.
-    bool salvarPdf(const QString &path);
+    bool saveAsPdf(const QString &path);
     // Asks for the PDF file name; the default opens a save dialog (tests replace it).
     std::function<QString()> perguntaArquivoPdf;
 
@@ -49,8 +49,8 @@ class ReportPreviewDialog : public QDialog {
     void btImprimirClick();
     void btConfigurarClick();
     void btSalvarPdfClick();
-    void irPara(int page);
-    void atualizaPagina();
+    void goToPage(int page);
+    void refreshPage();
 
     Report::Layout m_layout;
     QPrinter m_printer{QPrinter::HighResolution};

@@ -133,8 +133,8 @@ CreditDebitWindow::CreditDebitWindow(QSqlDatabase db, QString codUser, QWidget *
     for (QLineEdit *box : {edCartao, edCartaoAdicional})
         connect(box, &QLineEdit::textEdited, this, [this, box] {
             m_edited.insert(box);
-            if (m_cliente)
-                showCliente(std::nullopt);
+            if (m_customer)
+                showFoundCustomer(std::nullopt);
         });
     edCartao->setFocus();
 }
@@ -156,13 +156,13 @@ bool CreditDebitWindow::eventFilter(QObject *obj, QEvent *ev) {
             auto *box = static_cast<QLineEdit *>(obj);
             const bool byTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
             QMetaObject::invokeMethod(
-                this, [this, box, byTab] { saiuDoCartao(box, byTab); }, Qt::QueuedConnection);
+                this, [this, box, byTab] { leftCardBox(box, byTab); }, Qt::QueuedConnection);
         }
     }
     return QWidget::eventFilter(obj, ev);
 }
 
-void CreditDebitWindow::saiuDoCartao(QLineEdit *box, bool byTab) {
+void CreditDebitWindow::leftCardBox(QLineEdit *box, bool byTab) {
     if (!byTab && !m_edited.contains(box))
         return;
     // Closing (a click on "Fechar", Esc) looks nothing up.
@@ -178,8 +178,8 @@ void CreditDebitWindow::saiuDoCartao(QLineEdit *box, bool byTab) {
     m_moveOn = true;
 }
 
-void CreditDebitWindow::showCliente(const std::optional<QSqlRecord> &c) {
-    m_cliente = c;
+void CreditDebitWindow::showFoundCustomer(const std::optional<QSqlRecord> &c) {
+    m_customer = c;
     // Found by a card, the customer is spoken with the fields the cursor goes to.
     const QString heard =
         c ? QStringLiteral("%1 — saldo %2")
@@ -213,14 +213,14 @@ void CreditDebitWindow::edCartaoExit() {
         return;
     }
     if (!c) {
-        showCliente(std::nullopt);
+        showFoundCustomer(std::nullopt);
         MensagemErro(QStringLiteral("Este Nº de Cartão não está cadastrado!"), this);
         edCartao->clear();
         edCartao->setFocus();
         return;
     }
     edCartaoAdicional->setText(c->value(QStringLiteral("CARTAOADICIONAL")).toString());
-    showCliente(c);
+    showFoundCustomer(c);
     if (m_moveOn)
         rbCreditar->setFocus();
 }
@@ -238,14 +238,14 @@ void CreditDebitWindow::edCartaoAdicionalExit() {
         return;
     }
     if (!c) {
-        showCliente(std::nullopt);
+        showFoundCustomer(std::nullopt);
         MensagemErro(QStringLiteral("Este Nº de Cartão Adicional não está cadastrado!"), this);
         edCartaoAdicional->clear();
         edCartaoAdicional->setFocus();
         return;
     }
     edCartao->setText(c->value(QStringLiteral("CODCLIENTE")).toString());
-    showCliente(c);
+    showFoundCustomer(c);
     if (m_moveOn)
         rbCreditar->setFocus();
 }
@@ -255,17 +255,17 @@ void CreditDebitWindow::btConfirmarClick() {
     // first; the operation goes to the customer it names or to none.
     if (m_edited.contains(edCartao) && !edCartao->text().isEmpty()) {
         edCartaoExit();
-        if (!m_cliente)
+        if (!m_customer)
             return;
     } else if (m_edited.contains(edCartaoAdicional) && !edCartaoAdicional->text().isEmpty()) {
         edCartaoAdicionalExit();
-        if (!m_cliente)
+        if (!m_customer)
             return;
     }
     QVariant pontos;
     if (!edPontos->check(&pontos))
         return;
-    if (!m_cliente) {
+    if (!m_customer) {
         MensagemErro(QStringLiteral("Informe o Nº do cartão ou o Cartão Adicional do cliente!"),
                      this);
         edCartao->setFocus();
@@ -279,7 +279,7 @@ void CreditDebitWindow::btConfirmarClick() {
     }
     QString error;
     if (!PointsMaintenance::creditDebit(m_db,
-                                        m_cliente->value(QStringLiteral("CODCLIENTE")).toInt(),
+                                        m_customer->value(QStringLiteral("CODCLIENTE")).toInt(),
                                         rbDebitar->isChecked() ? u'D' : u'C', p, m_codUser,
                                         QDateTime::currentDateTime(), &error)) {
         ErroGeral(error, this);
@@ -293,7 +293,7 @@ void CreditDebitWindow::reset() {
     edCartao->clear();
     edCartaoAdicional->clear();
     m_edited.clear();
-    showCliente(std::nullopt);
+    showFoundCustomer(std::nullopt);
     edPontos->setValue(0);
     rbCreditar->setChecked(true);
     edCartao->setFocus();

@@ -38,13 +38,13 @@ class CreditDebitWindow : public QWidget {
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
   private:
-    void showCliente(const std::optional<QSqlRecord> &c);
+    void showFoundCustomer(const std::optional<QSqlRecord> &c);
     void reset();
-    void saiuDoCartao(QLineEdit *box, bool byTab);
+    void leftCardBox(QLineEdit *box, bool byTab);
 
     QSqlDatabase m_db;
     QString m_codUser;
-    std::optional<QSqlRecord> m_cliente;
+    std::optional<QSqlRecord> m_customer;
     QList<QLineEdit *> m_readOnly;
     bool m_moveOn = true;
     QSet<QLineEdit *> m_edited; // card boxes changed since they were last looked up

@@ -69,9 +69,9 @@ PrintSettingsDialog::PrintSettingsDialog(QSqlDatabase db, QWidget *parent) : QDi
         return;
     }
     ComboImp->setCurrentIndex(
-        ConfigRules::indiceFilipeta(m_row->value(QStringLiteral("FILIPETA")).toString()));
+        ConfigRules::voucherIndex(m_row->value(QStringLiteral("FILIPETA")).toString()));
     ComboTipo->setCurrentIndex(
-        ConfigRules::indiceTipo(m_row->value(QStringLiteral("TIPOIMPRESSORA")).toString()));
+        ConfigRules::printerTypeIndex(m_row->value(QStringLiteral("TIPOIMPRESSORA")).toString()));
     dbMsgPub->setText(m_row->value(QStringLiteral("MSGPUB")).toString());
     const QVariant linhas = m_row->value(QStringLiteral("LINHASAPOS"));
     dbLinhasApos->setText(linhas.isNull() ? QString() : linhas.toString());
@@ -83,9 +83,9 @@ PrintSettingsDialog::~PrintSettingsDialog() = default;
 void PrintSettingsDialog::dxButton1Click() {
     if (!m_loaded)
         return;
-    m_row->setValue(QStringLiteral("FILIPETA"), ConfigRules::filipetaDe(ComboImp->currentIndex()));
+    m_row->setValue(QStringLiteral("FILIPETA"), ConfigRules::voucherAt(ComboImp->currentIndex()));
     m_row->setValue(QStringLiteral("TIPOIMPRESSORA"),
-                    ConfigRules::tipoDe(ComboTipo->currentIndex()));
+                    ConfigRules::searchKindOf(ComboTipo->currentIndex()));
     m_row->setValue(QStringLiteral("MSGPUB"),
                     dbMsgPub->text().isEmpty() ? QVariant() : QVariant(dbMsgPub->text()));
     m_row->setValue(QStringLiteral("LINHASAPOS"), dbLinhasApos->text().isEmpty()

@@ -68,7 +68,7 @@ QVariant chosenOr(const QComboBox *c, const QVariant &stored) {
 
 PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente,
                                  const WorkstationSettings &workstation, QWidget *parent)
-    : QWidget(parent), m_db(db), m_cliente(codCliente), m_ledger(db, codCliente),
+    : QWidget(parent), m_db(db), m_customer(codCliente), m_ledger(db, codCliente),
       m_workstation(workstation) {
     setObjectName(QStringLiteral("FormPagto"));
     setWindowTitle(QStringLiteral("Compras"));
@@ -189,18 +189,18 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente,
     Keys::enterMovesFocus(this);
     Scaling::apply(this);
 
-    m_vendas = new DataSet(db, QStringLiteral("Vendas"), this);
-    m_vendas->setKeyColumns({QStringLiteral("NUMVENDA")});
-    m_vendasProd = new DataSet(db, QStringLiteral("VendasProd"), this);
-    m_vendasProd->setKeyColumns({QStringLiteral("NUMVENDA")});
+    m_sales = new DataSet(db, QStringLiteral("Vendas"), this);
+    m_sales->setKeyColumns({QStringLiteral("NUMVENDA")});
+    m_productSales = new DataSet(db, QStringLiteral("VendasProd"), this);
+    m_productSales->setKeyColumns({QStringLiteral("NUMVENDA")});
     using C = DataSetModel::Column;
     const Qt::Alignment centre = Qt::AlignCenter;
     auto *m1 = new DataSetModel(
-        m_vendas,
+        m_sales,
         {C{QStringLiteral("DATAVENDA"), QStringLiteral("Data"),
-           [](const QVariant &v) { return Formats::data(v.toDate()); }, centre, 80},
+           [](const QVariant &v) { return Formats::date(v.toDate()); }, centre, 80},
          C{QStringLiteral("HORAVENDA"), QStringLiteral("Hora"),
-           [](const QVariant &v) { return Formats::hora(v.toTime()); }, centre, 70},
+           [](const QVariant &v) { return Formats::time(v.toTime()); }, centre, 70},
          C{QStringLiteral("VALOR"), QStringLiteral("Valor"),
            [](const QVariant &v) { return fmt(v, "##,###,##0.00"); },
            Qt::AlignRight | Qt::AlignVCenter, 90},
@@ -219,11 +219,11 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente,
            200}},
         this);
     auto *m2 = new DataSetModel(
-        m_vendasProd,
+        m_productSales,
         {C{QStringLiteral("DATAVENDA"), QStringLiteral("Data"),
-           [](const QVariant &v) { return Formats::data(v.toDate()); }, centre, 80},
+           [](const QVariant &v) { return Formats::date(v.toDate()); }, centre, 80},
          C{QStringLiteral("HORAVENDA"), QStringLiteral("Hora"),
-           [](const QVariant &v) { return Formats::hora(v.toTime()); }, centre, 70},
+           [](const QVariant &v) { return Formats::time(v.toTime()); }, centre, 70},
          C{QStringLiteral("PRODUTO"),
            QStringLiteral("Produto"),
            {},
@@ -241,12 +241,12 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente,
            Qt::AlignLeft | Qt::AlignVCenter,
            220}},
         this);
-    connect(m_vendas, &DataSet::currentChanged, this, [this] { mostraLinha1(); });
-    connect(m_vendasProd, &DataSet::currentChanged, this, [this] { mostraLinha2(); });
+    connect(m_sales, &DataSet::currentChanged, this, [this] { showRow1(); });
+    connect(m_productSales, &DataSet::currentChanged, this, [this] { showRow2(); });
 
     // Everything the screen needs is read when it opens.
-    bool ok = m_vendas->open(PurchasesLedger::valueListSql(), {codCliente}) &&
-              m_vendasProd->open(PurchasesLedger::productListSql(), {codCliente});
+    bool ok = m_sales->open(PurchasesLedger::valueListSql(), {codCliente}) &&
+              m_productSales->open(PurchasesLedger::productListSql(), {codCliente});
     QList<Choice> atendentes, formas, produtos;
     ok = ok && PurchaseLists::attendants(db, &atendentes) &&
          PurchaseLists::paymentMethods(db, &formas) && PurchaseLists::products(db, &produtos);
@@ -267,9 +267,9 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente,
     m1->attach(GradeFinancas);
     m2->attach(GradeProd);
     lblNome->setText(nome);
-    atualizaSaldo();
-    setEstado1(Estado::Repouso);
-    setEstado2(Estado::Repouso);
+    updateBalance();
+    setMode1(EditMode::Idle);
+    setMode2(EditMode::Idle);
 }
 
 void PurchasesWindow::keyPressEvent(QKeyEvent *e) {
@@ -280,17 +280,17 @@ void PurchasesWindow::keyPressEvent(QKeyEvent *e) {
     QWidget::keyPressEvent(e);
 }
 
-void PurchasesWindow::atualizaSaldo() {
-    double saldo = 0;
+void PurchasesWindow::updateBalance() {
+    double balance = 0;
     QString error;
-    if (m_ledger.balance(&saldo, &error))
-        lblData->setText(Formats::formatFloat(saldo, QStringLiteral("#,##0.00")) +
+    if (m_ledger.balance(&balance, &error))
+        lblData->setText(Formats::formatFloat(balance, QStringLiteral("#,##0.00")) +
                          QStringLiteral(" pontos"));
 }
 
-void PurchasesWindow::setEstado1(Estado e) {
-    m_estado1 = e;
-    const bool rest = e == Estado::Repouso;
+void PurchasesWindow::setMode1(EditMode e) {
+    m_mode1 = e;
+    const bool rest = e == EditMode::Idle;
     for (QPushButton *b : {btIncluir1, btExcluir1, btAlterar1, btFilipeta, btImprimir1})
         b->setEnabled(rest);
     btGravar1->setEnabled(!rest);
@@ -300,12 +300,12 @@ void PurchasesWindow::setEstado1(Estado e) {
         w->setEnabled(!rest);
     GradeFinancas->setEnabled(rest);
     if (rest)
-        mostraLinha1();
+        showRow1();
 }
 
-void PurchasesWindow::setEstado2(Estado e) {
-    m_estado2 = e;
-    const bool rest = e == Estado::Repouso;
+void PurchasesWindow::setMode2(EditMode e) {
+    m_mode2 = e;
+    const bool rest = e == EditMode::Idle;
     for (QPushButton *b : {btIncluir2, btExcluir2, btAlterar2})
         b->setEnabled(rest);
     btGravar2->setEnabled(!rest);
@@ -316,30 +316,30 @@ void PurchasesWindow::setEstado2(Estado e) {
         w->setEnabled(!rest);
     GradeProd->setEnabled(rest);
     if (rest)
-        mostraLinha2();
+        showRow2();
 }
 
-void PurchasesWindow::mostraLinha1() {
-    if (m_estado1 != Estado::Repouso)
+void PurchasesWindow::showRow1() {
+    if (m_mode1 != EditMode::Idle)
         return;
-    const bool has = !m_vendas->isEmpty();
-    dbData1->setDate(has ? m_vendas->value(QStringLiteral("DATAVENDA")).toDate()
+    const bool has = !m_sales->isEmpty();
+    dbData1->setDate(has ? m_sales->value(QStringLiteral("DATAVENDA")).toDate()
                          : QDate::currentDate());
-    selectData(dbAtendente1, has ? m_vendas->value(QStringLiteral("CODFUNC")) : QVariant());
-    dbValor1->setValue(has ? m_vendas->value(QStringLiteral("VALOR")).toDouble() : 0);
-    selectData(dbForma1, has ? m_vendas->value(QStringLiteral("FORMAPAGTO")) : QVariant());
+    selectData(dbAtendente1, has ? m_sales->value(QStringLiteral("CODFUNC")) : QVariant());
+    dbValor1->setValue(has ? m_sales->value(QStringLiteral("VALOR")).toDouble() : 0);
+    selectData(dbForma1, has ? m_sales->value(QStringLiteral("FORMAPAGTO")) : QVariant());
 }
 
-void PurchasesWindow::mostraLinha2() {
-    if (m_estado2 != Estado::Repouso)
+void PurchasesWindow::showRow2() {
+    if (m_mode2 != EditMode::Idle)
         return;
-    const bool has = !m_vendasProd->isEmpty();
-    dbData2->setDate(has ? m_vendasProd->value(QStringLiteral("DATAVENDA")).toDate()
+    const bool has = !m_productSales->isEmpty();
+    dbData2->setDate(has ? m_productSales->value(QStringLiteral("DATAVENDA")).toDate()
                          : QDate::currentDate());
-    selectData(dbAtendente2, has ? m_vendasProd->value(QStringLiteral("CODFUNC")) : QVariant());
-    selectData(dbProdServ, has ? m_vendasProd->value(QStringLiteral("CODPRODUTO")) : QVariant());
-    dbQtde->setValue(has ? m_vendasProd->value(QStringLiteral("QTDE")).toInt() : 0);
-    dbObs->setText(has ? m_vendasProd->text(QStringLiteral("OBS")) : QString());
+    selectData(dbAtendente2, has ? m_productSales->value(QStringLiteral("CODFUNC")) : QVariant());
+    selectData(dbProdServ, has ? m_productSales->value(QStringLiteral("CODPRODUTO")) : QVariant());
+    dbQtde->setValue(has ? m_productSales->value(QStringLiteral("QTDE")).toInt() : 0);
+    dbObs->setText(has ? m_productSales->text(QStringLiteral("OBS")) : QString());
 }
 
 bool PurchasesWindow::reaisPorPontoValido() {
@@ -354,7 +354,7 @@ bool PurchasesWindow::reaisPorPontoValido() {
 // ---- Purchases by value -------------------------------------------------------------
 
 void PurchasesWindow::btIncluir1Click() {
-    setEstado1(Estado::Incluindo);
+    setMode1(EditMode::Adding);
     dbData1->setDate(QDate::currentDate());
     dbAtendente1->setCurrentIndex(-1);
     dbValor1->setValue(0);
@@ -363,15 +363,15 @@ void PurchasesWindow::btIncluir1Click() {
 }
 
 void PurchasesWindow::btAlterar1Click() {
-    if (m_vendas->isEmpty())
+    if (m_sales->isEmpty())
         return;
-    m_numVenda1 = m_vendas->value(QStringLiteral("NUMVENDA")).toInt();
-    m_oldPontos = m_vendas->value(QStringLiteral("PONTOS")).toDouble();
-    setEstado1(Estado::Alterando);
-    dbData1->setDate(m_vendas->value(QStringLiteral("DATAVENDA")).toDate());
-    selectData(dbAtendente1, m_vendas->value(QStringLiteral("CODFUNC")));
-    dbValor1->setValue(m_vendas->value(QStringLiteral("VALOR")).toDouble());
-    selectData(dbForma1, m_vendas->value(QStringLiteral("FORMAPAGTO")));
+    m_numVenda1 = m_sales->value(QStringLiteral("NUMVENDA")).toInt();
+    m_oldPontos = m_sales->value(QStringLiteral("PONTOS")).toDouble();
+    setMode1(EditMode::Changing);
+    dbData1->setDate(m_sales->value(QStringLiteral("DATAVENDA")).toDate());
+    selectData(dbAtendente1, m_sales->value(QStringLiteral("CODFUNC")));
+    dbValor1->setValue(m_sales->value(QStringLiteral("VALOR")).toDouble());
+    selectData(dbForma1, m_sales->value(QStringLiteral("FORMAPAGTO")));
     dbData1->setFocus();
 }
 
@@ -379,7 +379,7 @@ void PurchasesWindow::btGravar1Click() {
     QVariant valor;
     if (!dateGiven(dbData1, this) || !dbValor1->check(&valor))
         return;
-    const bool novo = m_estado1 == Estado::Incluindo;
+    const bool novo = m_mode1 == EditMode::Adding;
     if (novo) {
         if (dbAtendente1->currentIndex() < 0) {
             MensagemErro(QStringLiteral("Selecione o Atendente!"), this);
@@ -402,7 +402,7 @@ void PurchasesWindow::btGravar1Click() {
     PurchasesLedger::ValueRow r;
     r.data = dbData1->date();
     const auto keep = [&](const char *column) {
-        return novo ? QVariant() : m_vendas->value(QLatin1String(column));
+        return novo ? QVariant() : m_sales->value(QLatin1String(column));
     };
     r.codFunc = chosenOr(dbAtendente1, keep("CODFUNC")).toString();
     r.valor = valor.toDouble();
@@ -417,37 +417,37 @@ void PurchasesWindow::btGravar1Click() {
         ErroGeral(error, this);
         return;
     }
-    m_estado1 = Estado::Repouso;
-    m_vendas->refresh();
-    m_vendas->locate(QStringLiteral("NUMVENDA"), num);
-    setEstado1(Estado::Repouso);
-    atualizaSaldo();
-    emit clienteAlterado();
+    m_mode1 = EditMode::Idle;
+    m_sales->refresh();
+    m_sales->locate(QStringLiteral("NUMVENDA"), num);
+    setMode1(EditMode::Idle);
+    updateBalance();
+    emit customerUpdated();
     dbData1->setFocus();
     if (m_workstation.printVoucher)
-        imprimeFilipeta(num, true);
+        printVoucher(num, true);
 }
 
 void PurchasesWindow::btCancelar1Click() {
-    setEstado1(Estado::Repouso);
+    setMode1(EditMode::Idle);
     dbData1->setFocus();
 }
 
 void PurchasesWindow::btExcluir1Click() {
-    if (m_vendas->isEmpty() || !ConfirmaExclusao(this))
+    if (m_sales->isEmpty() || !ConfirmaExclusao(this))
         return;
     QString error;
-    if (!m_ledger.removeValue(m_vendas->value(QStringLiteral("NUMVENDA")).toInt(),
-                              m_vendas->value(QStringLiteral("PONTOS")).toDouble(), &error)) {
+    if (!m_ledger.removeValue(m_sales->value(QStringLiteral("NUMVENDA")).toInt(),
+                              m_sales->value(QStringLiteral("PONTOS")).toDouble(), &error)) {
         ErroGeral(error, this);
         return;
     }
-    m_vendas->refresh();
-    atualizaSaldo();
-    emit clienteAlterado();
+    m_sales->refresh();
+    updateBalance();
+    emit customerUpdated();
 }
 
-void PurchasesWindow::imprimeFilipeta(int numVenda, bool sempreRelatorio) {
+void PurchasesWindow::printVoucher(int numVenda, bool sempreRelatorio) {
     PurchasesLedger::VoucherFigures f;
     QString error;
     if (!m_ledger.voucherFigures(numVenda, &f, &error)) {
@@ -455,50 +455,50 @@ void PurchasesWindow::imprimeFilipeta(int numVenda, bool sempreRelatorio) {
         return;
     }
     VoucherData d;
-    d.lerConfig(m_config);
+    d.loadSettings(m_config);
     d.cliente = f.cliente;
-    d.cartao = QString::number(m_cliente);
+    d.cartao = QString::number(m_customer);
     d.pontos = f.pontos;
-    d.saldo = f.saldo;
+    d.balance = f.balance;
     d.momento = QDateTime::currentDateTime();
     d.numerosSimples = false;
     ImprimeFilipeta(
-        d, sempreRelatorio ? VoucherOutput::Relatorio : saidaPorTipo(m_config.tipoImpressora),
+        d, sempreRelatorio ? VoucherOutput::Relatorio : outputForType(m_config.tipoImpressora),
         m_workstation, this);
 }
 
 void PurchasesWindow::btFilipetaClick() {
-    if (m_config.filipeta != QStringLiteral("S") || m_vendas->isEmpty())
+    if (m_config.filipeta != QStringLiteral("S") || m_sales->isEmpty())
         return;
-    imprimeFilipeta(m_vendas->value(QStringLiteral("NUMVENDA")).toInt(), false);
+    printVoucher(m_sales->value(QStringLiteral("NUMVENDA")).toInt(), false);
 }
 
-void PurchasesWindow::extrato(bool financeiro) {
+void PurchasesWindow::printStatement(bool financeiro) {
     const Statements::Tipo tipo =
         financeiro ? Statements::Tipo::Financeiro : Statements::Tipo::Produtos;
     QSqlRecord cliente;
     Report::ListSource rows;
     QString error;
-    if (!Statements::cliente(m_db, m_cliente, &cliente, &error)) {
+    if (!Statements::cliente(m_db, m_customer, &cliente, &error)) {
         ErroGeral(error, this);
         return;
     }
-    if (!Statements::linhas(m_db, tipo, m_cliente, rows, &error)) {
+    if (!Statements::linhas(m_db, tipo, m_customer, rows, &error)) {
         ErroGeral(error, this);
         return;
     }
-    Report::preview(Report::layOut(Statements::definicao(tipo, cliente, m_config.empresa), rows),
-                    this);
+    Report::preview(
+        Report::layOut(Statements::reportDefinition(tipo, cliente, m_config.empresa), rows), this);
 }
 
 void PurchasesWindow::btImprimir1Click() {
-    extrato(true);
+    printStatement(true);
 }
 
 // ---- Purchases by product or service --------------------------------------------------
 
 void PurchasesWindow::btIncluir2Click() {
-    setEstado2(Estado::Incluindo);
+    setMode2(EditMode::Adding);
     dbData2->setDate(QDate::currentDate());
     dbAtendente2->setCurrentIndex(-1);
     dbProdServ->setCurrentIndex(-1);
@@ -508,17 +508,17 @@ void PurchasesWindow::btIncluir2Click() {
 }
 
 void PurchasesWindow::btAlterar2Click() {
-    if (m_vendasProd->isEmpty())
+    if (m_productSales->isEmpty())
         return;
-    m_numVenda2 = m_vendasProd->value(QStringLiteral("NUMVENDA")).toInt();
-    m_oldProduto = m_vendasProd->value(QStringLiteral("CODPRODUTO")).toInt();
-    m_oldQtde = m_vendasProd->value(QStringLiteral("QTDE")).toInt();
-    setEstado2(Estado::Alterando);
-    dbData2->setDate(m_vendasProd->value(QStringLiteral("DATAVENDA")).toDate());
-    selectData(dbAtendente2, m_vendasProd->value(QStringLiteral("CODFUNC")));
-    selectData(dbProdServ, m_vendasProd->value(QStringLiteral("CODPRODUTO")));
+    m_numVenda2 = m_productSales->value(QStringLiteral("NUMVENDA")).toInt();
+    m_oldProduto = m_productSales->value(QStringLiteral("CODPRODUTO")).toInt();
+    m_oldQtde = m_productSales->value(QStringLiteral("QTDE")).toInt();
+    setMode2(EditMode::Changing);
+    dbData2->setDate(m_productSales->value(QStringLiteral("DATAVENDA")).toDate());
+    selectData(dbAtendente2, m_productSales->value(QStringLiteral("CODFUNC")));
+    selectData(dbProdServ, m_productSales->value(QStringLiteral("CODPRODUTO")));
     dbQtde->setValue(m_oldQtde);
-    dbObs->setText(m_vendasProd->text(QStringLiteral("OBS")));
+    dbObs->setText(m_productSales->text(QStringLiteral("OBS")));
     dbData2->setFocus();
 }
 
@@ -531,7 +531,7 @@ void PurchasesWindow::btGravar2Click() {
         dbQtde->setFocus();
         return;
     }
-    const bool novo = m_estado2 == Estado::Incluindo;
+    const bool novo = m_mode2 == EditMode::Adding;
     if (novo) {
         if (dbAtendente2->currentIndex() < 0) {
             MensagemErro(QStringLiteral("Selecione o Atendente!"), this);
@@ -552,7 +552,7 @@ void PurchasesWindow::btGravar2Click() {
     PurchasesLedger::ProductRow r;
     r.data = dbData2->date();
     r.codFunc =
-        chosenOr(dbAtendente2, novo ? QVariant() : m_vendasProd->value(QStringLiteral("CODFUNC")))
+        chosenOr(dbAtendente2, novo ? QVariant() : m_productSales->value(QStringLiteral("CODFUNC")))
             .toString();
     r.codProduto = chosenOr(dbProdServ, novo ? QVariant() : QVariant(m_oldProduto)).toInt();
     r.qtde = qtde.toInt();
@@ -565,33 +565,33 @@ void PurchasesWindow::btGravar2Click() {
         ErroGeral(error, this);
         return;
     }
-    m_estado2 = Estado::Repouso;
-    m_vendasProd->refresh();
-    m_vendasProd->locate(QStringLiteral("NUMVENDA"), num);
-    setEstado2(Estado::Repouso);
-    emit clienteAlterado();
+    m_mode2 = EditMode::Idle;
+    m_productSales->refresh();
+    m_productSales->locate(QStringLiteral("NUMVENDA"), num);
+    setMode2(EditMode::Idle);
+    emit customerUpdated();
     dbData2->setFocus();
 }
 
 void PurchasesWindow::btCancelar2Click() {
-    setEstado2(Estado::Repouso);
+    setMode2(EditMode::Idle);
     dbData2->setFocus();
 }
 
 void PurchasesWindow::btExcluir2Click() {
-    if (m_vendasProd->isEmpty() || !ConfirmaExclusao(this))
+    if (m_productSales->isEmpty() || !ConfirmaExclusao(this))
         return;
     QString error;
-    if (!m_ledger.removeProduct(m_vendasProd->value(QStringLiteral("NUMVENDA")).toInt(),
-                                m_vendasProd->value(QStringLiteral("CODPRODUTO")).toInt(),
-                                m_vendasProd->value(QStringLiteral("QTDE")).toInt(), &error)) {
+    if (!m_ledger.removeProduct(m_productSales->value(QStringLiteral("NUMVENDA")).toInt(),
+                                m_productSales->value(QStringLiteral("CODPRODUTO")).toInt(),
+                                m_productSales->value(QStringLiteral("QTDE")).toInt(), &error)) {
         ErroGeral(error, this);
         return;
     }
-    m_vendasProd->refresh();
-    emit clienteAlterado();
+    m_productSales->refresh();
+    emit customerUpdated();
 }
 
 void PurchasesWindow::btImprimir2Click() {
-    extrato(false);
+    printStatement(false);
 }

@@ -44,8 +44,8 @@ class PurchasesWindow : public QWidget {
     QPushButton *btIncluir2 = nullptr, *btExcluir2 = nullptr, *btAlterar2 = nullptr,
                 *btGravar2 = nullptr, *btCancelar2 = nullptr, *btImprimir2 = nullptr;
 
-    DataSet *vendas() const { return m_vendas; }
-    DataSet *vendasProd() const { return m_vendasProd; }
+    DataSet *salesRows() const { return m_sales; }
+    DataSet *productSalesRows() const { return m_productSales; }
 
     void btIncluir1Click();
     void btAlterar1Click();
@@ -63,31 +63,31 @@ class PurchasesWindow : public QWidget {
 
   signals:
     // The customer's balances or purchases changed (the record shows them).
-    void clienteAlterado();
+    void customerUpdated();
 
   protected:
     void keyPressEvent(QKeyEvent *e) override;
 
   private:
-    enum class Estado { Repouso, Incluindo, Alterando };
-    void setEstado1(Estado e);
-    void setEstado2(Estado e);
-    void mostraLinha1();
-    void mostraLinha2();
-    void atualizaSaldo();
-    void imprimeFilipeta(int numVenda, bool sempreRelatorio);
-    void extrato(bool financeiro);
+    enum class EditMode { Idle, Adding, Changing };
+    void setMode1(EditMode e);
+    void setMode2(EditMode e);
+    void showRow1();
+    void showRow2();
+    void updateBalance();
+    void printVoucher(int numVenda, bool sempreRelatorio);
+    void printStatement(bool financeiro);
     bool reaisPorPontoValido();
 
     QSqlDatabase m_db;
-    int m_cliente;
+    int m_customer;
     PurchasesLedger m_ledger;
     ShopSettings m_config;
     WorkstationSettings m_workstation;
-    DataSet *m_vendas = nullptr;
-    DataSet *m_vendasProd = nullptr;
-    Estado m_estado1 = Estado::Repouso;
-    Estado m_estado2 = Estado::Repouso;
+    DataSet *m_sales = nullptr;
+    DataSet *m_productSales = nullptr;
+    EditMode m_mode1 = EditMode::Idle;
+    EditMode m_mode2 = EditMode::Idle;
     int m_oldProduto = 0, m_oldQtde = 0;
     double m_oldPontos = 0;
     int m_numVenda1 = 0, m_numVenda2 = 0;

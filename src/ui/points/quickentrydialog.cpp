@@ -238,7 +238,7 @@ bool QuickEntryDialog::eventFilter(QObject *obj, QEvent *ev) {
         if (w == dbValor)
             dbValorExit();
         else if (const auto key = searchKey(w); key && m_edited.contains(w) && !boxEmpty(*key))
-            procura(*key);
+            runSearch(*key);
     }
     return QDialog::eventFilter(obj, ev);
 }
@@ -259,7 +259,7 @@ void QuickEntryDialog::keyPressEvent(QKeyEvent *e) {
     }
 }
 
-void QuickEntryDialog::procura(PurchaseEntry::Key key) {
+void QuickEntryDialog::runSearch(PurchaseEntry::Key key) {
     QString typed;
     QWidget *box = nullptr;
     QString notFound;
@@ -297,16 +297,16 @@ void QuickEntryDialog::procura(PurchaseEntry::Key key) {
         return;
     }
     if (!c) {
-        m_cliente.reset();
+        m_customer.reset();
         MensagemErro(notFound, this);
         box->setFocus();
         return;
     }
-    mostraCliente(*c);
+    showCustomer(*c);
 }
 
-void QuickEntryDialog::mostraCliente(const QSqlRecord &c) {
-    m_cliente = c;
+void QuickEntryDialog::showCustomer(const QSqlRecord &c) {
+    m_customer = c;
     m_edited.clear();
     edCartao->setText(c.value(QStringLiteral("CODCLIENTE")).toString());
     edCartaoAdicional->setText(c.value(QStringLiteral("CARTAOADICIONAL")).toString());
@@ -346,14 +346,14 @@ void QuickEntryDialog::btConfirmarClick() {
     // is the one its text names.
     if (const auto key = searchKey(focusWidget());
         key && m_edited.contains(focusWidget()) && !boxEmpty(*key)) {
-        procura(*key);
-        if (!m_cliente)
+        runSearch(*key);
+        if (!m_customer)
             return;
     }
     // The points follow the value even when F12 is pressed without leaving Valor.
     if (!dbValorExit())
         return;
-    if (!m_cliente) {
+    if (!m_customer) {
         MensagemErro(QStringLiteral("Procure o cliente antes de confirmar a compra!"), this);
         edCartao->setFocus();
         return;
@@ -389,14 +389,14 @@ void QuickEntryDialog::btConfirmarClick() {
     }
     if (Confirma(QStringLiteral("Confirma a inclusão dos pontos?"), this)) {
         PurchaseEntry::Purchase p;
-        p.codCliente = m_cliente->value(QStringLiteral("CODCLIENTE")).toInt();
+        p.codCliente = m_customer->value(QStringLiteral("CODCLIENTE")).toInt();
         p.codFunc = codFunc;
         p.valor = dbValor->value();
         p.pontos = m_pontos;
         p.when = QDateTime::currentDateTime();
-        double saldo = 0;
+        double balance = 0;
         QString error;
-        if (!m_entry.confirm(p, &saldo, &error)) {
+        if (!m_entry.confirm(p, &balance, &error)) {
             ErroGeral(error, this);
             return;
         }
@@ -404,14 +404,14 @@ void QuickEntryDialog::btConfirmarClick() {
             // A voucher that cannot be printed is reported by the printing itself; the
             // purchase stays stored.
             VoucherData v;
-            v.lerConfig(m_config);
+            v.loadSettings(m_config);
             v.cliente = lblCliente->text();
             v.cartao = edCartao->text();
             v.pontos = p.pontos;
-            v.saldo = saldo;
+            v.balance = balance;
             v.momento = p.when;
             v.numerosSimples = true;
-            ImprimeFilipeta(v, saidaPorTipo(m_config.tipoImpressora), m_workstation, this);
+            ImprimeFilipeta(v, outputForType(m_config.tipoImpressora), m_workstation, this);
         }
     }
     btNovaProcuraClick();
@@ -431,7 +431,7 @@ void QuickEntryDialog::btNovaProcuraClick() {
     dbValor->setValue(0);
     m_pontos = 0;
     dbPontos->setText(Formats::formatFloat(0, QStringLiteral(",0.00;-,0.00")));
-    m_cliente.reset();
+    m_customer.reset();
     m_edited.clear();
     edCartao->setFocus();
 }

@@ -43,18 +43,18 @@ class QuickEntryDialog : public QDialog {
     void btConfirmarClick();
     void btNovaProcuraClick();
     // Looks the customer up from one of the five boxes (as leaving the box does).
-    void procura(PurchaseEntry::Key key);
+    void runSearch(PurchaseEntry::Key key);
     // Points of the value typed; false (with the message) when it is no number.
     bool dbValorExit();
-    std::optional<QSqlRecord> cliente() const { return m_cliente; }
-    double pontosCompra() const { return m_pontos; }
+    std::optional<QSqlRecord> cliente() const { return m_customer; }
+    double purchasePoints() const { return m_pontos; }
 
   protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
     void keyPressEvent(QKeyEvent *e) override;
 
   private:
-    void mostraCliente(const QSqlRecord &c);
+    void showCustomer(const QSqlRecord &c);
     QWidget *searchBox(int i) const;
     std::optional<PurchaseEntry::Key> searchKey(const QWidget *w) const;
     bool boxEmpty(PurchaseEntry::Key key) const;
@@ -65,7 +65,7 @@ class QuickEntryDialog : public QDialog {
     bool m_ready = false;
     double m_reaisPorPonto = 0;
     QList<QPair<QString, QString>> m_atendentes; // (name, code)
-    std::optional<QSqlRecord> m_cliente;
+    std::optional<QSqlRecord> m_customer;
     double m_pontos = 0;
     QSet<const QWidget *> m_edited; // search boxes whose text the user changed
 };

@@ -49,14 +49,14 @@ StatusUpdateDialog::StatusUpdateDialog(QSqlDatabase db, QWidget *parent)
         RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao, this);
         return;
     }
-    m_meses = settings.mesesInativos;
+    m_months = settings.inactiveMonths;
 }
 
 void StatusUpdateDialog::btIniciarClick() {
     BusyCursor busy;
     BarraProgresso->setRange(0, int(m_customers.codes.size()));
     BarraProgresso->setValue(0);
-    const QDate limit = PointsMaintenance::inactivityLimit(today(), m_meses);
+    const QDate limit = PointsMaintenance::inactivityLimit(today(), m_months);
     QString error;
     const bool ok = PointsMaintenance::updateStatus(
         m_db, m_customers, limit,

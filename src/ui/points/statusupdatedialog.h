@@ -28,5 +28,5 @@ class StatusUpdateDialog : public QDialog {
   private:
     QSqlDatabase m_db;
     PointsMaintenance::Customers m_customers;
-    int m_meses = 0;
+    int m_months = 0;
 };

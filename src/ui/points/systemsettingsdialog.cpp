@@ -175,12 +175,12 @@ void SystemSettingsDialog::BitBtn1Click() {
                 return;
     const QVariant pontos = numbers.value(QStringLiteral("PONTOS"));
     QString problem;
-    QLineEdit *bad = campo(QStringLiteral("PONTOS"));
+    QLineEdit *bad = inputFor(QStringLiteral("PONTOS"));
     if (pontos.isNull() || pontos.toDouble() <= 0)
         problem = QStringLiteral("O valor em reais (R$) de um ponto deve ser maior que zero!");
     if (problem.isEmpty()) {
-        problem = ConfigRules::checaMeses(campo(QStringLiteral("MESESINATIVOS"))->text());
-        bad = campo(QStringLiteral("MESESINATIVOS"));
+        problem = ConfigRules::checkMonths(inputFor(QStringLiteral("MESESINATIVOS"))->text());
+        bad = inputFor(QStringLiteral("MESESINATIVOS"));
     }
     if (!problem.isEmpty()) {
         RotinasGerais::MensagemInfo(problem, this);
@@ -214,7 +214,7 @@ void SystemSettingsDialog::BitBtn1Click() {
     m_row->setValue(QStringLiteral("OBS"),
                     dbObs->toPlainText().isEmpty() ? QVariant() : QVariant(dbObs->toPlainText()));
     const QVariant senha =
-        ConfigRules::senhaAGravar(edSenha->text(), m_row->value(QStringLiteral("SENHAPAGTO")));
+        ConfigRules::passwordToStore(edSenha->text(), m_row->value(QStringLiteral("SENHAPAGTO")));
     m_row->setValue(QStringLiteral("SENHAPAGTO"), senha);
     QString error;
     if (!m_row->post(&error)) {

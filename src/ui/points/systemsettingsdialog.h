@@ -26,7 +26,7 @@ class SystemSettingsDialog : public QDialog {
     QPushButton *BitBtn1 = nullptr; // Gravar
     QPushButton *BitBtn2 = nullptr; // Fechar
     // The edit bound to a column (EMPRESA, PONTOS, TM1 ...).
-    QLineEdit *campo(const QString &column) const { return m_fields.value(column); }
+    QLineEdit *inputFor(const QString &column) const { return m_fields.value(column); }
 
     void BitBtn1Click();
 

@@ -10,11 +10,11 @@
 #include <QPrinterInfo>
 
 namespace {
-bool imprimeTexto(const VoucherData &d, const WorkstationSettings &workstation, QWidget *owner) {
+bool printRawText(const VoucherData &d, const WorkstationSettings &workstation, QWidget *owner) {
     // The purchase is already stored: a printer that does not answer never holds the
     // program up for longer than the workstation's wait.
     QString error;
-    if (!RawDevice::write(workstation.voucherPort, bytesFilipeta(d), workstation.voucherWaitMs,
+    if (!RawDevice::write(workstation.voucherPort, voucherBytes(d), workstation.voucherWaitMs,
                           &error)) {
         RotinasGerais::ErroGeral(error, owner);
         return false;
@@ -22,10 +22,10 @@ bool imprimeTexto(const VoucherData &d, const WorkstationSettings &workstation, 
     return true;
 }
 
-bool imprimeRelatorio(const VoucherData &d, QWidget *owner, QPrinter *destino) {
+bool printAsReport(const VoucherData &d, QWidget *owner, QPrinter *destino) {
     // One row and no detail band: the voucher is the page header and the summary.
     const Report::ListSource umaLinha({Report::Row()});
-    const Report::Layout layout = Report::layOut(relatorioFilipeta(d), umaLinha);
+    const Report::Layout layout = Report::layOut(voucherDefinition(d), umaLinha);
     QPrinter padrao(QPrinter::HighResolution);
     QPrinter &printer = destino ? *destino : padrao;
     if (!destino && QPrinterInfo::defaultPrinter().isNull()) {
@@ -44,6 +44,6 @@ bool imprimeRelatorio(const VoucherData &d, QWidget *owner, QPrinter *destino) {
 
 bool ImprimeFilipeta(const VoucherData &d, VoucherOutput saida,
                      const WorkstationSettings &workstation, QWidget *owner, QPrinter *printer) {
-    return saida == VoucherOutput::TextoBruto ? imprimeTexto(d, workstation, owner)
-                                              : imprimeRelatorio(d, owner, printer);
+    return saida == VoucherOutput::TextoBruto ? printRawText(d, workstation, owner)
+                                              : printAsReport(d, owner, printer);
 }

@@ -15,9 +15,10 @@
 #include <QVBoxLayout>
 
 PointsRedemptionDialog::PointsRedemptionDialog(DataSet *gifts, QSqlDatabase db, int codCliente,
-                                               double saldo, const QDateTime &when, QWidget *parent)
+                                               double balance, const QDateTime &when,
+                                               QWidget *parent)
     : RedemptionEntryDialog(gifts, QStringLiteral("DESCRICAO"), parent), m_db(db),
-      m_codCliente(codCliente), m_saldo(saldo), m_when(when) {
+      m_codCliente(codCliente), m_balance(balance), m_when(when) {
     setObjectName(QStringLiteral("FormIncResgate"));
     dbPontos = new QLineEdit(this);
     dbPontos->setObjectName(QStringLiteral("dbPontos"));
@@ -35,26 +36,26 @@ PointsRedemptionDialog::PointsRedemptionDialog(DataSet *gifts, QSqlDatabase db, 
     setTabOrder(dbQtde, btResgatar);
     setTabOrder(btResgatar, btCancelar);
     connect(dbBrinde, &QComboBox::currentIndexChanged, this, [this] {
-        mostraPontos();
-        mostraTotal();
+        showPoints();
+        showTotal();
     });
-    connect(dbQtde, &QLineEdit::editingFinished, this, &PointsRedemptionDialog::mostraTotal);
+    connect(dbQtde, &QLineEdit::editingFinished, this, &PointsRedemptionDialog::showTotal);
     dbBrinde->setFocus();
 }
 
-void PointsRedemptionDialog::mostraPontos() {
+void PointsRedemptionDialog::showPoints() {
     if (!giftChosen()) {
         dbPontos->clear();
         return;
     }
-    dbPontos->setText(Formats::plain(RedemptionByPoints::pontosPorUnidade(
+    dbPontos->setText(Formats::plain(RedemptionByPoints::pointsPerUnit(
         m_gifts->valueAt(dbBrinde->currentIndex(), QStringLiteral("PONTOS")).toDouble())));
 }
 
-void PointsRedemptionDialog::mostraTotal() {
+void PointsRedemptionDialog::showTotal() {
     if (!giftChosen())
         return;
-    const double pontos = RedemptionByPoints::pontosPorUnidade(
+    const double pontos = RedemptionByPoints::pointsPerUnit(
         m_gifts->valueAt(dbBrinde->currentIndex(), QStringLiteral("PONTOS")).toDouble());
     dbTotal->setText(Formats::plain(pontos * double(qtde())));
 }
@@ -64,30 +65,30 @@ void PointsRedemptionDialog::btResgatarClick() {
     const int row = dbBrinde->currentIndex();
     const double pontosBrinde =
         giftChosen() ? m_gifts->valueAt(row, QStringLiteral("PONTOS")).toDouble() : 0;
-    const C c = RedemptionByPoints::check(giftChosen(), qtde(), m_saldo, pontosBrinde);
+    const C c = RedemptionByPoints::check(giftChosen(), qtde(), m_balance, pontosBrinde);
     if (c != C::Ok) {
         RotinasGerais::MensagemErro(RedemptionByPoints::message(c), this);
         (c == C::NoGift || c == C::ZeroPoints ? static_cast<QWidget *>(dbBrinde) : dbQtde)
             ->setFocus();
         return;
     }
-    mostraTotal();
+    showTotal();
     RedemptionByPoints::Redemption r;
     r.idBrinde = m_gifts->valueAt(row, QStringLiteral("IDBRINDE")).toInt();
     r.pontosBrinde = pontosBrinde;
     r.qtde = qtde();
     r.when = m_when;
     RedemptionByPoints rules(m_db, m_codCliente);
-    double novoSaldo = 0;
+    double newBalance = 0;
     QString error;
-    switch (rules.redeem(r, &novoSaldo, &error)) {
+    switch (rules.redeem(r, &newBalance, &error)) {
     case RedemptionByPoints::Outcome::Done:
-        emit resgatado(novoSaldo);
+        emit redeemed(newBalance);
         accept();
         return;
     case RedemptionByPoints::Outcome::BalanceGone:
         // Another workstation spent the points: show the balance as it is now.
-        emit saldoEsgotado();
+        emit balanceUsedUp();
         RotinasGerais::MensagemErro(RedemptionByPoints::message(C::NotEnough), this);
         dbQtde->setFocus();
         return;

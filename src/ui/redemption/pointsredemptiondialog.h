@@ -8,11 +8,11 @@
 class PointsRedemptionDialog : public RedemptionEntryDialog {
     Q_OBJECT
   public:
-    // gifts: the window's list; saldo: the customer's balance as the window shows it.
-    PointsRedemptionDialog(DataSet *gifts, QSqlDatabase db, int codCliente, double saldo,
+    // gifts: the window's list; balance: the customer's balance as the window shows it.
+    PointsRedemptionDialog(DataSet *gifts, QSqlDatabase db, int codCliente, double balance,
                            const QDateTime &when, QWidget *parent);
     // The balance read again after another workstation spent points.
-    void setSaldo(double saldo) { m_saldo = saldo; }
+    void setBalance(double balance) { m_balance = balance; }
 
     QLineEdit *dbPontos = nullptr;
     QLineEdit *dbTotal = nullptr;
@@ -21,15 +21,15 @@ class PointsRedemptionDialog : public RedemptionEntryDialog {
 
   signals:
     // The redemption is stored; the customer's new balance.
-    void resgatado(double novoSaldo);
+    void redeemed(double newBalance);
     // Another workstation spent the points: the window reads the balance again.
-    void saldoEsgotado();
+    void balanceUsedUp();
 
   private:
-    void mostraPontos();
-    void mostraTotal();
+    void showPoints();
+    void showTotal();
     QSqlDatabase m_db;
     int m_codCliente;
-    double m_saldo;
+    double m_balance;
     QDateTime m_when;
 };

@@ -30,11 +30,11 @@ PromotionalListWindow::PromotionalListWindow(QSqlDatabase db, const QString &cap
                                              QWidget *parent)
     : QWidget(parent) {
     setWindowTitle(caption);
-    Redemption::maximizaAoFechar(this, volta);
-    m_brindes = new DataSet(db, QStringLiteral("Brindes"), this);
+    Redemption::maximiseOnClose(this, volta);
+    m_gifts = new DataSet(db, QStringLiteral("Brindes"), this);
     auto *lay = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
-    header->addWidget(Redemption::titulo(QStringLiteral("Brindes promocionais"), this), 1);
+    header->addWidget(Redemption::titleLabel(QStringLiteral("Brindes promocionais"), this), 1);
     btFechar = new QPushButton(QStringLiteral("Esc-Fechar"), this);
     btFechar->setObjectName(QStringLiteral("btFechar"));
     header->addWidget(btFechar);
@@ -45,7 +45,7 @@ PromotionalListWindow::PromotionalListWindow(QSqlDatabase db, const QString &cap
     Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grade->horizontalHeader()->setStretchLastSection(true);
     Grade->setStyleSheet(QStringLiteral("QTableView { background: #ffffe1; }"));
-    auto *model = new DataSetModel(m_brindes, std::move(columns), Grade);
+    auto *model = new DataSetModel(m_gifts, std::move(columns), Grade);
     model->attach(Grade);
     lay->addWidget(Grade, 1);
     memoObs = new QPlainTextEdit(this);
@@ -55,13 +55,13 @@ PromotionalListWindow::PromotionalListWindow(QSqlDatabase db, const QString &cap
     memoObs->setStyleSheet(QStringLiteral("background: black; color: white;"));
     memoObs->setMaximumHeight(120);
     lay->addWidget(memoObs);
-    connect(m_brindes, &DataSet::currentChanged, this,
-            [this] { memoObs->setPlainText(m_brindes->text(QStringLiteral("OBS"))); });
+    connect(m_gifts, &DataSet::currentChanged, this,
+            [this] { memoObs->setPlainText(m_gifts->text(QStringLiteral("OBS"))); });
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
     auto *keys = new FunctionKeys(this);
     keys->on(Qt::Key_Escape, [this] { close(); });
     keys->install();
-    if (!m_brindes->open(sql))
+    if (!m_gifts->open(sql))
         RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao, this);
     Scaling::apply(this);
 }

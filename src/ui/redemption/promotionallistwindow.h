@@ -18,12 +18,12 @@ class PromotionalListWindow : public QWidget {
     QPushButton *btFechar = nullptr;
     QTableView *Grade = nullptr;
     QPlainTextEdit *memoObs = nullptr;
-    DataSet *brindes() const { return m_brindes; }
+    DataSet *gifts() const { return m_gifts; }
 
   protected:
     PromotionalListWindow(QSqlDatabase db, const QString &caption, const QString &sql,
                           QList<DataSetModel::Column> columns, QWidget *volta, QWidget *parent);
 
   private:
-    DataSet *m_brindes;
+    DataSet *m_gifts;
 };

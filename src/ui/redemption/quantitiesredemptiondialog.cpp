@@ -51,7 +51,7 @@ void QuantitiesRedemptionDialog::btResgatarClick() {
     QString error;
     switch (rules.redeem(r, &restante, &error)) {
     case RedemptionByQuantities::Outcome::Done:
-        emit resgatado(r.idBrinde, r.custo, restante);
+        emit redeemed(r.idBrinde, r.custo, restante);
         accept();
         return;
     case RedemptionByQuantities::Outcome::NotEnough:

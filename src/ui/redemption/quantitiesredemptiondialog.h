@@ -17,7 +17,7 @@ class QuantitiesRedemptionDialog : public RedemptionEntryDialog {
 
   signals:
     // The redemption is stored.
-    void resgatado(int idBrinde, int custo, int restante);
+    void redeemed(int idBrinde, int custo, int restante);
     // Another workstation used the quantities: the window reads them again.
     void acumuladoEsgotado();
 

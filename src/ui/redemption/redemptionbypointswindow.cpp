@@ -22,12 +22,12 @@ namespace {
 const Qt::Alignment Centro = Qt::AlignCenter;
 }
 
-RedemptionByPointsWindow::RedemptionByPointsWindow(DataSet *clientes, QWidget *volta,
+RedemptionByPointsWindow::RedemptionByPointsWindow(DataSet *customers, QWidget *volta,
                                                    QWidget *parent)
-    : RedemptionWindow(clientes, volta, QStringLiteral("Resgatar Brindes :: Por Pontos"), parent) {
+    : RedemptionWindow(customers, volta, QStringLiteral("Resgatar Brindes :: Por Pontos"), parent) {
     setObjectName(QStringLiteral("FormResgPontos"));
-    const QSqlDatabase db = clientes->database();
-    m_brindes = new DataSet(db, QStringLiteral("Brindes"), this);
+    const QSqlDatabase db = customers->database();
+    m_gifts = new DataSet(db, QStringLiteral("Brindes"), this);
     m_historico = new DataSet(db, QStringLiteral("ResgatePontos"), this);
 
     auto *caption = new QLabel(QStringLiteral("Pontos:"), this);
@@ -44,7 +44,7 @@ RedemptionByPointsWindow::RedemptionByPointsWindow(DataSet *clientes, QWidget *v
     tituloBrindes->setStyleSheet(QStringLiteral("font-weight: bold; color: navy;"));
     m_left->addWidget(tituloBrindes);
     GradeBrindes =
-        grade("GradeBrindes", m_brindes,
+        grade("GradeBrindes", m_gifts,
               {{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), {}},
                {QStringLiteral("PONTOS"), QStringLiteral("Pontos"), Redemption::numero, Centro},
                {QStringLiteral("ESTOQUE"), QStringLiteral("Estoque"), Redemption::numero, Centro}});
@@ -65,15 +65,15 @@ RedemptionByPointsWindow::RedemptionByPointsWindow(DataSet *clientes, QWidget *v
          {QStringLiteral("TOTALPONTOS"), QStringLiteral("Total Pontos"), Redemption::numero}});
     finish();
 
-    connect(m_brindes, &DataSet::currentChanged, this,
-            [this] { memoBrinde->setPlainText(m_brindes->text(QStringLiteral("OBS"))); });
+    connect(m_gifts, &DataSet::currentChanged, this,
+            [this] { memoBrinde->setPlainText(m_gifts->text(QStringLiteral("OBS"))); });
     // The balance follows the shared customer row while it is this customer's.
-    connect(clientes, &DataSet::currentChanged, this, &RedemptionByPointsWindow::mostraSaldo);
-    connect(clientes, &DataSet::rowChanged, this, &RedemptionByPointsWindow::mostraSaldo);
+    connect(customers, &DataSet::currentChanged, this, &RedemptionByPointsWindow::showBalance);
+    connect(customers, &DataSet::rowChanged, this, &RedemptionByPointsWindow::showBalance);
     // The list is built from the balance as stored now, not as read by the search.
-    m_saldo = clientes->value(QStringLiteral("PONTOS")).toDouble();
-    releSaldo();
-    if (!abreConfig() || !abreBrindes() ||
+    m_balance = customers->value(QStringLiteral("PONTOS")).toDouble();
+    rereadBalance();
+    if (!openSettings() || !openGifts() ||
         !m_historico->open(RedemptionByPoints::historySql(), {codCliente()})) {
         lblNome->clear();
         memoObs->clear();
@@ -81,64 +81,65 @@ RedemptionByPointsWindow::RedemptionByPointsWindow(DataSet *clientes, QWidget *v
     }
 }
 
-void RedemptionByPointsWindow::mostraSaldo() {
-    if (clienteAtual())
-        m_saldo = clientes()->value(QStringLiteral("PONTOS")).toDouble();
-    lblPontos->setText(Formats::formatFloat(m_saldo, QStringLiteral("###,###,##0.00")));
+void RedemptionByPointsWindow::showBalance() {
+    if (hasCurrentCustomer())
+        m_balance = customers()->value(QStringLiteral("PONTOS")).toDouble();
+    lblPontos->setText(Formats::formatFloat(m_balance, QStringLiteral("###,###,##0.00")));
 }
 
-void RedemptionByPointsWindow::releSaldo() {
+void RedemptionByPointsWindow::rereadBalance() {
     double stored = 0;
-    if (RedemptionByPoints(clientes()->database(), codCliente()).saldoAtual(&stored, nullptr))
-        m_saldo = stored;
-    releCliente();
-    mostraSaldo();
+    if (RedemptionByPoints(customers()->database(), codCliente()).currentBalance(&stored, nullptr))
+        m_balance = stored;
+    rereadCustomer();
+    showBalance();
 }
 
-bool RedemptionByPointsWindow::abreBrindes() {
-    return m_brindes->open(RedemptionByPoints::giftsSql(),
-                           {RedemptionByPoints::saldoInteiro(saldo())});
+bool RedemptionByPointsWindow::openGifts() {
+    return m_gifts->open(RedemptionByPoints::giftsSql(),
+                         {RedemptionByPoints::wholeBalance(balance())});
 }
 
 void RedemptionByPointsWindow::btResgatarClick() {
-    if (m_brindes->isEmpty()) {
+    if (m_gifts->isEmpty()) {
         MensagemErro(RedemptionByPoints::MsgSemBrindes, this);
         return;
     }
     m_f2 = QDateTime::currentDateTime();
-    PointsRedemptionDialog d(brindes(), clientes()->database(), codCliente(), saldo(), m_f2, this);
-    connect(&d, &PointsRedemptionDialog::resgatado, this, &RedemptionByPointsWindow::atualiza);
-    connect(&d, &PointsRedemptionDialog::saldoEsgotado, this, [this, &d] {
-        releSaldo();
-        d.setSaldo(saldo());
+    PointsRedemptionDialog d(gifts(), customers()->database(), codCliente(), balance(), m_f2, this);
+    connect(&d, &PointsRedemptionDialog::redeemed, this, &RedemptionByPointsWindow::updateGift);
+    connect(&d, &PointsRedemptionDialog::balanceUsedUp, this, [this, &d] {
+        rereadBalance();
+        d.setBalance(balance());
     });
     runModal(&d);
 }
 
-void RedemptionByPointsWindow::atualiza(double novoSaldo) {
-    m_saldo = novoSaldo;
-    releCliente();
-    mostraSaldo();
-    m_brindes->open(RedemptionByPoints::giftsSql(), {RedemptionByPoints::saldoInteiro(novoSaldo)});
+void RedemptionByPointsWindow::updateGift(double newBalance) {
+    m_balance = newBalance;
+    rereadCustomer();
+    showBalance();
+    m_gifts->open(RedemptionByPoints::giftsSql(), {RedemptionByPoints::wholeBalance(newBalance)});
     m_historico->refresh();
-    m_brindes->first();
+    m_gifts->first();
     m_historico->first();
 }
 
 void RedemptionByPointsWindow::btPromocionaisClick() {
-    Redemption::minimiza(this);
-    const QSqlDatabase db = clientes()->database();
-    abreJanela(kindOf<PromotionalGiftsWindow>(),
-               [db, this] { return new PromotionalGiftsWindow(db, this); });
+    Redemption::minimise(this);
+    const QSqlDatabase db = customers()->database();
+    openChildWindow(kindOf<PromotionalGiftsWindow>(),
+                    [db, this] { return new PromotionalGiftsWindow(db, this); });
 }
 
 void RedemptionByPointsWindow::btImprimirClick() {
     Report::ListSource rows;
     QString error;
-    if (!PointsRedemptionHistory::linhas(clientes()->database(), codCliente(), rows, &error)) {
+    if (!PointsRedemptionHistory::linhas(customers()->database(), codCliente(), rows, &error)) {
         ErroGeral(error, this);
         return;
     }
-    const Report::Definition d = PointsRedemptionHistory::definicao(nomeCliente(), rows);
-    mostraRelatorio(Report::layOut(d, rows));
+    const Report::Definition d =
+        PointsRedemptionHistory::reportDefinition(customerNameText(), rows);
+    showReport(Report::layOut(d, rows));
 }

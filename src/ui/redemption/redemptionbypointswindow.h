@@ -8,31 +8,31 @@
 class RedemptionByPointsWindow : public RedemptionWindow {
     Q_OBJECT
   public:
-    // clientes: the search window's list, its current row the customer; volta: the
+    // customers: the search window's list, its current row the customer; volta: the
     // record window, maximised again when this one closes.
-    explicit RedemptionByPointsWindow(DataSet *clientes, QWidget *volta = nullptr,
+    explicit RedemptionByPointsWindow(DataSet *customers, QWidget *volta = nullptr,
                                       QWidget *parent = nullptr);
 
     QLabel *lblPontos = nullptr;
     QPlainTextEdit *memoBrinde = nullptr; // the selected gift's notes
 
-    DataSet *brindes() const { return m_brindes; }
+    DataSet *gifts() const { return m_gifts; }
     DataSet *historico() const { return m_historico; }
     // The customer's balance as last read (shared row, or stored after a redemption).
-    double saldo() const { return m_saldo; }
+    double balance() const { return m_balance; }
     // Reads the stored balance again and shows it everywhere.
-    void releSaldo();
+    void rereadBalance();
 
     void btResgatarClick() override;
     void btPromocionaisClick() override;
     void btImprimirClick() override;
     // After a redemption: the balance, the gift list with the new B and the history.
-    void atualiza(double novoSaldo);
+    void updateGift(double newBalance);
 
   private:
-    bool abreBrindes();
-    void mostraSaldo();
-    double m_saldo = 0;
-    DataSet *m_brindes = nullptr;
+    bool openGifts();
+    void showBalance();
+    double m_balance = 0;
+    DataSet *m_gifts = nullptr;
     DataSet *m_historico = nullptr;
 };

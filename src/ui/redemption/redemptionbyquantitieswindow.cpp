@@ -17,31 +17,31 @@
 
 using namespace RotinasGerais;
 
-RedemptionByQuantitiesWindow::RedemptionByQuantitiesWindow(DataSet *clientes, QWidget *volta,
+RedemptionByQuantitiesWindow::RedemptionByQuantitiesWindow(DataSet *customers, QWidget *volta,
                                                            QWidget *parent)
-    : RedemptionWindow(clientes, volta, QStringLiteral("Resgate de Brindes :: Por produto/serviço"),
-                       parent) {
+    : RedemptionWindow(customers, volta,
+                       QStringLiteral("Resgate de Brindes :: Por produto/serviço"), parent) {
     setObjectName(QStringLiteral("FormResgPontos2"));
-    const QSqlDatabase db = clientes->database();
+    const QSqlDatabase db = customers->database();
     m_acumulado = new DataSet(db, QStringLiteral("Acumulado"), this);
     // Read only: the list is never written, so no work table is shared.
-    m_brindes = new DataSet(db, QStringLiteral("Brindes"), this);
+    m_gifts = new DataSet(db, QStringLiteral("Brindes"), this);
     m_historico = new DataSet(db, QStringLiteral("ResgateProdutos"), this);
 
-    auto titulo = [this](const QString &t) {
+    auto titleLabel = [this](const QString &t) {
         auto *l = new QLabel(t, this);
         l->setStyleSheet(QStringLiteral("font-weight: bold; color: navy;"));
         m_left->addWidget(l);
     };
-    titulo(QStringLiteral("Produtos / Serviços acumulados"));
+    titleLabel(QStringLiteral("Produtos / Serviços acumulados"));
     GradeAcumulado = grade(
         "GradeAcumulado", m_acumulado,
         {{QStringLiteral("Produto"), QStringLiteral("Produto/Serviço"), {}},
          {QStringLiteral("QTDE"), QStringLiteral("Qtde"), Redemption::numero, Qt::AlignCenter}});
     m_left->addWidget(GradeAcumulado, 1);
-    titulo(QStringLiteral("Brindes disponíveis para resgate"));
+    titleLabel(QStringLiteral("Brindes disponíveis para resgate"));
     GradeBrindes = grade(
-        "GradeBrindes", m_brindes,
+        "GradeBrindes", m_gifts,
         {{QStringLiteral("BRINDE"), QStringLiteral("Brinde"), {}},
          {QStringLiteral("QTDE"), QStringLiteral("Qtde"), Redemption::numero, Qt::AlignCenter},
          {QStringLiteral("PRODUTO"), QStringLiteral("Produto/Serviço"), {}}});
@@ -54,14 +54,14 @@ RedemptionByQuantitiesWindow::RedemptionByQuantitiesWindow(DataSet *clientes, QW
          {QStringLiteral("QTDE"), QStringLiteral("Qtde"), Redemption::numero, Qt::AlignCenter}});
     finish();
 
-    m_brindes->setFilter(filtro());
+    m_gifts->setFilter(filtro());
     const QVariantList n{codCliente()};
-    if (!abreConfig() || !m_acumulado->open(RedemptionByQuantities::accumulatedSql(), n) ||
+    if (!openSettings() || !m_acumulado->open(RedemptionByQuantities::accumulatedSql(), n) ||
         !m_historico->open(RedemptionByQuantities::historySql(), n) ||
-        !m_brindes->open(RedemptionByQuantities::availableSql(), n)) {
+        !m_gifts->open(RedemptionByQuantities::availableSql(), n)) {
         lblNome->clear();
         memoObs->clear();
-        m_brindes->close();
+        m_gifts->close();
         ErroBox(MsgSemConexao, this);
     }
 }
@@ -80,42 +80,43 @@ int RedemptionByQuantitiesWindow::acumuladoDe(int codProduto) const {
 }
 
 void RedemptionByQuantitiesWindow::btResgatarClick() {
-    if (m_brindes->isEmpty()) {
+    if (m_gifts->isEmpty()) {
         MensagemErro(RedemptionByQuantities::MsgSemBrindes, this);
         return;
     }
     m_f2 = QDateTime::currentDateTime();
     QuantitiesRedemptionDialog d(
-        brindes(), clientes()->database(), codCliente(),
+        gifts(), customers()->database(), codCliente(),
         [this](int codProduto) { return acumuladoDe(codProduto); }, m_f2, this);
-    connect(&d, &QuantitiesRedemptionDialog::resgatado, this,
-            &RedemptionByQuantitiesWindow::atualiza);
+    connect(&d, &QuantitiesRedemptionDialog::redeemed, this,
+            &RedemptionByQuantitiesWindow::updateGift);
     connect(&d, &QuantitiesRedemptionDialog::acumuladoEsgotado, this,
-            &RedemptionByQuantitiesWindow::releAcumulado);
+            &RedemptionByQuantitiesWindow::rereadAccumulated);
     runModal(&d);
 }
 
-void RedemptionByQuantitiesWindow::atualiza(int idBrinde, int custo, int restante) {
+void RedemptionByQuantitiesWindow::updateGift(int idBrinde, int custo, int restante) {
     if (restante == 0 || restante < custo) {
         m_removidos.insert(idBrinde);
-        m_brindes->setFilter(filtro());
+        m_gifts->setFilter(filtro());
     }
-    releAcumulado();
+    rereadAccumulated();
     m_historico->refresh();
     m_historico->first();
 }
 
-void RedemptionByQuantitiesWindow::releAcumulado() {
+void RedemptionByQuantitiesWindow::rereadAccumulated() {
     m_acumulado->refresh();
 }
 
 void RedemptionByQuantitiesWindow::btPromocionaisClick() {
-    const QSqlDatabase db = clientes()->database();
-    abreJanela(kindOf<PromotionalQuantityGiftsWindow>(),
-               [db, this] { return new PromotionalQuantityGiftsWindow(db, this); });
+    const QSqlDatabase db = customers()->database();
+    openChildWindow(kindOf<PromotionalQuantityGiftsWindow>(),
+                    [db, this] { return new PromotionalQuantityGiftsWindow(db, this); });
 }
 
 void RedemptionByQuantitiesWindow::btImprimirClick() {
     const Report::DataSetSource rows(*m_historico);
-    mostraRelatorio(Report::layOut(QuantitiesRedemptionHistory::definicao(nomeCliente()), rows));
+    showReport(
+        Report::layOut(QuantitiesRedemptionHistory::reportDefinition(customerNameText()), rows));
 }

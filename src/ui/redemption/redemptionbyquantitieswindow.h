@@ -11,14 +11,14 @@
 class RedemptionByQuantitiesWindow : public RedemptionWindow {
     Q_OBJECT
   public:
-    explicit RedemptionByQuantitiesWindow(DataSet *clientes, QWidget *volta = nullptr,
+    explicit RedemptionByQuantitiesWindow(DataSet *customers, QWidget *volta = nullptr,
                                           QWidget *parent = nullptr);
 
     QTableView *GradeAcumulado = nullptr;
 
     DataSet *acumulado() const { return m_acumulado; }
     // The gifts available to this customer, computed for this window alone.
-    DataSet *brindes() const { return m_brindes; }
+    DataSet *gifts() const { return m_gifts; }
     DataSet *historico() const { return m_historico; }
     // The accumulated quantity of a product as this window read it; -1 without a row.
     int acumuladoDe(int codProduto) const;
@@ -28,15 +28,15 @@ class RedemptionByQuantitiesWindow : public RedemptionWindow {
     void btImprimirClick() override;
     // After a redemption of a gift: the quantities and history read again, and the
     // gift taken off the list when what is left can no longer pay for it.
-    void atualiza(int idBrinde, int custo, int restante);
+    void updateGift(int idBrinde, int custo, int restante);
     // The stored quantities read again (another workstation may have used them).
-    void releAcumulado();
+    void rereadAccumulated();
 
   private:
     // Hides the gifts taken off the list since the window opened.
     std::function<bool(const QSqlRecord &)> filtro() const;
     DataSet *m_acumulado = nullptr;
-    DataSet *m_brindes = nullptr;
+    DataSet *m_gifts = nullptr;
     DataSet *m_historico = nullptr;
     QSet<int> m_removidos;
 };

@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 
 namespace Redemption {
-void minimiza(QWidget *w) {
+void minimise(QWidget *w) {
     if (!w)
         return;
     if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
@@ -33,16 +33,16 @@ void minimiza(QWidget *w) {
         w->showMinimized();
 }
 
-void maximizaAoFechar(QWidget *closing, QWidget *volta) {
+void maximiseOnClose(QWidget *closing, QWidget *volta) {
     if (!volta)
         return;
     // Once the closing window's frame has left the main window, which otherwise
     // restores the frames left behind.
     QObject::connect(closing, &QObject::destroyed, volta,
-                     [volta] { QTimer::singleShot(0, volta, [volta] { maximiza(volta); }); });
+                     [volta] { QTimer::singleShot(0, volta, [volta] { maximise(volta); }); });
 }
 
-void maximiza(QWidget *w) {
+void maximise(QWidget *w) {
     if (!w)
         return;
     if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
@@ -52,14 +52,14 @@ void maximiza(QWidget *w) {
 }
 
 QString data(const QVariant &v) {
-    return Formats::data(v.toDate());
+    return Formats::date(v.toDate());
 }
 
 QString hora(const QVariant &v) {
-    return v.isNull() ? QString() : Formats::hora(v.toTime());
+    return v.isNull() ? QString() : Formats::time(v.toTime());
 }
 
-QLabel *titulo(const QString &text, QWidget *parent) {
+QLabel *titleLabel(const QString &text, QWidget *parent) {
     auto *l = new QLabel(text, parent);
     l->setStyleSheet(QStringLiteral("font-weight: bold; color: navy;"));
     return l;
@@ -70,13 +70,13 @@ QString numero(const QVariant &v) {
 }
 } // namespace Redemption
 
-RedemptionWindow::RedemptionWindow(DataSet *clientes, QWidget *volta, const QString &caption,
+RedemptionWindow::RedemptionWindow(DataSet *customers, QWidget *volta, const QString &caption,
                                    QWidget *parent)
-    : QWidget(parent), m_clientes(clientes),
-      m_cod(clientes->value(QStringLiteral("CODCLIENTE")).toInt()),
-      m_nome(clientes->text(QStringLiteral("CLIENTE"))) {
+    : QWidget(parent), m_customers(customers),
+      m_cod(customers->value(QStringLiteral("CODCLIENTE")).toInt()),
+      m_nome(customers->text(QStringLiteral("CLIENTE"))) {
     setWindowTitle(caption);
-    Redemption::maximizaAoFechar(this, volta);
+    Redemption::maximiseOnClose(this, volta);
     auto *lay = new QVBoxLayout(this);
     m_header = new QHBoxLayout;
     lblNome = new QLabel(this);
@@ -92,7 +92,8 @@ RedemptionWindow::RedemptionWindow(DataSet *clientes, QWidget *volta, const QStr
     body->addLayout(m_right, 1);
     lay->addLayout(body, 1);
 
-    m_right->addWidget(Redemption::titulo(QStringLiteral("Histórico de resgate de brindes"), this));
+    m_right->addWidget(
+        Redemption::titleLabel(QStringLiteral("Histórico de resgate de brindes"), this));
     auto *buttons = new QHBoxLayout;
     auto button = [&](QPushButton *&b, const char *name, const QString &caption) {
         b = new QPushButton(caption, this);
@@ -115,7 +116,7 @@ RedemptionWindow::RedemptionWindow(DataSet *clientes, QWidget *volta, const QStr
     connect(btResgatar, &QPushButton::clicked, this, [this] { btResgatarClick(); });
     connect(btPromocionais, &QPushButton::clicked, this, [this] { btPromocionaisClick(); });
     connect(btImprimir, &QPushButton::clicked, this, [this] { btImprimirClick(); });
-    mostraRelatorio = [this](Report::Layout l) { Report::preview(std::move(l), this); };
+    showReport = [this](Report::Layout l) { Report::preview(std::move(l), this); };
 }
 
 RedemptionWindow::~RedemptionWindow() = default;
@@ -137,25 +138,25 @@ void RedemptionWindow::finish() {
     Scaling::apply(this);
 }
 
-bool RedemptionWindow::clienteAtual() const {
-    return m_clientes->value(QStringLiteral("CODCLIENTE")).toInt() == m_cod;
+bool RedemptionWindow::hasCurrentCustomer() const {
+    return m_customers->value(QStringLiteral("CODCLIENTE")).toInt() == m_cod;
 }
 
-void RedemptionWindow::releCliente() {
-    if (clienteAtual()) {
-        m_clientes->reloadCurrent();
+void RedemptionWindow::rereadCustomer() {
+    if (hasCurrentCustomer()) {
+        m_customers->reloadCurrent();
         return;
     }
-    for (int i = 0; i < m_clientes->count(); ++i)
-        if (m_clientes->valueAt(i, QStringLiteral("CODCLIENTE")).toInt() == m_cod) {
-            m_clientes->reloadRow(i);
+    for (int i = 0; i < m_customers->count(); ++i)
+        if (m_customers->valueAt(i, QStringLiteral("CODCLIENTE")).toInt() == m_cod) {
+            m_customers->reloadRow(i);
             return;
         }
 }
 
-bool RedemptionWindow::abreConfig() {
+bool RedemptionWindow::openSettings() {
     ShopSettings settings;
-    if (!ShopSettings::read(m_clientes->database(), &settings))
+    if (!ShopSettings::read(m_customers->database(), &settings))
         return false;
     if (settings.found)
         memoObs->setPlainText(settings.obs);
@@ -175,7 +176,7 @@ QTableView *RedemptionWindow::grade(const char *name, DataSet *data,
     return g;
 }
 
-QWidget *RedemptionWindow::abreJanela(const QString &kind,
-                                      const std::function<QWidget *()> &create) {
+QWidget *RedemptionWindow::openChildWindow(const QString &kind,
+                                           const std::function<QWidget *()> &create) {
     return WindowHost::openChildIn(m_host, kind, create);
 }

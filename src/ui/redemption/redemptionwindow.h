@@ -42,20 +42,20 @@ class RedemptionWindow : public QWidget {
 
     // The search window's shared list; its current row was the customer when this
     // window opened, and the window keeps to that customer.
-    DataSet *clientes() const { return m_clientes; }
+    DataSet *customers() const { return m_customers; }
     int codCliente() const { return m_cod; }
-    QString nomeCliente() const { return m_nome; }
+    QString customerNameText() const { return m_nome; }
     // True while the shared list's current row is still this window's customer.
-    bool clienteAtual() const;
+    bool hasCurrentCustomer() const;
     // Reads the customer's row of the shared list again (wherever the list stands),
     // so that the record and the search window show what a redemption changed.
-    void releCliente();
+    void rereadCustomer();
     // Where the window opens the promotional list (the main window); none: on its own.
     void setHost(WindowHost *host) { m_host = host; }
     // Runs the dialog modally; tests replace it to drive the dialog.
     std::function<void(QDialog *)> runModal = [](QDialog *d) { d->exec(); };
     // Shows a prepared report; tests replace it to read the pages.
-    std::function<void(Report::Layout)> mostraRelatorio;
+    std::function<void(Report::Layout)> showReport;
 
     virtual void btResgatarClick() = 0;
     virtual void btPromocionaisClick() = 0;
@@ -63,15 +63,15 @@ class RedemptionWindow : public QWidget {
 
   protected:
     // volta: the window that gets back its maximised state when this one closes.
-    RedemptionWindow(DataSet *clientes, QWidget *volta, const QString &caption, QWidget *parent);
+    RedemptionWindow(DataSet *customers, QWidget *volta, const QString &caption, QWidget *parent);
     // Finishes the layout once the subclass has added its parts.
     void finish();
     // Opens the settings query and shows the notes and the customer's name.
-    bool abreConfig();
+    bool openSettings();
     // A read-only grid over a data set.
     QTableView *grade(const char *name, DataSet *data, QList<DataSetModel::Column> columns);
     // Opens a window of a kind through the host (or on its own).
-    QWidget *abreJanela(const QString &kind, const std::function<QWidget *()> &create);
+    QWidget *openChildWindow(const QString &kind, const std::function<QWidget *()> &create);
 
     QHBoxLayout *m_header = nullptr;
     QVBoxLayout *m_left = nullptr;
@@ -80,19 +80,19 @@ class RedemptionWindow : public QWidget {
 
   private:
     WindowHost *m_host = nullptr;
-    DataSet *m_clientes;
+    DataSet *m_customers;
     int m_cod = 0;
     QString m_nome;
 };
 
 namespace Redemption {
 // The window inside its child frame (or itself) minimised / maximised again.
-void minimiza(QWidget *w);
-void maximiza(QWidget *w);
+void minimise(QWidget *w);
+void maximise(QWidget *w);
 // volta is maximised again once closing has been closed and freed.
-void maximizaAoFechar(QWidget *closing, QWidget *volta);
+void maximiseOnClose(QWidget *closing, QWidget *volta);
 // A bold navy title over a part of a redemption window.
-QLabel *titulo(const QString &text, QWidget *parent);
+QLabel *titleLabel(const QString &text, QWidget *parent);
 // Grid column formats.
 QString data(const QVariant &v);
 QString hora(const QVariant &v);

@@ -34,7 +34,7 @@ BirthdaysWindow::BirthdaysWindow(QSqlDatabase db, QWidget *parent)
     auto *top = new QHBoxLayout;
     ComboMes = new QComboBox(this);
     ComboMes->setObjectName(QStringLiteral("ComboMes"));
-    ComboMes->addItems(Birthdays::meses());
+    ComboMes->addItems(Birthdays::monthNames());
     auto *l = new QLabel(QStringLiteral("Escolha o Mês:"), this);
     l->setBuddy(ComboMes);
     ComboMes->setAccessibleName(l->text());
@@ -47,7 +47,7 @@ BirthdaysWindow::BirthdaysWindow(QSqlDatabase db, QWidget *parent)
                 {gridColumn(QStringLiteral("CLIENTE"), QStringLiteral("Cliente"), 360),
                  gridColumn(QStringLiteral("DIA"), QStringLiteral("Dia"), 60, Qt::AlignCenter)});
     // The customers are read for the selection itself; here only the connection is checked.
-    if (!Birthdays::clientesLegiveis(m_db))
+    if (!Birthdays::customersReadable(m_db))
         ErroBox(MsgSemConexao, this);
 }
 
@@ -56,7 +56,7 @@ BirthdaysWindow::~BirthdaysWindow() = default;
 void BirthdaysWindow::btSelecionarClick() {
     QString error;
     const bool ok = BusyCursor::during([&] {
-        return Birthdays::selecionar(m_db, ComboMes->currentIndex() + 1, &error) &&
+        return Birthdays::selectMonth(m_db, ComboMes->currentIndex() + 1, &error) &&
                m_aniv->open(Birthdays::SelectJanela);
     });
     if (!ok) {
@@ -73,8 +73,9 @@ void BirthdaysWindow::btImprimirClick() {
         ErroBox(MsgSemConexao, this);
         return;
     }
-    visualizar(BusyCursor::during(
-        [&] { return Report::layOut(BirthdaysList::definicao(ComboMes->currentText()), rows); }));
+    visualizar(BusyCursor::during([&] {
+        return Report::layOut(BirthdaysList::reportDefinition(ComboMes->currentText()), rows);
+    }));
 }
 
 void BirthdaysWindow::btEtiquetasClick() {

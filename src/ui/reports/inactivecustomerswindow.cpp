@@ -56,7 +56,7 @@ InactiveCustomersWindow::InactiveCustomersWindow(QSqlDatabase db, QWidget *paren
          c("UF", QStringLiteral("UF"), 30), c("CEP", QStringLiteral("CEP"), 80),
          c("EMAIL", QStringLiteral("E-mail"), 200)});
     QString error;
-    if (!CustomersByDate::mesesInativos(m_db, m_meses, &error))
+    if (!CustomersByDate::inactiveMonths(m_db, m_months, &error))
         ErroBox(MsgSemConexao, this);
 }
 
@@ -65,7 +65,7 @@ InactiveCustomersWindow::~InactiveCustomersWindow() = default;
 void InactiveCustomersWindow::btSelecionarClick() {
     const bool ok = BusyCursor::during([this] {
         return m_sel->open(CustomersByDate::SelectInativos,
-                           {CustomersByDate::corteInativos(hoje(), m_meses)});
+                           {CustomersByDate::corteInativos(hoje(), m_months)});
     });
     if (!ok)
         ErroGeral(m_sel->lastError(), this);
@@ -73,7 +73,8 @@ void InactiveCustomersWindow::btSelecionarClick() {
 
 void InactiveCustomersWindow::btImprimirClick() {
     visualizar(BusyCursor::during([this] {
-        return Report::layOut(InactiveCustomersList::definicao(), Report::DataSetSource(*m_sel));
+        return Report::layOut(InactiveCustomersList::reportDefinition(),
+                              Report::DataSetSource(*m_sel));
     }));
 }
 

@@ -30,6 +30,6 @@ class InactiveCustomersWindow : public ReportWindow {
 
   private:
     QSqlDatabase m_db;
-    int m_meses = 0;
+    int m_months = 0;
     std::unique_ptr<DataSet> m_sel;
 };

@@ -78,8 +78,9 @@ void NewCustomersWindow::btImprimirClick() {
     if (!PeriodFields::checked(DataInicio, DataFim))
         return;
     visualizar(BusyCursor::during([this] {
-        return Report::layOut(NewCustomersList::definicao(DataInicio->date(), DataFim->date()),
-                              Report::DataSetSource(*m_sel));
+        return Report::layOut(
+            NewCustomersList::reportDefinition(DataInicio->date(), DataFim->date()),
+            Report::DataSetSource(*m_sel));
     }));
 }
 

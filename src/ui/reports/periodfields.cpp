@@ -81,7 +81,7 @@ bool selectPages(QWidget *w, PagedGridModel &grid, QSqlDatabase db, DateField *i
     BusyCursor busy;
     periodo = period(inicio, fim);
     QString error;
-    if (grid.open(SalesByPeriod::paginas(db, sql, periodo), &error))
+    if (grid.open(SalesByPeriod::salesPages(db, sql, periodo), &error))
         return true;
     busy.release();
     RotinasGerais::ErroGeral(error, w);
@@ -92,7 +92,8 @@ bool readAll(QWidget *w, DataSet &rows, const PagedGridModel &grid, const QStrin
              const QVariantList &periodo) {
     if (!grid.isOpen())
         return true;
-    if (rows.open(SalesByPeriod::paginas(rows.database(), sql, periodo)->orderedSelect(), periodo))
+    if (rows.open(SalesByPeriod::salesPages(rows.database(), sql, periodo)->orderedSelect(),
+                  periodo))
         return true;
     RotinasGerais::ErroGeral(rows.lastError(), w);
     return false;

@@ -16,8 +16,8 @@ using namespace RotinasGerais;
 using namespace PeriodFields;
 
 PeriodListDialog::PeriodListDialog(QSqlDatabase db, const QString &objectName, const QString &title,
-                                   QString sql, Definicao definicao, QWidget *parent)
-    : QDialog(parent), m_db(db), m_sql(std::move(sql)), m_definicao(std::move(definicao)) {
+                                   QString sql, Definicao reportDefinition, QWidget *parent)
+    : QDialog(parent), m_db(db), m_sql(std::move(sql)), m_definicao(std::move(reportDefinition)) {
     setObjectName(objectName);
     setWindowTitle(title);
     visualizar = Report::previewIn(this);

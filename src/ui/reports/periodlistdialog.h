@@ -18,7 +18,7 @@ class PeriodListDialog : public QDialog {
     using Definicao = std::function<Report::Definition(const QDate &inicio, const QDate &fim)>;
     // sql reads the period's rows with the two dates bound.
     PeriodListDialog(QSqlDatabase db, const QString &objectName, const QString &title, QString sql,
-                     Definicao definicao, QWidget *parent = nullptr);
+                     Definicao reportDefinition, QWidget *parent = nullptr);
 
     DateField *Inicio = nullptr;
     DateField *Fim = nullptr;

@@ -5,4 +5,4 @@
 PointsMovementsDialog::PointsMovementsDialog(QSqlDatabase db, QWidget *parent)
     : PeriodListDialog(db, QStringLiteral("FormRelPontosCD"),
                        QStringLiteral("Pontos Creditados / Debitados"), Movements::SelectPontosCD,
-                       &PointsMovementsList::definicao, parent) {}
+                       &PointsMovementsList::reportDefinition, parent) {}

@@ -5,4 +5,4 @@
 PrivacyRegisterDialog::PrivacyRegisterDialog(QSqlDatabase db, QWidget *parent)
     : PeriodListDialog(db, QStringLiteral("FormRegistroPrivacidade"),
                        QStringLiteral("Registro de privacidade"), PrivacyLog::SelectPeriodo,
-                       &PrivacyLog::definicao, parent) {}
+                       &PrivacyLog::reportDefinition, parent) {}

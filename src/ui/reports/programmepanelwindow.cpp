@@ -138,7 +138,7 @@ ProgrammePanelWindow::~ProgrammePanelWindow() {
     }
 }
 
-QLabel *ProgrammePanelWindow::figura(const QString &name) const {
+QLabel *ProgrammePanelWindow::chartLabel(const QString &name) const {
     return findChild<QLabel *>(name);
 }
 
@@ -218,7 +218,7 @@ void ProgrammePanelWindow::finish(bool ok, const ProgrammePanel::Result &r, cons
 void ProgrammePanelWindow::display(const ProgrammePanel::Result &r) {
     m_result = r;
     for (const ProgrammePanel::FigureText &f : ProgrammePanel::figureTexts(r.figures))
-        if (QLabel *l = figura(f.name))
+        if (QLabel *l = chartLabel(f.name))
             showFigure(l, f.text);
     const QList<QChart *> made = PanelCharts::make(r);
     for (qsizetype i = 0; i < made.size(); ++i) {
@@ -236,10 +236,10 @@ void ProgrammePanelWindow::btImprimirClick() {
 void ProgrammePanelWindow::btSalvarImagemClick() {
     const QString path = perguntaArquivoImagem();
     if (!path.isEmpty())
-        salvarImagem(path);
+        saveImage(path);
 }
 
-bool ProgrammePanelWindow::salvarImagem(const QString &path) {
+bool ProgrammePanelWindow::saveImage(const QString &path) {
     QString file = path;
     if (!file.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         file += QStringLiteral(".png");

@@ -32,14 +32,14 @@ class ProgrammePanelWindow : public ReportWindow {
     QAction *btSalvarImagem = nullptr;
     QAction *btFechar = nullptr;
     // The value label of each figure, by objectName (lbCompras, lbTicketMedio ...).
-    QLabel *figura(const QString &name) const;
+    QLabel *chartLabel(const QString &name) const;
     QList<QChartView *> graficos;
 
     const ProgrammePanel::Result &result() const { return m_result; }
     bool computing() const { return m_worker != nullptr; }
 
     // Writes the charts to path as PNG; a failure is shown with MensagemErro.
-    bool salvarImagem(const QString &path);
+    bool saveImage(const QString &path);
     // Asks for the PNG file name; the default opens a save dialog (tests replace it).
     std::function<QString()> perguntaArquivoImagem;
 

@@ -144,7 +144,7 @@ Tipo RankingDialog::tipo() const {
     return rbPontos->isChecked() ? Tipo::Pontos : Tipo::TicketMedio;
 }
 
-bool RankingDialog::calculado(Tipo t) const {
+bool RankingDialog::isCalculated(Tipo t) const {
     return (t == Tipo::TicketMedio ? m_modelTM : m_modelPontos)->isOpen();
 }
 
@@ -171,7 +171,8 @@ void RankingDialog::btCalcularClick() {
     };
     BusyCursor busy;
     QString error;
-    const bool ok = Ranking::calcular(m_db, t, Inicio->date(), Fim->date(), progress, &error);
+    const bool ok =
+        Ranking::calculateRanking(m_db, t, Inicio->date(), Fim->date(), progress, &error);
     if (!ok) {
         busy.release();
         RotinasGerais::ErroGeral(error, this);
@@ -199,11 +200,11 @@ void RankingDialog::btImprimirClick() {
             view->setCurrentIndex(view->model()->index(0, 0));
 }
 
-void RankingDialog::imprime(bool etiquetas, int n) {
+void RankingDialog::printAction(bool etiquetas, int n) {
     const Tipo t = tipo();
     Report::QuerySource rows(m_db, Ranking::selectRanking(t, n));
     BusyCursor busy;
-    if (calculado(t)) {
+    if (isCalculated(t)) {
         QString error;
         if (!rows.open(&error)) {
             busy.release();
@@ -211,12 +212,13 @@ void RankingDialog::imprime(bool etiquetas, int n) {
             return;
         }
     }
-    const QString periodo = Ranking::linhaPeriodo(Inicio->date(), Fim->date());
+    const QString periodo = Ranking::periodText(Inicio->date(), Fim->date());
     const Report::Layout layout =
         etiquetas ? (t == Tipo::TicketMedio ? RankingByTicketLabels::layout(rows)
                                             : RankingByPointsLabels::layout(rows))
-                  : Report::layOut(t == Tipo::TicketMedio ? RankingByTicketList::definicao(periodo)
-                                                          : RankingByPointsList::definicao(periodo),
+                  : Report::layOut(t == Tipo::TicketMedio
+                                       ? RankingByTicketList::reportDefinition(periodo)
+                                       : RankingByPointsList::reportDefinition(periodo),
                                    rows);
     busy.release();
     visualizar(layout);

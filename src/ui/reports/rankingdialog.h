@@ -38,14 +38,14 @@ class RankingDialog : public QDialog {
 
     Ranking::Tipo tipo() const;
     // Whether a calculation of the type has run in this window.
-    bool calculado(Ranking::Tipo t) const;
+    bool isCalculated(Ranking::Tipo t) const;
 
     void btCalcularClick();
     void btImprimirClick();
 
     // Prints the ranking of the chosen type (first n positions, or all when n is 0) as a
     // list or as labels. Before a calculation of the type in this window nothing prints.
-    void imprime(bool etiquetas, int n);
+    void printAction(bool etiquetas, int n);
     Report::Visualizar visualizar;
 
   private:

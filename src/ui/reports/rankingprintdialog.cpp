@@ -78,5 +78,5 @@ void RankingPrintDialog::btImprimirClick() {
             return;
         }
     }
-    m_ranking->imprime(rbEtiquetas->isChecked(), n);
+    m_ranking->printAction(rbEtiquetas->isChecked(), n);
 }

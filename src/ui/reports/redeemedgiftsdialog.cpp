@@ -67,8 +67,8 @@ void RedeemedGiftsDialog::btImprimirClick() {
     }
     const QDate i = Inicio->date(), f = Fim->date();
     visualizar(BusyCursor::during([&] {
-        return Report::layOut(porPontos ? GiftsRedeemedByPointsList::definicao(i, f)
-                                        : GiftsRedeemedByQuantitiesList::definicao(i, f),
+        return Report::layOut(porPontos ? GiftsRedeemedByPointsList::reportDefinition(i, f)
+                                        : GiftsRedeemedByQuantitiesList::reportDefinition(i, f),
                               rows);
     }));
 }

@@ -60,8 +60,9 @@ void SalesByProductWindow::btImprimirClick() {
     DataSet rows(m_db, QStringLiteral("VendasProd"));
     if (!readAll(this, rows, *m_grade, SalesByPeriod::SelectProdServ, m_periodo))
         return;
-    const Report::Layout layout = Report::layOut(
-        SalesByProductList::definicao(Inicio->date(), Fim->date()), Report::DataSetSource(rows));
+    const Report::Layout layout =
+        Report::layOut(SalesByProductList::reportDefinition(Inicio->date(), Fim->date()),
+                       Report::DataSetSource(rows));
     busy.release();
     visualizar(layout);
 }

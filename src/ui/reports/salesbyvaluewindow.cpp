@@ -72,14 +72,14 @@ void SalesByValueWindow::btSelecionarClick() {
     BusyCursor busy;
     SalesByPeriod::Totais t;
     QString error;
-    if (!SalesByPeriod::totaliza(m_db, m_periodo, t, &error)) {
+    if (!SalesByPeriod::computeTotals(m_db, m_periodo, t, &error)) {
         busy.release();
         ErroGeral(error, this);
         return;
     }
-    edQtde->setText(t.textoQtde());
-    edValor->setText(t.textoValor());
-    edTM->setText(t.textoTM());
+    edQtde->setText(t.quantityText());
+    edValor->setText(t.valueText());
+    edTM->setText(t.averageTicketText());
     Gradevalor->setFocus();
 }
 
@@ -90,10 +90,10 @@ void SalesByValueWindow::btImprimirClick() {
     DataSet rows(m_db, QStringLiteral("Vendas"));
     if (!readAll(this, rows, *m_grade, SalesByPeriod::SelectValor, m_periodo))
         return;
-    const Report::Layout layout =
-        Report::layOut(SalesByValueList::definicao(Inicio->date(), Fim->date(), edQtde->text(),
-                                                   edValor->text(), edTM->text()),
-                       Report::DataSetSource(rows));
+    const Report::Layout layout = Report::layOut(
+        SalesByValueList::reportDefinition(Inicio->date(), Fim->date(), edQtde->text(),
+                                           edValor->text(), edTM->text()),
+        Report::DataSetSource(rows));
     busy.release();
     visualizar(layout);
 }

@@ -44,10 +44,10 @@
 
 namespace {
 // How a window that works on one customer names that customer.
-QString ownerText(const DataSet *clientes) {
+QString ownerText(const DataSet *customers) {
     return QStringLiteral("%1 (cartão %2)")
-        .arg(clientes->value(QStringLiteral("CLIENTE")).toString(),
-             clientes->value(QStringLiteral("CODCLIENTE")).toString());
+        .arg(customers->value(QStringLiteral("CLIENTE")).toString(),
+             customers->value(QStringLiteral("CODCLIENTE")).toString());
 }
 
 // Starts the first of the programs found, without waiting; nothing is shown when none is.
@@ -108,16 +108,16 @@ class Navigator : public QObject, public CustomerNavigator {
     }
 
     void openPurchases(CustomerRecordWindow *record) override {
-        DataSet *clientes = record->clientes();
-        if (!clientes || clientes->isEmpty())
+        DataSet *customers = record->customers();
+        if (!customers || customers->isEmpty())
             return;
-        const int cod = clientes->value(QStringLiteral("CODCLIENTE")).toInt();
+        const int cod = customers->value(QStringLiteral("CODCLIENTE")).toInt();
         QPointer<CustomerRecordWindow> back(record);
         m_main->openChild(kindOf<PurchasesWindow>(),
-                          [this, cod, clientes, back]() -> QWidget * {
+                          [this, cod, customers, back]() -> QWidget * {
                               auto *w = new PurchasesWindow(m_db, cod, m_workstation);
-                              QObject::connect(w, &PurchasesWindow::clienteAlterado, clientes,
-                                               [clientes] { clientes->reloadCurrent(); });
+                              QObject::connect(w, &PurchasesWindow::customerUpdated, customers,
+                                               [customers] { customers->reloadCurrent(); });
                               QObject::connect(w, &QObject::destroyed, [back] {
                                   if (back)
                                       if (auto *sub =
@@ -128,31 +128,31 @@ class Navigator : public QObject, public CustomerNavigator {
                                   s->addDependent(w);
                               return w;
                           },
-                          {.owner = ownerText(clientes)});
+                          {.owner = ownerText(customers)});
     }
 
     // The record is minimised while the redemption window is open, and the search window
     // closes the redemption window with it.
     void openRedemption(Redemption kind, CustomerRecordWindow *record) override {
         CustomerSearchWindow *s = search();
-        DataSet *clientes = currentCustomers();
-        if (!s || !clientes || clientes->isEmpty())
+        DataSet *customers = currentCustomers();
+        if (!s || !customers || customers->isEmpty())
             return;
         const QString kindName = kind == Redemption::ByPoints
                                      ? kindOf<RedemptionByPointsWindow>()
                                      : kindOf<RedemptionByQuantitiesWindow>();
-        const WindowHost::Options options{.owner = ownerText(clientes)};
+        const WindowHost::Options options{.owner = ownerText(customers)};
         if (!m_main->childFreeFor(kindName, options.owner))
             return;
-        ::Redemption::minimiza(record);
+        ::Redemption::minimise(record);
         QWidget *w = m_main->openChild(
             kindName,
             [&]() -> QWidget * {
                 RedemptionWindow *r = nullptr;
                 if (kind == Redemption::ByPoints)
-                    r = new RedemptionByPointsWindow(clientes, record);
+                    r = new RedemptionByPointsWindow(customers, record);
                 else
-                    r = new RedemptionByQuantitiesWindow(clientes, record);
+                    r = new RedemptionByQuantitiesWindow(customers, record);
                 r->setHost(m_main);
                 return r;
             },
@@ -233,7 +233,7 @@ CustomerNavigator *registerWindows(MainWindow *m, QSqlDatabase db,
     auto reloadRecordList = [m](const QString &) {
         if (auto *record =
                 qobject_cast<CustomerRecordWindow *>(m->openWindow(kindOf<CustomerRecordWindow>())))
-            record->carregaListas();
+            record->loadLists();
     };
     for (const auto &[entry, list] :
          {std::pair{MenuEntry::Attendants, ReferenceList::Attendants},

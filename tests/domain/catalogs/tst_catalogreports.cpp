@@ -23,7 +23,7 @@ void TstCatalogReports::layouts_data() {
     QTest::addColumn<int>("paper");
     QTest::addColumn<bool>("whenEmpty");
     QTest::addColumn<QStringList>("titles");
-    QTest::newRow("gifts") << Factory(&CatalogReports::brindes) << "TFormQRBrindes"
+    QTest::newRow("gifts") << Factory(&CatalogReports::gifts) << "TFormQRBrindes"
                            << "Cadastro de Brindes" << int(QPageSize::Letter) << true
                            << QStringList{
                                   "Brindes", "Tipo de Resgate", "Pontos", "Produtos / Serviços",
@@ -93,7 +93,7 @@ void TstCatalogReports::status() {
     QSqlRecord row;
     row.append(QSqlField(QStringLiteral("INATIVO"), QMetaType(QMetaType::QString)));
     row.setValue(0, inativo);
-    const auto g = CatalogReports::brindes();
+    const auto g = CatalogReports::gifts();
     QCOMPARE(g.cell(g.columns.last(), row), gift);
     const auto p = CatalogReports::produtos();
     QCOMPARE(p.cell(p.columns.last(), row), product);
@@ -105,7 +105,7 @@ void TstCatalogReports::typesAndMoney() {
         row.append(QSqlField(QLatin1String(f), QMetaType(QMetaType::QString)));
     row.setValue(QStringLiteral("TIPORESGATE"), QStringLiteral("3"));
     row.setValue(QStringLiteral("MINIMO"), 1234.5);
-    const auto g = CatalogReports::brindes();
+    const auto g = CatalogReports::gifts();
     QCOMPARE(g.cell(g.columns.at(1), row), QStringLiteral("2-Produtos / Serviços"));
     row.setValue(QStringLiteral("TIPORESGATE"), QStringLiteral("1"));
     QCOMPARE(g.cell(g.columns.at(1), row), QStringLiteral("1-Pontos"));

@@ -7,13 +7,13 @@
 class TstCpf : public QObject {
     Q_OBJECT
   private slots:
-    void validaCpf_data();
-    void validaCpf();
+    void cpfCheckDigits_data();
+    void cpfCheckDigits();
     void passos_data();
     void passos();
 };
 
-void TstCpf::validaCpf_data() {
+void TstCpf::cpfCheckDigits_data() {
     QTest::addColumn<QString>("digits");
     QTest::addColumn<bool>("valid");
     QTest::newRow("valid") << "11144477735" << true;
@@ -26,7 +26,7 @@ void TstCpf::validaCpf_data() {
     QTest::newRow("letter") << "1114447773A" << false;
 }
 
-void TstCpf::validaCpf() {
+void TstCpf::cpfCheckDigits() {
     QFETCH(QString, digits);
     QFETCH(bool, valid);
     QCOMPARE(CPF_CGC::ValidaCPF(digits), valid);
@@ -52,7 +52,7 @@ void TstCpf::passos_data() {
 void TstCpf::passos() {
     QFETCH(QString, texto);
     QFETCH(QString, message);
-    QCOMPARE(CustomerRules::checaCpf(texto).mensagem, message);
+    QCOMPARE(CustomerRules::checkCpf(texto).mensagem, message);
 }
 
 QTEST_MAIN(TstCpf)

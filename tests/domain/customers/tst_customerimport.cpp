@@ -99,7 +99,7 @@ QStringList credits(TestDb &t) {
         out << QStringLiteral("%1 %2 %3 %4 %5 %6")
                    .arg(q.value(0).toString(), q.value(1).toString(),
                         Formats::plain(q.value(2).toDouble()), q.value(3).toString(),
-                        Formats::data(q.value(4).toDate()), Formats::hora(q.value(5).toTime()));
+                        Formats::date(q.value(4).toDate()), Formats::time(q.value(5).toTime()));
     return out;
 }
 

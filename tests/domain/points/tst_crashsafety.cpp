@@ -121,11 +121,12 @@ void TstCrashSafety::killedManyTimes() {
     while (q.next()) {
         ++customers;
         purchases += q.value(6).toInt();
-        const double vendas = q.value(3).toDouble(), debCred = q.value(4).toDouble(),
+        const double salesRows = q.value(3).toDouble(), debCred = q.value(4).toDouble(),
                      resgates = q.value(5).toDouble();
         QCOMPARE(qRound64(q.value(1).toDouble() * 100),
-                 qRound64((Start + vendas + debCred - resgates) * 100));
-        QCOMPARE(qRound64(q.value(2).toDouble() * 100), qRound64((Start + vendas + debCred) * 100));
+                 qRound64((Start + salesRows + debCred - resgates) * 100));
+        QCOMPARE(qRound64(q.value(2).toDouble() * 100),
+                 qRound64((Start + salesRows + debCred) * 100));
     }
     QCOMPARE(customers, Customers);
     QVERIFY2(purchases > 0, "the worker never got to write");

@@ -49,18 +49,18 @@ Lines expectedBase() {
 }
 } // namespace
 
-class TstFilipeta : public QObject {
+class TstVoucher : public QObject {
     Q_OBJECT
   private slots:
     void linhas_data();
     void linhas();
     void bytesComCrLf();
-    void imprimeNaPorta();
-    void portaInacessivel();
+    void printsAtPort();
+    void portUnreachable();
     void saida();
 };
 
-void TstFilipeta::linhas_data() {
+void TstVoucher::linhas_data() {
     QTest::addColumn<VoucherData>("dados");
     QTest::addColumn<Lines>("esperado");
 
@@ -119,7 +119,7 @@ void TstFilipeta::linhas_data() {
     {
         VoucherData d = base();
         d.pontos = 0.5;
-        d.saldo = 1234567.891;
+        d.balance = 1234567.891;
         Lines e = expectedBase();
         e[11] = "Pontos conquistados: 0,50";
         e[12] = "Saldo de pontos    : 1.234.567,89";
@@ -127,7 +127,7 @@ void TstFilipeta::linhas_data() {
     }
 }
 
-void TstFilipeta::linhas() {
+void TstVoucher::linhas() {
     QFETCH(VoucherData, dados);
     QFETCH(Lines, esperado);
     const Lines got = MontaFilipeta(dados);
@@ -140,15 +140,15 @@ void TstFilipeta::linhas() {
     QCOMPARE(got.size(), esperado.size());
 }
 
-void TstFilipeta::bytesComCrLf() {
-    const QByteArray b = bytesFilipeta(base());
+void TstVoucher::bytesComCrLf() {
+    const QByteArray b = voucherBytes(base());
     QVERIFY(b.startsWith(" \r\n \r\n\x1b\x12"));
     QVERIFY(b.endsWith("\r\n\x1b\x12     \r\n"));
     QCOMPARE(b.count("\r\n"), 23);
     QCOMPARE(b.count('\n'), 23);
 }
 
-void TstFilipeta::imprimeNaPorta() {
+void TstVoucher::printsAtPort() {
     QTemporaryDir home;
     qputenv("LUMIVAR_HOME", home.path().toLocal8Bit());
     const QString porta = home.filePath(QStringLiteral("lp0"));
@@ -163,11 +163,11 @@ void TstFilipeta::imprimeNaPorta() {
     QVERIFY(ImprimeFilipeta(d, VoucherOutput::TextoBruto, WorkstationSettings::read()));
     QFile out(porta);
     QVERIFY(out.open(QIODevice::ReadOnly));
-    QCOMPARE(out.readAll(), bytesFilipeta(d));
+    QCOMPARE(out.readAll(), voucherBytes(d));
     QVERIFY(boxes.shown.isEmpty());
 }
 
-void TstFilipeta::portaInacessivel() {
+void TstVoucher::portUnreachable() {
     QTemporaryDir home;
     qputenv("LUMIVAR_HOME", home.path().toLocal8Bit());
     QFile ini(home.filePath(QStringLiteral("Config.ini")));
@@ -181,11 +181,11 @@ void TstFilipeta::portaInacessivel() {
     QCOMPARE(boxes.lastText(), QStringLiteral("No such file or directory"));
 }
 
-void TstFilipeta::saida() {
-    QCOMPARE(saidaPorTipo(QStringLiteral("J")), VoucherOutput::Relatorio);
-    QCOMPARE(saidaPorTipo(QStringLiteral("M")), VoucherOutput::TextoBruto);
-    QCOMPARE(saidaPorTipo(QString()), VoucherOutput::TextoBruto);
+void TstVoucher::saida() {
+    QCOMPARE(outputForType(QStringLiteral("J")), VoucherOutput::Relatorio);
+    QCOMPARE(outputForType(QStringLiteral("M")), VoucherOutput::TextoBruto);
+    QCOMPARE(outputForType(QString()), VoucherOutput::TextoBruto);
 }
 
-QTEST_MAIN(TstFilipeta)
+QTEST_MAIN(TstVoucher)
 #include "tst_voucher.moc"

@@ -72,11 +72,11 @@ QStringList figures(TestDb &t) {
     QStringList out;
     SalesByPeriod::Totais sales;
     QString error;
-    if (!SalesByPeriod::totaliza(t.db(), {Day, Day}, sales, &error))
+    if (!SalesByPeriod::computeTotals(t.db(), {Day, Day}, sales, &error))
         return {error};
-    out << sales.textoQtde() << sales.textoValor() << sales.textoTM();
+    out << sales.quantityText() << sales.valueText() << sales.averageTicketText();
     for (Ranking::Tipo tipo : {Ranking::Tipo::TicketMedio, Ranking::Tipo::Pontos}) {
-        if (!Ranking::calcular(t.db(), tipo, Day, Day, {}, &error))
+        if (!Ranking::calculateRanking(t.db(), tipo, Day, Day, {}, &error))
             return {error};
         QSqlQuery q(t.db());
         q.exec(Ranking::selectRanking(tipo, 0));
@@ -120,8 +120,8 @@ void TstPrivacy::emailExportKeepsOnlyConsent() {
     QCOMPARE(rows.first().value("CLIENTE").toString(), QString("SIM"));
     QCOMPARE(counts.clientes, 5);
     QCOMPARE(counts.comEmail, 1);
-    QCOMPARE(counts.naoAceitam, 2); // said no, or never said yes
-    QCOMPARE(counts.semEmail(), 2); // the inactive one and the one without an address
+    QCOMPARE(counts.naoAceitam, 2);     // said no, or never said yes
+    QCOMPARE(counts.withoutEmail(), 2); // the inactive one and the one without an address
 }
 
 void TstPrivacy::importReadsConsent_data() {

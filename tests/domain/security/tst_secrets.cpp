@@ -70,17 +70,17 @@ void TstSecrets::exportsOwnerOnlyUnlessShared() {
     QString error;
     const auto write = [&] {
         return Exports::writeLines(
-            Exports::clientesFile(), 2, [](int i) { return i ? QString("ANA;") : "Nome;"; }, {},
+            Exports::customersFile(), 2, [](int i) { return i ? QString("ANA;") : "Nome;"; }, {},
             &error);
     };
     QVERIFY2(write(), qPrintable(error));
-    QCOMPARE(othersMay(Exports::clientesFile()), 0);
+    QCOMPARE(othersMay(Exports::customersFile()), 0);
     QFile ini(Installation::configIni());
     QVERIFY(ini.open(QIODevice::Append));
     ini.write("[Exporta\xe7\xe3o]\r\nCompartilhar=S\r\n");
     ini.close();
     QVERIFY2(write(), qPrintable(error));
-    QVERIFY(othersMay(Exports::clientesFile()) != 0);
+    QVERIFY(othersMay(Exports::customersFile()) != 0);
 }
 
 void TstSecrets::lockInInstallationFolder() {

@@ -157,20 +157,20 @@ void TstCatalogMenu::printGoesToTheReportHook() {
     QVERIFY(t.exec("INSERT INTO Times (CODTIME, NOMETIME) VALUES (1, 'BAHIA')"));
     ScriptedPresenter p;
     QStringList printed;
-    const CatalogPrint::Imprime keep = [&](const CatalogReports::ListReport &r, const DataSet &rows,
-                                           QWidget *) {
+    const CatalogPrint::PrintAction keep = [&](const CatalogReports::ListReport &r,
+                                               const DataSet &rows, QWidget *) {
         printed << QStringLiteral("%1:%2").arg(r.reportClass).arg(rows.count());
     };
     {
         GiftCatalogWindow gifts(t.db());
-        gifts.imprime = keep;
+        gifts.printAction = keep;
         QTest::keyClick(&gifts, Qt::Key_F11); // the print key of the gift list
         ProductCatalogWindow products(t.db());
-        products.imprime = keep;
+        products.printAction = keep;
         QTest::keyClick(&products, Qt::Key_F11); // the product list has none
         products.btImprimir->click();
         FootballTeamsDialog teams(t.db());
-        teams.imprime = keep;
+        teams.printAction = keep;
         teams.btImprimir->click();
     }
     QCOMPARE(printed, QStringList({"TFormQRBrindes:0", "TFormQRProd:0", "TFormQRTimes:1"}));

@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-class TstBrindes : public QObject {
+class TstGiftCatalogWindow : public QObject {
     Q_OBJECT
   private slots:
     void saveRules_data();
@@ -44,7 +44,7 @@ bool fillAndSave(GiftDetailDialog *d, const Typed &t) {
 }
 } // namespace
 
-void TstBrindes::saveRules_data() {
+void TstGiftCatalogWindow::saveRules_data() {
     QTest::addColumn<QString>("descricao");
     QTest::addColumn<QString>("tipo");
     QTest::addColumn<QString>("pontos");
@@ -112,7 +112,7 @@ void TstBrindes::saveRules_data() {
                                 << "";
 }
 
-void TstBrindes::saveRules() {
+void TstGiftCatalogWindow::saveRules() {
     QFETCH(QString, descricao);
     QFETCH(QString, tipo);
     QFETCH(QString, pontos);
@@ -162,7 +162,7 @@ void TstBrindes::saveRules() {
     }
 }
 
-void TstBrindes::switchingTypeClearsOtherColumns() {
+void TstGiftCatalogWindow::switchingTypeClearsOtherColumns() {
     TestDb t;
     QVERIFY(t.ok());
     QVERIFY(t.exec("INSERT INTO Produtos (CODPRODUTO, DESCRICAO) VALUES (7, 'LAVAGEM')"));
@@ -190,7 +190,7 @@ void TstBrindes::switchingTypeClearsOtherColumns() {
     QCOMPARE(t.scalar("SELECT QTDE FROM Brindes").toInt(), 5);
 }
 
-void TstBrindes::openingAnExistingGift() {
+void TstGiftCatalogWindow::openingAnExistingGift() {
     TestDb t;
     QVERIFY(t.ok());
     // An unknown type opens as products; an empty flag opens unchecked.
@@ -220,7 +220,7 @@ void TstBrindes::openingAnExistingGift() {
     QVERIFY(t.scalar("SELECT TIPORESGATE FROM Brindes").isNull());
 }
 
-void TstBrindes::searchByPrefix() {
+void TstGiftCatalogWindow::searchByPrefix() {
     TestDb t;
     QVERIFY(t.ok());
     int id = 0;
@@ -246,7 +246,7 @@ void TstBrindes::searchByPrefix() {
     QVERIFY(p.shown.isEmpty());
 }
 
-void TstBrindes::gridShowsTypeAndInactiveRows() {
+void TstGiftCatalogWindow::gridShowsTypeAndInactiveRows() {
     TestDb t;
     QVERIFY(t.ok());
     QVERIFY(t.exec("INSERT INTO Brindes (IDBRINDE, DESCRICAO, TIPORESGATE, INATIVO) "
@@ -266,7 +266,7 @@ void TstBrindes::gridShowsTypeAndInactiveRows() {
     QCOMPARE(m->index(0, 5).data().toString(), QString());
 }
 
-void TstBrindes::deleteAsksFirst() {
+void TstGiftCatalogWindow::deleteAsksFirst() {
     TestDb t;
     QVERIFY(t.ok());
     QVERIFY(t.exec("INSERT INTO Brindes (IDBRINDE, DESCRICAO) VALUES (1, 'A')"));
@@ -282,5 +282,5 @@ void TstBrindes::deleteAsksFirst() {
     QVERIFY(w.list().isEmpty());
 }
 
-QTEST_MAIN(TstBrindes)
+QTEST_MAIN(TstGiftCatalogWindow)
 #include "tst_giftcatalogwindow.moc"

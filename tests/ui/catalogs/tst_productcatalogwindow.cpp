@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-class TstProdutos : public QObject {
+class TstProductCatalogWindow : public QObject {
     Q_OBJECT
   private slots:
     void generatorAtIncluirAndAfterCancels();
@@ -18,7 +18,7 @@ class TstProdutos : public QObject {
     void searchByPrefix();
 };
 
-void TstProdutos::generatorAtIncluirAndAfterCancels() {
+void TstProductCatalogWindow::generatorAtIncluirAndAfterCancels() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter p;
@@ -53,7 +53,7 @@ void TstProdutos::generatorAtIncluirAndAfterCancels() {
     QCOMPARE(w.list().count(), 1);
 }
 
-void TstProdutos::editKeepsCodeAndFlag() {
+void TstProductCatalogWindow::editKeepsCodeAndFlag() {
     TestDb t;
     QVERIFY(t.ok());
     QVERIFY(t.exec("INSERT INTO Produtos (CODPRODUTO, CODINTERNO, DESCRICAO, INATIVO) "
@@ -78,7 +78,7 @@ void TstProdutos::editKeepsCodeAndFlag() {
              QStringLiteral("X1"));
 }
 
-void TstProdutos::searchByPrefix() {
+void TstProductCatalogWindow::searchByPrefix() {
     TestDb t;
     QVERIFY(t.ok());
     int id = 0;
@@ -105,5 +105,5 @@ void TstProdutos::searchByPrefix() {
     QCOMPARE(w.list().text(QStringLiteral("DESCRICAO")), QStringLiteral("LAVAGEM SIMPLES"));
 }
 
-QTEST_MAIN(TstProdutos)
+QTEST_MAIN(TstProductCatalogWindow)
 #include "tst_productcatalogwindow.moc"

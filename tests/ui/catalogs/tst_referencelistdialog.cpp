@@ -11,7 +11,7 @@
 #include <QtTest>
 #include <memory>
 
-class TstReferencias : public QObject {
+class TstReferenceListDialog : public QObject {
     Q_OBJECT
   private slots:
     void generatorTakenAtSave_data();
@@ -28,7 +28,7 @@ using Factory = std::function<ReferenceListDialog *(QSqlDatabase)>;
 }
 Q_DECLARE_METATYPE(Factory)
 
-void TstReferencias::generatorTakenAtSave_data() {
+void TstReferenceListDialog::generatorTakenAtSave_data() {
     QTest::addColumn<Factory>("make");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("key");
@@ -48,7 +48,7 @@ void TstReferencias::generatorTakenAtSave_data() {
                            << "NOMETIME";
 }
 
-void TstReferencias::generatorTakenAtSave() {
+void TstReferenceListDialog::generatorTakenAtSave() {
     QFETCH(Factory, make);
     QFETCH(QString, table);
     QFETCH(QString, key);
@@ -79,7 +79,7 @@ void TstReferencias::generatorTakenAtSave() {
     QCOMPARE(first->text(), QStringLiteral("FLAMENGO"));
 }
 
-void TstReferencias::attendantDuplicateKeyKeepsRow() {
+void TstReferenceListDialog::attendantDuplicateKeyKeepsRow() {
     TestDb t;
     QVERIFY(t.ok());
     QVERIFY(t.exec("INSERT INTO Funcionarios (CODFUNC, FUNCIONARIO) VALUES ('A1', 'ANA')"));
@@ -117,7 +117,7 @@ void TstReferencias::attendantDuplicateKeyKeepsRow() {
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM Funcionarios").toInt(), 2);
 }
 
-void TstReferencias::refreshSkippedWhileEditing() {
+void TstReferenceListDialog::refreshSkippedWhileEditing() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter p;
@@ -152,7 +152,7 @@ void TstReferencias::refreshSkippedWhileEditing() {
     QCOMPARE(time->text(), QStringLiteral("SANTOS"));
 }
 
-void TstReferencias::salaryRangeMoneyFields() {
+void TstReferenceListDialog::salaryRangeMoneyFields() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter p;
@@ -168,7 +168,7 @@ void TstReferencias::salaryRangeMoneyFields() {
     QCOMPARE(w.field(QStringLiteral("MAXIMO"))->text(), QStringLiteral("100,00"));
 }
 
-void TstReferencias::deleteAsksFirst() {
+void TstReferenceListDialog::deleteAsksFirst() {
     TestDb t;
     QVERIFY(t.ok());
     QVERIFY(t.exec("INSERT INTO Profissoes (CODPROFISSAO, PROFISSAO) VALUES (1, 'MEDICO')"));
@@ -184,7 +184,7 @@ void TstReferencias::deleteAsksFirst() {
     QCOMPARE(w.editor().data().count(), 0);
 }
 
-void TstReferencias::focusAfterSave() {
+void TstReferenceListDialog::focusAfterSave() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter p;
@@ -218,5 +218,5 @@ void TstReferencias::focusAfterSave() {
     QVERIFY(faixas.field(QStringLiteral("FAIXA"))->hasFocus());
 }
 
-QTEST_MAIN(TstReferencias)
+QTEST_MAIN(TstReferenceListDialog)
 #include "tst_referencelistdialog.moc"

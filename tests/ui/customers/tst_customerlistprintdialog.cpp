@@ -7,14 +7,14 @@
 #include <QTest>
 
 // The customer list printed from the customer record.
-class TstRelCli : public QObject {
+class TstCustomerListPrintDialog : public QObject {
     Q_OBJECT
   private slots:
     void filters_data();
     void filters();
 };
 
-void TstRelCli::filters_data() {
+void TstCustomerListPrintDialog::filters_data() {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("sexo");
     QTest::addColumn<QStringList>("names");
@@ -27,7 +27,7 @@ void TstRelCli::filters_data() {
                              << "Masculino" << QStringList{"CAIO", "EDU", "FABIO"};
 }
 
-void TstRelCli::filters() {
+void TstCustomerListPrintDialog::filters() {
     QFETCH(QString, status);
     QFETCH(QString, sexo);
     QFETCH(QStringList, names);
@@ -64,5 +64,5 @@ void TstRelCli::filters() {
     QVERIFY(texts.indexOf(names.first()) < texts.indexOf(names.last()));
 }
 
-QTEST_MAIN(TstRelCli)
+QTEST_MAIN(TstCustomerListPrintDialog)
 #include "tst_customerlistprintdialog.moc"

@@ -80,7 +80,7 @@ void TstCustomerPrivacy::consentSurvivesGravarAndReopening() {
             QCOMPARE(w->chkRecebeEmail->isChecked(), accept);
             hands.press(Qt::Key_F12);
             QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
-            QVERIFY(!w->editando());
+            QVERIFY(!w->editing());
         }
         QCOMPARE(stored("RECEBEREMAIL", 1001), QString(accept ? "T" : "F"));
         auto again = openRecord(1001);

@@ -25,21 +25,21 @@
 #include <QTest>
 
 // "Cadastro de Clientes": the checks of "Gravar" and what is written.
-class TstClientes : public QObject {
+class TstCustomerRecordWindow : public QObject {
     Q_OBJECT
   private slots:
     void init();
     void cleanup();
-    void gravarChecks_data();
-    void gravarChecks();
+    void saveChecks_data();
+    void saveChecks();
     void newCustomerDrawsCardNumber();
     void changeKeepsOwnCardAndMayReuseCpf();
     void inactiveSShownTickedSavedT();
     void duplicateTypedCardKeepsValues();
     void buttonStatesAndEsc();
     void longStoredValuesKept();
-    void senhaPagto_data();
-    void senhaPagto();
+    void paymentPassword_data();
+    void paymentPassword();
     void typedCardNumbers_data();
     void typedCardNumbers();
     void wrongPaymentPasswordSaidOnce();
@@ -50,7 +50,7 @@ class TstClientes : public QObject {
     std::unique_ptr<CustomerList> m_customers;
 };
 
-void TstClientes::init() {
+void TstCustomerRecordWindow::init() {
     m_db = std::make_unique<TestDb>();
     QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
     QVERIFY(m_db->exec("UPDATE Config SET CIDADE = 'VILA SERENA', UF = 'SP'"));
@@ -64,12 +64,12 @@ void TstClientes::init() {
     QVERIFY(m_customers->open());
 }
 
-void TstClientes::cleanup() {
+void TstCustomerRecordWindow::cleanup() {
     m_customers.reset();
     m_db.reset();
 }
 
-void TstClientes::gravarChecks_data() {
+void TstCustomerRecordWindow::saveChecks_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("card");
     QTest::addColumn<QString>("cpf");
@@ -121,7 +121,7 @@ void TstClientes::gravarChecks_data() {
                                     << "";
 }
 
-void TstClientes::gravarChecks() {
+void TstCustomerRecordWindow::saveChecks() {
     QFETCH(QString, name);
     QFETCH(QString, card);
     QFETCH(QString, cpf);
@@ -133,7 +133,7 @@ void TstClientes::gravarChecks() {
     Hands hands(&w);
     QVERIFY(hands.ready());
     hands.click(w.btIncluir);
-    QVERIFY(w.editando());
+    QVERIFY(w.editing());
     // The user is in the name when "Gravar" is pressed.
     hands.click(w.dbCliente);
     QCOMPARE(w.dbCidade->text(), QStringLiteral("VILA SERENA"));
@@ -146,13 +146,13 @@ void TstClientes::gravarChecks() {
     hands.click(w.btSalvar);
     if (message.isEmpty()) {
         QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
-        QVERIFY(!w.editando());
+        QVERIFY(!w.editing());
         QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Clientes").toInt(), before + 1);
         return;
     }
     QCOMPARE(boxes.texts(), QStringList{message});
     QCOMPARE(boxes.shown.last().caption, QStringLiteral("Mensagem"));
-    QVERIFY(w.editando());
+    QVERIFY(w.editing());
     QCOMPARE(w.focusWidget()->objectName(), focus);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Clientes").toInt(), before);
     // "Cancelar" clears the highlight.
@@ -162,7 +162,7 @@ void TstClientes::gravarChecks() {
     QVERIFY(!w.findChild<QWidget *>(focus)->property("destacado").toBool());
 }
 
-void TstClientes::newCustomerDrawsCardNumber() {
+void TstCustomerRecordWindow::newCustomerDrawsCardNumber() {
     ScriptedPresenter boxes;
     CustomerRecordWindow w(m_customers.get(), false);
     Hands hands(&w);
@@ -191,7 +191,7 @@ void TstClientes::newCustomerDrawsCardNumber() {
     QCOMPARE(m_customers->customers()->value("CODCLIENTE").toInt(), code);
 }
 
-void TstClientes::changeKeepsOwnCardAndMayReuseCpf() {
+void TstCustomerRecordWindow::changeKeepsOwnCardAndMayReuseCpf() {
     ScriptedPresenter boxes;
     m_customers->customers()->locate("CODCLIENTE", 1002);
     CustomerRecordWindow w(m_customers.get(), false);
@@ -213,7 +213,7 @@ void TstClientes::changeKeepsOwnCardAndMayReuseCpf() {
     QCOMPARE(w.dbCartaoAdicional->text(), QStringLiteral("B200"));
 }
 
-void TstClientes::inactiveSShownTickedSavedT() {
+void TstCustomerRecordWindow::inactiveSShownTickedSavedT() {
     ScriptedPresenter boxes;
     m_customers->customers()->locate("CODCLIENTE", 1002);
     CustomerRecordWindow w(m_customers.get(), false);
@@ -235,7 +235,7 @@ void TstClientes::inactiveSShownTickedSavedT() {
     QVERIFY(!w.chkInativo->isChecked());
 }
 
-void TstClientes::duplicateTypedCardKeepsValues() {
+void TstCustomerRecordWindow::duplicateTypedCardKeepsValues() {
     ScriptedPresenter boxes;
     CustomerRecordWindow w(m_customers.get(), false);
     Hands hands(&w);
@@ -245,12 +245,12 @@ void TstClientes::duplicateTypedCardKeepsValues() {
     w.dbCliente->setText("OUTRO");
     hands.click(w.btSalvar);
     QCOMPARE(boxes.shown.size(), 1);
-    QVERIFY(w.editando());
+    QVERIFY(w.editing());
     QCOMPARE(w.dbCliente->text(), QStringLiteral("OUTRO"));
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Clientes").toInt(), 2);
 }
 
-void TstClientes::buttonStatesAndEsc() {
+void TstCustomerRecordWindow::buttonStatesAndEsc() {
     ScriptedPresenter boxes;
     CustomerRecordWindow w(m_customers.get(), false);
     Hands hands(&w);
@@ -271,7 +271,7 @@ void TstClientes::buttonStatesAndEsc() {
     QVERIFY(m_db->scalar("SELECT COUNT(*) FROM Clientes WHERE CLIENTE = 'MUDADO'").toInt() == 0);
 }
 
-void TstClientes::longStoredValuesKept() {
+void TstCustomerRecordWindow::longStoredValuesKept() {
     // Name and street may hold 50 characters (imports, the CEP directory) although
     // only 40 are typed: changing another field keeps them whole.
     const QString name = QString(50, QLatin1Char('N'));
@@ -295,7 +295,7 @@ void TstClientes::longStoredValuesKept() {
         name + street);
 }
 
-void TstClientes::senhaPagto_data() {
+void TstCustomerRecordWindow::paymentPassword_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("accepted");
@@ -312,7 +312,7 @@ void TstClientes::senhaPagto_data() {
                                         << "" << false;
 }
 
-void TstClientes::senhaPagto() {
+void TstCustomerRecordWindow::paymentPassword() {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     QFETCH(bool, accepted);
@@ -326,7 +326,7 @@ void TstClientes::senhaPagto() {
     QCOMPARE(boxes.lastText(), accepted ? QString() : QStringLiteral("Senha incorreta!"));
 }
 
-void TstClientes::typedCardNumbers_data() {
+void TstCustomerRecordWindow::typedCardNumbers_data() {
     QTest::addColumn<QString>("typed"); // into "Nº Cartão" of a new customer
     QTest::addColumn<int>("saved");     // its card number
     QTest::addColumn<int>("nextDrawn"); // then a customer added with the box empty
@@ -335,7 +335,7 @@ void TstClientes::typedCardNumbers_data() {
     QTest::newRow("generator's next value") << "200" << 200 << 201;
 }
 
-void TstClientes::typedCardNumbers() {
+void TstCustomerRecordWindow::typedCardNumbers() {
     QFETCH(QString, typed);
     QFETCH(int, saved);
     QFETCH(int, nextDrawn);
@@ -367,7 +367,7 @@ void TstClientes::typedCardNumbers() {
     QCOMPARE(w.dbCodCli->text(), QString::number(nextDrawn));
 }
 
-void TstClientes::wrongPaymentPasswordSaidOnce() {
+void TstCustomerRecordWindow::wrongPaymentPasswordSaidOnce() {
     ScriptedPresenter boxes;
     PurchasesPasswordDialog d(Passwords::hash("AB12"));
     Hands hands(&d);
@@ -380,7 +380,7 @@ void TstClientes::wrongPaymentPasswordSaidOnce() {
     QCOMPARE(d.edSenha->text(), QStringLiteral("XX"));
 }
 
-void TstClientes::purchasesWindowFollowsRecord() {
+void TstCustomerRecordWindow::purchasesWindowFollowsRecord() {
     QVERIFY(m_db->exec("UPDATE Config SET PEDIRSENHA = 'F'"));
     m_customers.reset();
     ScriptedPresenter boxes;
@@ -427,5 +427,5 @@ void TstClientes::purchasesWindowFollowsRecord() {
     QCOMPARE(second->lblNome->text(), QStringLiteral("ANA LIMA"));
 }
 
-QTEST_MAIN(TstClientes)
+QTEST_MAIN(TstCustomerRecordWindow)
 #include "tst_customerrecordwindow.moc"

@@ -17,7 +17,7 @@
 #include <QTimer>
 
 // "Procurar clientes": each search finds the right customer and orders the list.
-class TstProcurar : public QObject {
+class TstCustomerSearchWindow : public QObject {
     Q_OBJECT
   private slots:
     void init();
@@ -44,17 +44,17 @@ class TstProcurar : public QObject {
     std::unique_ptr<TestDb> m_db;
 };
 
-void TstProcurar::init() {
+void TstCustomerSearchWindow::init() {
     m_db = std::make_unique<TestDb>();
     QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
     seed();
 }
 
-void TstProcurar::cleanup() {
+void TstCustomerSearchWindow::cleanup() {
     m_db.reset();
 }
 
-void TstProcurar::seed() {
+void TstCustomerSearchWindow::seed() {
     struct Row {
         int code;
         const char *card, *name, *cpf, *res, *com, *cel, *street, *status;
@@ -110,7 +110,7 @@ static bool ordered(DataSet *d, const QString &column) {
     return true;
 }
 
-void TstProcurar::searchByField_data() {
+void TstCustomerSearchWindow::searchByField_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("found"); // 0: not found
@@ -148,7 +148,7 @@ void TstProcurar::searchByField_data() {
                                        << "Este telefone não está cadastrado !";
 }
 
-void TstProcurar::searchByField() {
+void TstCustomerSearchWindow::searchByField() {
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(int, found);
@@ -161,7 +161,7 @@ void TstProcurar::searchByField() {
     QVERIFY(edit);
     list.customers()->locate("CODCLIENTE", 30);
     edit->setText(typed);
-    QCOMPARE(w.procura(edit), found != 0);
+    QCOMPARE(w.runSearch(edit), found != 0);
     QVERIFY(ordered(list.customers(), column));
     QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), found ? found : 30);
     QCOMPARE(boxes.lastText(), message);
@@ -169,7 +169,7 @@ void TstProcurar::searchByField() {
         QCOMPARE(w.focusWidget(), edit);
 }
 
-void TstProcurar::nameLetterByLetter() {
+void TstCustomerSearchWindow::nameLetterByLetter() {
     ScriptedPresenter boxes;
     CustomerList list(m_db->db());
     CustomerSearchWindow w(&list);
@@ -191,22 +191,22 @@ void TstProcurar::nameLetterByLetter() {
     QVERIFY(ordered(list.customers(), "ENDERECO"));
 }
 
-void TstProcurar::telephoneOnThirdColumn() {
+void TstCustomerSearchWindow::telephoneOnThirdColumn() {
     ScriptedPresenter boxes;
     CustomerList list(m_db->db());
     CustomerSearchWindow w(&list);
     w.edProcTel->setText("99999-0003");
-    QVERIFY(w.procura(w.edProcTel));
+    QVERIFY(w.runSearch(w.edProcTel));
     QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 20);
     QVERIFY(ordered(list.customers(), "TELCELULAR"));
     // After a search by card the list is in card order: the next row is the next card.
     w.edProcCod->setText("20");
-    QVERIFY(w.procura(w.edProcCod));
+    QVERIFY(w.runSearch(w.edProcCod));
     list.customers()->next();
     QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 30);
 }
 
-void TstProcurar::enterSearchesAndNotFoundKeepsRow() {
+void TstCustomerSearchWindow::enterSearchesAndNotFoundKeepsRow() {
     ScriptedPresenter boxes;
     CustomerList list(m_db->db());
     CustomerSearchWindow w(&list);
@@ -236,7 +236,7 @@ void TstProcurar::enterSearchesAndNotFoundKeepsRow() {
     QTRY_COMPARE(QApplication::focusWidget(), w.edProcTel);
 }
 
-void TstProcurar::literalCharacters() {
+void TstCustomerSearchWindow::literalCharacters() {
     ScriptedPresenter boxes;
     CustomerList list(m_db->db());
     CustomerSearchWindow w(&list);
@@ -248,7 +248,7 @@ void TstProcurar::literalCharacters() {
     QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 20); // no match: row stays
 }
 
-void TstProcurar::countFixedAndNewSearch() {
+void TstCustomerSearchWindow::countFixedAndNewSearch() {
     ScriptedPresenter boxes;
     CustomerList list(m_db->db());
     CustomerSearchWindow w(&list);
@@ -267,7 +267,7 @@ void TstProcurar::countFixedAndNewSearch() {
     QCOMPARE(list.customers()->currentIndex(), row);
 }
 
-void TstProcurar::searchesSeeWrittenChanges() {
+void TstCustomerSearchWindow::searchesSeeWrittenChanges() {
     // The list's prepared orders follow rows changed, added and deleted through it.
     ScriptedPresenter boxes;
     CustomerList list(m_db->db());
@@ -288,16 +288,16 @@ void TstProcurar::searchesSeeWrittenChanges() {
     list.customers()->setValue("CLIENTE", "ZULMIRA");
     QVERIFY(list.customers()->post());
     w.edProcCod->setText("5");
-    QVERIFY(w.procura(w.edProcCod));
+    QVERIFY(w.runSearch(w.edProcCod));
     QCOMPARE(list.customers()->currentIndex(), 0);
     QVERIFY(list.customers()->remove());
-    QVERIFY(!w.procura(w.edProcCod));
+    QVERIFY(!w.runSearch(w.edProcCod));
     w.edProcCod->setText("10");
-    QVERIFY(w.procura(w.edProcCod));
+    QVERIFY(w.runSearch(w.edProcCod));
     QCOMPARE(list.customers()->text("CLIENTE"), QStringLiteral("MARCOS PEREIRA"));
 }
 
-void TstProcurar::closingClosesRecordFirst() {
+void TstCustomerSearchWindow::closingClosesRecordFirst() {
     ScriptedPresenter boxes;
     CustomerList list(m_db->db());
     auto *w = new CustomerSearchWindow(&list);
@@ -326,7 +326,7 @@ void TstProcurar::closingClosesRecordFirst() {
 
 // More customers than the search holds at once (450 beside the four of seed()): names
 // in an order of their own, and most additional cards missing (null) or empty.
-void TstProcurar::seedMany() {
+void TstCustomerSearchWindow::seedMany() {
     QVERIFY(m_db->exec(
         "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 450) DO BEGIN "
         "INSERT INTO Clientes (CODCLIENTE, CLIENTE, CARTAOADICIONAL, TELRES) VALUES (100 + :i, "
@@ -336,7 +336,7 @@ void TstProcurar::seedMany() {
 }
 
 // Every customer code in the order of a column, ties by code.
-QList<int> TstProcurar::order(const QString &column) {
+QList<int> TstCustomerSearchWindow::order(const QString &column) {
     QList<int> codes;
     QSqlQuery q(m_db->db());
     q.exec(QStringLiteral("SELECT CODCLIENTE FROM Clientes ORDER BY %1, CODCLIENTE").arg(column));
@@ -346,8 +346,8 @@ QList<int> TstProcurar::order(const QString &column) {
 }
 
 // The rows held are consecutive rows of the whole list, and the grid's row is the current.
-bool TstProcurar::windowIsSliceOf(const QList<int> &codes, const CustomerSearchWindow &w,
-                                  const DataSet *d) {
+bool TstCustomerSearchWindow::windowIsSliceOf(const QList<int> &codes,
+                                              const CustomerSearchWindow &w, const DataSet *d) {
     const qsizetype start = codes.indexOf(d->valueAt(0, "CODCLIENTE").toInt());
     if (start < 0 || start + d->count() > codes.size())
         return false;
@@ -359,7 +359,7 @@ bool TstProcurar::windowIsSliceOf(const QList<int> &codes, const CustomerSearchW
            w.dbGridCli->currentIndex().row() == d->currentIndex();
 }
 
-void TstProcurar::pagingPastTheRowsHeld_data() {
+void TstCustomerSearchWindow::pagingPastTheRowsHeld_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("column");
@@ -375,7 +375,7 @@ void TstProcurar::pagingPastTheRowsHeld_data() {
                           << "CODCLIENTE" << 300;
 }
 
-void TstProcurar::pagingPastTheRowsHeld() {
+void TstCustomerSearchWindow::pagingPastTheRowsHeld() {
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(QString, column);
@@ -422,7 +422,7 @@ void TstProcurar::pagingPastTheRowsHeld() {
     QVERIFY(boxes.shown.isEmpty());
 }
 
-void TstProcurar::changedElsewhereShownWhenReadAgain() {
+void TstCustomerSearchWindow::changedElsewhereShownWhenReadAgain() {
     seedMany();
     ScriptedPresenter boxes;
     CustomerList list(m_db->db());
@@ -470,7 +470,7 @@ void TstProcurar::changedElsewhereShownWhenReadAgain() {
     QTRY_VERIFY(!search);
 }
 
-void TstProcurar::insertedAndDeletedKeepTheCurrentRow() {
+void TstCustomerSearchWindow::insertedAndDeletedKeepTheCurrentRow() {
     seedMany();
     QVERIFY(m_db->exec("SET GENERATOR AI_CLIENTES TO 300"));
     ScriptedPresenter boxes;
@@ -526,5 +526,5 @@ void TstProcurar::insertedAndDeletedKeepTheCurrentRow() {
     QTRY_VERIFY(!search);
 }
 
-QTEST_MAIN(TstProcurar)
+QTEST_MAIN(TstCustomerSearchWindow)
 #include "tst_customersearchwindow.moc"

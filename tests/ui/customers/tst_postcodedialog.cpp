@@ -16,11 +16,10 @@
 // The postal-code lookup over a directory loaded from the sample file.
 // The record takes the street the dialog chooses, as its "CEP" button arranges.
 static void takesStreet(PostcodeDialog &d, CustomerRecordWindow &c) {
-    QObject::connect(&d, &PostcodeDialog::enderecoEscolhido, &c,
-                     &CustomerRecordWindow::copiaEndereco);
+    QObject::connect(&d, &PostcodeDialog::addressChosen, &c, &CustomerRecordWindow::takeAddress);
 }
 
-class TstCep : public QObject {
+class TstPostcodeDialog : public QObject {
     Q_OBJECT
   private slots:
     void init();
@@ -40,12 +39,12 @@ class TstCep : public QObject {
 
 static const QString sample = QStringLiteral(LUMIVAR_FIXTURES "/cep_amostra.txt");
 
-void TstCep::init() {
+void TstPostcodeDialog::init() {
     m_db = std::make_unique<TestDb>();
     QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
     CepDirectory::ImportResult r;
     QString error;
-    QVERIFY2(CepDirectory::importa(CepDirectory::settings(), sample, &r, &error),
+    QVERIFY2(CepDirectory::importDirectory(CepDirectory::settings(), sample, &r, &error),
              qPrintable(error));
     QCOMPARE(r.bairros, 3);
     QCOMPARE(r.logradouros, 6);
@@ -55,12 +54,12 @@ void TstCep::init() {
     QVERIFY(m_customers->open());
 }
 
-void TstCep::cleanup() {
+void TstPostcodeDialog::cleanup() {
     m_customers.reset();
     m_db.reset();
 }
 
-void TstCep::searchByCode_data() {
+void TstPostcodeDialog::searchByCode_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("rows");
     QTest::newRow("eight digits") << "01001000" << 1;
@@ -68,16 +67,16 @@ void TstCep::searchByCode_data() {
     QTest::newRow("unknown") << "99999999" << 0;
 }
 
-void TstCep::searchByCode() {
+void TstPostcodeDialog::searchByCode() {
     QFETCH(QString, typed);
     QFETCH(int, rows);
     ScriptedPresenter boxes;
     CustomerRecordWindow c(m_customers.get(), false);
-    PostcodeDialog d(c.editando(), &c);
+    PostcodeDialog d(c.editing(), &c);
     takesStreet(d, c);
-    QVERIFY(d.conectado());
+    QVERIFY(d.isConnected());
     d.edCEP->setText(typed);
-    QCOMPARE(d.procuraCep(), rows > 0);
+    QCOMPARE(d.searchPostcode(), rows > 0);
     QCOMPARE(d.Resultado->count(), rows);
     if (rows) {
         QCOMPARE(d.Resultado->text("LOGRADOUROCOMPLETO"), QStringLiteral("RUA SAO JOSE"));
@@ -91,37 +90,37 @@ void TstCep::searchByCode() {
     }
 }
 
-void TstCep::searchByPartOfStreet() {
+void TstPostcodeDialog::searchByPartOfStreet() {
     ScriptedPresenter boxes;
     CustomerRecordWindow c(m_customers.get(), false);
-    PostcodeDialog d(c.editando(), &c);
+    PostcodeDialog d(c.editing(), &c);
     Hands dHands(&d);
     QVERIFY(dHands.ready());
     takesStreet(d, c);
     d.edLogradouro->setText("SAO JOSE");
-    QVERIFY(d.procuraLogradouro());
+    QVERIFY(d.searchStreet());
     QCOMPARE(d.Resultado->count(), 2);
     d.edLogradouro->setText("D'AGUA");
-    QVERIFY(d.procuraLogradouro());
+    QVERIFY(d.searchStreet());
     QCOMPARE(d.Resultado->count(), 1);
     d.edLogradouro->setText("RUA X' OR '1'='1");
-    QVERIFY(!d.procuraLogradouro());
+    QVERIFY(!d.searchStreet());
     QCOMPARE(boxes.lastText(), QStringLiteral("Este Logradouro não está cadastrado !"));
     QCOMPARE(d.focusWidget(), d.edLogradouro);
     dHands.click(d.btNovaProcura);
     QVERIFY(d.edCEP->text().isEmpty() && d.edLogradouro->text().isEmpty());
 }
 
-void TstCep::copyWhileEditingOnly() {
+void TstPostcodeDialog::copyWhileEditingOnly() {
     ScriptedPresenter boxes;
     CustomerRecordWindow c(m_customers.get(), false);
     Hands hands(&c);
     QVERIFY(hands.ready());
     {
-        PostcodeDialog d(c.editando(), &c);
+        PostcodeDialog d(c.editing(), &c);
         takesStreet(d, c);
         d.edCEP->setText("01002000");
-        QVERIFY(d.procuraCep());
+        QVERIFY(d.searchPostcode());
         QTest::keyClick(d.GridCEP, Qt::Key_Return);
         QCOMPARE(boxes.lastText(),
                  QStringLiteral("Você deve estar alterando ou incluindo um cliente\n"
@@ -130,10 +129,10 @@ void TstCep::copyWhileEditingOnly() {
         QCOMPARE(c.dbCEP->text(), QString());
     }
     hands.click(c.btAlterar);
-    PostcodeDialog d(c.editando(), &c);
+    PostcodeDialog d(c.editing(), &c);
     takesStreet(d, c);
     d.edCEP->setText("01002000");
-    QVERIFY(d.procuraCep());
+    QVERIFY(d.searchPostcode());
     QTest::keyClick(d.GridCEP, Qt::Key_Return);
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(c.dbEndereco->text(), QStringLiteral("TRAVESSA DAS MARGARIDAS"));
@@ -144,17 +143,17 @@ void TstCep::copyWhileEditingOnly() {
              QStringLiteral("01002-000"));
 }
 
-void TstCep::longStreetCut() {
+void TstPostcodeDialog::longStreetCut() {
     ScriptedPresenter boxes;
     CustomerRecordWindow c(m_customers.get(), false);
     Hands hands(&c);
     QVERIFY(hands.ready());
     hands.click(c.btAlterar);
-    PostcodeDialog d(c.editando(), &c);
+    PostcodeDialog d(c.editing(), &c);
     takesStreet(d, c);
     d.edCEP->setText("90100200");
-    QVERIFY(d.procuraCep());
-    QVERIFY(d.copia());
+    QVERIFY(d.searchPostcode());
+    QVERIFY(d.copySelected());
     const QString full =
         QStringLiteral("AVENIDA PROFESSORA DOUTORA MARIA APARECIDA DOS SANTOS NOGUEIRA");
     QCOMPARE(c.dbEndereco->text(), full.left(50));
@@ -164,25 +163,25 @@ void TstCep::longStreetCut() {
              full.left(50));
 }
 
-void TstCep::importRefusesBadFileAndKeepsDirectory() {
+void TstPostcodeDialog::importRefusesBadFileAndKeepsDirectory() {
     const QString bad = m_db->home() + "/ruim.txt";
     QFile f(bad);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("[Logradouros]\n20;1;12345;;RUA CURTA\n");
     f.close();
     QString error;
-    QVERIFY(!CepDirectory::importa(CepDirectory::settings(), bad, nullptr, &error));
+    QVERIFY(!CepDirectory::importDirectory(CepDirectory::settings(), bad, nullptr, &error));
     QVERIFY(error.contains("linha 2"));
     ScriptedPresenter boxes;
     CustomerRecordWindow c(m_customers.get(), false);
-    PostcodeDialog d(c.editando(), &c);
+    PostcodeDialog d(c.editing(), &c);
     takesStreet(d, c);
     d.edLogradouro->setText("RUA");
-    QVERIFY(d.procuraLogradouro());
+    QVERIFY(d.searchStreet());
     QCOMPARE(d.Resultado->count(), 3);
 }
 
-void TstCep::missingDirectory() {
+void TstPostcodeDialog::missingDirectory() {
     ScriptedPresenter boxes;
     QVERIFY(QFile::remove(CepDirectory::settings().database));
     CustomerRecordWindow c(m_customers.get(), false);
@@ -192,9 +191,9 @@ void TstCep::missingDirectory() {
     c.dbCliente->setText("TYPED");
     hands.click(c.btCEPs);
     QCOMPARE(boxes.lastText(), QStringLiteral("Não foi possível conectar o Banco de Dados!"));
-    QVERIFY(c.editando());
+    QVERIFY(c.editing());
     QCOMPARE(c.dbCliente->text(), QStringLiteral("TYPED"));
 }
 
-QTEST_MAIN(TstCep)
+QTEST_MAIN(TstPostcodeDialog)
 #include "tst_postcodedialog.moc"

@@ -16,7 +16,7 @@
 #include <QTableView>
 #include <QTest>
 
-class TstPagto : public QObject {
+class TstPurchasesWindow : public QObject {
     Q_OBJECT
   private slots:
     void valueRows();
@@ -28,7 +28,7 @@ class TstPagto : public QObject {
     static void fixture(TestDb &t);
 };
 
-void TstPagto::fixture(TestDb &t) {
+void TstPurchasesWindow::fixture(TestDb &t) {
     QVERIFY(t.ok());
     QVERIFY(t.exec("INSERT INTO Funcionarios (CODFUNC, FUNCIONARIO) VALUES ('01', 'ANA')"));
     QVERIFY(t.exec("INSERT INTO Produtos (CODPRODUTO, DESCRICAO) VALUES (1, 'CAFÉ')"));
@@ -42,7 +42,7 @@ void TstPagto::fixture(TestDb &t) {
     QVERIFY(t.exec("UPDATE Config SET PONTOS = 10"));
 }
 
-void TstPagto::valueRows() {
+void TstPurchasesWindow::valueRows() {
     TestDb t;
     fixture(t);
     ScriptedPresenter p;
@@ -78,13 +78,13 @@ void TstPagto::valueRows() {
     QCOMPARE(t.scalar("SELECT PONTOS FROM Vendas WHERE NUMVENDA = 2").toDouble(), 10.0 / 3.0);
     QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 5").toDouble(),
              15.0 + 10.0 / 3.0);
-    QCOMPARE(w3.vendas()->count(), 2);
-    QCOMPARE(w3.GradeFinancas->model()->index(w3.vendas()->currentIndex(), 3).data().toString(),
+    QCOMPARE(w3.salesRows()->count(), 2);
+    QCOMPARE(w3.GradeFinancas->model()->index(w3.salesRows()->currentIndex(), 3).data().toString(),
              QString("3,33"));
 
     // Deleting a purchase whose points were spent leaves the balance negative.
     QVERIFY(t.exec("UPDATE Clientes SET PONTOS = 1 WHERE CODCLIENTE = 5"));
-    w3.vendas()->locate("NUMVENDA", 1);
+    w3.salesRows()->locate("NUMVENDA", 1);
     p.yes();
     w3.btExcluir1->click();
     QCOMPARE(p.lastText(), QString("Deseja excluir esse registro ?"));
@@ -92,7 +92,7 @@ void TstPagto::valueRows() {
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM Vendas").toInt(), 1);
 }
 
-void TstPagto::valueChecks() {
+void TstPurchasesWindow::valueChecks() {
     TestDb t;
     fixture(t);
     ScriptedPresenter p;
@@ -116,7 +116,7 @@ void TstPagto::valueChecks() {
     QCOMPARE(p.shown.size(), 3);
 }
 
-void TstPagto::productRows() {
+void TstPurchasesWindow::productRows() {
     TestDb t;
     fixture(t);
     ScriptedPresenter p;
@@ -143,20 +143,20 @@ void TstPagto::productRows() {
     QCOMPARE(total(1), 5);
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM Acumulado").toInt(), 1);
     // Moving the second row (2 of CAFÉ) to BOLO moves its quantity.
-    w.vendasProd()->locate("QTDE", 2);
+    w.productSalesRows()->locate("QTDE", 2);
     w.btAlterar2->click();
     w.dbProdServ->setCurrentIndex(1);
     w.btGravar2->click();
     QCOMPARE(total(1), 3);
     QCOMPARE(total(2), 2);
     // Deleting the 3 of CAFÉ brings its total to exactly 0: the row goes.
-    w.vendasProd()->locate("CODPRODUTO", 1);
+    w.productSalesRows()->locate("CODPRODUTO", 1);
     p.yes();
     w.btExcluir2->click();
     QCOMPARE(total(1), -999);
     // Part of BOLO already exchanged: deleting its purchase leaves a negative total.
     QVERIFY(t.exec("UPDATE Acumulado SET QTDE = 1 WHERE CODPRODUTO = 2"));
-    w.vendasProd()->first();
+    w.productSalesRows()->first();
     p.yes();
     w.btExcluir2->click();
     QCOMPARE(total(2), -1);
@@ -164,7 +164,7 @@ void TstPagto::productRows() {
     QVERIFY(p.texts().count("Deseja excluir esse registro ?") == 2);
 }
 
-void TstPagto::statementPages() {
+void TstPurchasesWindow::statementPages() {
     TestDb t;
     fixture(t);
     QVERIFY(t.exec("UPDATE Clientes SET PONTOS = -12.5, ENDERECO = 'RUA A', NUMERO = '10' WHERE "
@@ -180,7 +180,7 @@ void TstPagto::statementPages() {
     QSqlQuery q(t.db());
     QVERIFY(q.exec("SELECT * FROM Clientes WHERE CODCLIENTE = 5") && q.next());
     const Report::Layout l = Report::layOut(
-        Statements::definicao(Statements::Tipo::Financeiro, q.record(), "MINHA LOJA"), rows);
+        Statements::reportDefinition(Statements::Tipo::Financeiro, q.record(), "MINHA LOJA"), rows);
     QCOMPARE(l.pageCount(), 3);
     int closing = 0, blocks = 0;
     for (int i = 0; i < l.pageCount(); ++i) {
@@ -197,11 +197,11 @@ void TstPagto::statementPages() {
     // Newest first, with the looked-up names and the display formats.
     const QStringList first = l.pages[0].textList();
     QVERIFY(first.contains("RUA A, 10 ")); // no complement: a space after the number
-    QVERIFY(first.contains(Formats::data(QDate(2024, 1, 1).addDays(130))));
+    QVERIFY(first.contains(Formats::date(QDate(2024, 1, 1).addDays(130))));
     QVERIFY(first.contains("1.234,50"));
     QVERIFY(first.contains("ANA"));
     QVERIFY(first.contains("Dinheiro"));
 }
 
-QTEST_MAIN(TstPagto)
+QTEST_MAIN(TstPurchasesWindow)
 #include "tst_purchaseswindow.moc"

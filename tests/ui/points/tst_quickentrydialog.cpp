@@ -17,7 +17,7 @@
 
 using Key = PurchaseEntry::Key;
 
-class TstLancPontos : public QObject {
+class TstQuickEntryDialog : public QObject {
     Q_OBJECT
   private slots:
     void points_data();
@@ -35,7 +35,7 @@ class TstLancPontos : public QObject {
     static void fixture(TestDb &t);
 };
 
-void TstLancPontos::fixture(TestDb &t) {
+void TstQuickEntryDialog::fixture(TestDb &t) {
     QVERIFY(t.ok());
     QVERIFY(t.exec("INSERT INTO Funcionarios (CODFUNC, FUNCIONARIO) VALUES ('07', 'LÚCIA')"));
     QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, CARTAOADICIONAL, CPF, TELRES, "
@@ -49,7 +49,7 @@ void TstLancPontos::fixture(TestDb &t) {
                    "'7777')"));
 }
 
-void TstLancPontos::points_data() {
+void TstQuickEntryDialog::points_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<double>("perPoint");
     QTest::addColumn<double>("expected");
@@ -62,14 +62,14 @@ void TstLancPontos::points_data() {
     QTest::newRow("20,00 / 3,00") << 20.0 << 3.0 << 6.67;
 }
 
-void TstLancPontos::points() {
+void TstQuickEntryDialog::points() {
     QFETCH(double, value);
     QFETCH(double, perPoint);
     QFETCH(double, expected);
     QCOMPARE(PurchaseEntry::points(value, perPoint), expected);
 }
 
-void TstLancPontos::searches_data() {
+void TstQuickEntryDialog::searches_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("found"); // 0: none
@@ -86,7 +86,7 @@ void TstLancPontos::searches_data() {
     QTest::newRow("name quote literal") << int(Key::Name) << "' OR 1=1 --" << 0;
 }
 
-void TstLancPontos::searches() {
+void TstQuickEntryDialog::searches() {
     QFETCH(int, key);
     QFETCH(QString, typed);
     QFETCH(int, found);
@@ -99,7 +99,7 @@ void TstLancPontos::searches() {
     QCOMPARE(c ? c->value("CODCLIENTE").toInt() : 0, found);
 }
 
-void TstLancPontos::confirmYesAndNo() {
+void TstQuickEntryDialog::confirmYesAndNo() {
     TestDb t;
     fixture(t);
     QVERIFY(t.exec("UPDATE Config SET PONTOS = 2, FILIPETA = 'N'"));
@@ -110,7 +110,7 @@ void TstLancPontos::confirmYesAndNo() {
     QCOMPARE(w.ComboAtend->currentIndex(), -1);
 
     w.edCartao->setText("12");
-    w.procura(Key::Card);
+    w.runSearch(Key::Card);
     QCOMPARE(w.lblCliente->text(), QString("MARIA"));
     QCOMPARE(w.lblTelefones->text(), QString("Tels.: 3333-0000  5555-1111  9999-2222"));
     QCOMPARE(w.lblPontos->text(), QString("10,00"));
@@ -125,7 +125,7 @@ void TstLancPontos::confirmYesAndNo() {
     QVERIFY(!w.cliente());
 
     w.edTel->setText("9999-2222");
-    w.procura(Key::Phone);
+    w.runSearch(Key::Phone);
     QCOMPARE(w.edTel->text(), QString("3333-0000"));
     w.ComboAtend->setCurrentIndex(0);
     w.dbValor->setValue(25);
@@ -147,7 +147,7 @@ void TstLancPontos::confirmYesAndNo() {
     QVERIFY(w.edCartao->text().isEmpty());
 }
 
-void TstLancPontos::refusals() {
+void TstQuickEntryDialog::refusals() {
     TestDb t;
     fixture(t);
     ScriptedPresenter p;
@@ -158,13 +158,13 @@ void TstLancPontos::refusals() {
     QCOMPARE(p.shown.size(), 1);
     // Not found: the message, and the previous customer no longer counts.
     w.edCartao->setText("12");
-    w.procura(Key::Card);
+    w.runSearch(Key::Card);
     w.edCartaoAdicional->setText("NOPE");
-    w.procura(Key::AdditionalCard);
+    w.runSearch(Key::AdditionalCard);
     QCOMPARE(p.lastText(), QString("Este Cartão Adicional não está cadastrado!"));
     QVERIFY(!w.cliente());
     w.edCartao->setText("12");
-    w.procura(Key::Card);
+    w.runSearch(Key::Card);
     w.btConfirmar->click();
     QCOMPARE(p.lastText(), QString("Preencha o campo ATENDENTE!"));
     w.ComboAtend->setEditText("FULANO");
@@ -177,7 +177,7 @@ void TstLancPontos::refusals() {
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM Vendas").toInt(), 0);
 }
 
-void TstLancPontos::voucherToPort() {
+void TstQuickEntryDialog::voucherToPort() {
     TestDb t;
     fixture(t);
     const QString port = t.home() + "/lpt1.txt";
@@ -190,7 +190,7 @@ void TstLancPontos::voucherToPort() {
     ScriptedPresenter p;
     QuickEntryDialog w(t.db(), WorkstationSettings::read());
     w.edCartao->setText("12");
-    w.procura(Key::Card);
+    w.runSearch(Key::Card);
     w.ComboAtend->setCurrentIndex(0);
     w.dbValor->setValue(1234.5);
     p.yes();
@@ -207,7 +207,7 @@ void TstLancPontos::voucherToPort() {
     QVERIFY(QFile::remove(port));
     QVERIFY(QDir().mkpath(port));
     w.edCartao->setText("12");
-    w.procura(Key::Card);
+    w.runSearch(Key::Card);
     w.ComboAtend->setCurrentIndex(0);
     w.dbValor->setValue(10);
     p.clear();
@@ -217,7 +217,7 @@ void TstLancPontos::voucherToPort() {
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM Vendas").toInt(), 2);
 }
 
-void TstLancPontos::keyboardCreditsCustomerShown_data() {
+void TstQuickEntryDialog::keyboardCreditsCustomerShown_data() {
     // Keys pressed from the window's start (cursor in Nº Cartão); "@edTel" clicks a box.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("credited");
@@ -230,7 +230,7 @@ void TstLancPontos::keyboardCreditsCustomerShown_data() {
         << QStringList{"60", "Enter", "Down", "Enter", "@edTel", "Down", "Escape", "Down"} << 60;
 }
 
-void TstLancPontos::keyboardCreditsCustomerShown() {
+void TstQuickEntryDialog::keyboardCreditsCustomerShown() {
     QFETCH(QStringList, steps);
     QFETCH(int, credited);
     TestDb t;
@@ -281,7 +281,7 @@ void TstLancPontos::keyboardCreditsCustomerShown() {
     QCOMPARE(t.scalar("SELECT SUM(PONTOS) FROM Clientes").toDouble(), 25.0);
 }
 
-void TstLancPontos::valueTypedWithDotRefused() {
+void TstQuickEntryDialog::valueTypedWithDotRefused() {
     TestDb t;
     fixture(t);
     QVERIFY(t.exec("UPDATE Config SET PONTOS = 1, FILIPETA = 'N'"));
@@ -309,5 +309,5 @@ void TstLancPontos::valueTypedWithDotRefused() {
     QCOMPARE(t.scalar("SELECT VALOR FROM Vendas").toDouble(), 0.5);
 }
 
-QTEST_MAIN(TstLancPontos)
+QTEST_MAIN(TstQuickEntryDialog)
 #include "tst_quickentrydialog.moc"

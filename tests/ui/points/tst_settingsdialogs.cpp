@@ -14,7 +14,7 @@
 #include <QTest>
 
 // The two settings windows over the Config row.
-class TstConfig : public QObject {
+class TstSettingsDialogs : public QObject {
     Q_OBJECT
   private slots:
     void firstSaveInsertsRow();
@@ -28,17 +28,17 @@ class TstConfig : public QObject {
     void printMappings();
 };
 
-void TstConfig::firstSaveInsertsRow() {
+void TstSettingsDialogs::firstSaveInsertsRow() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter boxes;
     QVERIFY(t.exec("DELETE FROM Config"));
     SystemSettingsDialog w(t.db());
     QVERIFY(w.carregado());
-    w.campo("EMPRESA")->setText("LOJA D'ESQUINA 100%");
-    w.campo("PONTOS")->setText("2,50");
-    w.campo("CIDADE")->setText("VILA SERENA");
-    w.campo("MESESINATIVOS")->setText("128");
+    w.inputFor("EMPRESA")->setText("LOJA D'ESQUINA 100%");
+    w.inputFor("PONTOS")->setText("2,50");
+    w.inputFor("CIDADE")->setText("VILA SERENA");
+    w.inputFor("MESESINATIVOS")->setText("128");
     w.chkPedirSenha->setChecked(true);
     w.BitBtn1Click();
     QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
@@ -52,15 +52,15 @@ void TstConfig::firstSaveInsertsRow() {
 
     // Reopened, the values show as saved; "Fechar" discards changes.
     SystemSettingsDialog again(t.db());
-    QCOMPARE(again.campo("PONTOS")->text(), QStringLiteral("2,50"));
+    QCOMPARE(again.inputFor("PONTOS")->text(), QStringLiteral("2,50"));
     QVERIFY(again.chkPedirSenha->isChecked());
-    again.campo("EMPRESA")->setText("OUTRA");
+    again.inputFor("EMPRESA")->setText("OUTRA");
     again.BitBtn2->click();
     QCOMPARE(t.scalar("SELECT EMPRESA FROM Config").toString(),
              QStringLiteral("LOJA D'ESQUINA 100%"));
 }
 
-void TstConfig::passwordProtected() {
+void TstSettingsDialogs::passwordProtected() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter boxes;
@@ -80,7 +80,7 @@ void TstConfig::passwordProtected() {
     QCOMPARE(t.scalar("SELECT SENHAPAGTO FROM Config").toString(), stored);
 }
 
-void TstConfig::clearTextConvertedOnSave() {
+void TstSettingsDialogs::clearTextConvertedOnSave() {
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter boxes;
@@ -94,9 +94,9 @@ void TstConfig::clearTextConvertedOnSave() {
     QCOMPARE(t.scalar("SELECT PEDIRSENHA FROM Config").toString(), QStringLiteral("F"));
 }
 
-void TstConfig::refusedValues_data() {
+void TstSettingsDialogs::refusedValues_data() {
     QTest::addColumn<QString>("pontos");
-    QTest::addColumn<QString>("meses");
+    QTest::addColumn<QString>("monthNames");
     QTest::addColumn<QString>("message");
     QTest::newRow("zero points") << "0,00"
                                  << "6"
@@ -117,16 +117,16 @@ void TstConfig::refusedValues_data() {
         << "Os meses para um cliente inativo devem estar entre 0 e 128!";
 }
 
-void TstConfig::refusedValues() {
+void TstSettingsDialogs::refusedValues() {
     QFETCH(QString, pontos);
-    QFETCH(QString, meses);
+    QFETCH(QString, monthNames);
     QFETCH(QString, message);
     TestDb t;
     QVERIFY(t.ok());
     ScriptedPresenter boxes;
     SystemSettingsDialog w(t.db());
-    w.campo("PONTOS")->setText(pontos);
-    w.campo("MESESINATIVOS")->setText(meses);
+    w.inputFor("PONTOS")->setText(pontos);
+    w.inputFor("MESESINATIVOS")->setText(monthNames);
     w.BitBtn1Click();
     QCOMPARE(boxes.lastText(), message);
     QVERIFY(w.result() != QDialog::Accepted);
@@ -134,7 +134,7 @@ void TstConfig::refusedValues() {
     QCOMPARE(t.scalar("SELECT MESESINATIVOS FROM Config").toInt(), 6);
 }
 
-void TstConfig::numbersTyped_data() {
+void TstSettingsDialogs::numbersTyped_data() {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QVariant>("stored"); // invalid: refused, nothing written
@@ -152,7 +152,7 @@ void TstConfig::numbersTyped_data() {
                               << "0,25" << QVariant(0.25);
 }
 
-void TstConfig::numbersTyped() {
+void TstSettingsDialogs::numbersTyped() {
     QFETCH(QString, column);
     QFETCH(QString, typed);
     QFETCH(QVariant, stored);
@@ -164,15 +164,15 @@ void TstConfig::numbersTyped() {
     SystemSettingsDialog w(t.db());
     Hands hands(&w);
     QVERIFY(hands.ready());
-    QCOMPARE(w.campo("PONTOS")->text(), QStringLiteral("0,33"));
-    hands.retype(w.campo(column), typed);
-    hands.retype(w.campo("EMPRESA"), "LOJA NOVA");
+    QCOMPARE(w.inputFor("PONTOS")->text(), QStringLiteral("0,33"));
+    hands.retype(w.inputFor(column), typed);
+    hands.retype(w.inputFor("EMPRESA"), "LOJA NOVA");
     hands.click(w.BitBtn1);
     const QString sql = QStringLiteral("SELECT %1 FROM Config").arg(column);
     const double before = column == "PONTOS" ? 0.3333 : 10.125;
     if (!stored.isValid()) {
         QCOMPARE(boxes.lastText(), Formats::invalidNumberMessage(typed));
-        QCOMPARE(hands.focusName(), w.campo(column)->objectName());
+        QCOMPARE(hands.focusName(), w.inputFor(column)->objectName());
         QCOMPARE(t.scalar(sql).toDouble(), before);
         QCOMPARE(t.scalar("SELECT EMPRESA FROM Config").toString(), QStringLiteral("A"));
         return;
@@ -186,7 +186,7 @@ void TstConfig::numbersTyped() {
              other == "PONTOS" ? 0.3333 : 10.125);
 }
 
-void TstConfig::printMappings_data() {
+void TstSettingsDialogs::printMappings_data() {
     QTest::addColumn<QVariant>("filipeta");
     QTest::addColumn<QVariant>("tipo");
     QTest::addColumn<QString>("shownImp");
@@ -211,7 +211,7 @@ void TstConfig::printMappings_data() {
                            << "M";
 }
 
-void TstConfig::printMappings() {
+void TstSettingsDialogs::printMappings() {
     QFETCH(QVariant, filipeta);
     QFETCH(QVariant, tipo);
     QFETCH(QString, shownImp);
@@ -235,5 +235,5 @@ void TstConfig::printMappings() {
     QCOMPARE(t.scalar("SELECT LINHASAPOS FROM Config").toInt(), 3);
 }
 
-QTEST_MAIN(TstConfig)
+QTEST_MAIN(TstSettingsDialogs)
 #include "tst_settingsdialogs.moc"

@@ -24,7 +24,7 @@
 
 // Redemption by points: the gift list, the dialog's checks, what one redemption writes
 // and the printed history.
-class TstResgPontos : public QObject {
+class TstRedemptionByPointsWindow : public QObject {
     Q_OBJECT
   private slots:
     void init();
@@ -43,7 +43,7 @@ class TstResgPontos : public QObject {
 
   private:
     // The customer (code 1) with a balance and one gift (10) of the given points.
-    void seed(const QVariant &saldo, const QVariant &pontos, const QVariant &estoque = 5);
+    void seed(const QVariant &balance, const QVariant &pontos, const QVariant &estoque = 5);
     // Opens the window and redeems qtde of the gift listed at row (or none when -1).
     void redeem(RedemptionByPointsWindow &w, int row, const QString &qtde);
     std::unique_ptr<TestDb> m_db;
@@ -51,20 +51,21 @@ class TstResgPontos : public QObject {
     QStringList m_shown; // "Pontos:" and "Total de pontos:" as the dialog showed them
 };
 
-void TstResgPontos::init() {
+void TstRedemptionByPointsWindow::init() {
     m_db = std::make_unique<TestDb>();
     QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
 }
 
-void TstResgPontos::cleanup() {
+void TstRedemptionByPointsWindow::cleanup() {
     m_customers.reset();
     m_db.reset();
 }
 
-void TstResgPontos::seed(const QVariant &saldo, const QVariant &pontos, const QVariant &estoque) {
+void TstRedemptionByPointsWindow::seed(const QVariant &balance, const QVariant &pontos,
+                                       const QVariant &estoque) {
     QVERIFY(m_db->exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS, PONTOSACUMULADOS) "
                        "VALUES (1, 'ANA LIMA', ?, 400)",
-                       {saldo}));
+                       {balance}));
     QVERIFY(m_db->exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS) VALUES (2, 'BIA', 9)"));
     QVERIFY(m_db->exec("INSERT INTO Brindes (IDBRINDE, DESCRICAO, TIPORESGATE, PONTOS, ESTOQUE, "
                        "INATIVO, OBS) VALUES (10, 'BOLA', '1', ?, ?, 'F', 'COR AZUL')",
@@ -74,7 +75,8 @@ void TstResgPontos::seed(const QVariant &saldo, const QVariant &pontos, const QV
     QVERIFY(m_customers->customers()->locate("CODCLIENTE", 1));
 }
 
-void TstResgPontos::redeem(RedemptionByPointsWindow &w, int row, const QString &qtde) {
+void TstRedemptionByPointsWindow::redeem(RedemptionByPointsWindow &w, int row,
+                                         const QString &qtde) {
     w.runModal = [&](QDialog *d) {
         auto *dlg = static_cast<PointsRedemptionDialog *>(d);
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Resgatar Brindes!"));
@@ -88,14 +90,14 @@ void TstResgPontos::redeem(RedemptionByPointsWindow &w, int row, const QString &
     w.btResgatarClick();
 }
 
-void TstResgPontos::workedExample() {
+void TstRedemptionByPointsWindow::workedExample() {
     seed(250.0, 100.0);
     ScriptedPresenter boxes;
     RedemptionByPointsWindow w(m_customers->customers());
     QCOMPARE(w.windowTitle(), QStringLiteral("Resgatar Brindes :: Por Pontos"));
     QCOMPARE(w.lblNome->text(), QStringLiteral("ANA LIMA"));
     QCOMPARE(w.lblPontos->text(), QStringLiteral("250,00"));
-    QCOMPARE(w.brindes()->count(), 1);
+    QCOMPARE(w.gifts()->count(), 1);
 
     redeem(w, 0, "3");
     QCOMPARE(boxes.texts(),
@@ -122,13 +124,13 @@ void TstResgPontos::workedExample() {
     // The header, the shared customer row and the lists follow at once.
     QCOMPARE(w.lblPontos->text(), QStringLiteral("50,00"));
     QCOMPARE(m_customers->customers()->value("PONTOS").toDouble(), 50.0);
-    QCOMPARE(w.brindes()->count(), 0);
+    QCOMPARE(w.gifts()->count(), 0);
     QCOMPARE(w.historico()->count(), 1);
     QCOMPARE(w.historico()->text("Descricao"), QStringLiteral("BOLA"));
 }
 
-void TstResgPontos::balanceAndRounding_data() {
-    QTest::addColumn<double>("saldo");
+void TstRedemptionByPointsWindow::balanceAndRounding_data() {
+    QTest::addColumn<double>("balance");
     QTest::addColumn<double>("pontos");
     QTest::addColumn<QVariant>("estoque");
     QTest::addColumn<bool>("listed");
@@ -154,8 +156,8 @@ void TstResgPontos::balanceAndRounding_data() {
         << 300.0 << 100.0 << QVariant() << true << "2" << 100.0 << 100.0 << -2 << true;
 }
 
-void TstResgPontos::balanceAndRounding() {
-    QFETCH(double, saldo);
+void TstRedemptionByPointsWindow::balanceAndRounding() {
+    QFETCH(double, balance);
     QFETCH(double, pontos);
     QFETCH(QVariant, estoque);
     QFETCH(bool, listed);
@@ -164,10 +166,10 @@ void TstResgPontos::balanceAndRounding() {
     QFETCH(double, newBalance);
     QFETCH(int, newStock);
     QFETCH(bool, stillListed);
-    seed(saldo, pontos, estoque);
+    seed(balance, pontos, estoque);
     ScriptedPresenter boxes;
     RedemptionByPointsWindow w(m_customers->customers());
-    QCOMPARE(w.brindes()->count(), listed ? 1 : 0);
+    QCOMPARE(w.gifts()->count(), listed ? 1 : 0);
     if (!listed)
         return;
     redeem(w, 0, qtde);
@@ -180,10 +182,10 @@ void TstResgPontos::balanceAndRounding() {
     QCOMPARE(m_db->scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 1").toDouble(),
              newBalance);
     QCOMPARE(m_db->scalar("SELECT ESTOQUE FROM Brindes").toInt(), newStock);
-    QCOMPARE(w.brindes()->count(), stillListed ? 1 : 0);
+    QCOMPARE(w.gifts()->count(), stillListed ? 1 : 0);
 }
 
-void TstResgPontos::dialogChecks_data() {
+void TstRedemptionByPointsWindow::dialogChecks_data() {
     QTest::addColumn<double>("pontos");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("qtde");
@@ -207,7 +209,7 @@ void TstResgPontos::dialogChecks_data() {
         << "dbBrinde";
 }
 
-void TstResgPontos::dialogChecks() {
+void TstRedemptionByPointsWindow::dialogChecks() {
     QFETCH(double, pontos);
     QFETCH(int, row);
     QFETCH(QString, qtde);
@@ -238,7 +240,7 @@ void TstResgPontos::dialogChecks() {
     QCOMPARE(m_db->scalar("SELECT ESTOQUE FROM Brindes").toInt(), 5);
 }
 
-void TstResgPontos::emptyListRefusesF2() {
+void TstRedemptionByPointsWindow::emptyListRefusesF2() {
     seed(50.0, 100.0);
     ScriptedPresenter boxes;
     RedemptionByPointsWindow w(m_customers->customers());
@@ -250,27 +252,27 @@ void TstResgPontos::emptyListRefusesF2() {
              QStringList{"Este cliente não tem pontos suficientes para resgatar brindes!"});
 }
 
-void TstResgPontos::driftedBalancePays() {
+void TstRedemptionByPointsWindow::driftedBalancePays() {
     // A hundred purchases of 0,10 points leave 9,99999999999998, shown as 10,00.
     seed(0.0, 10.0);
     for (int i = 0; i < 100; ++i)
         QVERIFY(m_db->exec("UPDATE Clientes SET PONTOS = PONTOS + ? WHERE CODCLIENTE = 1", {0.1}));
-    const double saldo =
+    const double balance =
         m_db->scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 1").toDouble();
-    QVERIFY(saldo != 10.0);
+    QVERIFY(balance != 10.0);
     m_customers = std::make_unique<CustomerList>(m_db->db());
     QVERIFY(m_customers->open());
     QVERIFY(m_customers->customers()->locate("CODCLIENTE", 1));
     ScriptedPresenter boxes;
     RedemptionByPointsWindow w(m_customers->customers());
     QCOMPARE(w.lblPontos->text(), QStringLiteral("10,00"));
-    QCOMPARE(w.brindes()->count(), 1);
+    QCOMPARE(w.gifts()->count(), 1);
     redeem(w, 0, "1");
     QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM ResgatePontos").toInt(), 1);
 }
 
-void TstResgPontos::balanceSpentElsewhere() {
+void TstRedemptionByPointsWindow::balanceSpentElsewhere() {
     // The window was opened on 250 points; another workstation then spends 200.
     seed(250.0, 100.0);
     ScriptedPresenter boxes;
@@ -286,7 +288,7 @@ void TstResgPontos::balanceSpentElsewhere() {
     QCOMPARE(w.lblPontos->text(), QStringLiteral("50,00"));
 }
 
-void TstResgPontos::staysWithItsCustomer() {
+void TstRedemptionByPointsWindow::staysWithItsCustomer() {
     // The search window moves to another customer while the redemption window is open.
     seed(250.0, 100.0);
     ScriptedPresenter boxes;
@@ -305,7 +307,7 @@ void TstResgPontos::staysWithItsCustomer() {
     QCOMPARE(m_customers->customers()->value("PONTOS").toDouble(), 50.0);
 }
 
-void TstResgPontos::historyReport() {
+void TstRedemptionByPointsWindow::historyReport() {
     seed(250.0, 100.0);
     QVERIFY(m_db->exec("INSERT INTO ResgatePontos VALUES (1, '2026-03-01', '10:00:00', 10, 1, "
                        "100, 100)"));
@@ -315,7 +317,7 @@ void TstResgPontos::historyReport() {
                        "100, 500)"));
     RedemptionByPointsWindow w(m_customers->customers());
     Report::Layout layout;
-    w.mostraRelatorio = [&](Report::Layout l) { layout = std::move(l); };
+    w.showReport = [&](Report::Layout l) { layout = std::move(l); };
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(layout.pageCount(), 1);
     QCOMPARE(layout.page.sizeId, QPageSize::A4);
@@ -340,7 +342,7 @@ void TstResgPontos::historyReport() {
     QCOMPARE(total->rect.right(), title->rect.right());
 }
 
-void TstResgPontos::recordKeysOpenRedemption() {
+void TstRedemptionByPointsWindow::recordKeysOpenRedemption() {
     seed(250.0, 100.0);
     m_customers.reset();
     ScriptedPresenter boxes;
@@ -395,5 +397,5 @@ void TstResgPontos::recordKeysOpenRedemption() {
     QTRY_VERIFY(!search);
 }
 
-QTEST_MAIN(TstResgPontos)
+QTEST_MAIN(TstRedemptionByPointsWindow)
 #include "tst_redemptionbypointswindow.moc"

@@ -13,7 +13,7 @@
 
 // Redemption by accumulated quantities: the available list, the checks, the
 // accumulated row lowered or deleted and the gift leaving the list.
-class TstResgPontos2 : public QObject {
+class TstRedemptionByQuantitiesWindow : public QObject {
     Q_OBJECT
   private slots:
     void init();
@@ -38,17 +38,17 @@ class TstResgPontos2 : public QObject {
     std::unique_ptr<CustomerList> m_customers;
 };
 
-void TstResgPontos2::init() {
+void TstRedemptionByQuantitiesWindow::init() {
     m_db = std::make_unique<TestDb>();
     QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
 }
 
-void TstResgPontos2::cleanup() {
+void TstRedemptionByQuantitiesWindow::cleanup() {
     m_customers.reset();
     m_db.reset();
 }
 
-void TstResgPontos2::seed(int qtde, const QList<QPair<QString, int>> &gifts) {
+void TstRedemptionByQuantitiesWindow::seed(int qtde, const QList<QPair<QString, int>> &gifts) {
     QVERIFY(m_db->exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS) VALUES (1, 'ANA', 40)"));
     QVERIFY(m_db->exec("INSERT INTO Produtos (CODPRODUTO, DESCRICAO, INATIVO) VALUES (7, "
                        "'LAVAGEM', 'F')"));
@@ -69,8 +69,8 @@ void TstResgPontos2::seed(int qtde, const QList<QPair<QString, int>> &gifts) {
     QVERIFY(m_customers->customers()->locate("CODCLIENTE", 1));
 }
 
-void TstResgPontos2::redeem(RedemptionByQuantitiesWindow &w, const QString &brinde,
-                            const QString &qtde) {
+void TstRedemptionByQuantitiesWindow::redeem(RedemptionByQuantitiesWindow &w, const QString &brinde,
+                                             const QString &qtde) {
     w.runModal = [&](QDialog *d) {
         auto *dlg = static_cast<QuantitiesRedemptionDialog *>(d);
         QVERIFY(dlg->dbQtde->text().isEmpty());
@@ -81,15 +81,15 @@ void TstResgPontos2::redeem(RedemptionByQuantitiesWindow &w, const QString &brin
     w.btResgatarClick();
 }
 
-QStringList TstResgPontos2::listed(RedemptionByQuantitiesWindow &w) const {
+QStringList TstRedemptionByQuantitiesWindow::listed(RedemptionByQuantitiesWindow &w) const {
     QStringList r;
-    for (int i = 0; i < w.brindes()->count(); ++i)
-        r << w.brindes()->valueAt(i, "BRINDE").toString();
+    for (int i = 0; i < w.gifts()->count(); ++i)
+        r << w.gifts()->valueAt(i, "BRINDE").toString();
     r.sort();
     return r;
 }
 
-int TstResgPontos2::accumulated() const {
+int TstRedemptionByQuantitiesWindow::accumulated() const {
     return m_db->scalar("SELECT COALESCE(MAX(QTDE), -1) FROM Acumulado WHERE CODCLIENTE = 1")
         .toInt();
 }
@@ -98,13 +98,13 @@ const QString NotEnough = QStringLiteral(
     "O cliente não possui quantidade de produtos/serviços suficientes\npara resgatar esta "
     "quantidade de brindes!");
 
-void TstResgPontos2::workedExample() {
+void TstRedemptionByQuantitiesWindow::workedExample() {
     seed(7, {{"X", 3}, {"Y", 8}});
     ScriptedPresenter boxes;
     RedemptionByQuantitiesWindow w(m_customers->customers());
     QCOMPARE(w.windowTitle(), QStringLiteral("Resgate de Brindes :: Por produto/serviço"));
     QCOMPARE(listed(w), QStringList{"X"});
-    QCOMPARE(w.brindes()->text("PRODUTO"), QStringLiteral("LAVAGEM"));
+    QCOMPARE(w.gifts()->text("PRODUTO"), QStringLiteral("LAVAGEM"));
 
     redeem(w, "X", "3");
     QCOMPARE(boxes.texts(), QStringList{NotEnough});
@@ -132,7 +132,7 @@ void TstResgPontos2::workedExample() {
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Temp001").toInt(), 1);
 }
 
-void TstResgPontos2::costEqualToAccumulatedDeletesRow() {
+void TstRedemptionByQuantitiesWindow::costEqualToAccumulatedDeletesRow() {
     seed(7, {{"X", 3}, {"Y", 8}, {"Z", 7}});
     ScriptedPresenter boxes;
     RedemptionByQuantitiesWindow w(m_customers->customers());
@@ -144,7 +144,7 @@ void TstResgPontos2::costEqualToAccumulatedDeletesRow() {
     QCOMPARE(listed(w), QStringList{"X"});
 }
 
-void TstResgPontos2::twoGiftsOfOneProduct() {
+void TstRedemptionByQuantitiesWindow::twoGiftsOfOneProduct() {
     seed(6, {{"DOIS", 2}, {"CINCO", 5}});
     ScriptedPresenter boxes;
     RedemptionByQuantitiesWindow w(m_customers->customers());
@@ -159,7 +159,7 @@ void TstResgPontos2::twoGiftsOfOneProduct() {
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM ResgateProdutos").toInt(), 1);
 }
 
-void TstResgPontos2::deletedRowRefusesNextGift() {
+void TstRedemptionByQuantitiesWindow::deletedRowRefusesNextGift() {
     seed(5, {{"A", 5}, {"B", 2}});
     ScriptedPresenter boxes;
     RedemptionByQuantitiesWindow w(m_customers->customers());
@@ -172,7 +172,7 @@ void TstResgPontos2::deletedRowRefusesNextGift() {
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM ResgateProdutos").toInt(), 1);
 }
 
-void TstResgPontos2::dialogChecks_data() {
+void TstRedemptionByQuantitiesWindow::dialogChecks_data() {
     QTest::addColumn<QString>("brinde");
     QTest::addColumn<QString>("qtde");
     QTest::addColumn<QString>("message");
@@ -197,7 +197,7 @@ void TstResgPontos2::dialogChecks_data() {
                                             << "3" << NotEnough << "dbQtde";
 }
 
-void TstResgPontos2::dialogChecks() {
+void TstRedemptionByQuantitiesWindow::dialogChecks() {
     QFETCH(QString, brinde);
     QFETCH(QString, qtde);
     QFETCH(QString, message);
@@ -221,7 +221,7 @@ void TstResgPontos2::dialogChecks() {
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM ResgateProdutos").toInt(), 0);
 }
 
-void TstResgPontos2::emptyListRefusesF2() {
+void TstRedemptionByQuantitiesWindow::emptyListRefusesF2() {
     seed(-1, {{"X", 3}});
     ScriptedPresenter boxes;
     RedemptionByQuantitiesWindow w(m_customers->customers());
@@ -232,13 +232,13 @@ void TstResgPontos2::emptyListRefusesF2() {
     QCOMPARE(boxes.texts(), QStringList{"Este cliente não tem nenhum brinde para resgatar!"});
 }
 
-void TstResgPontos2::historyReportAndPromo() {
+void TstRedemptionByQuantitiesWindow::historyReportAndPromo() {
     seed(7, {{"X", 3}, {"Y", 8}});
     QVERIFY(m_db->exec("INSERT INTO ResgateProdutos (CODCLIENTE, DATARESGATE, HORARESGATE, "
                        "IDBRINDE, QTDE) VALUES (1, '2026-03-01', '10:00:00', 20, 2)"));
     RedemptionByQuantitiesWindow w(m_customers->customers());
     Report::Layout layout;
-    w.mostraRelatorio = [&](Report::Layout l) { layout = std::move(l); };
+    w.showReport = [&](Report::Layout l) { layout = std::move(l); };
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(layout.pageCount(), 1);
     const QStringList t = layout.pages.first().textList();
@@ -250,9 +250,9 @@ void TstResgPontos2::historyReportAndPromo() {
 
     PromotionalQuantityGiftsWindow promo(m_db->db());
     QCOMPARE(promo.windowTitle(), QStringLiteral("Birndes promocionais!"));
-    QCOMPARE(promo.brindes()->count(), 2);
-    QCOMPARE(promo.brindes()->text("Produto"), QStringLiteral("LAVAGEM"));
+    QCOMPARE(promo.gifts()->count(), 2);
+    QCOMPARE(promo.gifts()->text("Produto"), QStringLiteral("LAVAGEM"));
 }
 
-QTEST_MAIN(TstResgPontos2)
+QTEST_MAIN(TstRedemptionByQuantitiesWindow)
 #include "tst_redemptionbyquantitieswindow.moc"

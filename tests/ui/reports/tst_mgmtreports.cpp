@@ -143,7 +143,7 @@ void TstMgmtReports::birthdays() {
 }
 
 void TstMgmtReports::inactiveCutOff_data() {
-    QTest::addColumn<int>("meses");
+    QTest::addColumn<int>("monthNames");
     QTest::addColumn<QDate>("corte");
     QTest::addColumn<QStringList>("listed");
     QTest::newRow("3 months") << 3 << QDate(2006, 2, 28) << QStringList{"B", "A"};
@@ -152,13 +152,13 @@ void TstMgmtReports::inactiveCutOff_data() {
 }
 
 void TstMgmtReports::inactiveCutOff() {
-    QFETCH(int, meses);
+    QFETCH(int, monthNames);
     QFETCH(QDate, corte);
     QFETCH(QStringList, listed);
-    QCOMPARE(CustomersByDate::corteInativos(QDate(2006, 5, 31), meses), corte);
+    QCOMPARE(CustomersByDate::corteInativos(QDate(2006, 5, 31), monthNames), corte);
     TestDb t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
-    QVERIFY(t.exec("UPDATE Config SET MESESINATIVOS = ?", {meses}));
+    QVERIFY(t.exec("UPDATE Config SET MESESINATIVOS = ?", {monthNames}));
     const QList<QVariantList> customers{{1, "A", QDate(2006, 1, 10), "S"},
                                         {2, "B", QDate(2006, 2, 28), "N"},
                                         {3, "C", QDate(2006, 3, 1), "N"},
@@ -345,7 +345,7 @@ void TstMgmtReports::salesPaged() {
     for (const Sale &s : expected)
         cents += s.num;
     QCOMPARE(w.edQtde->text(), QString::number(rows));
-    QCOMPARE(w.edValor->text(), Formats::moeda(cents / 100.0));
+    QCOMPARE(w.edValor->text(), Formats::currency(cents / 100.0));
     // The report prints every row of the selection in the same order.
     w.btImprimir->trigger();
     QCOMPARE(printedValues(), values);

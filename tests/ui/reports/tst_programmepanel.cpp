@@ -214,9 +214,9 @@ void TstProgrammePanel::windowShowsPrintsAndSaves() {
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 20000);
     QCOMPARE(done.takeFirst().at(0).toBool(), true);
     QVERIFY(p.shown.isEmpty());
-    QCOMPARE(w.figura("lbCompras")->text(), QString("7"));
-    QCOMPARE(w.figura("lbTicketMedio")->text(), QString("R$ 180,00"));
-    QCOMPARE(w.figura("lbValorPontos")->text(), QString("R$ 311,00"));
+    QCOMPARE(w.chartLabel("lbCompras")->text(), QString("7"));
+    QCOMPARE(w.chartLabel("lbTicketMedio")->text(), QString("R$ 180,00"));
+    QCOMPARE(w.chartLabel("lbValorPontos")->text(), QString("R$ 311,00"));
 
     // The charts show the computed series.
     QCOMPARE(w.graficos.size(), 6);

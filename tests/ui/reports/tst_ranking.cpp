@@ -113,13 +113,14 @@ void TstRanking::periods() {
     Ranking::Progress progress;
     progress.begin = [&](const QString &c, int items) { captions << c + QString::number(items); };
     QString error;
-    QVERIFY2(Ranking::calcular(t.db(), Tipo::TicketMedio, inicio, fim, progress, &error),
+    QVERIFY2(Ranking::calculateRanking(t.db(), Tipo::TicketMedio, inicio, fim, progress, &error),
              qPrintable(error));
     QCOMPARE(table(t, Tipo::TicketMedio), tm);
     QCOMPARE(captions,
              QStringList({Ranking::Preparando + "1", Ranking::CalculandoVendas + "3",
                           Ranking::CalculandoTM + "3", Ranking::CalculandoPosicao + "3"}));
-    QVERIFY2(Ranking::calcular(t.db(), Tipo::Pontos, inicio, fim, {}, &error), qPrintable(error));
+    QVERIFY2(Ranking::calculateRanking(t.db(), Tipo::Pontos, inicio, fim, {}, &error),
+             qPrintable(error));
     QCOMPARE(table(t, Tipo::Pontos), pontos);
     QCOMPARE(t.scalar("SELECT CLIENTE || '|' || ENDERECO || '|' || EMAIL FROM TrabRankingPontos"
                       " WHERE CODCLIENTE = 1")
@@ -203,8 +204,10 @@ void TstRanking::setBasedEqualsPerCustomer() {
     }
     const QDate from(2006, 3, 1), to(2006, 9, 30);
     QString error;
-    QVERIFY2(Ranking::calcular(t.db(), Tipo::TicketMedio, from, to, {}, &error), qPrintable(error));
-    QVERIFY2(Ranking::calcular(t.db(), Tipo::Pontos, from, to, {}, &error), qPrintable(error));
+    QVERIFY2(Ranking::calculateRanking(t.db(), Tipo::TicketMedio, from, to, {}, &error),
+             qPrintable(error));
+    QVERIFY2(Ranking::calculateRanking(t.db(), Tipo::Pontos, from, to, {}, &error),
+             qPrintable(error));
 
     QSqlQuery q(t.db());
     QVERIFY(
@@ -215,11 +218,11 @@ void TstRanking::setBasedEqualsPerCustomer() {
     while (q.next()) {
         ++rows;
         const int c = q.value(0).toInt();
-        double vendas = 0, pontos = 0;
+        double salesRows = 0, pontos = 0;
         int qtde = 0;
         for (const Sale &s : sales)
             if (s.cli == c && s.d >= from && s.d <= to) {
-                vendas += s.valor.isNull() ? 0 : s.valor.toDouble();
+                salesRows += s.valor.isNull() ? 0 : s.valor.toDouble();
                 pontos += s.pontos;
                 ++qtde;
             }
@@ -227,10 +230,10 @@ void TstRanking::setBasedEqualsPerCustomer() {
         QCOMPARE(q.value(5).isNull(), qtde == 0);
         if (qtde > 0) {
             QCOMPARE(q.value(2).toInt(), qtde);
-            QVERIFY(qAbs(q.value(1).toDouble() - vendas) < 1e-6);
+            QVERIFY(qAbs(q.value(1).toDouble() - salesRows) < 1e-6);
             QVERIFY(qAbs(q.value(5).toDouble() - pontos) < 1e-6);
         }
-        const double tm = qtde > 0 ? vendas / qtde : 0;
+        const double tm = qtde > 0 ? salesRows / qtde : 0;
         QVERIFY(qAbs(q.value(3).toDouble() - tm) < 1e-6);
         tmAt[q.value(4).toInt()] = tm;
         ptsAt[q.value(6).toInt()] = qtde > 0 ? pontos : -1e300; // empty below every number
@@ -260,7 +263,8 @@ void TstRanking::oldSixteenBitTable() {
     QVERIFY(t.exec("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 32768) DO BEGIN"
                    " INSERT INTO Clientes (CODCLIENTE) VALUES (:i); i = i + 1; END END"));
     QString error;
-    QVERIFY2(Ranking::calcular(t.db(), Tipo::Pontos, {}, {}, {}, &error), qPrintable(error));
+    QVERIFY2(Ranking::calculateRanking(t.db(), Tipo::Pontos, {}, {}, {}, &error),
+             qPrintable(error));
     QCOMPARE(t.scalar("SELECT MAX(POSICAO) FROM TrabRankingPontos").toInt(), 32768);
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM Tab006b").toInt(), 1);
 }
@@ -274,11 +278,12 @@ void TstRanking::eachWorkstationItsOwnRanking() {
     QString error;
     QVERIFY2(Db::open("other", t.settings(), &error), qPrintable(error));
     QSqlDatabase other = QSqlDatabase::database("other", false);
-    QVERIFY2(Ranking::calcular(t.db(), Tipo::TicketMedio, QDate(2006, 7, 1), QDate(2006, 7, 31), {},
-                               &error),
+    QVERIFY2(Ranking::calculateRanking(t.db(), Tipo::TicketMedio, QDate(2006, 7, 1),
+                                       QDate(2006, 7, 31), {}, &error),
              qPrintable(error));
     const QStringList mine = table(t, Tipo::TicketMedio);
-    QVERIFY2(Ranking::calcular(other, Tipo::TicketMedio, {}, {}, {}, &error), qPrintable(error));
+    QVERIFY2(Ranking::calculateRanking(other, Tipo::TicketMedio, {}, {}, {}, &error),
+             qPrintable(error));
     QCOMPARE(table(t, Tipo::TicketMedio), mine);
     QSqlQuery q(other);
     QVERIFY(q.exec("SELECT COUNT(*) FROM TrabRankingTM WHERE VENDAS IS NOT NULL") && q.next());
