@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextStream>
 #include <cmath>
 
@@ -29,6 +30,7 @@ namespace {
 const QColor ink(0x1d, 0x4e, 0x63);
 const QColor gold(0xf0, 0xb4, 0x2c);
 const QString title = QStringLiteral("Lumivar - Manual de Operação");
+const QString tocMarker = QStringLiteral("SUMARIO-LINHA-");
 
 // The manual's own mark: a loyalty card with a star, no shop's name on it.
 void drawLogo(QPainter &p, const QRectF &r) {
@@ -93,33 +95,16 @@ class Manual {
         for (const WindowPictures::Picture &p : pictures)
             m_doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("janela:") + p.id),
                               p.image);
-        QTextCursor c(&m_doc);
-        QTextBlockFormat tocTitle;
-        tocTitle.setBottomMargin(mm(6));
-        c.setBlockFormat(tocTitle);
-        QTextCharFormat big;
-        big.setFontPointSize(20);
-        big.setFontWeight(QFont::Bold);
-        big.setForeground(ink);
-        c.insertText(QStringLiteral("Sumário"), big);
-        m_tocAt = c.position();
-        c.insertBlock(QTextBlockFormat(), QTextCharFormat());
-        m_chaptersStart = c.position();
-        for (const QString &md : chapters) {
-            c.movePosition(QTextCursor::End);
-            if (c.position() != m_chaptersStart)
-                c.insertBlock(QTextBlockFormat(), QTextCharFormat());
-            const int at = c.position();
-            c.insertMarkdown(md, QTextDocument::MarkdownDialectGitHub);
-            // The first block of inserted text takes the format of the block it lands in;
-            // a chapter opens with its title.
-            if (md.startsWith(QStringLiteral("# "))) {
-                QTextCursor first(m_doc.findBlock(at));
-                QTextBlockFormat f = first.blockFormat();
-                f.setHeadingLevel(1);
-                first.setBlockFormat(f);
-            }
-        }
+        // One Markdown text: the contents (a marker paragraph per heading, filled in once
+        // the pages are known), then the chapters.
+        QString text = QStringLiteral("# Sumário\n\n");
+        int entries = 0;
+        for (const QString &md : chapters)
+            for (const QString &line : md.split(u'\n'))
+                if (line.startsWith(QStringLiteral("# ")) || line.startsWith(QStringLiteral("## ")))
+                    text += QStringLiteral("%1%2\n\n").arg(tocMarker).arg(entries++);
+        text += chapters.join(QStringLiteral("\n\n"));
+        m_doc.setMarkdown(text, QTextDocument::MarkdownDialectGitHub);
         style(pictures, problems);
         return problems->isEmpty();
     }
@@ -127,14 +112,11 @@ class Manual {
     // Page numbers of the headings are known once laid out; writing them may move the
     // text, so it is laid out again until they agree.
     void fillContents() {
-        QTextCursor c(&m_doc);
-        c.setPosition(m_tocAt);
-        QTextBlockFormat line;
         QTextCharFormat plain;
         plain.setFontPointSize(10.5);
         for (Heading &h : m_headings) {
-            c.insertBlock(line);
-            QTextBlockFormat f = line;
+            QTextCursor c(h.tocBlock);
+            QTextBlockFormat f = c.blockFormat();
             const qreal indent = h.level == 1 ? 0 : mm(6);
             f.setLeftMargin(indent);
             // The page number ends at the right margin, on the title's line; the layout
@@ -142,14 +124,16 @@ class Manual {
             const qreal tab = (m_body.width() - indent - mm(1)) * 96.0 / m_pdf.logicalDpiX();
             f.setTabPositions({QTextOption::Tab(tab, QTextOption::RightTab)});
             f.setTopMargin(h.level == 1 ? mm(2.5) : 0);
+            f.setBottomMargin(0);
             c.setBlockFormat(f);
-            QTextCharFormat cf = plain;
-            cf.setFontWeight(h.level == 1 ? QFont::Bold : QFont::Normal);
-            c.insertText(h.text + QStringLiteral("\t000"), cf);
-            h.tocBlock = c.block();
-            h.tocFormat = cf;
+            h.tocFormat = plain;
+            h.tocFormat.setFontWeight(h.level == 1 ? QFont::Bold : QFont::Normal);
+            c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            c.insertText(h.text + QStringLiteral("\t000"), h.tocFormat);
         }
         for (int round = 0; round < 4; ++round) {
+            // The layout catches up lazily; the page count makes it finish.
+            m_doc.pageCount();
             bool changed = false;
             for (Heading &h : m_headings) {
                 const QString page = QString::number(pageOf(h.heading));
@@ -168,8 +152,10 @@ class Manual {
 
     // The printed page of a block: page 1 is the cover.
     int pageOf(const QTextBlock &b) const {
-        const QRectF r = m_doc.documentLayout()->blockBoundingRect(b);
-        return int(r.top() / m_body.height()) + 2;
+        // Where the first line is drawn: a page break moves the line, not the block's top.
+        const QTextLayout *l = b.layout();
+        const qreal y = l->position().y() + (l->lineCount() ? l->lineAt(0).y() : 0);
+        return int(y / m_body.height()) + 2;
     }
 
     int pages() const { return m_doc.pageCount() + 1; }
@@ -208,13 +194,17 @@ class Manual {
             QTextImageFormat format;
         };
         QList<Image> images;
-        for (QTextBlock b = m_doc.findBlock(m_chaptersStart); b.isValid(); b = b.next()) {
+        QList<QTextBlock> markers;
+        for (QTextBlock b = m_doc.begin(); b.isValid(); b = b.next()) {
             const int level = b.blockFormat().headingLevel();
+            if (b.text().startsWith(tocMarker))
+                markers << b;
             if (level >= 1 && level <= 3) {
                 QTextCursor c(b);
                 QTextBlockFormat bf = b.blockFormat();
                 if (level == 1) {
-                    bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                    if (b != m_doc.begin())
+                        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
                     bf.setBottomMargin(mm(5));
                 } else {
                     bf.setTopMargin(mm(level == 2 ? 5 : 3));
@@ -228,7 +218,7 @@ class Manual {
                 cf.setFontWeight(QFont::Bold);
                 cf.setForeground(level == 3 ? QColor(Qt::black) : ink);
                 c.mergeCharFormat(cf);
-                if (level <= 2)
+                if (level <= 2 && b != m_doc.begin())
                     m_headings << Heading{level, b.text(), b};
             }
             for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -237,6 +227,12 @@ class Manual {
                     images << Image{f.position(), f.charFormat().toImageFormat()};
             }
         }
+        if (markers.size() != m_headings.size())
+            *problems << QStringLiteral("o sumário tem %1 linhas para %2 títulos")
+                             .arg(markers.size())
+                             .arg(m_headings.size());
+        for (int i = 0; i < m_headings.size() && i < markers.size(); ++i)
+            m_headings[i].tocBlock = markers[i];
         for (Image &img : images) {
             const QString name = img.format.name();
             const auto p = std::find_if(pictures.begin(), pictures.end(), [&](const auto &pic) {
@@ -327,7 +323,6 @@ class Manual {
     QPdfWriter &m_pdf;
     QTextDocument m_doc;
     QRectF m_body;
-    int m_tocAt = 0, m_chaptersStart = 0;
     QList<Heading> m_headings;
 };
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,7 +53,7 @@ void TstManualPdf::contentsGiveEachHeadingsPage() {
          ++page) {
         for (const QString &l : m_pages[page].split(u'\n')) {
             const auto m = line.match(l);
-            if (!m.hasMatch())
+            if (!m.hasMatch() || l.trimmed().startsWith(QStringLiteral("Página ")))
                 continue;
             entries << qMakePair(m.captured(1), m.captured(2).toInt());
             if (!firstChapter)
@@ -104,10 +105,12 @@ void TstManualPdf::picturesEveryWindowTheMenuOpens() {
     for (const QString &id : pictured) {
         const QImage img(QStringLiteral(LUMIVAR_MANUAL_PICTURES "/") + id + QStringLiteral(".png"));
         QVERIFY2(img.width() >= 100 && img.height() >= 60, qPrintable(id));
-        // A window drawn, not an empty area: more than one colour.
-        QVERIFY2(img.pixel(2, 2) != img.pixel(img.width() / 2, img.height() / 2) ||
-                     img.pixel(img.width() / 3, img.height() / 3) != img.pixel(2, 2),
-                 qPrintable(id));
+        // A window drawn, not an empty area: several colours.
+        QSet<QRgb> colours;
+        for (int x = 0; x < img.width(); x += 2)
+            for (int y = 0; y < img.height(); y += 2)
+                colours << img.pixel(x, y);
+        QVERIFY2(colours.size() >= 3, qPrintable(id));
     }
 }
 

@@ -94,9 +94,11 @@ void TstManualOpener::opensTheInstalledManual() {
             hands.press(Qt::Key_A, Qt::AltModifier);
         else
             hands.press(Qt::Key_F1);
+        QTRY_COMPARE(m_opened.size(), 1);
         QVERIFY(dialog.isVisible());
     }
-    QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(ManualFile::installed())});
+    // A mnemonic clicks its button a moment later, as a click seen on screen.
+    QTRY_COMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(ManualFile::installed())});
     QVERIFY2(presenter.shown.isEmpty(), qPrintable(presenter.lastText()));
 }
 
