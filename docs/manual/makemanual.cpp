@@ -25,6 +25,8 @@
 #include <QTextLayout>
 #include <QTextStream>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 const QColor ink(0x1d, 0x4e, 0x63);
@@ -79,33 +81,58 @@ QString normalized(QString s) {
 }
 
 class Manual {
+    struct Heading {
+        int part; // which document: 0 the contents, then the chapters
+        int level;
+        QString text;
+        QTextBlock heading;
+        QTextBlock tocBlock = {};
+        QTextCharFormat tocFormat = {};
+    };
+
   public:
     Manual(QPdfWriter &pdf) : m_pdf(pdf) {
-        m_doc.documentLayout()->setPaintDevice(&pdf);
-        m_doc.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 10));
-        m_doc.setDocumentMargin(0);
         m_body = QRectF(mm(20), mm(22), pdf.width() - mm(40), pdf.height() - mm(44));
-        m_doc.setPageSize(m_body.size());
     }
 
     qreal mm(qreal v) const { return v * m_pdf.resolution() / 25.4; }
 
     bool build(const QStringList &chapters, const QList<WindowPictures::Picture> &pictures,
                QStringList *problems) {
-        for (const WindowPictures::Picture &p : pictures)
-            m_doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("janela:") + p.id),
-                              p.image);
-        // One Markdown text: the contents (a marker paragraph per heading, filled in once
-        // the pages are known), then the chapters.
-        QString text = QStringLiteral("# Sumário\n\n");
+        // The contents (a marker paragraph per heading, filled in once the pages are known)
+        // and every chapter are documents of their own, so each starts on a page of its own
+        // and its pages follow from the page counts of those before it.
+        QString contents = QStringLiteral("# Sumário\n\n");
         int entries = 0;
         for (const QString &md : chapters)
             for (const QString &line : md.split(u'\n'))
                 if (line.startsWith(QStringLiteral("# ")) || line.startsWith(QStringLiteral("## ")))
-                    text += QStringLiteral("%1%2\n\n").arg(tocMarker).arg(entries++);
-        text += chapters.join(QStringLiteral("\n\n"));
-        m_doc.setMarkdown(text, QTextDocument::MarkdownDialectGitHub);
-        style(pictures, problems);
+                    contents += QStringLiteral("%1%2\n\n").arg(tocMarker).arg(entries++);
+        QList<QTextBlock> markers;
+        QStringList used;
+        for (const QString &md : QStringList{contents} + chapters) {
+            QTextDocument &doc = *m_parts.emplace_back(std::make_unique<QTextDocument>());
+            doc.documentLayout()->setPaintDevice(&m_pdf);
+            doc.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 10));
+            doc.setDocumentMargin(0);
+            doc.setPageSize(m_body.size());
+            for (const WindowPictures::Picture &p : pictures)
+                doc.addResource(QTextDocument::ImageResource,
+                                QUrl(QStringLiteral("janela:") + p.id), p.image);
+            doc.setMarkdown(md, QTextDocument::MarkdownDialectGitHub);
+            style(int(m_parts.size()) - 1, pictures, &markers, &used, problems);
+        }
+        if (markers.size() != m_headings.size())
+            *problems << QStringLiteral("o sumário tem %1 linhas para %2 títulos")
+                             .arg(markers.size())
+                             .arg(m_headings.size());
+        for (int i = 0; i < m_headings.size() && i < markers.size(); ++i)
+            m_headings[i].tocBlock = markers[i];
+        for (const WindowPictures::Picture &p : pictures)
+            if (!used.contains(p.id))
+                *problems << QStringLiteral("A janela \"%1\" (%2) foi fotografada mas o manual "
+                                            "não a mostra.")
+                                 .arg(p.title, p.id);
         return problems->isEmpty();
     }
 
@@ -132,11 +159,10 @@ class Manual {
             c.insertText(h.text + QStringLiteral("\t000"), h.tocFormat);
         }
         for (int round = 0; round < 4; ++round) {
-            // The layout catches up lazily; the page count makes it finish.
-            m_doc.pageCount();
+            paginate();
             bool changed = false;
             for (Heading &h : m_headings) {
-                const QString page = QString::number(pageOf(h.heading));
+                const QString page = QString::number(pageOf(h));
                 const QString text = h.text + u'\t' + page;
                 if (h.tocBlock.text() == text)
                     continue;
@@ -150,61 +176,71 @@ class Manual {
         }
     }
 
-    // The printed page of a block: page 1 is the cover.
-    int pageOf(const QTextBlock &b) const {
-        // Where the first line is drawn: a page break moves the line, not the block's top.
-        const QTextLayout *l = b.layout();
+    // The printed page of a heading: its part's first page plus the page, within the part,
+    // where its first line is drawn (a page break moves the line, not the block's top).
+    int pageOf(const Heading &h) const {
+        const QTextLayout *l = h.heading.layout();
         const qreal y = l->position().y() + (l->lineCount() ? l->lineAt(0).y() : 0);
-        return int(y / m_body.height()) + 2;
+        return m_firstPage[h.part] + int(y / m_body.height());
     }
 
-    int pages() const { return m_doc.pageCount() + 1; }
-    QString plainText() const { return m_doc.toPlainText(); }
+    int pages() {
+        paginate();
+        return m_firstPage.last() - 1;
+    }
+
+    QString plainText() const {
+        QStringList parts;
+        for (const auto &doc : m_parts)
+            parts << doc->toPlainText();
+        return parts.join(u'\n');
+    }
 
     void print() {
+        paginate();
         QPainter p(&m_pdf);
         cover(p);
         const qreal h = m_body.height();
-        for (int i = 0; i < m_doc.pageCount(); ++i) {
-            m_pdf.newPage();
-            decorate(p, i + 2, chapterOn(i + 2));
-            p.save();
-            p.translate(m_body.left(), m_body.top() - i * h);
-            QAbstractTextDocumentLayout::PaintContext ctx;
-            ctx.clip = QRectF(0, i * h, m_body.width(), h);
-            p.setClipRect(ctx.clip);
-            m_doc.documentLayout()->draw(&p, ctx);
-            p.restore();
-        }
+        for (size_t part = 0; part < m_parts.size(); ++part)
+            for (int i = 0; i < m_parts[part]->pageCount(); ++i) {
+                m_pdf.newPage();
+                const int page = m_firstPage[part] + i;
+                decorate(p, page, chapterOn(page));
+                p.save();
+                p.translate(m_body.left(), m_body.top() - i * h);
+                QAbstractTextDocumentLayout::PaintContext ctx;
+                ctx.clip = QRectF(0, i * h, m_body.width(), h);
+                p.setClipRect(ctx.clip);
+                m_parts[part]->documentLayout()->draw(&p, ctx);
+                p.restore();
+            }
     }
 
   private:
-    struct Heading {
-        int level;
-        QString text;
-        QTextBlock heading;
-        QTextBlock tocBlock = {};
-        QTextCharFormat tocFormat = {};
-    };
+    // Page 1 is the cover; each part starts on the page after the previous part's last. The
+    // layout catches up lazily; the page count makes it finish.
+    void paginate() {
+        m_firstPage = {2};
+        for (const auto &doc : m_parts)
+            m_firstPage << m_firstPage.last() + doc->pageCount();
+    }
 
-    void style(const QList<WindowPictures::Picture> &pictures, QStringList *problems) {
-        QStringList used;
+    void style(int part, const QList<WindowPictures::Picture> &pictures, QList<QTextBlock> *markers,
+               QStringList *used, QStringList *problems) {
+        QTextDocument &doc = *m_parts[part];
         struct Image {
             int pos;
             QTextImageFormat format;
         };
         QList<Image> images;
-        QList<QTextBlock> markers;
-        for (QTextBlock b = m_doc.begin(); b.isValid(); b = b.next()) {
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
             const int level = b.blockFormat().headingLevel();
             if (b.text().startsWith(tocMarker))
-                markers << b;
+                *markers << b;
             if (level >= 1 && level <= 3) {
                 QTextCursor c(b);
                 QTextBlockFormat bf = b.blockFormat();
                 if (level == 1) {
-                    if (b != m_doc.begin())
-                        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
                     bf.setBottomMargin(mm(5));
                 } else {
                     bf.setTopMargin(mm(level == 2 ? 5 : 3));
@@ -218,8 +254,9 @@ class Manual {
                 cf.setFontWeight(QFont::Bold);
                 cf.setForeground(level == 3 ? QColor(Qt::black) : ink);
                 c.mergeCharFormat(cf);
-                if (level <= 2 && b != m_doc.begin())
-                    m_headings << Heading{level, b.text(), b};
+                // The contents list the chapters, not themselves.
+                if (level <= 2 && part > 0)
+                    m_headings << Heading{part, level, b.text(), b};
             }
             for (auto it = b.begin(); !it.atEnd(); ++it) {
                 const QTextFragment f = it.fragment();
@@ -227,12 +264,6 @@ class Manual {
                     images << Image{f.position(), f.charFormat().toImageFormat()};
             }
         }
-        if (markers.size() != m_headings.size())
-            *problems << QStringLiteral("o sumário tem %1 linhas para %2 títulos")
-                             .arg(markers.size())
-                             .arg(m_headings.size());
-        for (int i = 0; i < m_headings.size() && i < markers.size(); ++i)
-            m_headings[i].tocBlock = markers[i];
         for (Image &img : images) {
             const QString name = img.format.name();
             const auto p = std::find_if(pictures.begin(), pictures.end(), [&](const auto &pic) {
@@ -243,7 +274,7 @@ class Manual {
                     << QStringLiteral("O manual mostra %1, que não foi fotografada.").arg(name);
                 continue;
             }
-            used << p->id;
+            *used << p->id;
             // Screen pixels printed at about 120 per inch, never wider than the text.
             qreal w = p->image.width() * m_pdf.resolution() / 120.0;
             qreal hgt = p->image.height() * w / p->image.width();
@@ -251,7 +282,7 @@ class Manual {
             // Like tab positions, image sizes are scaled from 96 dots per inch to the device's.
             img.format.setWidth(w * scale * 96.0 / m_pdf.logicalDpiX());
             img.format.setHeight(hgt * scale * 96.0 / m_pdf.logicalDpiY());
-            QTextCursor c(&m_doc);
+            QTextCursor c(&doc);
             c.setPosition(img.pos);
             c.setPosition(img.pos + 1, QTextCursor::KeepAnchor);
             c.setCharFormat(img.format);
@@ -261,17 +292,12 @@ class Manual {
             centred.setBottomMargin(mm(1));
             c.setBlockFormat(centred);
         }
-        for (const WindowPictures::Picture &p : pictures)
-            if (!used.contains(p.id))
-                *problems << QStringLiteral("A janela \"%1\" (%2) foi fotografada mas o manual "
-                                            "não a mostra.")
-                                 .arg(p.title, p.id);
     }
 
     QString chapterOn(int page) const {
         QString current;
         for (const Heading &h : m_headings)
-            if (h.level == 1 && pageOf(h.heading) <= page)
+            if (h.level == 1 && pageOf(h) <= page)
                 current = h.text;
         return current;
     }
@@ -321,7 +347,8 @@ class Manual {
     }
 
     QPdfWriter &m_pdf;
-    QTextDocument m_doc;
+    std::vector<std::unique_ptr<QTextDocument>> m_parts; // the contents, then the chapters
+    QList<int> m_firstPage;
     QRectF m_body;
     QList<Heading> m_headings;
 };

@@ -33,6 +33,7 @@
 #include "ui/security/logindialog.h"
 #include "ui/security/usersdialog.h"
 #include "ui/shell/mainwindow.h"
+#include "ui/shell/manualdialog.h"
 
 #include <QtTest>
 #include <functional>
@@ -171,6 +172,9 @@ QList<Window> windows() {
         {"FormExportarEmail",
          [](QSqlDatabase db, S, U) { return new EmailExportDialog(db); },
          {"edTotCli", "edTotComEmail", "edTotReceber"}},
+        {"FormManual",
+         [](QSqlDatabase, S, U) { return new ManualDialog; },
+         {"lblTexto", "btAbrir", "btOk"}},
     };
 }
 } // namespace
