@@ -9,6 +9,7 @@
 #include "foundation/charset.h"
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
+#include "foundation/manualfile.h"
 #include "interruption.h"
 #include "restoreconfirm.h"
 #include "secretinput.h"
@@ -48,6 +49,12 @@ QString configIniText(const Db::Settings &s, const QString &cep) {
     return QStringLiteral("[BancoDedados]\nHost=%1\nDatabase=%2\nCEP=%3\n\n"
                           "[IMPRESSÃO]\nFilipeta=N\nPorta=/dev/lp0\n\n[Backup]\nManter=30\n")
         .arg(s.host, s.database, cep);
+}
+
+// A missing manual leaves the installation usable; the user is told where it was sought.
+void copyManual(QTextStream &out, QTextStream &err) {
+    QString message;
+    (ManualFile::install(&message) ? out : err) << message << "\n";
 }
 
 QString defaultCep(const Db::Settings &s) {
@@ -156,6 +163,7 @@ int init(const Args &args, QTextStream &out, QTextStream &err) {
                                    &error))
         return failed(QStringLiteral("Config.ini"), error);
     out << "Instalação criada em " << home << "\n";
+    copyManual(out, err);
     out << "Banco de dados: " << s.connectionString() << "\n";
     out << "Diretório de CEP: " << cep.database << "\n";
     out << "Primeiro usuário: " << user.name << " (código " << user.code << ")\n";
@@ -218,6 +226,7 @@ int join(const Args &args, QTextStream &out, QTextStream &err) {
         err << "Config.ini: " << error << "\nNada foi alterado.\n";
         return 1;
     }
+    copyManual(out, err);
     out << "Estação configurada em " << home << " para o banco de dados " << s.connectionString()
         << " (" << customers << " clientes), usuário " << s.user << ".\n";
     out << "Diretório de CEP: " << cep.database << "\n";

@@ -39,6 +39,7 @@
 #include "ui/security/logindialog.h"
 #include "ui/security/usersdialog.h"
 #include "ui/shell/mainwindow.h"
+#include "ui/shell/manualdialog.h"
 
 #include <QAbstractSpinBox>
 #include <QPushButton>
@@ -195,6 +196,9 @@ QList<Window> windows() {
         {"FormExportarEmail",
          [](QSqlDatabase db, S, U) { return new EmailExportDialog(db); },
          {"edTotCli", "edTotComEmail", "edTotReceber"}},
+        {"FormManual",
+         [](QSqlDatabase, S, U) { return new ManualDialog; },
+         {"lblTexto", "btAbrir", "btOk"}},
     };
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "foundation/installation.h"
 #include "ui/kit/busycursor.h"
+#include "ui/kit/manualopener.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/scaling.h"
 #include "ui/shell/rights.h"
@@ -111,6 +112,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     Scaling::apply(this);
 
     setHandler(MenuEntry::Exit, [this] { Sair1Click(); });
+    // One place for the help key: it reaches every window, modal ones included.
+    qApp->installEventFilter(new ManualOpener::HelpKey(this));
 }
 
 MainWindow::~MainWindow() = default;
@@ -198,6 +201,32 @@ QList<MenuEntry> MainWindow::leafEntries() {
             r << e->entry;
     }
     return r;
+}
+
+QList<MenuEntry> MainWindow::entries() {
+    QList<MenuEntry> r;
+    for (const MenuItem &e : menuItems)
+        r << e.entry;
+    return r;
+}
+
+namespace {
+const MenuItem *findItem(MenuEntry entry) {
+    for (const MenuItem &e : menuItems)
+        if (e.entry == entry)
+            return &e;
+    return nullptr;
+}
+} // namespace
+
+QString MainWindow::caption(MenuEntry entry) {
+    const MenuItem *e = findItem(entry);
+    return e ? QString::fromUtf8(e->caption) : QString();
+}
+
+QString MainWindow::itemName(MenuEntry entry) {
+    const MenuItem *e = findItem(entry);
+    return e ? QString::fromLatin1(e->name) : QString();
 }
 
 QAction *MainWindow::menuItem(MenuEntry entry) const {

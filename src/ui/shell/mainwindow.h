@@ -77,6 +77,11 @@ class MainWindow : public QMainWindow, public WindowHost {
 
     // Every menu entry that opens something (not a submenu), in menu order.
     static QList<MenuEntry> leafEntries();
+    // Every entry of the menu, submenus included, in menu order.
+    static QList<MenuEntry> entries();
+    // An entry's caption and objectName as the menu shows them (empty for QuickEntry).
+    static QString caption(MenuEntry entry);
+    static QString itemName(MenuEntry entry);
     QAction *menuItem(MenuEntry entry) const;
     // The menu item whose objectName is name (e.g. "Clientes1"), or nullptr.
     QAction *menuItem(const QString &name) const;

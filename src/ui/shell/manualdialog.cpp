@@ -1,6 +1,8 @@
 #include "ui/shell/manualdialog.h"
 
 #include "foundation/installation.h"
+#include "ui/kit/forms.h"
+#include "ui/kit/manualopener.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -31,8 +33,13 @@ ManualDialog::ManualDialog(QWidget *parent) : QDialog(parent) {
                        "leitura de arquivos PDF."));
     row->addWidget(text);
     lay->addLayout(row);
-    btOk = new QPushButton(QStringLiteral("&Ok"), this);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    lay->addWidget(btOk, 0, Qt::AlignCenter);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btAbrir =
+        Forms::button(buttons, QStringLiteral("&Abrir o manual"), QStringLiteral("btAbrir"), this);
+    btOk = Forms::button(buttons, QStringLiteral("&Ok"), QStringLiteral("btOk"), this);
+    buttons->addStretch();
+    lay->addLayout(buttons);
+    connect(btAbrir, &QPushButton::clicked, this, [this] { ManualOpener::open(this); });
     connect(btOk, &QPushButton::clicked, this, &QDialog::accept);
 }
