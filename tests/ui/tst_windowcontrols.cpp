@@ -247,13 +247,8 @@ void TstWindowControls::onlySharedInputs() {
     ScriptedPresenter boxes;
     QWidget *window = w.make(m_db->db(), m_customers.get(), m_users.get());
     std::unique_ptr<QWidget> owner(window->parentWidget() ? window->parentWidget() : window);
-    const QStringList allowed = {
-        QStringLiteral("FormDlgImpRank/QtdeImp"), // how many of the first places to print
-    };
-    for (QAbstractSpinBox *box : window->findChildren<QAbstractSpinBox *>()) {
-        const QString where = window->objectName() + u'/' + box->objectName();
-        QVERIFY2(allowed.contains(where), qPrintable(where));
-    }
+    for (QAbstractSpinBox *box : window->findChildren<QAbstractSpinBox *>())
+        QFAIL(qPrintable(window->objectName() + u'/' + box->objectName()));
 }
 
 void TstWindowControls::datesTakeWhatIsTyped_data() {

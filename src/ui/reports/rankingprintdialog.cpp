@@ -2,6 +2,7 @@
 
 #include "ui/kit/forms.h"
 #include "ui/kit/messageboxes.h"
+#include "ui/kit/numberedit.h"
 #include "ui/reports/rankingdialog.h"
 
 #include <QCheckBox>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 RankingPrintDialog::RankingPrintDialog(RankingDialog *ranking)
@@ -34,9 +34,13 @@ RankingPrintDialog::RankingPrintDialog(RankingDialog *ranking)
     auto *sel = new QGroupBox(QStringLiteral(" Seleção "), this);
     auto *ls = new QVBoxLayout(sel);
     auto *row = new QHBoxLayout;
-    QtdeImp = new QSpinBox(sel);
+    QtdeImp = new NumberEdit(sel);
     QtdeImp->setObjectName(QStringLiteral("QtdeImp"));
-    QtdeImp->setRange(0, 999999);
+    // A whole number of places, up to 999999.
+    QtdeImp->setInput(0, false);
+    QtdeImp->setPattern(QStringLiteral("0"));
+    QtdeImp->setMaxLength(6);
+    QtdeImp->setValue(0);
     auto *after = new QLabel(QStringLiteral("primeiros colocados"), sel);
     after->setBuddy(QtdeImp);
     QtdeImp->setAccessibleName(QStringLiteral("primeiros colocados"));
@@ -70,7 +74,7 @@ RankingPrintDialog::RankingPrintDialog(RankingDialog *ranking)
 void RankingPrintDialog::btImprimirClick() {
     int n = 0;
     if (!chkTodos->isChecked()) {
-        n = QtdeImp->value();
+        n = int(QtdeImp->value());
         if (n == 0) {
             RotinasGerais::MensagemErro(
                 QStringLiteral("Preencha a quantidade de clientes a serem listados!"), this);

@@ -6,7 +6,7 @@ class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
+class NumberEdit;
 class RankingDialog;
 
 // "Impressão do Ranking": prints the ranking as a list or as labels, for the first N
@@ -19,7 +19,7 @@ class RankingPrintDialog : public QDialog {
     QGroupBox *rgTipoImp = nullptr;
     QRadioButton *rbEtiquetas = nullptr;
     QRadioButton *rbRelatorio = nullptr;
-    QSpinBox *QtdeImp = nullptr;
+    NumberEdit *QtdeImp = nullptr;
     QCheckBox *chkTodos = nullptr;
     QPushButton *btImprimir = nullptr;
     QPushButton *btCancelar = nullptr;

@@ -3,6 +3,7 @@
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/kit/datefield.h"
+#include "ui/kit/numberedit.h"
 #include "ui/reports/rankingdialog.h"
 #include "ui/reports/rankingprintdialog.h"
 
