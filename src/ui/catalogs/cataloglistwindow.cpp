@@ -67,6 +67,8 @@ CatalogListWindow::CatalogListWindow(DataSet *list, const QString &gridName, boo
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     top->addWidget(m_grid, 1);
+    // The window starts in its list: the arrows move through it at once.
+    m_grid->setFocus();
 
     connect(ToolButton1, &QToolButton::clicked, this, [this] { m_list->first(); });
     connect(ToolButton2, &QToolButton::clicked, this, [this] { m_list->prior(); });

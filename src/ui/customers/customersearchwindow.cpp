@@ -269,7 +269,13 @@ void CustomerSearchWindow::showEvent(QShowEvent *e) {
                     if (w == sub)
                         FormActivate();
                 });
-        QTimer::singleShot(0, this, [this] { btNovaProcuraClick(); });
+        // Not when a window opened from this one (Enter on a row before the loop ran) is
+        // in front by now: taking the focus would bring this one back over it.
+        QTimer::singleShot(0, this, [this] {
+            auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+            if (!sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub)
+                btNovaProcuraClick();
+        });
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -304,6 +305,24 @@ bool MainWindow::childFreeFor(const QString &kind, const QString &owner) {
     return false;
 }
 
+namespace {
+// A window starts in the field it chose, while it was built or as it was shown, otherwise in
+// the first of its Tab order, so that what is typed at once lands there.
+void focusFirstField(QWidget *w, QWidget *chosen) {
+    QWidget *field = chosen && chosen->isVisibleTo(w) && chosen->isEnabled() ? chosen : nullptr;
+    if (!field) {
+        QWidget *now = QApplication::focusWidget();
+        if (now && now != w && w->isAncestorOf(now))
+            return;
+    }
+    for (QWidget *c = w->nextInFocusChain(); !field && c && c != w; c = c->nextInFocusChain())
+        if (w->isAncestorOf(c) && (c->focusPolicy() & Qt::TabFocus) && c->isVisibleTo(w) &&
+            c->isEnabled())
+            field = c;
+    (field ? field : w)->setFocus(Qt::OtherFocusReason);
+}
+} // namespace
+
 QWidget *MainWindow::openChild(const QString &kind, const std::function<QWidget *()> &create,
                                Options options) {
     if (!childFreeFor(kind, options.owner))
@@ -326,11 +345,13 @@ QWidget *MainWindow::openChild(const QString &kind, const std::function<QWidget 
     m_open.insert(kind, w);
     if (options.hideToolbar)
         hideToolbarWhileOpen(w);
+    // The field the window chose while it was built; moving it into the area forgets it.
+    const QPointer<QWidget> chosen = w->focusWidget();
     QMdiSubWindow *sub = m_area->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
     sub->showMaximized();
-    w->setFocus();
+    focusFirstField(w, chosen);
     return w;
 }
 
