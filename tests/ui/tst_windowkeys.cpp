@@ -1,8 +1,10 @@
+#include "domain/customers/customerlist.h"
 #include "domain/security/usersadmin.h"
 #include "hands.h"
 #include "report/reportlayout.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
+#include "ui/customers/customerrecordwindow.h"
 #include "ui/kit/reportpreviewdialog.h"
 #include "ui/points/creditdebitwindow.h"
 #include "ui/points/pointscancellationwindow.h"
@@ -11,6 +13,7 @@
 #include "ui/reports/salesbyvaluewindow.h"
 #include "ui/security/accessrightsdialog.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
 #include <QSignalSpy>
@@ -32,10 +35,17 @@ class TstWindowKeys : public QObject {
   private:
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<UsersAdmin> m_users;
+    std::unique_ptr<CustomerList> m_customers;
 };
 
 namespace {
 enum Effect { Action, Closes, Cancels };
+
+CustomerList *customers = nullptr;
+
+QWidget *record(QSqlDatabase, UsersAdmin &) {
+    return new CustomerRecordWindow(customers, false);
+}
 
 QWidget *salesByValue(QSqlDatabase db, UsersAdmin &) {
     auto *w = new SalesByValueWindow(db);
@@ -77,18 +87,34 @@ QWidget *accessRights(QSqlDatabase, UsersAdmin &u) {
 }
 
 // The windows of the table, by index.
-enum Window { Sales, NewCustomers, Panel, Preview, CreditDebit, CancelPoints, AccessRights };
+enum Window {
+    Sales,
+    NewCustomers,
+    Panel,
+    Preview,
+    CreditDebit,
+    CancelPoints,
+    AccessRights,
+    Record
+};
 QWidget *(*const makers[])(QSqlDatabase, UsersAdmin &) = {
-    salesByValue, newCustomers, panel, preview, creditDebit, cancelPoints, accessRights};
+    salesByValue, newCustomers, panel, preview, creditDebit, cancelPoints, accessRights, record};
 } // namespace
 
 void TstWindowKeys::initTestCase() {
     m_db = std::make_unique<TestDb>();
     QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
     m_users = std::make_unique<UsersAdmin>(m_db->db());
+    QVERIFY(m_db->exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (1, 'ANA')"));
+    QVERIFY(m_db->exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (2, 'BIA')"));
+    m_customers = std::make_unique<CustomerList>(m_db->db());
+    QVERIFY(m_customers->open());
+    customers = m_customers.get();
 }
 
 void TstWindowKeys::cleanupTestCase() {
+    customers = nullptr;
+    m_customers.reset();
     m_users.reset();
     m_db.reset();
 }
@@ -130,6 +156,24 @@ void TstWindowKeys::keyDoesWhatItSays_data() {
         << int(CancelPoints) << "rbInativos" << int(Qt::Key_Escape) << none << int(Closes) << "";
     QTest::newRow("access rights: Enter on Cancelar")
         << int(AccessRights) << "btCancelar" << int(Qt::Key_Return) << none << int(Cancels) << "";
+    const struct {
+        const char *row;
+        Qt::Key key;
+        const char *button;
+    } record[] = {
+        {"record: Alt+P first", Qt::Key_P, "btPrimeiro"},
+        {"record: Alt+N prior", Qt::Key_N, "btAnterior"},
+        {"record: Alt+R next", Qt::Key_R, "btProximo"},
+        {"record: Alt+L last", Qt::Key_L, "btUltimo"},
+        {"record: Alt+I adds", Qt::Key_I, "btIncluir"},
+        {"record: Alt+E deletes", Qt::Key_E, "btExcluir"},
+        {"record: Alt+A changes", Qt::Key_A, "btAlterar"},
+        {"record: Alt+M prints", Qt::Key_M, "btImprimir"},
+        {"record: Alt+F closes", Qt::Key_F, "btFechar"},
+    };
+    for (const auto &r : record)
+        QTest::newRow(r.row) << int(Record) << "dbCartaoAdicional" << int(r.key) << alt
+                             << int(Action) << r.button;
 }
 
 void TstWindowKeys::keyDoesWhatItSays() {
@@ -154,16 +198,24 @@ void TstWindowKeys::keyDoesWhatItSays() {
             h.tab();
         QCOMPARE(h.focusName(), focus);
     }
+    // A toolbar action, or a button that takes no focus.
     QAction *a = action.isEmpty() ? nullptr : w->findChild<QAction *>(action);
-    if (!action.isEmpty()) {
-        QVERIFY(a);
+    auto *b = a || action.isEmpty() ? nullptr : w->findChild<QAbstractButton *>(action);
+    std::unique_ptr<QSignalSpy> triggered;
+    if (a) {
         // The key is named where the user looks for it.
         const QString name = QKeySequence(key | modifiers).toString(QKeySequence::NativeText);
         QVERIFY2(a->toolTip().contains(name), qPrintable(a->toolTip()));
+        triggered = std::make_unique<QSignalSpy>(a, &QAction::triggered);
+    } else if (b) {
+        // Its caption underlines the letter.
+        QCOMPARE(QKeySequence::mnemonic(b->text()), QKeySequence(key | modifiers));
+        triggered = std::make_unique<QSignalSpy>(b, &QAbstractButton::clicked);
     }
-    std::unique_ptr<QSignalSpy> triggered(a ? new QSignalSpy(a, &QAction::triggered) : nullptr);
-    // The printer set-up the key opens is closed at once.
-    if (action == QLatin1String("btConfigurar"))
+    QVERIFY(action.isEmpty() || triggered);
+    // The printer set-up and the record's customer list, opened by the key, are closed at once.
+    if (action == QLatin1String("btConfigurar") ||
+        (window == Record && action == QLatin1String("btImprimir")))
         Hands::onNextModal([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
     auto *dialog = qobject_cast<QDialog *>(w);
     if (dialog)
@@ -171,7 +223,8 @@ void TstWindowKeys::keyDoesWhatItSays() {
     h.press(key, Qt::KeyboardModifiers(modifiers));
     switch (effect) {
     case Action:
-        QCOMPARE(triggered->size(), 1);
+        // A button clicked by its key shows the press before it acts.
+        QTRY_COMPARE(triggered->size(), 1);
         break;
     case Closes:
         QVERIFY(!w->isVisible());

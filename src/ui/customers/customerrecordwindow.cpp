@@ -91,24 +91,26 @@ void CustomerRecordWindow::buildUi() {
             b->setToolTip(tip);
         into->addWidget(b);
     };
-    button(btPrimeiro, "btPrimeiro", QStringLiteral("Primeiro"),
+    button(btPrimeiro, "btPrimeiro", QStringLiteral("&Primeiro"),
            QStringLiteral("Primeiro registro"), bar);
-    button(btAnterior, "btAnterior", QStringLiteral("Anterior"),
+    button(btAnterior, "btAnterior", QStringLiteral("A&nterior"),
            QStringLiteral("Registro anterior"), bar);
-    button(btProximo, "btProximo", QStringLiteral("Próximo"), QStringLiteral("Próximo registro"),
+    button(btProximo, "btProximo", QStringLiteral("P&róximo"), QStringLiteral("Próximo registro"),
            bar);
-    button(btUltimo, "btUltimo", QStringLiteral("Último"), QStringLiteral("Último registro"), bar);
-    button(btIncluir, "btIncluir", QStringLiteral("Incluir"), QStringLiteral("Incluir registro"),
+    button(btUltimo, "btUltimo", QStringLiteral("Ú&ltimo"), QStringLiteral("Último registro"), bar);
+    button(btIncluir, "btIncluir", QStringLiteral("&Incluir"), QStringLiteral("Incluir registro"),
            bar);
-    button(btExcluir, "btExcluir", QStringLiteral("Excluir"), QStringLiteral("Excluir registro"),
+    button(btExcluir, "btExcluir", QStringLiteral("&Excluir"), QStringLiteral("Excluir registro"),
            bar);
-    button(btAlterar, "btAlterar", QStringLiteral("Alterar"), QStringLiteral("Alterar registro"),
+    button(btAlterar, "btAlterar", QStringLiteral("&Alterar"), QStringLiteral("Alterar registro"),
            bar);
-    button(btSalvar, "btSalvar", QStringLiteral("Gravar"), QStringLiteral("Gravar registro"), bar);
-    button(btCancelar, "btCancelar", QStringLiteral("Cancelar"),
+    button(btSalvar, "btSalvar", QStringLiteral("&Gravar"), QStringLiteral("Gravar registro"), bar);
+    button(btCancelar, "btCancelar", QStringLiteral("&Cancelar"),
            QStringLiteral("Cancelar alterações"), bar);
-    button(btImprimir, "btImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), bar);
-    button(btFechar, "btFechar", QStringLiteral("Fechar"), QStringLiteral("Fechar Janela"), bar);
+    button(btImprimir, "btImprimir", QStringLiteral("I&mprimir"), QStringLiteral("Imprimir"), bar);
+    button(btFechar, "btFechar", QStringLiteral("&Fechar"), QStringLiteral("Fechar Janela"), bar);
+    // The bar stays out of the fields' Tab order; each button answers Alt and the letter its
+    // caption underlines.
     for (QPushButton *b : {btPrimeiro, btAnterior, btProximo, btUltimo, btIncluir, btExcluir,
                            btAlterar, btSalvar, btCancelar, btImprimir, btFechar})
         b->setFocusPolicy(Qt::NoFocus);
@@ -175,6 +177,7 @@ void CustomerRecordWindow::buildUi() {
         b = new QPushButton(QStringLiteral("..."), this);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tip);
+        b->setAccessibleName(tip);
         b->setFocusPolicy(Qt::NoFocus);
         b->setMaximumWidth(28);
         g->addWidget(b, row, col);
