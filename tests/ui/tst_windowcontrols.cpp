@@ -41,7 +41,12 @@
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/manualdialog.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
 #include <functional>
@@ -58,6 +63,8 @@ class TstWindowControls : public QObject {
     void controlsByName();
     void onlySharedInputs_data() { controlsByName_data(); }
     void onlySharedInputs();
+    void everyControlNamed_data() { controlsByName_data(); }
+    void everyControlNamed();
     void datesTakeWhatIsTyped_data();
     void datesTakeWhatIsTyped();
 
@@ -249,6 +256,39 @@ void TstWindowControls::onlySharedInputs() {
     std::unique_ptr<QWidget> owner(window->parentWidget() ? window->parentWidget() : window);
     for (QAbstractSpinBox *box : window->findChildren<QAbstractSpinBox *>())
         QFAIL(qPrintable(window->objectName() + u'/' + box->objectName()));
+}
+
+// What a screen reader says for each control a user reaches (buttons, grids and progress bars
+// included) is a word at least: never "a", ">" or nothing.
+void TstWindowControls::everyControlNamed() {
+    QFETCH(int, index);
+    const Window w = windows().at(index);
+    ScriptedPresenter boxes;
+    QWidget *window = w.make(m_db->db(), m_customers.get(), m_users.get());
+    std::unique_ptr<QWidget> owner(window->parentWidget() ? window->parentWidget() : window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    for (QWidget *c : window->findChildren<QWidget *>()) {
+        const bool reached =
+            (c->focusPolicy() & Qt::TabFocus) || qobject_cast<QAbstractButton *>(c) ||
+            qobject_cast<QProgressBar *>(c) || qobject_cast<QAbstractItemView *>(c);
+        // A combo box's own line edit is spoken as the combo box, a tab widget as its tabs;
+        // Qt's own parts (a toolbar's overflow arrow) are left to Qt.
+        if (!reached || !c->isVisibleTo(window) || c->focusProxy() ||
+            c->objectName().startsWith(QLatin1String("qt_")) ||
+            qobject_cast<QComboBox *>(c->parentWidget()) ||
+            qobject_cast<QAbstractItemView *>(c->parentWidget()))
+            continue;
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(c);
+        QVERIFY(i);
+        const QString name = i->text(QAccessible::Name);
+        qsizetype letters = 0;
+        for (QChar ch : name)
+            letters += ch.isLetter();
+        QVERIFY2(letters >= 2, qPrintable(window->objectName() + u'/' + c->objectName() + u'/' +
+                                          QString::fromLatin1(c->metaObject()->className()) +
+                                          QStringLiteral(" \"") + name + u'"'));
+    }
 }
 
 void TstWindowControls::datesTakeWhatIsTyped_data() {

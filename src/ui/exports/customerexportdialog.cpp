@@ -37,14 +37,23 @@ CustomerExportDialog::CustomerExportDialog(QSqlDatabase db, const QString &codUs
     lSrc->setBuddy(SrcList);
     auto *lDst = new QLabel(QStringLiteral("Exportar:"), this);
     lDst->setBuddy(DstList);
-    const auto button = [this](QPushButton *&b, const char *name, const QString &text) {
+    // The arrows say in words what they move, to a screen reader and in their tooltip.
+    const auto button = [this](QPushButton *&b, const char *name, const QString &text,
+                               const QString &says = {}) {
         b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
+        if (!says.isEmpty()) {
+            b->setAccessibleName(says);
+            b->setToolTip(says);
+        }
     };
-    button(IncludeBtn, "IncludeBtn", QStringLiteral(">"));
-    button(IncAllBtn, "IncAllBtn", QStringLiteral(">>"));
-    button(ExcludeBtn, "ExcludeBtn", QStringLiteral("<"));
-    button(ExAllBtn, "ExAllBtn", QStringLiteral("<<"));
+    button(IncludeBtn, "IncludeBtn", QStringLiteral(">"),
+           QStringLiteral("Exportar os campos escolhidos"));
+    button(IncAllBtn, "IncAllBtn", QStringLiteral(">>"),
+           QStringLiteral("Exportar todos os campos"));
+    button(ExcludeBtn, "ExcludeBtn", QStringLiteral("<"),
+           QStringLiteral("Não exportar os campos escolhidos"));
+    button(ExAllBtn, "ExAllBtn", QStringLiteral("<<"), QStringLiteral("Não exportar nenhum campo"));
     button(OKBtn, "OKBtn", QStringLiteral("Exportar"));
     button(CancelBtn, "CancelBtn", QStringLiteral("Cancelar"));
     auto *moves = new QVBoxLayout;
@@ -60,6 +69,7 @@ CustomerExportDialog::CustomerExportDialog(QSqlDatabase db, const QString &codUs
     lay->addLayout(grid);
     Barra = new QProgressBar(this);
     Barra->setObjectName(QStringLiteral("Barra"));
+    Barra->setAccessibleName(QStringLiteral("Progresso da exportação"));
     Barra->setValue(0);
     lay->addWidget(Barra);
     auto *buttons = new QHBoxLayout;

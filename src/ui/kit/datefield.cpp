@@ -14,6 +14,7 @@ DateField::DateField(QWidget *parent) : QLineEdit(parent) {
     setMaximumWidth(130);
     QAction *open = addAction(style()->standardIcon(QStyle::SP_ArrowDown), TrailingPosition);
     open->setObjectName(QStringLiteral("calendario"));
+    open->setText(QStringLiteral("Calendário"));
     open->setToolTip(QStringLiteral("Calendário (Alt+↓)"));
     connect(open, &QAction::triggered, this, &DateField::showCalendar);
 }

@@ -35,6 +35,7 @@ PointsCancellationWindow::PointsCancellationWindow(QSqlDatabase db, QWidget *par
     lay->addWidget(group);
     BarraProgresso = new QProgressBar(this);
     BarraProgresso->setObjectName(QStringLiteral("BarraProgresso"));
+    BarraProgresso->setAccessibleName(QStringLiteral("Progresso do cancelamento"));
     BarraProgresso->setValue(0);
     lay->addWidget(BarraProgresso);
     auto *buttons = new QHBoxLayout;

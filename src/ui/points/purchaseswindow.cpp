@@ -88,6 +88,7 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente,
     fechar->setObjectName(QStringLiteral("imgFechar"));
     fechar->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     fechar->setToolTip(QStringLiteral("Esc - Fechar"));
+    fechar->setAccessibleName(QStringLiteral("Fechar"));
     fechar->setAutoRaise(true);
     top->addWidget(lblNome, 1);
     top->addWidget(lblData);
@@ -103,6 +104,7 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente,
     auto *v1 = new QVBoxLayout(page1);
     GradeFinancas = new QTableView(page1);
     GradeFinancas->setObjectName(QStringLiteral("GradeFinancas"));
+    GradeFinancas->setAccessibleName(tab1->tabText(tab1->indexOf(page1)));
     v1->addWidget(GradeFinancas);
     auto *f1 = new QFormLayout;
     dbData1 =
@@ -135,6 +137,7 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente,
     auto *v2 = new QVBoxLayout(page2);
     GradeProd = new QTableView(page2);
     GradeProd->setObjectName(QStringLiteral("GradeProd"));
+    GradeProd->setAccessibleName(tab2->tabText(tab2->indexOf(page2)));
     v2->addWidget(GradeProd);
     auto *f2 = new QFormLayout;
     dbData2 =

@@ -32,6 +32,7 @@ StatusUpdateDialog::StatusUpdateDialog(QSqlDatabase db, QWidget *parent)
         this));
     BarraProgresso = new QProgressBar(this);
     BarraProgresso->setObjectName(QStringLiteral("BarraProgresso"));
+    BarraProgresso->setAccessibleName(QStringLiteral("Progresso da atualização"));
     BarraProgresso->setValue(0);
     lay->addWidget(BarraProgresso);
     auto *buttons = new QHBoxLayout;

@@ -27,6 +27,8 @@ struct Field {
     const char *caption;
     const char *column;
     Kind kind;
+    // What a screen reader says where the caption alone means nothing.
+    const char *spoken = nullptr;
 };
 const Field empresa[] = {
     {"Razão Social:", "EMPRESA", Text},  {"Endereço:", "ENDERECO", Text},
@@ -42,12 +44,9 @@ const Field padroes[] = {
     {"Quantos meses representam um cliente inativo?", "MESESINATIVOS", Whole},
 };
 const Field faixas[] = {
-    {"Poucos lucrativos: Menor que", "TM1", Money},
-    {"Lucrativos: De", "TM2", Money},
-    {"a", "TM3", Money},
-    {"Mais Lucrativos: De", "TM4", Money},
-    {"a", "TM5", Money},
-    {"Excepcionais: Maior que", "TM6", Money},
+    {"Poucos lucrativos: Menor que", "TM1", Money}, {"Lucrativos: De", "TM2", Money},
+    {"a", "TM3", Money, "Lucrativos: até"},         {"Mais Lucrativos: De", "TM4", Money},
+    {"a", "TM5", Money, "Mais Lucrativos: até"},    {"Excepcionais: Maior que", "TM6", Money},
 };
 } // namespace
 
@@ -70,8 +69,8 @@ SystemSettingsDialog::SystemSettingsDialog(QSqlDatabase db, QWidget *parent) : Q
             e = new QLineEdit(this);
         }
         e->setObjectName(QStringLiteral("db") + column);
-        e->setAccessibleName(
-            QString::fromUtf8(f.caption).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        e->setAccessibleName(QString::fromUtf8(f.spoken ? f.spoken : f.caption)
+                                 .replace(QLatin1Char('\n'), QLatin1Char(' ')));
         const int width = Db::columnWidth(db, QStringLiteral("Config"), column);
         if (width > 0)
             e->setMaxLength(width);

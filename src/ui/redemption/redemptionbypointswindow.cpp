@@ -48,6 +48,7 @@ RedemptionByPointsWindow::RedemptionByPointsWindow(DataSet *customers, QWidget *
               {{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), {}},
                {QStringLiteral("PONTOS"), QStringLiteral("Pontos"), Redemption::numero, Centro},
                {QStringLiteral("ESTOQUE"), QStringLiteral("Estoque"), Redemption::numero, Centro}});
+    GradeBrindes->setAccessibleName(tituloBrindes->text());
     m_left->addWidget(GradeBrindes, 1);
     memoBrinde = new QPlainTextEdit(this);
     memoBrinde->setObjectName(QStringLiteral("memoBrinde"));

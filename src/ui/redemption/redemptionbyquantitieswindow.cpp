@@ -32,19 +32,22 @@ RedemptionByQuantitiesWindow::RedemptionByQuantitiesWindow(DataSet *customers, Q
         auto *l = new QLabel(t, this);
         l->setStyleSheet(QStringLiteral("font-weight: bold; color: navy;"));
         m_left->addWidget(l);
+        return l;
     };
-    titleLabel(QStringLiteral("Produtos / Serviços acumulados"));
+    const QLabel *acumulados = titleLabel(QStringLiteral("Produtos / Serviços acumulados"));
     GradeAcumulado = grade(
         "GradeAcumulado", m_acumulado,
         {{QStringLiteral("Produto"), QStringLiteral("Produto/Serviço"), {}},
          {QStringLiteral("QTDE"), QStringLiteral("Qtde"), Redemption::numero, Qt::AlignCenter}});
+    GradeAcumulado->setAccessibleName(acumulados->text());
     m_left->addWidget(GradeAcumulado, 1);
-    titleLabel(QStringLiteral("Brindes disponíveis para resgate"));
+    const QLabel *brindes = titleLabel(QStringLiteral("Brindes disponíveis para resgate"));
     GradeBrindes = grade(
         "GradeBrindes", m_gifts,
         {{QStringLiteral("BRINDE"), QStringLiteral("Brinde"), {}},
          {QStringLiteral("QTDE"), QStringLiteral("Qtde"), Redemption::numero, Qt::AlignCenter},
          {QStringLiteral("PRODUTO"), QStringLiteral("Produto/Serviço"), {}}});
+    GradeBrindes->setAccessibleName(brindes->text());
     m_left->addWidget(GradeBrindes, 1);
     GradeResgates = grade(
         "GradeResgates", m_historico,

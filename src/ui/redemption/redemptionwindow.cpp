@@ -127,6 +127,7 @@ void RedemptionWindow::finish() {
     m_header->addWidget(btFechar);
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
     // The history grid sits above its buttons.
+    GradeResgates->setAccessibleName(QStringLiteral("Histórico de resgates"));
     m_right->insertWidget(1, GradeResgates, 1);
     auto *keys = new FunctionKeys(this);
     keys->on(Qt::Key_Escape, [this] { close(); });

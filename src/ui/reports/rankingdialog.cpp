@@ -97,6 +97,7 @@ RankingDialog::RankingDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent)
                                   QString (*fmt)(const QVariant &)) {
         view = new QTableView(this);
         view->setObjectName(QLatin1String(name));
+        view->setAccessibleName(QStringLiteral("Ranking por ") + valueTitle);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->verticalHeader()->hide();

@@ -40,6 +40,7 @@ QAction *ReportWindow::addButton(const char *name, const QString &text, const QS
 QTableView *ReportWindow::newGrid(const char *name) {
     auto *view = new QTableView(this);
     view->setObjectName(QLatin1String(name));
+    view->setAccessibleName(windowTitle());
     view->verticalHeader()->hide();
     m_layout->addWidget(view, 1);
     return view;
