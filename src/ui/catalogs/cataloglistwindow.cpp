@@ -196,7 +196,7 @@ class InactiveFocusDelegate : public QStyledItemDelegate {
 void colourInactiveRows(DataSetModel *model, QTableView *view) {
     model->setRowColors([](const QSqlRecord &r) -> DataSetModel::RowColors {
         if (r.value(QStringLiteral("INATIVO")).toString() == QStringLiteral("T"))
-            return {QColor(128, 0, 0), QColor(0xFF, 0xFF, 0xE1)};
+            return {QColor(128, 0, 0), QColor(0xFF, 0xFF, 0xE1), QStringLiteral("inativo")};
         return {};
     });
     view->setItemDelegate(new InactiveFocusDelegate(view));

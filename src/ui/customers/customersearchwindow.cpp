@@ -156,7 +156,7 @@ void CustomerSearchWindow::buildUi() {
     const QColor paleYellow = QToolTip::palette().color(QPalette::ToolTipBase);
     m_model->setRowColors([paleYellow](const QSqlRecord &r) -> DataSetModel::RowColors {
         if (Flags::customerInactive(r.value(QStringLiteral("BLOQUEADO"))))
-            return {QColor(0x80, 0, 0), paleYellow};
+            return {QColor(0x80, 0, 0), paleYellow, QStringLiteral("inativo")};
         return {};
     });
     m_model->attach(dbGridCli);

@@ -44,6 +44,18 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const {
                 return col;
         }
         return {};
+    case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:
+        if (m_colors) {
+            const QString state = m_colors(m_data->recordAt(index.row())).state;
+            if (state.isEmpty())
+                return {};
+            if (role == Qt::ToolTipRole)
+                return QString(state.at(0).toUpper() + state.mid(1));
+            return QStringLiteral("%1, %2").arg(c.text(m_data->valueAt(index.row(), c.field)),
+                                                state);
+        }
+        return {};
     default:
         return {};
     }

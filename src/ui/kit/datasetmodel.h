@@ -23,6 +23,9 @@ class DataSetModel : public QAbstractTableModel {
     struct RowColors {
         QColor text;
         QColor background;
+        // What the colours mean, in words: said with each cell to a screen reader and shown
+        // as the row's tooltip, so the state is not told by colour alone.
+        QString state;
     };
 
     DataSetModel(DataSet *data, QList<Column> columns, QObject *parent = nullptr);
