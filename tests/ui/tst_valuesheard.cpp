@@ -1,16 +1,25 @@
+#include "domain/customers/customerlist.h"
 #include "domain/reports/programmepanel.h"
 #include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
+#include "ui/catalogs/giftcatalogwindow.h"
+#include "ui/catalogs/productcatalogwindow.h"
+#include "ui/customers/customersearchwindow.h"
 #include "ui/points/creditdebitwindow.h"
+#include "ui/redemption/pointsredemptiondialog.h"
+#include "ui/redemption/redemptionbypointswindow.h"
 #include "ui/reports/programmepanelwindow.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QChartView>
+#include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QtTest>
 
 // What a screen reader hears is what the accessibility interface gives: every figure a
@@ -21,6 +30,9 @@ class TstValuesHeard : public QObject {
   private slots:
     void creditDebitSpeaksTheCustomer();
     void panelFiguresAndCharts();
+    void inactiveRowSaysSo_data();
+    void inactiveRowSaysSo();
+    void redemptionFiguresHeard();
 };
 
 namespace {
@@ -113,6 +125,117 @@ void TstValuesHeard::panelFiguresAndCharts() {
     QVERIFY2(sales.contains(QStringLiteral("9.876,54")), qPrintable(sales));
     const QString top = heard(w.findChild<QChartView *>(QStringLiteral("grTopPontos")));
     QVERIFY2(top.contains(QStringLiteral("ANA")), qPrintable(top));
+}
+
+void TstValuesHeard::inactiveRowSaysSo_data() {
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("active");
+    QTest::addColumn<QString>("inactive");
+    QTest::newRow("customers") << 0 << "dbGridCli"
+                               << "ANA"
+                               << "BIA";
+    QTest::newRow("gifts") << 1 << "GradeBrindes"
+                           << "BOLA"
+                           << "CANETA";
+    QTest::newRow("products") << 2 << "DBGrid1"
+                              << "LAVAGEM"
+                              << "POLIMENTO";
+}
+
+// An inactive row is drawn in other colours and also says so in words, cell by cell.
+void TstValuesHeard::inactiveRowSaysSo() {
+    QFETCH(int, window);
+    QFETCH(QString, grid);
+    QFETCH(QString, active);
+    QFETCH(QString, inactive);
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, BLOQUEADO) VALUES (1, 'ANA', 'F')"));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, BLOQUEADO) VALUES (2, 'BIA', 'S')"));
+    QVERIFY(t.exec("INSERT INTO Brindes (IDBRINDE, DESCRICAO, TIPORESGATE, INATIVO) "
+                   "VALUES (1, 'BOLA', '1', 'F')"));
+    QVERIFY(t.exec("INSERT INTO Brindes (IDBRINDE, DESCRICAO, TIPORESGATE, INATIVO) "
+                   "VALUES (2, 'CANETA', '1', 'T')"));
+    QVERIFY(
+        t.exec("INSERT INTO Produtos (CODPRODUTO, DESCRICAO, INATIVO) VALUES (1, 'LAVAGEM', 'F')"));
+    QVERIFY(t.exec(
+        "INSERT INTO Produtos (CODPRODUTO, DESCRICAO, INATIVO) VALUES (2, 'POLIMENTO', 'T')"));
+    ScriptedPresenter boxes;
+    CustomerList customers(t.db());
+    QVERIFY(customers.open());
+    std::unique_ptr<QWidget> w;
+    if (window == 0)
+        w = std::make_unique<CustomerSearchWindow>(&customers);
+    else if (window == 1)
+        w = std::make_unique<GiftCatalogWindow>(t.db());
+    else
+        w = std::make_unique<ProductCatalogWindow>(t.db());
+    Hands h(w.get());
+    QVERIFY(h.ready());
+    auto *view = w->findChild<QTableView *>(grid);
+    QVERIFY(view);
+    QAccessibleTableInterface *table =
+        QAccessible::queryAccessibleInterface(view)->tableInterface();
+    QVERIFY(table);
+    QStringList rows;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c)
+            cells << table->cellAt(r, c)->text(QAccessible::Name);
+        rows << cells.join(u" | ");
+    }
+    const QString said = rows.join(u'\n');
+    int seen = 0;
+    for (const QString &row : rows) {
+        if (row.contains(inactive)) {
+            ++seen;
+            // Every cell says it, whichever column the cursor is in.
+            QCOMPARE(row.count(QStringLiteral("inativo")), table->columnCount());
+        } else if (row.contains(active)) {
+            ++seen;
+            QVERIFY2(!row.contains(QStringLiteral("inativo")), qPrintable(row));
+        }
+    }
+    QVERIFY2(seen == 2, qPrintable(said));
+}
+
+// The gift's points and the total are read as figures, not as unavailable boxes, and are
+// said with the quantity the cursor is in.
+void TstValuesHeard::redemptionFiguresHeard() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS) VALUES (1, 'ANA', 9000)"));
+    QVERIFY(t.exec("INSERT INTO Brindes (IDBRINDE, DESCRICAO, TIPORESGATE, PONTOS, ESTOQUE, "
+                   "INATIVO) VALUES (10, 'BOLA', '1', 1234, 5, 'F')"));
+    ScriptedPresenter boxes;
+    CustomerList customers(t.db());
+    QVERIFY(customers.open() && customers.customers()->locate("CODCLIENTE", 1));
+    RedemptionByPointsWindow window(customers.customers());
+    QCOMPARE(window.gifts()->count(), 1);
+    PointsRedemptionDialog d(window.gifts(), t.db(), 1, 9000, QDateTime::currentDateTime(),
+                             nullptr);
+    Hands h(&d);
+    QVERIFY(h.ready());
+    QCOMPARE(h.focusName(), QStringLiteral("dbBrinde"));
+    h.press(Qt::Key_Down);
+    h.tab();
+    QCOMPARE(h.focusName(), QStringLiteral("dbQtde"));
+    h.press(Qt::Key_A, Qt::ControlModifier);
+    h.type(QStringLiteral("2"));
+    h.tab();
+    QCOMPARE(h.focusName(), QStringLiteral("btResgatar"));
+    for (QLineEdit *e : {d.dbPontos, d.dbTotal}) {
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(e);
+        QVERIFY(!i->state().disabled && i->state().readOnly);
+        QVERIFY2(!e->text().isEmpty() && heard(e) == e->accessibleName() + QStringLiteral(" | ") +
+                                                         e->text() + QStringLiteral(" | "),
+                 qPrintable(heard(e)));
+    }
+    QVERIFY2(d.dbTotal->text().remove(u'.').startsWith(QStringLiteral("2468")),
+             qPrintable(d.dbTotal->text()));
+    QVERIFY2(heard(d.dbQtde).contains(QStringLiteral("Total de pontos: ") + d.dbTotal->text()),
+             qPrintable(heard(d.dbQtde)));
 }
 
 QTEST_MAIN(TstValuesHeard)

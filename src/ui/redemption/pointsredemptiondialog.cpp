@@ -22,13 +22,16 @@ PointsRedemptionDialog::PointsRedemptionDialog(DataSet *gifts, QSqlDatabase db, 
     setObjectName(QStringLiteral("FormIncResgate"));
     dbPontos = new QLineEdit(this);
     dbPontos->setObjectName(QStringLiteral("dbPontos"));
-    dbPontos->setReadOnly(true);
-    dbPontos->setEnabled(false);
     dbQtde->setText(QStringLiteral("0"));
     dbTotal = new QLineEdit(this);
     dbTotal->setObjectName(QStringLiteral("dbTotal"));
-    dbTotal->setReadOnly(true);
-    dbTotal->setEnabled(false);
+    // Read-only rather than disabled, so that a screen reader reads the figures instead of
+    // calling them unavailable; out of the Tab cycle, as Enter goes from the quantity to
+    // "Resgatar", and said with the quantity.
+    for (QLineEdit *e : {dbPontos, dbTotal}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);
+    }
     addRow(QStringLiteral("Pontos:"), dbPontos, 1);
     addRow(QStringLiteral("Total de pontos:"), dbTotal, 3);
     finish();
@@ -44,12 +47,18 @@ PointsRedemptionDialog::PointsRedemptionDialog(DataSet *gifts, QSqlDatabase db, 
 }
 
 void PointsRedemptionDialog::showPoints() {
-    if (!giftChosen()) {
+    if (!giftChosen())
         dbPontos->clear();
-        return;
-    }
-    dbPontos->setText(Formats::plain(RedemptionByPoints::pointsPerUnit(
-        m_gifts->valueAt(dbBrinde->currentIndex(), QStringLiteral("PONTOS")).toDouble())));
+    else
+        dbPontos->setText(Formats::plain(RedemptionByPoints::pointsPerUnit(
+            m_gifts->valueAt(dbBrinde->currentIndex(), QStringLiteral("PONTOS")).toDouble())));
+    describeQuantity();
+}
+
+void PointsRedemptionDialog::describeQuantity() {
+    dbQtde->setAccessibleDescription(QStringLiteral("%1 %2 — %3 %4")
+                                         .arg(dbPontos->accessibleName(), dbPontos->text(),
+                                              dbTotal->accessibleName(), dbTotal->text()));
 }
 
 void PointsRedemptionDialog::showTotal() {
@@ -58,6 +67,7 @@ void PointsRedemptionDialog::showTotal() {
     const double pontos = RedemptionByPoints::pointsPerUnit(
         m_gifts->valueAt(dbBrinde->currentIndex(), QStringLiteral("PONTOS")).toDouble());
     dbTotal->setText(Formats::plain(pontos * double(qtde())));
+    describeQuantity();
 }
 
 void PointsRedemptionDialog::btResgatarClick() {

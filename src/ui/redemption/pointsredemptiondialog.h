@@ -28,6 +28,8 @@ class PointsRedemptionDialog : public RedemptionEntryDialog {
   private:
     void showPoints();
     void showTotal();
+    // The two figures, said with the quantity where the cursor is.
+    void describeQuantity();
     QSqlDatabase m_db;
     int m_codCliente;
     double m_balance;
