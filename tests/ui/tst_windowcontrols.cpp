@@ -53,7 +53,8 @@
 #include <memory>
 
 // Every window carries the names users and documents know: the window's objectName and
-// the objectName of each control, so that tests and accessibility tools find them.
+// the objectName of each control, so that tests and accessibility tools find them, and each
+// control a user reaches a name a screen reader can say.
 class TstWindowControls : public QObject {
     Q_OBJECT
   private slots:
@@ -63,8 +64,6 @@ class TstWindowControls : public QObject {
     void controlsByName();
     void onlySharedInputs_data() { controlsByName_data(); }
     void onlySharedInputs();
-    void everyControlNamed_data() { controlsByName_data(); }
-    void everyControlNamed();
     void datesTakeWhatIsTyped_data();
     void datesTakeWhatIsTyped();
 
@@ -244,30 +243,8 @@ void TstWindowControls::controlsByName() {
     QCOMPARE(window->objectName(), QString::fromLatin1(w.name));
     for (const QString &name : w.controls)
         QVERIFY2(window->findChild<QObject *>(name), qPrintable(name));
-}
-
-// Dates and amounts are typed into the project's own fields; a spin box is left only where
-// a user counts something that is neither.
-void TstWindowControls::onlySharedInputs() {
-    QFETCH(int, index);
-    const Window w = windows().at(index);
-    ScriptedPresenter boxes;
-    QWidget *window = w.make(m_db->db(), m_customers.get(), m_users.get());
-    std::unique_ptr<QWidget> owner(window->parentWidget() ? window->parentWidget() : window);
-    for (QAbstractSpinBox *box : window->findChildren<QAbstractSpinBox *>())
-        QFAIL(qPrintable(window->objectName() + u'/' + box->objectName()));
-}
-
-// What a screen reader says for each control a user reaches (buttons, grids and progress bars
-// included) is a word at least: never "a", ">" or nothing.
-void TstWindowControls::everyControlNamed() {
-    QFETCH(int, index);
-    const Window w = windows().at(index);
-    ScriptedPresenter boxes;
-    QWidget *window = w.make(m_db->db(), m_customers.get(), m_users.get());
-    std::unique_ptr<QWidget> owner(window->parentWidget() ? window->parentWidget() : window);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // What a screen reader says for each control a user reaches (buttons, grids and progress
+    // bars included) is a word at least: never "a", ">" or nothing.
     for (QWidget *c : window->findChildren<QWidget *>()) {
         const bool reached =
             (c->focusPolicy() & Qt::TabFocus) || qobject_cast<QAbstractButton *>(c) ||
@@ -289,6 +266,18 @@ void TstWindowControls::everyControlNamed() {
                                           QString::fromLatin1(c->metaObject()->className()) +
                                           QStringLiteral(" \"") + name + u'"'));
     }
+}
+
+// Dates and amounts are typed into the project's own fields; a spin box is left only where
+// a user counts something that is neither.
+void TstWindowControls::onlySharedInputs() {
+    QFETCH(int, index);
+    const Window w = windows().at(index);
+    ScriptedPresenter boxes;
+    QWidget *window = w.make(m_db->db(), m_customers.get(), m_users.get());
+    std::unique_ptr<QWidget> owner(window->parentWidget() ? window->parentWidget() : window);
+    for (QAbstractSpinBox *box : window->findChildren<QAbstractSpinBox *>())
+        QFAIL(qPrintable(window->objectName() + u'/' + box->objectName()));
 }
 
 void TstWindowControls::datesTakeWhatIsTyped_data() {
