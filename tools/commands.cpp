@@ -50,7 +50,12 @@ const QList<Command> &commands() {
         {QStringLiteral("join"),
          QStringLiteral("configura esta estação num banco de dados que já existe no servidor "
                         "(--host e --database obrigatórios)"),
-         {serverOptions(), {}},
+         {serverOptions() << option(QStringLiteral("shop-code"), QStringLiteral("CÓDIGO"),
+                                    QStringLiteral(
+                                        "o código da loja desta estação (vazio: uma loja só)"))
+                          << option(QStringLiteral("shop-name"), QStringLiteral("NOME"),
+                                    QStringLiteral("o nome da loja desta estação")),
+          {}},
          join},
         {QStringLiteral("check"), QStringLiteral("mostra a que o programa se conecta"), {}, check},
         {QStringLiteral("backup"),
