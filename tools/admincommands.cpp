@@ -18,15 +18,22 @@
 namespace AdminCommands {
 
 namespace {
-// The server account of init and join: the user named, the password never required
-// on the command line.
-void readServerAccount(const Args &args, Db::Settings &s, QTextStream &err) {
-    s.user = args.value(QStringLiteral("db-user"), QStringLiteral("SYSDBA"));
+// The server account of init and join: the user always named (SYSDBA too, never taken
+// for granted), the password never required on the command line. False when no user
+// was named.
+bool readServerAccount(const Args &args, Db::Settings &s, QTextStream &err) {
+    s.user = args.value(QStringLiteral("db-user"));
+    if (s.user.isEmpty()) {
+        err << "Informe com --db-user o usuário do Firebird no servidor (um usuário só para o "
+               "Lumivar; SYSDBA só se for nomeado).\n";
+        return false;
+    }
     s.password = args.value(QStringLiteral("db-password"));
     if (s.password.isEmpty())
         s.password =
             readSecret("LUMIVAR_DB_PASSWORD",
                        QStringLiteral("Senha de %1 no servidor %2: ").arg(s.user, s.host), err);
+    return true;
 }
 
 // A result of the installation's setup as lines for the user; 0 when it is done, 2 when
@@ -62,8 +69,8 @@ int init(const Args &args, QTextStream &out, QTextStream &err) {
     p.where.database.host = args.value(QStringLiteral("host"));
     p.where.database.database = args.value(QStringLiteral("database"));
     p.where.cep = args.value(QStringLiteral("cep"));
-    if (!p.where.database.host.isEmpty())
-        readServerAccount(args, p.where.database, err);
+    if (!p.where.database.host.isEmpty() && !readServerAccount(args, p.where.database, err))
+        return 2;
     if (const int code = told(InstallationSetup::create(p), out, err); code != 0)
         return code;
     out << "Instalação criada em " << Installation::folder() << "\n";
@@ -93,7 +100,8 @@ int join(const Args &args, QTextStream &out, QTextStream &err) {
     }
     const InstallationSetup::Shop shop{args.value(QStringLiteral("shop-code")),
                                        args.value(QStringLiteral("shop-name"))};
-    readServerAccount(args, where.database, err);
+    if (!readServerAccount(args, where.database, err))
+        return 2;
     qint64 customers = 0;
     if (const int code = told(InstallationSetup::join(where, shop, &customers), out, err);
         code != 0)

@@ -22,7 +22,8 @@ QList<QCommandLineOption> serverOptions() {
         option(QStringLiteral("database"), QStringLiteral("CAMINHO"),
                QStringLiteral("o arquivo do banco de dados (no servidor, com --host)")),
         option(QStringLiteral("db-user"), QStringLiteral("USUÁRIO"),
-               QStringLiteral("a conta do servidor Firebird (padrão SYSDBA)")),
+               QStringLiteral("a conta do servidor Firebird (obrigatória com --host; SYSDBA só se "
+                              "nomeada)")),
         option(QStringLiteral("cep"), QStringLiteral("CAMINHO"),
                QStringLiteral("o diretório de CEP (padrão: CEP.fdb ao lado do banco)")),
         // A last resort: every user of the machine can read a command line.

@@ -300,6 +300,17 @@ void TstAdmin::commandLine_data() {
                                         << "Opção desconhecida: --verbose.";
     QTest::newRow("missing value") << QStringList{"init", "--host"} << 2 << ""
                                    << "Falta o valor da opção --host.";
+    QTest::newRow("init on a server without --db-user")
+        << QStringList{"init", "--host", "127.0.0.1/1"} << 2 << ""
+        << "Informe com --db-user o usuário do Firebird";
+    QTest::newRow("join without --db-user")
+        << QStringList{"join", "--host", "127.0.0.1/1", "--database", "/srv/loja.fdb"} << 2 << ""
+        << "Informe com --db-user o usuário do Firebird";
+    QTest::newRow("join naming SYSDBA")
+        << QStringList{"join",          "--host", "127.0.0.1/1", "--database", "/srv/loja.fdb",
+                       "--db-password", "x",      "--db-user",   "sysdba"}
+        << 1 << ""
+        << "Aviso: a conta SYSDBA pode tudo";
     QTest::newRow("missing file") << QStringList{"restore"} << 2 << ""
                                   << "Falta ARQUIVO.";
     QTest::newRow("extra argument") << QStringList{"backup", "a.fbk", "b.fbk"} << 2 << ""

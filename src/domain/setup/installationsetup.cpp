@@ -132,6 +132,16 @@ Result finish(Made &made, const Location &where, const Shop &shop, bool makeCep)
     return r;
 }
 
+// SYSDBA may do anything on every database of the server: used only when named, and
+// then with a word that a user of the shop's own is safer.
+void warnOfSysdba(const Db::Settings &s, Result &r) {
+    if (!s.host.isEmpty() && s.user.compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) == 0)
+        r.warnings << QStringLiteral(
+            "Aviso: a conta SYSDBA pode tudo em todos os bancos de dados do servidor; um usuário "
+            "do Firebird só para o Lumivar é mais seguro (veja \"Vários computadores em rede\" "
+            "no manual).");
+}
+
 Result checkPaths(const QStringList &values) {
     if (const QString there = alreadyInstalled(); !there.isEmpty())
         return failed(there);
@@ -160,13 +170,16 @@ QString hostWithPort(const QString &server, const QString &port) {
                                                      : server.trimmed() + u'/' + p;
 }
 
-Result create(NewProgramme &p) {
+namespace {
+Result createSteps(NewProgramme &p) {
     QString initial = p.initialPassword.toUpper();
     const bool generated = initial.isEmpty();
     if (generated)
         initial = Passwords::generate();
     if (initial.size() > 4)
         return refused(QStringLiteral("A senha inicial tem no máximo 4 caracteres."));
+    if (!p.where.database.host.isEmpty() && p.where.database.user.isEmpty())
+        return refused(QStringLiteral("Informe o usuário do Firebird no servidor."));
     const Location where = completed(p.where);
     const Db::Settings &s = where.database;
     if (Result r = checkPaths({Installation::folder(), s.host, s.database, where.cep}); !r.ok())
@@ -198,7 +211,7 @@ Result create(NewProgramme &p) {
     return r;
 }
 
-Result join(const Location &asked, const Shop &shop, qint64 *customers) {
+Result joinSteps(const Location &asked, const Shop &shop, qint64 *customers) {
     if (asked.database.host.isEmpty() || asked.database.database.isEmpty())
         return refused(
             QStringLiteral("Informe o servidor e o caminho do banco de dados no servidor."));
@@ -234,6 +247,20 @@ Result join(const Location &asked, const Shop &shop, qint64 *customers) {
         return r;
     // The directory is the server's, there already: a workstation never makes it.
     return finish(made, where, shop, false);
+}
+
+} // namespace
+
+Result create(NewProgramme &p) {
+    Result r = createSteps(p);
+    warnOfSysdba(p.where.database, r);
+    return r;
+}
+
+Result join(const Location &where, const Shop &shop, qint64 *customers) {
+    Result r = joinSteps(where, shop, customers);
+    warnOfSysdba(where.database, r);
+    return r;
 }
 
 Result restore(const QString &backupFile, Backup::Counts *counts, const Backup::Control &control) {
