@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "domain/customers/cepdirectory.h"
 #include "domain/security/usersadmin.h"
+#include "domain/setup/backupschedule.h"
 #include "domain/setup/installationsetup.h"
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
@@ -117,6 +118,23 @@ int join(const Args &args, QTextStream &out, QTextStream &err) {
 }
 
 int backup(const Args &args, QTextStream &out, QTextStream &err) {
+    if (args.isSet(QStringLiteral("schedule"))) {
+        const QString when = args.value(QStringLiteral("schedule"));
+        if ((when != QLatin1String("diario") && when != QLatin1String("desligado")) ||
+            !args.arguments.isEmpty()) {
+            err << "--schedule aceita diario ou desligado (e nenhum ARQUIVO).\n";
+            return 2;
+        }
+        QString error;
+        if (!BackupSchedule::set(when == QLatin1String("diario"), &error)) {
+            err << "Agendamento não alterado: " << error << "\n";
+            return 1;
+        }
+        out << (when == QLatin1String("diario") ? "Cópia de segurança diária ligada (às 19h30; "
+                                                : "Cópia de segurança diária desligada (")
+            << BackupSchedule::Timer << ").\n";
+        return 0;
+    }
     const QString folder = Installation::file(QStringLiteral("Backup"));
     const QString file = args.arguments.isEmpty()
                              ? Backup::defaultFile(folder)

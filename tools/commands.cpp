@@ -62,7 +62,10 @@ const QList<Command> &commands() {
         {QStringLiteral("backup"),
          QStringLiteral("copia o banco de dados (padrão: Backup/ na pasta de instalação) e "
                         "confere a cópia"),
-         {{}, {file(false)}},
+         {{option(QStringLiteral("schedule"), QStringLiteral("diario|desligado"),
+                  QStringLiteral("liga ou desliga a cópia automática de todo dia (systemd do "
+                                 "usuário)"))},
+          {file(false)}},
          backup},
         {QStringLiteral("restore"),
          QStringLiteral("põe uma cópia de segurança no lugar do banco de dados"),

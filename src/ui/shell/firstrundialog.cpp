@@ -1,6 +1,7 @@
 #include "ui/shell/firstrundialog.h"
 
 #include "db/database.h"
+#include "domain/setup/backupschedule.h"
 #include "domain/setup/demosample.h"
 #include "domain/setup/installationsetup.h"
 #include "foundation/installation.h"
@@ -72,6 +73,12 @@ FirstRunDialog::FirstRunDialog(QWidget *parent) : QDialog(parent) {
     form->addRow(cbExemplo);
     form->addRow(new QLabel(QStringLiteral("Os dados de exemplo são clientes e compras "
                                            "inventados, para experimentar o programa."),
+                            p));
+    cbBackupDiario = new QCheckBox(QStringLiteral("Cópia de segurança &diária"), p);
+    cbBackupDiario->setObjectName(QStringLiteral("cbBackupDiario"));
+    form->addRow(cbBackupDiario);
+    form->addRow(new QLabel(QStringLiteral("Uma cópia do banco de dados todo dia às 19h30, na "
+                                           "pasta Backup da instalação."),
                             p));
 
     p = page(m_pages, &form);
@@ -154,6 +161,12 @@ bool FirstRunDialog::createProgramme() {
                            .arg(written.customers)
                            .arg(written.purchases)
                      : QStringLiteral("\nOs dados de exemplo não foram incluídos: ") + error;
+    }
+    if (r.ok() && cbBackupDiario->isChecked()) {
+        QString error;
+        sample += BackupSchedule::set(true, &error)
+                      ? QStringLiteral("\nCópia de segurança diária ligada.")
+                      : QStringLiteral("\nA cópia de segurança diária não foi ligada: ") + error;
     }
     busy.release();
     if (!r.ok()) {

@@ -20,6 +20,7 @@ class FirstRunDialog : public QDialog {
     QRadioButton *rbServidor = nullptr;
     QRadioButton *rbRestaurar = nullptr;
     QCheckBox *cbExemplo = nullptr;
+    QCheckBox *cbBackupDiario = nullptr;
     QLineEdit *edServidor = nullptr;
     QLineEdit *edPorta = nullptr;
     QLineEdit *edBanco = nullptr;

@@ -98,6 +98,10 @@ void TstFirstRun::newProgramme() {
         QCOMPARE(hands.focusName(), QString("cbExemplo"));
         if (sample)
             hands.press(Qt::Key_Space);
+        // The daily backup is offered, and left off here.
+        hands.tab();
+        QCOMPARE(hands.focusName(), QString("cbBackupDiario"));
+        QVERIFY(!first.cbBackupDiario->isChecked());
         hands.tab();
         QCOMPARE(hands.focusName(), QString("btContinuar"));
         hands.press(Qt::Key_Space);
