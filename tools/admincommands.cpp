@@ -2,14 +2,12 @@
 
 #include "db/backup.h"
 #include "db/database.h"
-#include "db/installer.h"
 #include "domain/customers/cepdirectory.h"
-#include "domain/security/passwords.h"
 #include "domain/security/usersadmin.h"
-#include "foundation/charset.h"
+#include "domain/setup/backupschedule.h"
+#include "domain/setup/installationsetup.h"
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
-#include "foundation/manualfile.h"
 #include "interruption.h"
 #include "restoreconfirm.h"
 #include "secretinput.h"
@@ -17,49 +15,38 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <optional>
 
 namespace AdminCommands {
 
 namespace {
-// The server account of init and join: the user named, the password never required
-// on the command line.
-void readServerAccount(const Args &args, Db::Settings &s, QTextStream &err) {
-    s.user = args.value(QStringLiteral("db-user"), QStringLiteral("SYSDBA"));
+// The server account of init and join: the user always named (SYSDBA too, never taken
+// for granted), the password never required on the command line. False when no user
+// was named.
+bool readServerAccount(const Args &args, Db::Settings &s, QTextStream &err) {
+    s.user = args.value(QStringLiteral("db-user"));
+    if (s.user.isEmpty()) {
+        err << "Informe com --db-user o usuário do Firebird no servidor (um usuário só para o "
+               "Lumivar; SYSDBA só se for nomeado).\n";
+        return false;
+    }
     s.password = args.value(QStringLiteral("db-password"));
     if (s.password.isEmpty())
         s.password =
             readSecret("LUMIVAR_DB_PASSWORD",
                        QStringLiteral("Senha de %1 no servidor %2: ").arg(s.user, s.host), err);
-}
-
-// Config.ini is a Windows-1252 file: a path it cannot hold would be read back wrong.
-bool fitsConfigIni(const QStringList &values, QTextStream &err) {
-    for (const QString &v : values) {
-        if (!Charset::firstUnstorable(v).isEmpty()) {
-            err << "O caminho " << v
-                << " tem caracteres que o Config.ini (Windows-1252) não guarda; escolha outro.\n";
-            return false;
-        }
-    }
     return true;
 }
 
-QString configIniText(const Db::Settings &s, const QString &cep) {
-    return QStringLiteral("[BancoDedados]\nHost=%1\nDatabase=%2\nCEP=%3\n\n"
-                          "[IMPRESSÃO]\nFilipeta=N\nPorta=/dev/lp0\n\n[Backup]\nManter=30\n")
-        .arg(s.host, s.database, cep);
-}
-
-// A missing manual leaves the installation usable; the user is told where it was sought.
-void copyManual(QTextStream &out, QTextStream &err) {
-    QString message;
-    (ManualFile::install(&message) ? out : err) << message << "\n";
-}
-
-QString defaultCep(const Db::Settings &s) {
-    return s.host.isEmpty() ? Installation::cepDatabase()
-                            : QFileInfo(s.database).absolutePath() + QStringLiteral("/CEP.fdb");
+// A result of the installation's setup as lines for the user; 0 when it is done, 2 when
+// what was asked cannot be used, 1 when a step failed (and was taken back).
+int told(const InstallationSetup::Result &r, QTextStream &out, QTextStream &err) {
+    for (const QString &n : r.notes)
+        out << n << "\n";
+    for (const QString &w : r.warnings)
+        err << w << "\n";
+    if (!r.ok())
+        err << r.error << "\n";
+    return r.ok() ? 0 : r.outcome == InstallationSetup::Outcome::Refused ? 2 : 1;
 }
 
 // A backup or restore that stops at a signal and tells each step as it starts.
@@ -70,172 +57,84 @@ Backup::Control control(QTextStream &out) {
     return c;
 }
 
-// What init has made so far, taken back when a later step fails.
-struct Made {
-    QStringList folders;
-    std::optional<Db::Settings> database, cep;
-    QString account;
-    void undo() const {
-        QString ignored;
-        if (cep)
-            Db::dropDatabase(*cep, &ignored);
-        if (database)
-            Db::dropDatabase(*database, &ignored);
-        if (!account.isEmpty())
-            QFile::remove(account);
-        for (auto it = folders.crbegin(); it != folders.crend(); ++it)
-            QDir().rmdir(*it);
-    }
-};
 } // namespace
 
 int init(const Args &args, QTextStream &out, QTextStream &err) {
-    const QString home = Installation::folder();
-    if (QFileInfo::exists(Installation::configIni())) {
-        err << "Já existe uma instalação em " << home << " (Config.ini); nada foi alterado.\n";
+    if (const QString there = InstallationSetup::alreadyInstalled(); !there.isEmpty()) {
+        err << there << "\n";
         return 1;
     }
-    QString initial = args.value(QStringLiteral("initial-password"),
-                                 qEnvironmentVariable("LUMIVAR_INITIAL_PASSWORD"))
-                          .toUpper();
-    const bool generated = initial.isEmpty();
-    if (generated)
-        initial = Passwords::generate();
-    if (initial.size() > 4) {
-        err << "A senha inicial tem no máximo 4 caracteres.\n";
+    InstallationSetup::NewProgramme p;
+    p.initialPassword = args.value(QStringLiteral("initial-password"),
+                                   qEnvironmentVariable("LUMIVAR_INITIAL_PASSWORD"));
+    p.where.database.host = args.value(QStringLiteral("host"));
+    p.where.database.database = args.value(QStringLiteral("database"));
+    p.where.cep = args.value(QStringLiteral("cep"));
+    if (!p.where.database.host.isEmpty() && !readServerAccount(args, p.where.database, err))
         return 2;
-    }
-    Db::Settings s;
-    s.host = args.value(QStringLiteral("host"));
-    s.database = args.value(QStringLiteral("database"), Installation::defaultDatabase());
-    if (!s.host.isEmpty())
-        readServerAccount(args, s, err);
-    Db::Settings cep = s;
-    cep.database = args.value(QStringLiteral("cep"), defaultCep(s));
-    if (!fitsConfigIni({home, s.host, s.database, cep.database}, err))
-        return 2;
-    if (s.host.isEmpty() && QFileInfo::exists(s.database)) {
-        err << "O banco de dados " << s.database << " já existe; nada foi alterado.\n";
-        return 1;
-    }
-    Made made;
-    for (const QString &f :
-         {home, home + QStringLiteral("/Database"), Installation::manualFolder()}) {
-        if (QFileInfo::exists(f))
-            continue;
-        if (!QDir().mkpath(f)) {
-            err << "Não foi possível criar a pasta " << f << "; nada foi alterado.\n";
-            made.undo();
-            return 1;
-        }
-        made.folders << f;
-    }
-    auto failed = [&](const QString &what, const QString &why) {
-        made.undo();
-        err << what << ": " << why
-            << "\nNada foi alterado: o que já tinha sido criado foi desfeito.\n";
-        return 1;
-    };
-    QString error;
-    Installer::FirstUser user;
-    user.passwordHash = Passwords::hash(initial);
-    if (!Installer::createMainDatabase(s, user, &error))
-        return failed(QStringLiteral("Não foi possível criar o banco de dados"), error);
-    made.database = s;
-    if (!Db::withConnection(s, &error, [&](QSqlDatabase db) {
-            return Passwords::storeInitialPassword(db, initial, &error);
-        }))
-        return failed(QStringLiteral("Não foi possível guardar a senha inicial"), error);
-    if (s.host.isEmpty() && QFileInfo::exists(cep.database)) {
-        out << "CEP.fdb já existe; mantido.\n";
-    } else {
-        if (!Installer::createCepDatabase(cep, &error))
-            return failed(
-                QStringLiteral("Não foi possível criar o diretório de CEP ") + cep.database, error);
-        made.cep = cep;
-    }
-    if (!s.host.isEmpty()) {
-        if (!Db::writeAccount(Installation::accountFile(), s.user, s.password, &error))
-            return failed(QStringLiteral("Conta.ini"), error);
-        made.account = Installation::accountFile();
-    }
-    if (!IniFile::writeWindows1252(Installation::configIni(), configIniText(s, cep.database),
-                                   &error))
-        return failed(QStringLiteral("Config.ini"), error);
-    out << "Instalação criada em " << home << "\n";
-    copyManual(out, err);
-    out << "Banco de dados: " << s.connectionString() << "\n";
-    out << "Diretório de CEP: " << cep.database << "\n";
-    out << "Primeiro usuário: " << user.name << " (código " << user.code << ")\n";
-    if (generated)
-        out << "Senha inicial: " << initial << "  (anote-a: ela não será mostrada de novo)\n";
+    if (const int code = told(InstallationSetup::create(p), out, err); code != 0)
+        return code;
+    out << "Instalação criada em " << Installation::folder() << "\n";
+    out << "Banco de dados: " << p.where.database.connectionString() << "\n";
+    out << "Diretório de CEP: " << p.where.cep << "\n";
+    out << "Primeiro usuário: " << p.firstUserName << " (código " << p.firstUserCode << ")\n";
+    if (p.passwordGenerated)
+        out << "Senha inicial: " << p.initialPassword
+            << "  (anote-a: ela não será mostrada de novo)\n";
     else
         out << "Senha inicial: a informada.\n";
     return 0;
 }
 
 int join(const Args &args, QTextStream &out, QTextStream &err) {
-    const QString home = Installation::folder();
-    if (QFileInfo::exists(Installation::configIni())) {
-        err << "Já existe uma instalação em " << home << " (Config.ini); nada foi alterado.\n";
+    if (const QString there = InstallationSetup::alreadyInstalled(); !there.isEmpty()) {
+        err << there << "\n";
         return 1;
     }
-    Db::Settings s;
-    s.host = args.value(QStringLiteral("host"));
-    s.database = args.value(QStringLiteral("database"));
-    if (s.host.isEmpty() || s.database.isEmpty()) {
+    InstallationSetup::Location where;
+    where.database.host = args.value(QStringLiteral("host"));
+    where.database.database = args.value(QStringLiteral("database"));
+    where.cep = args.value(QStringLiteral("cep"));
+    if (where.database.host.isEmpty() || where.database.database.isEmpty()) {
         err << "join precisa de --host e --database (o banco de dados no servidor).\n" << usage();
         return 2;
     }
-    readServerAccount(args, s, err);
-    Db::Settings cep = s;
-    cep.database = args.value(QStringLiteral("cep"), defaultCep(s));
-    if (!fitsConfigIni({home, s.host, s.database, cep.database}, err))
+    const InstallationSetup::Shop shop{args.value(QStringLiteral("shop-code")),
+                                       args.value(QStringLiteral("shop-name"))};
+    if (!readServerAccount(args, where.database, err))
         return 2;
-    QString error;
     qint64 customers = 0;
-    const bool usable = Db::withConnection(s, &error, [&](QSqlDatabase db) {
-        if (!Installer::checkUsable(db, &error))
-            return false;
-        QSqlQuery q(db);
-        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM Clientes")) && q.next())
-            customers = q.value(0).toLongLong();
-        return true;
-    });
-    if (!usable) {
-        err << "Não foi possível usar o banco de dados " << s.connectionString() << ": " << error
-            << "\nNada foi alterado.\n";
-        return 1;
-    }
-    if (!Db::withConnection(cep, &error, [](QSqlDatabase) { return true; })) {
-        err << "Não foi possível conectar ao diretório de CEP " << cep.database << ": " << error
-            << "\nInforme o caminho certo com --cep. Nada foi alterado.\n";
-        return 1;
-    }
-    if (!QDir().mkpath(home) || !QDir().mkpath(Installation::manualFolder())) {
-        err << "Não foi possível criar a pasta " << home << "; nada foi alterado.\n";
-        return 1;
-    }
-    if (!Db::writeAccount(Installation::accountFile(), s.user, s.password, &error)) {
-        err << "Conta.ini: " << error << "\nNada foi alterado.\n";
-        return 1;
-    }
-    if (!IniFile::writeWindows1252(Installation::configIni(), configIniText(s, cep.database),
-                                   &error)) {
-        QFile::remove(Installation::accountFile());
-        err << "Config.ini: " << error << "\nNada foi alterado.\n";
-        return 1;
-    }
-    copyManual(out, err);
-    out << "Estação configurada em " << home << " para o banco de dados " << s.connectionString()
-        << " (" << customers << " clientes), usuário " << s.user << ".\n";
-    out << "Diretório de CEP: " << cep.database << "\n";
+    if (const int code = told(InstallationSetup::join(where, shop, &customers), out, err);
+        code != 0)
+        return code;
+    out << "Estação configurada em " << Installation::folder() << " para o banco de dados "
+        << where.database.connectionString() << " (" << customers << " clientes), usuário "
+        << where.database.user << ".\n";
+    if (!shop.code.isEmpty() || !shop.name.isEmpty())
+        out << "Loja: " << shop.code << " " << shop.name << "\n";
     out << "Gravados: Config.ini e Conta.ini (legível só pelo dono). O banco de dados não foi "
            "alterado.\n";
     return 0;
 }
 
 int backup(const Args &args, QTextStream &out, QTextStream &err) {
+    if (args.isSet(QStringLiteral("schedule"))) {
+        const QString when = args.value(QStringLiteral("schedule"));
+        if ((when != QLatin1String("diario") && when != QLatin1String("desligado")) ||
+            !args.arguments.isEmpty()) {
+            err << "--schedule aceita diario ou desligado (e nenhum ARQUIVO).\n";
+            return 2;
+        }
+        QString error;
+        if (!BackupSchedule::set(when == QLatin1String("diario"), &error)) {
+            err << "Agendamento não alterado: " << error << "\n";
+            return 1;
+        }
+        out << (when == QLatin1String("diario") ? "Cópia de segurança diária ligada (às 19h30; "
+                                                : "Cópia de segurança diária desligada (")
+            << BackupSchedule::Timer << ").\n";
+        return 0;
+    }
     const QString folder = Installation::file(QStringLiteral("Backup"));
     const QString file = args.arguments.isEmpty()
                              ? Backup::defaultFile(folder)
@@ -267,13 +166,25 @@ int backup(const Args &args, QTextStream &out, QTextStream &err) {
 int restore(const Args &args, QTextStream &out, QTextStream &err) {
     QString kept, error;
     Backup::Counts counts;
+    const QString file = QFileInfo(args.arguments.first()).absoluteFilePath();
+    if (!QFileInfo::exists(Installation::configIni())) {
+        const Interruption::Cooperative cooperative;
+        const InstallationSetup::Result r = InstallationSetup::restore(file, &counts, control(out));
+        if (!r.ok())
+            err << "Restauração não feita: ";
+        if (const int code = told(r, out, err); code != 0)
+            return code;
+        out << "Instalação criada em " << Installation::folder() << " com a cópia "
+            << args.arguments.first() << ": " << counts.value(QStringLiteral("CLIENTES"))
+            << " clientes, " << counts.value(QStringLiteral("VENDAS")) << " compras.\n";
+        return 0;
+    }
     QStringList removed;
     const Db::Settings s = Db::fromInstallation();
     const Interruption::Cooperative cooperative;
     Backup::Control c = control(out);
     c.confirm = confirmRestore(args.isSet(QStringLiteral("yes")), out, err);
-    if (!Backup::restore(s, QFileInfo(args.arguments.first()).absoluteFilePath(), &kept, &counts,
-                         &error, c, &removed)) {
+    if (!Backup::restore(s, file, &kept, &counts, &error, c, &removed)) {
         err << "Restauração não feita: " << error << "\n";
         return 1;
     }

@@ -22,7 +22,8 @@ QList<QCommandLineOption> serverOptions() {
         option(QStringLiteral("database"), QStringLiteral("CAMINHO"),
                QStringLiteral("o arquivo do banco de dados (no servidor, com --host)")),
         option(QStringLiteral("db-user"), QStringLiteral("USUÁRIO"),
-               QStringLiteral("a conta do servidor Firebird (padrão SYSDBA)")),
+               QStringLiteral("a conta do servidor Firebird (obrigatória com --host; SYSDBA só se "
+                              "nomeada)")),
         option(QStringLiteral("cep"), QStringLiteral("CAMINHO"),
                QStringLiteral("o diretório de CEP (padrão: CEP.fdb ao lado do banco)")),
         // A last resort: every user of the machine can read a command line.
@@ -50,13 +51,21 @@ const QList<Command> &commands() {
         {QStringLiteral("join"),
          QStringLiteral("configura esta estação num banco de dados que já existe no servidor "
                         "(--host e --database obrigatórios)"),
-         {serverOptions(), {}},
+         {serverOptions() << option(QStringLiteral("shop-code"), QStringLiteral("CÓDIGO"),
+                                    QStringLiteral(
+                                        "o código da loja desta estação (vazio: uma loja só)"))
+                          << option(QStringLiteral("shop-name"), QStringLiteral("NOME"),
+                                    QStringLiteral("o nome da loja desta estação")),
+          {}},
          join},
         {QStringLiteral("check"), QStringLiteral("mostra a que o programa se conecta"), {}, check},
         {QStringLiteral("backup"),
          QStringLiteral("copia o banco de dados (padrão: Backup/ na pasta de instalação) e "
                         "confere a cópia"),
-         {{}, {file(false)}},
+         {{option(QStringLiteral("schedule"), QStringLiteral("diario|desligado"),
+                  QStringLiteral("liga ou desliga a cópia automática de todo dia (systemd do "
+                                 "usuário)"))},
+          {file(false)}},
          backup},
         {QStringLiteral("restore"),
          QStringLiteral("põe uma cópia de segurança no lugar do banco de dados"),

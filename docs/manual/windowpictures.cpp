@@ -7,6 +7,7 @@
 #include "ui/customers/customersearchwindow.h"
 #include "ui/kit/messagepresenter.h"
 #include "ui/security/logindialog.h"
+#include "ui/shell/firstrundialog.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/startup.h"
 
@@ -130,6 +131,15 @@ QList<Picture> take(QSqlDatabase db, const QImage &logo, QStringList *failures) 
     {
         MainWindow main;
         Camera camera(main, recorder, failures);
+        {
+            // The folder it names is a shop's, not the build's sample.
+            const QByteArray sample = qgetenv("LUMIVAR_HOME");
+            qputenv("LUMIVAR_HOME", "/home/maria/Lumivar");
+            FirstRunDialog first;
+            qputenv("LUMIVAR_HOME", sample);
+            camera.shoot(QStringLiteral("FormPrimeiraExecucao"),
+                         QStringLiteral("Primeira execução"), [&] { first.exec(); });
+        }
         {
             LoginDialog login(db);
             camera.shoot(QStringLiteral("Login"), QStringLiteral("Login"), [&] {

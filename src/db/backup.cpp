@@ -278,6 +278,52 @@ bool describe(const Db::Settings &s, Shop *shop, QString *error) {
     });
 }
 
+namespace {
+// Restores file into the new database target and checks that this program can use it;
+// a copy that fails either is removed.
+bool restoreChecked(const Db::Settings &target, const QString &file, Counts *counts,
+                    const Control &control, QString *error) {
+    QString err;
+    const QString stopped = QStringLiteral("A restauração foi ") + InterruptedMessage;
+    if (!gbak(target, {QStringLiteral("-c"), file, target.connectionString()},
+              QFileInfo(file).size(), control, &err)) {
+        QFile::remove(target.database);
+        *error =
+            control.stopped()
+                ? stopped
+                : QStringLiteral("A cópia não pôde ser restaurada; nada foi alterado: %1").arg(err);
+        return false;
+    }
+    bool usable = false;
+    Db::withConnection(target, &err,
+                       [&](QSqlDatabase db) { return usable = Installer::checkUsable(db, &err); });
+    if (!usable || !countRows(target, counts, &err) || control.stopped()) {
+        QFile::remove(target.database);
+        *error = control.stopped()
+                     ? stopped
+                     : QStringLiteral("A cópia restaurada não é utilizável; nada foi alterado: %1")
+                           .arg(err);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool restoreNew(const Db::Settings &target, const QString &file, Counts *counts, QString *error,
+                const Control &control) {
+    if (!QFileInfo::exists(file)) {
+        *error = QStringLiteral("O arquivo %1 não existe.").arg(file);
+        return false;
+    }
+    if (QFileInfo::exists(target.database)) {
+        *error = QStringLiteral("O banco de dados %1 já existe; nada foi alterado.")
+                     .arg(target.database);
+        return false;
+    }
+    say(control, QStringLiteral("Restaurando a cópia em %1...").arg(target.database));
+    return restoreChecked(target, file, counts, control, error);
+}
+
 bool restore(const Db::Settings &s, const QString &file, QString *keptAs, Counts *counts,
              QString *error, const Control &control, QStringList *removed) {
     auto fail = [error](const QString &m) {
@@ -327,26 +373,9 @@ bool restore(const Db::Settings &s, const QString &file, QString *keptAs, Counts
     say(control, QStringLiteral("Restaurando a cópia em %1 (o banco de dados fica fechado para "
                                 "as estações até o fim)...")
                      .arg(fresh));
-    if (!gbak(freshSettings, {QStringLiteral("-c"), file, freshSettings.connectionString()},
-              QFileInfo(file).size(), control, &err)) {
-        QFile::remove(fresh);
-        return reopen(control.stopped()
-                          ? QStringLiteral("A restauração foi ") + InterruptedMessage
-                          : QStringLiteral("A cópia não pôde ser restaurada; nada foi alterado: %1")
-                                .arg(err));
-    }
-    bool usable = false;
-    Db::withConnection(freshSettings, &err,
-                       [&](QSqlDatabase db) { return usable = Installer::checkUsable(db, &err); });
     Counts restored;
-    if (!usable || !countRows(freshSettings, &restored, &err) || control.stopped()) {
-        QFile::remove(fresh);
-        return reopen(control.stopped()
-                          ? QStringLiteral("A restauração foi ") + InterruptedMessage
-                          : QStringLiteral("A cópia restaurada não é utilizável; nada foi "
-                                           "alterado: %1")
-                                .arg(err));
-    }
+    if (!restoreChecked(freshSettings, file, &restored, control, &err))
+        return reopen(err);
     Shop copy;
     if (control.confirm &&
         (!describe(freshSettings, &copy, &err) || !control.confirm(current, copy))) {

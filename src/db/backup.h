@@ -78,4 +78,9 @@ constexpr int KeptDatabases = 3;
 bool restore(const Db::Settings &s, const QString &file, QString *keptAs, Counts *counts,
              QString *error, const Control &control = {}, QStringList *removed = nullptr);
 
+// Restores file into a new database, target (which must not exist yet), checked as
+// restore() checks it; nothing is left behind when it fails.
+bool restoreNew(const Db::Settings &target, const QString &file, Counts *counts, QString *error,
+                const Control &control = {});
+
 } // namespace Backup

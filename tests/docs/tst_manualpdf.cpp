@@ -95,6 +95,9 @@ void TstManualPdf::picturesEveryWindowTheMenuOpens() {
     QStringList pictured;
     for (const QString &l : QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts))
         pictured << l.section(u'\t', 0, 0);
+    // The windows before the main window: the first start and the login.
+    QVERIFY(pictured.contains("FormPrimeiraExecucao"));
+    QVERIFY(pictured.contains("Login"));
     for (MenuEntry e : MainWindow::leafEntries()) {
         // These start another program or end this one.
         if (e == MenuEntry::Exit || e == MenuEntry::Calculator || e == MenuEntry::RegionalSettings)

@@ -47,6 +47,10 @@ static int modeOf(const QString &path) {
 AdminRun TstAdmin::admin(const QString &home, const QStringList &args) {
     QProcessEnvironment env;
     env.insert(QStringLiteral("LUMIVAR_INITIAL_PASSWORD"), QStringLiteral("AB12"));
+    // No user systemd: a test never switches this machine's timers.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/nonexistent"));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QStringLiteral("unix:path=/nonexistent/bus"));
     return runAdmin(home, args, env);
 }
 
@@ -300,6 +304,25 @@ void TstAdmin::commandLine_data() {
                                         << "Opção desconhecida: --verbose.";
     QTest::newRow("missing value") << QStringList{"init", "--host"} << 2 << ""
                                    << "Falta o valor da opção --host.";
+    QTest::newRow("init on a server without --db-user")
+        << QStringList{"init", "--host", "127.0.0.1/1"} << 2 << ""
+        << "Informe com --db-user o usuário do Firebird";
+    QTest::newRow("join without --db-user")
+        << QStringList{"join", "--host", "127.0.0.1/1", "--database", "/srv/loja.fdb"} << 2 << ""
+        << "Informe com --db-user o usuário do Firebird";
+    QTest::newRow("join naming SYSDBA")
+        << QStringList{"join",          "--host", "127.0.0.1/1", "--database", "/srv/loja.fdb",
+                       "--db-password", "x",      "--db-user",   "sysdba"}
+        << 1 << ""
+        << "Aviso: a conta SYSDBA pode tudo";
+    QTest::newRow("schedule weekly") << QStringList{"backup", "--schedule", "semanal"} << 2 << ""
+                                     << "--schedule aceita diario ou desligado";
+    QTest::newRow("schedule and a file")
+        << QStringList{"backup", "--schedule", "diario", "a.fbk"} << 2 << ""
+        << "--schedule aceita diario ou desligado";
+    QTest::newRow("schedule without a user systemd")
+        << QStringList{"backup", "--schedule", "diario"} << 1 << ""
+        << "Agendamento não alterado: O agendamento precisa do systemd";
     QTest::newRow("missing file") << QStringList{"restore"} << 2 << ""
                                   << "Falta ARQUIVO.";
     QTest::newRow("extra argument") << QStringList{"backup", "a.fbk", "b.fbk"} << 2 << ""

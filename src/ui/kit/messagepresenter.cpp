@@ -41,9 +41,13 @@ class LoggedPresenter : public MessagePresenter {
         static QtMessagePresenter real;
         const MessageBoxRequest::Answer a = (installed ? *installed : real).show(r);
         static const char *answers[] = {"OK", "Sim", "Não", "Cancelar"};
+        const bool retry = r.buttons == MessageBoxRequest::RetryQuit;
         if (r.buttons != MessageBoxRequest::Ok)
             qCInfo(lcBoxes).noquote()
-                << QStringLiteral("resposta: ") + QString::fromUtf8(answers[a]);
+                << QStringLiteral("resposta: ") +
+                       (retry ? QString::fromUtf8(
+                                    a == MessageBoxRequest::AnswerYes ? "Tentar de novo" : "Sair")
+                              : QString::fromUtf8(answers[a]));
         return a;
     }
 };
@@ -95,8 +99,11 @@ MessageBoxRequest::Answer QtMessagePresenter::show(const MessageBoxRequest &r) {
         return box.clickedButton() == ok ? MessageBoxRequest::AnswerOk
                                          : MessageBoxRequest::AnswerCancel;
     }
-    QPushButton *yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+    const bool retry = r.buttons == MessageBoxRequest::RetryQuit;
+    QPushButton *yes = box.addButton(
+        retry ? QStringLiteral("&Tentar de novo") : QStringLiteral("&Sim"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(retry ? QStringLiteral("Sai&r") : QStringLiteral("&Não"),
+                                    QMessageBox::NoRole);
     box.setDefaultButton(r.defaultButton == MessageBoxRequest::AnswerYes ? yes : no);
     box.setEscapeButton(no);
     box.exec();

@@ -8,7 +8,8 @@ class QWidget;
 // replace the real boxes with a scripted one that records what would be shown.
 struct MessageBoxRequest {
     enum Icon { NoIcon, Information, Warning, Error, Question };
-    enum Buttons { Ok, YesNo, OkCancel };
+    // RetryQuit: "Tentar de novo" answers Yes, "Sair" No.
+    enum Buttons { Ok, YesNo, OkCancel, RetryQuit };
     enum Answer { AnswerOk, AnswerYes, AnswerNo, AnswerCancel };
 
     QString caption;

@@ -9,10 +9,12 @@
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/messagepresenter.h"
 #include "ui/security/logindialog.h"
+#include "ui/shell/firstrundialog.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/shutdownsignals.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLockFile>
 #include <QMdiArea>
@@ -32,15 +34,46 @@ QString startupLockPath() {
 }
 
 namespace {
-void explainHeldDatabase(const QString &error) {
-    QTextStream(stderr) << "lumivar: " << error << '\n';
-    if (error.contains(QStringLiteral("already opened"), Qt::CaseInsensitive) ||
-        error.contains(QStringLiteral("lock"), Qt::CaseInsensitive))
-        RotinasGerais::MensagemErro(
-            QStringLiteral("O banco de dados está aberto por outro programa nesta estação.\n"
-                           "Feche o outro programa ou configure um servidor Firebird (Host) "
-                           "para várias estações."));
+// What the program tried to open, as the user can check it: the file, or the server, its
+// port and the path there.
+QString tried(const Db::Settings &s) {
+    if (s.host.isEmpty())
+        return QStringLiteral("Arquivo do banco de dados: %1").arg(s.database);
+    const qsizetype slash = s.host.indexOf(u'/');
+    const QString host = slash < 0 ? s.host : s.host.left(slash);
+    const QString port = slash < 0 ? QStringLiteral("3050") : s.host.mid(slash + 1);
+    return QStringLiteral("Servidor: %1, porta %2\nBanco de dados no servidor: %3")
+        .arg(host, port, s.database);
 }
+
+// The database could not be opened: what was tried and why, and the choice to try
+// again (the server may be starting, the disk coming back) or to leave.
+bool retryConnection(const QString &error) {
+    QTextStream(stderr) << "lumivar: " << error << '\n';
+    const bool held = error.contains(QStringLiteral("already opened"), Qt::CaseInsensitive) ||
+                      error.contains(QStringLiteral("lock"), Qt::CaseInsensitive);
+    const QString cause =
+        error == Db::ConnectionLostMessage || Db::isConnectionLost(error)
+            ? QStringLiteral("o servidor não respondeu (desligado, fora da rede ou sem o "
+                             "Firebird rodando).")
+        : held ? QStringLiteral("O banco de dados está aberto por outro programa nesta estação. "
+                                "Feche o outro programa ou configure um servidor Firebird (Host) "
+                                "para várias estações.")
+               : error;
+    MessageBoxRequest r;
+    r.caption = QStringLiteral("Erro!");
+    r.text = RotinasGerais::MsgSemConexao + QStringLiteral("\n\n") + tried(Db::fromInstallation()) +
+             QStringLiteral("\nMotivo: ") + cause;
+    r.icon = MessageBoxRequest::Error;
+    r.buttons = MessageBoxRequest::RetryQuit;
+    r.defaultButton = MessageBoxRequest::AnswerYes;
+    return MessagePresenter::current().show(r) == MessageBoxRequest::AnswerYes;
+}
+
+const char *signalName(int number) {
+    return number == SIGTERM ? "SIGTERM" : number == SIGINT ? "SIGINT" : "SIGHUP";
+}
+
 // After the server restarted or the network came back, the user's next key or click
 // opens the connection again before the window acts on it.
 class ReconnectOnAction : public QObject {
@@ -72,10 +105,26 @@ bool loadQtTranslations(QCoreApplication &app) {
 }
 
 int runLumivar(QApplication &app) {
+    // Shutdown, logout or kill end the program from its first window on: whatever runs
+    // its own event loop then (a box, the first start, the login) returns, and nothing
+    // opens after it.
+    ShutdownSignals shutdown;
+    bool stopping = false;
+    // The main window goes before the connection it uses.
+    Connection connection;
+    std::unique_ptr<MainWindow> main;
+    QObject::connect(&shutdown, &ShutdownSignals::requested, &app, [&](int number) {
+        qCInfo(lcProgram) << "sinal" << signalName(number) << "recebido: o programa termina";
+        stopping = true;
+        // Unsaved edits are discarded as "Sair" does, every window and dialog closes, and
+        // the database is closed on the way out.
+        if (main)
+            main->area()->closeAllSubWindows();
+        QCoreApplication::exit(0);
+    });
     QLockFile lock(startupLockPath());
     lock.setStaleLockTime(0);
-    // Without an installation folder there is nothing to lock; the connection below says
-    // what is missing.
+    // Without an installation folder there is nothing to lock yet.
     if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
         MessageBoxRequest r;
         r.caption = QStringLiteral("Lumivar");
@@ -85,15 +134,18 @@ int runLumivar(QApplication &app) {
     }
     app.setApplicationName(
         QStringLiteral("Lumivar - Software para Gestão de Programa de Fidelidade"));
-
-    Connection connection;
-    std::unique_ptr<MainWindow> main;
-    QString error;
-    if (!connection.open(&error)) {
-        RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao);
-        explainHeldDatabase(error);
-        return 0;
+    if (!QFileInfo::exists(Installation::configIni())) {
+        FirstRunDialog first;
+        if (first.exec() != QDialog::Accepted || stopping)
+            return 0;
+        if (!lock.isLocked())
+            lock.tryLock(0);
     }
+
+    QString error;
+    while (!connection.open(&error))
+        if (!retryConnection(error) || stopping)
+            return 0;
     // A database of a newer program is left alone; an older one is brought up to date
     // (a failure there leaves it usable as it is).
     if (!Installer::checkUsable(connection.database(), &error)) {
@@ -116,19 +168,6 @@ int runLumivar(QApplication &app) {
     });
     const auto forget = qScopeGuard([] { open = nullptr; });
     app.installEventFilter(new ReconnectOnAction(&app));
-    // Shutdown, logout or kill: unsaved edits are discarded as "Sair" does, every
-    // window and dialog closes, and the database is closed on the way out.
-    ShutdownSignals shutdown;
-    QObject::connect(&shutdown, &ShutdownSignals::requested, &app, [&main](int number) {
-        qCInfo(lcProgram) << "sinal"
-                          << (number == SIGTERM  ? "SIGTERM"
-                              : number == SIGINT ? "SIGINT"
-                                                 : "SIGHUP")
-                          << "recebido: o programa termina";
-        if (main)
-            main->area()->closeAllSubWindows();
-        QCoreApplication::exit(0);
-    });
     main = std::make_unique<MainWindow>();
     registerWindows(main.get(), connection.database(), WorkstationSettings::read());
     {
@@ -137,7 +176,7 @@ int runLumivar(QApplication &app) {
             RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao);
             return 0;
         }
-        if (login.exec() != QDialog::Accepted)
+        if (login.exec() != QDialog::Accepted || stopping)
             return 0;
         main->applyUser(login.signedIn());
         Log::setUser(login.signedIn().code);

@@ -3,6 +3,7 @@
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
 #include "foundation/workstationsettings.h"
+#include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/security/logindialog.h"
@@ -19,6 +20,7 @@
 #include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,7 @@ class TstStartup : public QObject {
   private slots:
     void configIni();
     void unreachableDatabase();
+    void retryReconnects();
     void secondInstance();
     void menuTagsAndSair();
     void everyMenuItemHasHandler();
@@ -73,14 +76,78 @@ void TstStartup::unreachableDatabase() {
     qputenv("LUMIVAR_HOME", dir.path().toUtf8());
     writeFile(dir.path() + "/Config.ini",
               "[BancoDedados]\r\nHost=\r\nDatabase=" + dir.path().toUtf8() + "/none.fdb\r\n");
+    // "Sair" ends the program.
     ScriptedPresenter p;
+    p.no();
     QCOMPARE(runLumivar(*qApp), 0);
+    QCOMPARE(p.shown.size(), 1);
     QCOMPARE(p.shown.first().caption, QString("Erro!"));
-    QCOMPARE(p.shown.first().text, QString("Não foi possível conectar o Banco de Dados!"));
+    QCOMPARE(p.shown.first().buttons, MessageBoxRequest::RetryQuit);
+    // What was tried and why.
+    const QString text = p.shown.first().text;
+    QVERIFY2(text.startsWith("Não foi possível conectar o Banco de Dados!\n\n"
+                             "Arquivo do banco de dados: " +
+                             dir.path() + "/none.fdb\nMotivo: "),
+             qPrintable(text));
+    QVERIFY2(text.section("Motivo: ", 1).size() > 5, qPrintable(text));
     QVERIFY(!QFile::exists(dir.path() + "/none.fdb"));
     // No main window was left behind.
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<MainWindow *>(w));
+    // A server is named with its port.
+    writeFile(dir.path() + "/Config.ini",
+              "[BancoDedados]\r\nHost=127.0.0.1/1\r\nDatabase=/srv/loja.fdb\r\n");
+    p.clear();
+    QCOMPARE(runLumivar(*qApp), 0);
+    QVERIFY2(p.lastText().contains("Servidor: 127.0.0.1, porta 1\nBanco de dados no servidor: "
+                                   "/srv/loja.fdb\nMotivo: o servidor não respondeu"),
+             qPrintable(p.lastText()));
+}
+
+// The database comes back while the box is shown: "Tentar de novo" opens it and the
+// login window follows.
+void TstStartup::retryReconnects() {
+    TestDb t;
+    QVERIFY(t.ok());
+    t.connection().close();
+    const QString db = t.settings().database, away = db + ".fora";
+    QVERIFY(QFile::rename(db, away));
+    bool boxShown = false, loginOpened = false, back = false;
+    QString text;
+    QStringList captions;
+    // Nothing here may stop before the box is answered: it would wait for ever.
+    Hands::onNextModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
+        boxShown = true;
+        text = box->text();
+        back = QFile::rename(away, db);
+        QPushButton *retry = nullptr;
+        const QList<QAbstractButton *> buttons = box->buttons();
+        for (QAbstractButton *b : buttons) {
+            captions << b->text();
+            if (b->text() == "&Tentar de novo")
+                retry = qobject_cast<QPushButton *>(b);
+        }
+        if (!retry) {
+            Hands(box).press(Qt::Key_Escape);
+            return;
+        }
+        Hands(box).click(retry);
+        Hands::onNextModal([&](QWidget *next) {
+            auto *login = qobject_cast<LoginDialog *>(next);
+            if (!login)
+                return;
+            loginOpened = login->opened();
+            Hands(login).click(login->btFechar);
+        });
+    });
+    QCOMPARE(runLumivar(*qApp), 0);
+    QVERIFY(boxShown && back);
+    QCOMPARE(captions, QStringList({"&Tentar de novo", "Sai&r"}));
+    QVERIFY2(text.contains("Arquivo do banco de dados: " + db), qPrintable(text));
+    QVERIFY(loginOpened);
 }
 
 void TstStartup::secondInstance() {
