@@ -121,9 +121,11 @@ Login::Result Login::check(const QString &name, const QString &password, QString
         const int count = before.count + 1;
         m_wait = waitAfter(count);
         QString error;
+        // The wait runs from the refusal, after the slow check of the password.
         if (!Installer::setSharedValue(
                 m_db, failuresKey(u->code),
-                QStringLiteral("%1 %2").arg(count).arg(now.toString(Qt::ISODateWithMs)), &error))
+                QStringLiteral("%1 %2").arg(count).arg(m_clock().toString(Qt::ISODateWithMs)),
+                &error))
             qCWarning(lcProgram).noquote() << "tentativas de login não registradas:" << error;
         qCWarning(lcProgram).noquote()
             << "login recusado: senha errada do usuário" << name << "(" << count

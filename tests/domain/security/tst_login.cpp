@@ -11,6 +11,7 @@ class TstLogin : public QObject {
     void waitAfterWrongTries_data();
     void waitAfterWrongTries();
     void failuresLoggedWithoutPassword();
+    void waitByDatabaseClock();
 };
 
 namespace {
@@ -102,6 +103,18 @@ void TstLogin::failuresLoggedWithoutPassword() {
     QVERIFY2(all.contains(QStringLiteral("ADMINISTRADOR em espera por mais 1 s")), qPrintable(all));
     QVERIFY2(!all.contains(QStringLiteral("98X7"), Qt::CaseInsensitive), qPrintable(all));
     QVERIFY2(!all.contains(QStringLiteral("1234")), qPrintable(all));
+}
+
+// Without a clock of the test's, the database's own measures the wait.
+void TstLogin::waitByDatabaseClock() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    Login login(t.db());
+    QVERIFY(login.load());
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(login.check(Name, QStringLiteral("9999"), nullptr), Login::WrongPassword);
+    QCOMPARE(login.check(Name, QStringLiteral("1234"), nullptr), Login::MustWait);
+    QCOMPARE(login.waitSeconds(), 1);
 }
 
 QTEST_MAIN(TstLogin)
