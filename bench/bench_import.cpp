@@ -199,7 +199,9 @@ int main(int argc, char **argv) {
     admin(shop, {QStringLiteral("init")});
     const ChildRun checked =
         admin(shop, {QStringLiteral("import-customers"), bigPath, QStringLiteral("--dry-run")});
-    const ChildRun imported = admin(home, {QStringLiteral("import-customers"), bigPath,
+    // The same installation: this process's own (home) has no Config.ini, so lumivar-admin
+    // would look for a server at the default address, and already holds these cards.
+    const ChildRun imported = admin(shop, {QStringLiteral("import-customers"), bigPath,
                                            QStringLiteral("--user"), QStringLiteral("ADM")});
     std::printf("lumivar-admin import-customers, %d rows, %d MB file:\n", rows, megabytes);
     std::printf("  --dry-run   %8.2fs  peak %5ld MB  (exit %d)\n", checked.seconds, checked.peakMb,

@@ -227,6 +227,10 @@ int check(const Args &, QTextStream &out, QTextStream &err) {
             if (q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))) && q.next())
                 out << "  " << t << ": " << q.value(0).toLongLong() << "\n";
         }
+        const QStringList resets = UsersAdmin::resetHistory(db);
+        if (!resets.isEmpty())
+            out << "Senhas reiniciadas (reset-user):\n  " << resets.join(QStringLiteral("\n  "))
+                << "\n";
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("check"));

@@ -199,23 +199,33 @@ const QSqlRecord &DataSet::recordAt(int row) const {
 
 void DataSet::first() {
     if (m_window && !m_atStart && !isEditing())
-        loadEnd(true);
+        readWhileMoving([this] { return loadEnd(true); });
     else
         moveTo(0);
 }
 
 void DataSet::last() {
     if (m_window && !m_atEnd && !isEditing())
-        loadEnd(false);
+        readWhileMoving([this] { return loadEnd(false); });
     else
         moveTo(count() - 1);
+}
+
+bool DataSet::readWhileMoving(const std::function<bool()> &read) {
+    // After a lost connection the next move connects again before it reads.
+    if (!Db::reconnectLost())
+        fail(Db::ConnectionLostMessage);
+    else if (read())
+        return true;
+    emit readFailed(m_error);
+    return false;
 }
 
 void DataSet::moveTo(int row) {
     if (isEditing() || m_view.isEmpty())
         return;
     if (m_window && ((row < 0 && !m_atStart) || (row >= count() && !m_atEnd))) {
-        moveOutside(row);
+        readWhileMoving([this, row] { return moveOutside(row); });
         return;
     }
     row = std::clamp(row, 0, int(m_view.size()) - 1);
@@ -771,7 +781,10 @@ QString DataSet::orderColumn() const {
     return m_sortColumn.isEmpty() ? m_keys.first() : m_sortColumn;
 }
 
-QVector<QSqlRecord> DataSet::windowFailed(QVector<QSqlRecord> rows, bool ok) {
+QVector<QSqlRecord> DataSet::windowRead(const std::function<QVector<QSqlRecord>()> &read,
+                                        bool &ok) {
+    // Read first: ok tells the outcome only once the read has run.
+    QVector<QSqlRecord> rows = read();
     if (!ok)
         fail(m_window->lastError());
     return rows;
@@ -779,15 +792,15 @@ QVector<QSqlRecord> DataSet::windowFailed(QVector<QSqlRecord> rows, bool ok) {
 
 QVector<QSqlRecord> DataSet::fetchWindow(const QString &where, const QVariantList &binds, int n,
                                          bool &ok) {
-    return windowFailed(m_window->fetch(orderColumn(), where, binds, n, ok), ok);
+    return windowRead([&] { return m_window->fetch(orderColumn(), where, binds, n, ok); }, ok);
 }
 
 QVector<QSqlRecord> DataSet::rowsAfter(const QSqlRecord *from, int n, bool &ok) {
-    return windowFailed(m_window->rowsAfter(orderColumn(), from, n, ok), ok);
+    return windowRead([&] { return m_window->rowsAfter(orderColumn(), from, n, ok); }, ok);
 }
 
 QVector<QSqlRecord> DataSet::rowsBefore(const QSqlRecord *from, int n, bool &ok) {
-    return windowFailed(m_window->rowsBefore(orderColumn(), from, n, ok), ok);
+    return windowRead([&] { return m_window->rowsBefore(orderColumn(), from, n, ok); }, ok);
 }
 
 QSqlRecord DataSet::readByKey(const QVariant &key, bool &ok) {
@@ -848,7 +861,7 @@ bool DataSet::loadEnd(bool atStart) {
     return true;
 }
 
-void DataSet::moveOutside(int row) {
+bool DataSet::moveOutside(int row) {
     const int half = m_windowRows / 2;
     bool ok = true;
     QVector<QSqlRecord> rows = m_rows;
@@ -857,7 +870,7 @@ void DataSet::moveOutside(int row) {
         const int need = -row + half;
         QVector<QSqlRecord> more = rowsBefore(&rows.first(), need, ok);
         if (!ok)
-            return;
+            return false;
         atStart = more.size() < need;
         row += int(more.size());
         rows = more + rows;
@@ -871,7 +884,7 @@ void DataSet::moveOutside(int row) {
         const int need = row - int(rows.size()) + 1 + half;
         const QVector<QSqlRecord> more = rowsAfter(&rows.last(), need, ok);
         if (!ok)
-            return;
+            return false;
         atEnd = more.size() < need;
         rows += more;
         row = std::min(row, int(rows.size()) - 1);
@@ -884,6 +897,7 @@ void DataSet::moveOutside(int row) {
     }
     m_error.clear();
     setWindow(std::move(rows), row, atStart, atEnd);
+    return true;
 }
 
 bool DataSet::firstMatch(const QString &column, const QVariant &value, int options,

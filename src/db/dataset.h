@@ -127,6 +127,9 @@ class DataSet : public QObject {
     void rowsReset();
     // One row's values changed.
     void rowChanged(int row);
+    // Moving through the windowed list could not read its rows (the message says why);
+    // the current row stays and the next move reads again.
+    void readFailed(const QString &message);
 
   private:
     static QStringList upper(const QStringList &l);
@@ -163,8 +166,8 @@ class DataSet : public QObject {
     // Rows matching where, in the list's order.
     QVector<QSqlRecord> fetchWindow(const QString &where, const QVariantList &binds, int n,
                                     bool &ok);
-    // The reader's message becomes the set's when a read failed.
-    QVector<QSqlRecord> windowFailed(QVector<QSqlRecord> rows, bool ok);
+    // Runs a read of the keyset window; on failure its message becomes lastError().
+    QVector<QSqlRecord> windowRead(const std::function<QVector<QSqlRecord>()> &read, bool &ok);
     // The row with this key as the table holds it now; empty when there is none.
     QSqlRecord readByKey(const QVariant &key, bool &ok);
     // A window of rows around anchor, anchor current.
@@ -174,7 +177,10 @@ class DataSet : public QObject {
     bool loadEnd(bool atStart);
     void setWindow(QVector<QSqlRecord> rows, int current, bool atStart, bool atEnd);
     bool firstMatch(const QString &column, const QVariant &value, int options, QSqlRecord &found);
-    void moveOutside(int row);
+    bool moveOutside(int row);
+    // A read of the windowed list's rows for a move of the user's: connects again first
+    // after a lost connection; a failure is told by readFailed.
+    bool readWhileMoving(const std::function<bool()> &read);
     // Reads the blob columns of a window row the first time one is asked for.
     void readLazy(int row) const;
 

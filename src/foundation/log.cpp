@@ -89,6 +89,11 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
 }
 } // namespace
 
+QString systemUserName() {
+    const passwd *pw = ::getpwuid(::getuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(::getuid());
+}
+
 QString file() {
     return Installation::file(QStringLiteral("Logs/lumivar.log"));
 }
@@ -99,8 +104,7 @@ void install(const QString &program) {
     {
         const QMutexLocker lock(&mutex);
         programName = program;
-        const passwd *pw = ::getpwuid(::getuid());
-        systemUser = pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(::getuid());
+        systemUser = systemUserName();
     }
     previous = qInstallMessageHandler(handler);
 }

@@ -18,6 +18,8 @@ void install(const QString &program);
 void setUser(const QString &code);
 
 QString file();
+// The system's user running the process (its login name, or its number).
+QString systemUserName();
 // A log file grows to maxBytes, then becomes lumivar.log.1 (.1 becomes .2 ...), and
 // only keptFiles old files remain.
 inline constexpr qint64 maxBytes = 1024 * 1024;

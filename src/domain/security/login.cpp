@@ -1,11 +1,48 @@
 #include "domain/security/login.h"
 
 #include "db/database.h"
+#include "db/installer.h"
 #include "db/shopsettings.h"
 #include "domain/security/passwords.h"
+#include "foundation/log.h"
 
 #include <QSqlQuery>
 #include <algorithm>
+
+QString Login::failuresKey(const QString &codUser) {
+    return QStringLiteral("FALHASLOGIN.") + codUser;
+}
+
+namespace {
+struct Failures {
+    int count = 0;
+    QDateTime last;
+};
+Failures readFailures(QSqlDatabase db, const QString &codUser) {
+    const QStringList parts =
+        Installer::sharedValue(db, Login::failuresKey(codUser)).split(u' ', Qt::SkipEmptyParts);
+    if (parts.size() != 2)
+        return {};
+    return {parts[0].toInt(), QDateTime::fromString(parts[1], Qt::ISODateWithMs)};
+}
+} // namespace
+
+Login::Login(QSqlDatabase db, Clock clock) : m_db(db), m_clock(std::move(clock)) {
+    if (m_clock)
+        return;
+    m_clock = [db] {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE")) && q.next())
+            return q.value(0).toDateTime();
+        return QDateTime::currentDateTime();
+    };
+}
+
+int Login::waitAfter(int failures) {
+    if (failures <= 3)
+        return 0;
+    return failures - 4 >= 5 ? 30 : std::min(30, 1 << (failures - 4));
+}
 
 bool Login::load(QString *error) {
     m_users.clear();
@@ -50,28 +87,105 @@ QStringList Login::userNames() const {
     return r;
 }
 
-Login::Result Login::check(const QString &name, const QString &password, QString *codUser) const {
-    for (const User &u : m_users) {
-        if (u.name != name)
-            continue;
-        if (!Passwords::verify(password.toUpper(), u.password))
-            return WrongPassword;
-        // A password an earlier installation kept in clear text is protected now that
-        // it has been typed; should that fail, the login still stands.
-        if (!Passwords::isProtected(u.password)) {
-            const QString h = Passwords::hash(password.toUpper());
-            QString ignored;
-            if (!h.isEmpty())
-                Db::exec(
-                    m_db,
-                    QStringLiteral("UPDATE Users SET SENHA = ? WHERE CODUSER = ? AND SENHA = ?"),
-                    {h, u.code, u.password}, ignored);
-        }
-        if (codUser)
-            *codUser = u.code;
-        return Ok;
+Login::User *Login::find(const QString &name) {
+    for (User &u : m_users)
+        if (u.name == name)
+            return &u;
+    return nullptr;
+}
+
+Login::Result Login::check(const QString &name, const QString &password, QString *codUser) {
+    m_wait = 0;
+    m_mustChange = false;
+    User *u = find(name);
+    if (!u) {
+        // What was typed is left out: it may be a password typed in the wrong box.
+        qCWarning(lcProgram) << "login recusado: usuário não cadastrado";
+        return UnknownUser;
     }
-    return UnknownUser;
+    const Failures before = readFailures(m_db, u->code);
+    const QDateTime now = m_clock();
+    const int wait = waitAfter(before.count);
+    if (wait > 0 && before.last.isValid()) {
+        // A clock that went back never makes the wait longer than its step.
+        const qint64 left =
+            std::min<qint64>(wait * 1000LL, wait * 1000LL - before.last.msecsTo(now));
+        if (left > 0) {
+            m_wait = int((left + 999) / 1000);
+            qCWarning(lcProgram).noquote()
+                << "login recusado: usuário" << name << "em espera por mais" << m_wait << "s";
+            return MustWait;
+        }
+    }
+    if (!Passwords::verify(password.toUpper(), u->password)) {
+        const int count = before.count + 1;
+        m_wait = waitAfter(count);
+        QString error;
+        // The wait runs from the refusal, after the slow check of the password.
+        if (!Installer::setSharedValue(
+                m_db, failuresKey(u->code),
+                QStringLiteral("%1 %2").arg(count).arg(m_clock().toString(Qt::ISODateWithMs)),
+                &error))
+            qCWarning(lcProgram).noquote() << "tentativas de login não registradas:" << error;
+        qCWarning(lcProgram).noquote()
+            << "login recusado: senha errada do usuário" << name << "(" << count
+            << "seguidas; próxima tentativa em" << m_wait << "s)";
+        return WrongPassword;
+    }
+    QString ignored;
+    if (before.count > 0)
+        Db::exec(m_db, QStringLiteral("DELETE FROM Lumivar WHERE CHAVE = ?"),
+                 {failuresKey(u->code)}, ignored);
+    // A password an earlier installation kept in clear text is protected now that
+    // it has been typed; should that fail, the login still stands.
+    if (!Passwords::isProtected(u->password)) {
+        const QString h = Passwords::hash(password.toUpper());
+        if (!h.isEmpty() &&
+            Db::exec(m_db,
+                     QStringLiteral("UPDATE Users SET SENHA = ? WHERE CODUSER = ? AND SENHA = ?"),
+                     {h, u->code, u->password}, ignored))
+            u->password = h;
+    }
+    const QString initial = Passwords::initialPasswordHash(m_db);
+    m_mustChange = !initial.isEmpty() && Passwords::verify(password.toUpper(), initial);
+    qCInfo(lcProgram).noquote() << "login: usuário" << name
+                                << (m_mustChange ? "com a senha inicial" : "");
+    if (codUser)
+        *codUser = u->code;
+    return Ok;
+}
+
+std::optional<PasswordChange::Problem> Login::changeInitialPassword(const QString &codUser,
+                                                                    const QString &typed,
+                                                                    const QString &nova,
+                                                                    const QString &confirmation) {
+    auto user = std::find_if(m_users.cbegin(), m_users.cend(),
+                             [&](const User &u) { return u.code == codUser; });
+    if (user == m_users.cend())
+        return PasswordChange::Problem{QStringLiteral("Usuário não cadastrado !"),
+                                       PasswordChange::Nova};
+    const PasswordChange rules(user->password);
+    if (auto p = rules.leavingNew(nova))
+        return p;
+    if (auto p = rules.confirm(typed.toUpper(), nova, confirmation))
+        return p;
+    const QString initial = Passwords::initialPasswordHash(m_db);
+    if (!initial.isEmpty() && Passwords::verify(nova.toUpper(), initial))
+        return PasswordChange::Problem{
+            QStringLiteral("A senha nova precisa ser diferente da senha inicial."),
+            PasswordChange::Nova};
+    const QString h = Passwords::hash(nova.toUpper());
+    QString error;
+    QSqlQuery q(m_db);
+    if (h.isEmpty() ||
+        !Db::exec(q, QStringLiteral("UPDATE Users SET SENHA = ? WHERE CODUSER = ? AND SENHA = ?"),
+                  {h, codUser, user->password}, error) ||
+        q.numRowsAffected() != 1)
+        return PasswordChange::Problem{QStringLiteral("Registro está sendo usado...!"),
+                                       PasswordChange::Nova};
+    m_mustChange = false;
+    qCInfo(lcProgram).noquote() << "login: senha inicial trocada pelo usuário" << user->name;
+    return std::nullopt;
 }
 
 Rights::Lookup Login::rightsOf(const QString &codUser) const {

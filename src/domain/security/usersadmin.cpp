@@ -1,11 +1,15 @@
 #include "domain/security/usersadmin.h"
 
 #include "db/database.h"
+#include "domain/security/login.h"
 #include "domain/security/passwords.h"
+#include "foundation/log.h"
 
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSysInfo>
 
 namespace {
 const QString kUsersSelect = QStringLiteral("Select * from Users Order By NomeUser Asc");
@@ -13,6 +17,9 @@ const QString kRightsSelect =
     QStringLiteral("Select CodUser,Opcao,Ativa,(Select Descricao from Opcoes Where "
                    "Opcao=a.Opcao) \"DESCRICAO\" from Acessos a");
 const QString kOptionsSelect = QStringLiteral("Select * from Opcoes");
+
+// One row of the shared table per reset, by user and time.
+const QString kResetPrefix = QStringLiteral("REINICIO.");
 
 QString noInitialPassword() {
     return QStringLiteral("A instalação não tem senha inicial para novos usuários "
@@ -260,7 +267,20 @@ bool UsersAdmin::resetUser(QSqlDatabase db, const QString &codUser, QString *rep
                                        "VALUES (?, ?, 'T') MATCHING (CODUSER, OPCAO)"),
                         {codUser, opcao}, e))
                     return false;
-            return true;
+            const QDateTime now = QDateTime::currentDateTime();
+            const QString by = QStringLiteral("%1 por %2 na estação %3")
+                                   .arg(now.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+                                        Log::systemUserName(), QSysInfo::machineHostName());
+            if (!Db::exec(
+                    q,
+                    QStringLiteral("UPDATE OR INSERT INTO Lumivar (CHAVE, VALOR) VALUES "
+                                   "(?, ?) MATCHING (CHAVE)"),
+                    {kResetPrefix + codUser + u'.' + now.toString(QStringLiteral("yyyyMMddHHmmss")),
+                     by.left(255)},
+                    e))
+                return false;
+            return Db::exec(q, QStringLiteral("DELETE FROM Lumivar WHERE CHAVE = ?"),
+                            {Login::failuresKey(codUser)}, e);
         },
         &err);
     if (!ok) {
@@ -268,12 +288,38 @@ bool UsersAdmin::resetUser(QSqlDatabase db, const QString &codUser, QString *rep
             *error = err;
         return false;
     }
+    qCWarning(lcProgram).noquote() << "reset-user: usuário" << codUser << "(" << name
+                                   << ") com a senha inicial e todas as opções do menu";
     if (report)
         *report = QStringLiteral("Usuário %1 (%2): as %3 opções do menu foram liberadas e a "
                                  "senha passou a ser a senha inicial da instalação.")
                       .arg(codUser, name)
                       .arg(options);
     return true;
+}
+
+QStringList UsersAdmin::resetHistory(QSqlDatabase db) {
+    QStringList lines;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QString ignored;
+    if (!Db::exec(q,
+                  QStringLiteral("SELECT CHAVE, VALOR FROM Lumivar WHERE CHAVE STARTING WITH ? "
+                                 "ORDER BY CHAVE"),
+                  {kResetPrefix}, ignored))
+        return lines;
+    QList<QPair<QString, QString>> rows; // (time, line): the key sorts by user first
+    while (q.next()) {
+        const QString key = q.value(0).toString().mid(kResetPrefix.size()); // CODE.time
+        if (key.size() > 15)
+            rows.append(
+                {key.right(14), key.chopped(15) + QStringLiteral(": ") + q.value(1).toString()});
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &r : rows)
+        lines << r.second;
+    return lines;
 }
 
 std::optional<PasswordChange::Problem>

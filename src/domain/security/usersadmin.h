@@ -43,8 +43,12 @@ class UsersAdmin {
                     QString *error);
 
     // Recovery: the user gets every option ticked and the installation's initial
-    // password. report tells what was done.
+    // password, and any wait for wrong passwords ends. It is kept in the history of
+    // resets (when, by which system user on which workstation) and logged. report tells
+    // what was done.
     static bool resetUser(QSqlDatabase db, const QString &codUser, QString *report, QString *error);
+    // The history of resets, oldest first: "CODE: dd/mm/aaaa hh:mm:ss por USER na estação HOST".
+    static QStringList resetHistory(QSqlDatabase db);
 
   private:
     QSqlDatabase m_db;

@@ -1,5 +1,6 @@
 #include "ui/kit/datasetmodel.h"
 
+#include "ui/kit/messageboxes.h"
 #include "ui/kit/scaling.h"
 
 #include <QHeaderView>
@@ -136,6 +137,10 @@ void DataSetModel::attach(QTableView *view) {
             view->setCurrentIndex(index(row, cur.isValid() ? cur.column() : 0));
     };
     connect(m_data, &DataSet::currentChanged, view, sync);
+    // A move past the rows held that could not read them says why, once per move.
+    connect(m_data, &DataSet::readFailed, view, [view](const QString &message) {
+        RotinasGerais::MensagemErro(message, view->window());
+    });
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur) {
                 if (cur.isValid() && cur.row() != m_data->currentIndex())

@@ -1,5 +1,6 @@
 #include "ui/security/logindialog.h"
 
+#include "ui/kit/forms.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
 
@@ -19,7 +20,17 @@
 
 using namespace RotinasGerais;
 
-LoginDialog::LoginDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent), m_login(db) {
+namespace {
+QString waitMessage(int seconds) {
+    return QStringLiteral("Muitas senhas erradas para este usuário: aguarde %1 antes de tentar "
+                          "de novo.")
+        .arg(seconds == 1 ? QStringLiteral("1 segundo")
+                          : QStringLiteral("%1 segundos").arg(seconds));
+}
+} // namespace
+
+LoginDialog::LoginDialog(QSqlDatabase db, QWidget *parent, Login::Clock clock)
+    : QDialog(parent), m_login(db, std::move(clock)) {
     setObjectName(QStringLiteral("FormSenha"));
     setWindowTitle(QStringLiteral("Bem vindo ao sistema!"));
     // A fixed tool window that cannot be closed from its frame.
@@ -63,6 +74,26 @@ LoginDialog::LoginDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent), m_
     form->addRow(lSenha, EdSenha);
     top->addWidget(group);
 
+    GrupoNovaSenha = new QGroupBox(QStringLiteral("Nova senha"), this);
+    GrupoNovaSenha->setObjectName(QStringLiteral("GrupoNovaSenha"));
+    auto *change = new QFormLayout(GrupoNovaSenha);
+    auto *why = new QLabel(QStringLiteral("Sua senha ainda é a senha inicial da instalação. "
+                                          "Escolha uma senha nova para continuar."),
+                           GrupoNovaSenha);
+    why->setWordWrap(true);
+    change->addRow(why);
+    NovaSenha = Forms::row(change, new QLineEdit(GrupoNovaSenha), QStringLiteral("Nova:"),
+                           QStringLiteral("NovaSenha"));
+    ConfSenha = Forms::row(change, new QLineEdit(GrupoNovaSenha), QStringLiteral("Confirmar:"),
+                           QStringLiteral("ConfSenha"));
+    for (QLineEdit *e : {NovaSenha, ConfSenha}) {
+        e->setMaxLength(4);
+        Keys::forceUpper(e);
+        Keys::maskWith(e, '#');
+    }
+    GrupoNovaSenha->hide();
+    top->addWidget(GrupoNovaSenha);
+
     auto *buttons = new QHBoxLayout;
     btOk = new QPushButton(QStringLiteral("Ok"), this);
     btOk->setObjectName(QStringLiteral("btOk"));
@@ -75,7 +106,9 @@ LoginDialog::LoginDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent), m_
     buttons->addWidget(btFechar);
     top->addLayout(buttons);
     setTabOrder(edNome, EdSenha);
-    setTabOrder(EdSenha, btOk);
+    setTabOrder(EdSenha, NovaSenha);
+    setTabOrder(NovaSenha, ConfSenha);
+    setTabOrder(ConfSenha, btOk);
     setTabOrder(btOk, btFechar);
     connect(btOk, &QPushButton::clicked, this, &LoginDialog::btOkClick);
     connect(btFechar, &QPushButton::clicked, this, &LoginDialog::btFecharClick);
@@ -103,6 +136,10 @@ void LoginDialog::keyPressEvent(QKeyEvent *e) {
 }
 
 void LoginDialog::btOkClick() {
+    if (GrupoNovaSenha->isVisible()) {
+        changePassword();
+        return;
+    }
     QString cod;
     switch (m_login.check(edNome->currentText().toUpper(), EdSenha->text(), &cod)) {
     case Login::UnknownUser:
@@ -110,13 +147,46 @@ void LoginDialog::btOkClick() {
         edNome->setFocus();
         return;
     case Login::WrongPassword:
-        MensagemErro(QStringLiteral("A senha não confere !"), this);
+        MensagemErro(QStringLiteral("A senha não confere !") +
+                         (m_login.waitSeconds() > 0
+                              ? QStringLiteral("\n") + waitMessage(m_login.waitSeconds())
+                              : QString()),
+                     this);
+        EdSenha->setFocus();
+        return;
+    case Login::MustWait:
+        MensagemErro(waitMessage(m_login.waitSeconds()), this);
         EdSenha->setFocus();
         return;
     case Login::Ok:
         break;
     }
     m_signedIn = {cod, m_login.rightsOf(cod)};
+    if (m_login.mustChangePassword()) {
+        askNewPassword();
+        return;
+    }
+    accept();
+}
+
+void LoginDialog::askNewPassword() {
+    m_typed = EdSenha->text();
+    edNome->setEnabled(false);
+    EdSenha->setEnabled(false);
+    GrupoNovaSenha->show();
+    adjustSize();
+    NovaSenha->setFocus();
+}
+
+void LoginDialog::changePassword() {
+    const auto problem = m_login.changeInitialPassword(m_signedIn.code, m_typed, NovaSenha->text(),
+                                                       ConfSenha->text());
+    if (problem) {
+        MensagemInfo(problem->message, this);
+        (problem->focus == PasswordChange::Confirmar ? ConfSenha : NovaSenha)->setFocus();
+        return;
+    }
+    m_typed.clear();
     accept();
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -13,7 +14,7 @@ class QPushButton;
 class LoginDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit LoginDialog(QSqlDatabase db, QWidget *parent = nullptr);
+    explicit LoginDialog(QSqlDatabase db, QWidget *parent = nullptr, Login::Clock clock = {});
     // False when the tables could not be read (the caller ends the program).
     bool opened() const { return m_opened; }
     // Once accepted: the user and their rights, for the start-up to apply.
@@ -24,6 +25,11 @@ class LoginDialog : public QDialog {
     QPushButton *btOk = nullptr;
     QPushButton *btFechar = nullptr;
     QLabel *versao = nullptr;
+    // Shown when the password typed is still the installation's initial one: the user
+    // chooses a new one before going on.
+    QGroupBox *GrupoNovaSenha = nullptr;
+    QLineEdit *NovaSenha = nullptr;
+    QLineEdit *ConfSenha = nullptr;
 
     void btOkClick();
     void btFecharClick();
@@ -33,7 +39,10 @@ class LoginDialog : public QDialog {
     void showEvent(QShowEvent *e) override;
 
   private:
+    void askNewPassword();
+    void changePassword();
     Login m_login;
+    QString m_typed; // the initial password just typed, while the new one is asked
     Login::SignedIn m_signedIn;
     bool m_opened = false;
 };

@@ -1,11 +1,14 @@
+#include "db/installer.h"
 #include "domain/security/login.h"
 #include "domain/security/passwords.h"
+#include "foundation/log.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/security/accessrightsdialog.h"
 #include "ui/security/usersdialog.h"
 
 #include <QProcess>
+#include <QSysInfo>
 
 #include <QGroupBox>
 #include <QLabel>
@@ -284,8 +287,11 @@ void TstUsers::resetUser() {
     QVERIFY(Passwords::storeInitialPassword(QStringLiteral("ZZ99"), nullptr));
     QVERIFY(!UsersAdmin::resetUser(t.db(), QStringLiteral("NAO"), &report, &error));
     QVERIFY(error.contains(QStringLiteral("NAO")));
-    // Locked out: every right off, one rights row missing.
+    // Locked out: every right off, one rights row missing, waiting after wrong passwords.
     QVERIFY(t.exec("UPDATE Acessos SET ATIVA='F' WHERE CODUSER='ADM'"));
+    QVERIFY(Installer::setSharedValue(t.db(), Login::failuresKey("ADM"),
+                                      "9 " + QDateTime::currentDateTime().toString(Qt::ISODate),
+                                      nullptr));
     QVERIFY(t.exec("DELETE FROM Acessos WHERE CODUSER='ADM' AND OPCAO='009'"));
     QVERIFY2(UsersAdmin::resetUser(t.db(), QStringLiteral("ADM"), &report, &error),
              qPrintable(error));
@@ -299,6 +305,15 @@ void TstUsers::resetUser() {
     QVERIFY(login.load());
     QCOMPARE(login.check(QStringLiteral("ADMINISTRADOR"), QStringLiteral("zz99"), nullptr),
              Login::Ok);
+    QVERIFY(login.mustChangePassword());
+    // Who reset whom and when stays where an administrator sees it.
+    const QStringList history = UsersAdmin::resetHistory(t.db());
+    QCOMPARE(history.size(), 1);
+    QVERIFY2(history.first().startsWith("ADM: " + QDate::currentDate().toString("dd/MM/yyyy")),
+             qPrintable(history.first()));
+    QVERIFY2(history.first().endsWith(QStringLiteral(" por %1 na estação %2")
+                                          .arg(Log::systemUserName(), QSysInfo::machineHostName())),
+             qPrintable(history.first()));
 }
 
 void TstUsers::resetUserCommand() {
@@ -321,6 +336,17 @@ void TstUsers::resetUserCommand() {
     QCOMPARE(count(t, "SELECT COUNT(*) FROM Acessos WHERE CODUSER='ADM' AND ATIVA<>'T'"), 0);
     QVERIFY(Passwords::verify(QStringLiteral("QW12"),
                               t.scalar("SELECT SENHA FROM Users WHERE CODUSER='ADM'").toString()));
+    QFile log(Log::file());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("reset-user: usuário ADM")));
+    t.connection().close();
+    admin.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/lumivar-admin"),
+                {QStringLiteral("check")});
+    QVERIFY(admin.waitForFinished(60000));
+    const QString checked = QString::fromUtf8(admin.readAllStandardOutput());
+    QVERIFY2(checked.contains(QStringLiteral("Senhas reiniciadas (reset-user):\n  ADM: ")),
+             qPrintable(checked));
+    QVERIFY(t.connection().open(t.settings(), &error));
     // An unknown code is reported and fails.
     t.connection().close();
     admin.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/lumivar-admin"),

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
@@ -39,6 +40,8 @@ class TstStartup : public QObject {
     void loginMessages();
     void rights();
     void clearTextPassword();
+    void initialPasswordChangedAtLogin();
+    void waitSaidInWindow();
     void qtTextsInPortuguese();
 };
 
@@ -277,6 +280,89 @@ void TstStartup::clearTextPassword() {
     QCOMPARE(l.check("", "", &cod), Login::UnknownUser);
     QVERIFY(Passwords::isProtected(
         t.scalar("SELECT SENHA FROM Users WHERE CODUSER = 'ADM'").toString()));
+}
+
+// A user whose password is still the installation's initial one chooses a new one in
+// the login window before going on; the users window's rules apply.
+void TstStartup::initialPasswordChangedAtLogin() {
+    TestDb t;
+    QVERIFY(t.ok());
+    QString error;
+    QVERIFY2(Passwords::storeInitialPassword(t.db(), "1234", &error), qPrintable(error));
+    ScriptedPresenter p;
+    LoginDialog login(t.db());
+    QVERIFY(!login.GrupoNovaSenha->isVisibleTo(&login));
+    Hands h(&login);
+    QVERIFY(h.ready());
+    h.type("administrador");
+    h.enter();
+    h.type("1234");
+    h.enter();
+    QCOMPARE(h.focusName(), QString("btOk"));
+    h.press(Qt::Key_Space);
+    QVERIFY2(p.shown.isEmpty(), qPrintable(p.lastText()));
+    QVERIFY(login.isVisible());
+    QVERIFY(login.GrupoNovaSenha->isVisible());
+    QVERIFY(!login.EdSenha->isEnabled());
+    QCOMPARE(h.focusName(), QString("NovaSenha"));
+
+    // Each refusal leaves the password as it was and the focus where the fault is.
+    const struct {
+        const char *nova, *confirmation, *message;
+    } refused[] = {
+        {"", "", "Senha inválida!"},
+        {"ab12", "ab13", "As senhas não conferem !"},
+        {"1234", "1234", "A senha nova precisa ser diferente da senha inicial."},
+    };
+    const QString initial = t.scalar("SELECT SENHA FROM Users WHERE CODUSER = 'ADM'").toString();
+    for (const auto &r : refused) {
+        h.retype(login.NovaSenha, r.nova);
+        h.enter();
+        h.retype(login.ConfSenha, r.confirmation);
+        h.enter();
+        QCOMPARE(h.focusName(), QString("btOk"));
+        h.press(Qt::Key_Space);
+        QCOMPARE(p.lastText(), QString::fromUtf8(r.message));
+        QCOMPARE(h.focusName(), QString("NovaSenha"));
+        QVERIFY(login.isVisible());
+        QCOMPARE(t.scalar("SELECT SENHA FROM Users WHERE CODUSER = 'ADM'").toString(), initial);
+    }
+    h.retype(login.NovaSenha, "ab12");
+    h.enter();
+    h.type("ab12");
+    h.enter();
+    h.press(Qt::Key_Space);
+    QCOMPARE(login.result(), int(QDialog::Accepted));
+    QCOMPARE(login.signedIn().code, QString("ADM"));
+    QVERIFY(Passwords::verify(
+        "AB12", t.scalar("SELECT SENHA FROM Users WHERE CODUSER = 'ADM'").toString()));
+}
+
+// After the fourth wrong password the window says how long the user must wait.
+void TstStartup::waitSaidInWindow() {
+    TestDb t;
+    QVERIFY(t.ok());
+    ScriptedPresenter p;
+    const QDateTime now(QDate(2026, 3, 2), QTime(10, 0));
+    LoginDialog login(t.db(), nullptr, [now] { return now; });
+    Hands h(&login);
+    QVERIFY(h.ready());
+    h.type("administrador");
+    h.enter();
+    for (int i = 0; i < 4; ++i) {
+        h.retype(login.EdSenha, "9999");
+        h.enter();
+        h.press(Qt::Key_Space);
+    }
+    QCOMPARE(p.lastText(), QString("A senha não confere !\nMuitas senhas erradas para este "
+                                   "usuário: aguarde 1 segundo antes de tentar de novo."));
+    h.retype(login.EdSenha, "1234");
+    h.enter();
+    h.press(Qt::Key_Space);
+    QCOMPARE(p.lastText(), QString("Muitas senhas erradas para este usuário: aguarde 1 segundo "
+                                   "antes de tentar de novo."));
+    QCOMPARE(h.focusName(), QString("EdSenha"));
+    QVERIFY(login.isVisible());
 }
 
 // Qt's own menus and dialogs speak the shop's language: a text box's context menu.
