@@ -67,6 +67,25 @@ QStringList privacyTable() {
                    QStringLiteral("IX_PRIVACIDADE_DATA"),
                    QStringLiteral("CREATE INDEX IX_PRIVACIDADE_DATA ON Privacidade (DATA, HORA)"))};
 }
+// Shops that share one database: each new purchase, points and redemption row carries
+// the branch of the workstation that wrote it (rows older than this stay empty), and the
+// branches the workstations announced give the reports' choice its names.
+QStringList branchColumns() {
+    QStringList ddl{onlyIf(false, QStringLiteral("RDB$RELATIONS WHERE RDB$RELATION_NAME"),
+                           QStringLiteral("LOJAS"),
+                           QStringLiteral("CREATE TABLE Lojas (CODLOJA VARCHAR(10) NOT NULL, "
+                                          "NOME VARCHAR(60), CONSTRAINT PK_LOJAS PRIMARY KEY "
+                                          "(CODLOJA))"))};
+    for (const char *table :
+         {"Vendas", "VendasProd", "DebCred", "ResgatePontos", "ResgateProdutos"})
+        ddl << onlyIf(
+            false,
+            QStringLiteral("RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'CODLOJA' AND "
+                           "RDB$RELATION_NAME"),
+            QString::fromLatin1(table).toUpper(),
+            QStringLiteral("ALTER TABLE %1 ADD CODLOJA VARCHAR(10)").arg(QLatin1String(table)));
+    return ddl;
+}
 QString versionRow() {
     return QStringLiteral("INSERT INTO Lumivar (CHAVE, VALOR) VALUES ('VERSAO', '%1')")
         .arg(Version);
@@ -123,7 +142,7 @@ QStringList customerSearchIndexes() {
 
 QStringList upgradeFrom1() {
     return QStringList{QString::fromLatin1(lumivarTable()), versionRow()} +
-           perConnectionWorkTables() + customerSearchIndexes() + privacyTable();
+           perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + branchColumns();
 }
 
 QStringList upgradeFrom2() {
@@ -135,7 +154,11 @@ QStringList upgradeFrom3() {
 }
 
 QStringList upgradeFrom4() {
-    return privacyTable() +
+    return privacyTable() + upgradeFrom5();
+}
+
+QStringList upgradeFrom5() {
+    return branchColumns() +
            QStringList{QStringLiteral("UPDATE Lumivar SET VALOR = '%1' WHERE CHAVE = 'VERSAO'")
                            .arg(Version)};
 }
@@ -275,7 +298,8 @@ QStringList mainDdl() {
         "CREATE GENERATOR AI_PROFISSAO",
         "CREATE GENERATOR AI_FAIXAS",
     };
-    return ddl + perConnectionWorkTables() + customerSearchIndexes() + privacyTable();
+    return ddl + perConnectionWorkTables() + customerSearchIndexes() + privacyTable() +
+           branchColumns();
 }
 
 const QList<MenuOption> &menuOptions() {

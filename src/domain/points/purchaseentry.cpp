@@ -103,7 +103,9 @@ bool PurchaseEntry::confirm(const Purchase &p, double *newBalance, QString *erro
             QSqlQuery ins(m_db);
             ins.prepare(QStringLiteral(
                 "INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, HORAVENDA, CODFUNC, VALOR, "
-                "FORMAPAGTO, PONTOS) VALUES (GEN_ID(AI_VENDAS, 1), ?, ?, ?, ?, ?, NULL, ?)"));
+                "FORMAPAGTO, PONTOS, CODLOJA) VALUES (GEN_ID(AI_VENDAS, 1), ?, ?, ?, ?, ?, NULL, "
+                "?, "
+                "?)"));
             ins.addBindValue(p.codCliente);
             ins.addBindValue(p.when.date());
             ins.addBindValue(p.when.time());
@@ -111,6 +113,7 @@ bool PurchaseEntry::confirm(const Purchase &p, double *newBalance, QString *erro
                 Db::cut(m_db, QStringLiteral("Vendas"), QStringLiteral("CODFUNC"), p.codFunc));
             ins.addBindValue(p.valor);
             ins.addBindValue(p.pontos);
+            ins.addBindValue(Db::branch(m_db));
             if (!ins.exec()) {
                 err = Db::message(ins.lastError());
                 return false;
