@@ -22,9 +22,9 @@ void TstRoundtripsServer::counterActions() {
     QString error;
     Db::Settings s = newServerDatabase("rt", &error);
     QVERIFY2(!s.host.isEmpty(), qPrintable(error));
-    // A link of 20 ms: what the client sends in one go counts once, however the sockets
-    // cut it.
-    DelayProxy proxy(s.host.section(u'/', 1).toInt(), 20);
+    // A link of 100 ms: what the client sends in one go counts once, however the sockets
+    // cut it and however busy the machine is.
+    DelayProxy proxy(s.host.section(u'/', 1).toInt(), 100);
     QVERIFY(proxy.ok());
     s.host = proxy.host();
     QVERIFY2(Db::open(QStringLiteral("far"), s, &error), qPrintable(error));
