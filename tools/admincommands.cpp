@@ -220,6 +220,28 @@ int check(const Args &, QTextStream &out, QTextStream &err) {
     }
     {
         QSqlDatabase db = QSqlDatabase::database(QStringLiteral("check"), false);
+        const QVariant branch = Db::branch(db);
+        out << "Loja: "
+            << (branch.isNull() ? QStringLiteral("única (Config.ini sem [Loja])")
+                                : branch.toString())
+            << "\n";
+        if (!s.host.isEmpty()) {
+            // What the server agreed for this connection (Firebird 3 and later).
+            QSqlQuery wire(db);
+            if (wire.exec(QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'WIRE_ENCRYPTED'), "
+                                         "RDB$GET_CONTEXT('SYSTEM', 'WIRE_COMPRESSED') FROM "
+                                         "RDB$DATABASE")) &&
+                wire.next()) {
+                const auto yes = [&](int i) {
+                    return wire.value(i).toString().compare(QStringLiteral("TRUE"),
+                                                            Qt::CaseInsensitive) == 0
+                               ? QStringLiteral("sim")
+                               : QStringLiteral("não");
+                };
+                out << "Conexão criptografada: " << yes(0) << "\n";
+                out << "Conexão comprimida: " << yes(1) << "\n";
+            }
+        }
         for (const char *t :
              {"Clientes", "Vendas", "VendasProd", "Acumulado", "DebCred", "Brindes",
               "ResgatePontos", "ResgateProdutos", "Produtos", "Funcionarios", "Users"}) {

@@ -3,6 +3,7 @@
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
 #include "foundation/log.h"
+#include "foundation/workstationsettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,7 @@ Settings fromInstallation() {
     Settings s;
     s.host = ConfigIni::host();
     s.database = ConfigIni::database();
+    s.branch = WorkstationSettings::read().branchCode;
     readAccount(s);
     return s;
 }
@@ -55,7 +57,26 @@ bool writeAccount(const QString &path, const QString &user, const QString &passw
     return true;
 }
 
+namespace {
+QMutex branchesMutex;
+// Branch by connection name: a connection opened again after it was lost keeps it.
+QHash<QString, QString> &branches() {
+    static QHash<QString, QString> map;
+    return map;
+}
+} // namespace
+
+QVariant branch(QSqlDatabase db) {
+    QMutexLocker lock(&branchesMutex);
+    const QString b = branches().value(db.connectionName());
+    return b.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(b);
+}
+
 bool open(const QString &connectionName, const Settings &s, QString *error) {
+    {
+        QMutexLocker lock(&branchesMutex);
+        branches().insert(connectionName, s.branch.left(BranchWidth));
+    }
     if (QSqlDatabase::contains(connectionName)) {
         {
             QSqlDatabase old = QSqlDatabase::database(connectionName, false);

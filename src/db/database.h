@@ -21,6 +21,9 @@ struct Settings {
     QString database; // path as the server (or this workstation) sees it
     QString user;
     QString password;
+    // The branch (Config.ini "Loja" "Codigo") whose rows this connection writes; empty
+    // for a single shop.
+    QString branch;
 
     // "host:path", "host/port:path" or just the path for the embedded engine.
     QString connectionString() const;
@@ -39,6 +42,12 @@ inline const QString ConexaoName = QStringLiteral("Conexao");
 
 // Opens a connection under the given name (replacing one of that name).
 bool open(const QString &connectionName, const Settings &s, QString *error);
+// The branch the connection was opened for, as the value written in the CODLOJA
+// column of new purchase, points and redemption rows (NULL for a single shop).
+QVariant branch(QSqlDatabase db);
+// Characters a branch code keeps (the width of CODLOJA).
+inline constexpr int BranchWidth = 10;
+
 // Runs work on a connection of its own to s, opened for it and closed after it (the
 // installer, backups and lumivar-admin use one connection per task). False when the
 // connection could not be opened (error set) or when work returns false.

@@ -133,8 +133,28 @@ bool upgrade(QSqlDatabase db, QString *error) {
         return false;
     if (v == 4 && !runStatements(db, Schema::upgradeFrom4(), error))
         return false;
+    if (v == 5 && !runStatements(db, Schema::upgradeFrom5(), error))
+        return false;
     // Menu options added since the database was made; the tables stay as they are.
     return OptionsUpgrade::apply(db, error);
+}
+
+bool registerBranch(QSqlDatabase db, const QString &name, QString *error) {
+    const QVariant code = Db::branch(db);
+    if (code.isNull())
+        return true;
+    QString err;
+    if (Db::exec(
+            db,
+            QStringLiteral("EXECUTE BLOCK (C VARCHAR(10) = ?, N VARCHAR(60) = ?) AS BEGIN IF "
+                           "(NOT EXISTS(SELECT 1 FROM Lojas WHERE CODLOJA = :C AND NOME IS NOT "
+                           "DISTINCT FROM :N)) THEN UPDATE OR INSERT INTO Lojas (CODLOJA, "
+                           "NOME) VALUES (:C, :N) MATCHING (CODLOJA); END"),
+            {code, name.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : name.left(60)}, err))
+        return true;
+    if (error)
+        *error = err;
+    return false;
 }
 
 QString sharedValue(QSqlDatabase db, const QString &key) {

@@ -36,6 +36,10 @@ bool checkUsable(QSqlDatabase db, QString *error);
 // when it connects; joining a workstation never changes the database.
 bool upgrade(QSqlDatabase db, QString *error);
 
+// Records the branch of the connection (Db::branch) and its name in Lojas, so that the
+// reports offer it; writes only when the row is missing or names it otherwise.
+bool registerBranch(QSqlDatabase db, const QString &name, QString *error);
+
 // A value every workstation of the database shares (empty when not set).
 QString sharedValue(QSqlDatabase db, const QString &key);
 bool setSharedValue(QSqlDatabase db, const QString &key, const QString &value, QString *error);

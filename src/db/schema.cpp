@@ -67,6 +67,39 @@ QStringList privacyTable() {
                    QStringLiteral("IX_PRIVACIDADE_DATA"),
                    QStringLiteral("CREATE INDEX IX_PRIVACIDADE_DATA ON Privacidade (DATA, HORA)"))};
 }
+// Shops that share one database over a wide-area link: each new purchase, points and
+// redemption row carries the branch of the workstation that wrote it (rows older than
+// this stay empty), the branches the workstations announced give the reports' choice its
+// names, and the quick entry's purchase is one procedure.
+QStringList version6() {
+    QStringList ddl{onlyIf(false, QStringLiteral("RDB$RELATIONS WHERE RDB$RELATION_NAME"),
+                           QStringLiteral("LOJAS"),
+                           QStringLiteral("CREATE TABLE Lojas (CODLOJA VARCHAR(10) NOT NULL, "
+                                          "NOME VARCHAR(60), CONSTRAINT PK_LOJAS PRIMARY KEY "
+                                          "(CODLOJA))"))};
+    for (const char *table :
+         {"Vendas", "VendasProd", "DebCred", "ResgatePontos", "ResgateProdutos"})
+        ddl << onlyIf(
+            false,
+            QStringLiteral("RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'CODLOJA' AND "
+                           "RDB$RELATION_NAME"),
+            QString::fromLatin1(table).toUpper(),
+            QStringLiteral("ALTER TABLE %1 ADD CODLOJA VARCHAR(10)").arg(QLatin1String(table)));
+    // A purchase of the quick entry in one exchange with the server: the customer's
+    // balances first (a missing customer writes nothing and returns no balance), then
+    // the purchase with the workstation's branch; the new balance comes back.
+    ddl << QStringLiteral(
+        "CREATE OR ALTER PROCEDURE CONFIRMA_COMPRA (CODCLI INTEGER, DATAVENDA DATE, HORAVENDA "
+        "TIME, CODFUNC VARCHAR(5), VALOR DOUBLE PRECISION, PONTOS DOUBLE PRECISION, CODLOJA "
+        "VARCHAR(10)) RETURNS (SALDO DOUBLE PRECISION) AS BEGIN "
+        "UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + :PONTOS, PONTOSACUMULADOS = "
+        "COALESCE(PONTOSACUMULADOS, 0) + :PONTOS, ULTIMACOMPRA = :DATAVENDA, BLOQUEADO = 'N' "
+        "WHERE CODCLIENTE = :CODCLI RETURNING PONTOS INTO :SALDO; "
+        "IF (ROW_COUNT = 1) THEN INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, HORAVENDA, "
+        "CODFUNC, VALOR, FORMAPAGTO, PONTOS, CODLOJA) VALUES (GEN_ID(AI_VENDAS, 1), :CODCLI, "
+        ":DATAVENDA, :HORAVENDA, :CODFUNC, :VALOR, NULL, :PONTOS, :CODLOJA); END");
+    return ddl;
+}
 QString versionRow() {
     return QStringLiteral("INSERT INTO Lumivar (CHAVE, VALOR) VALUES ('VERSAO', '%1')")
         .arg(Version);
@@ -123,7 +156,7 @@ QStringList customerSearchIndexes() {
 
 QStringList upgradeFrom1() {
     return QStringList{QString::fromLatin1(lumivarTable()), versionRow()} +
-           perConnectionWorkTables() + customerSearchIndexes() + privacyTable();
+           perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + version6();
 }
 
 QStringList upgradeFrom2() {
@@ -135,7 +168,11 @@ QStringList upgradeFrom3() {
 }
 
 QStringList upgradeFrom4() {
-    return privacyTable() +
+    return privacyTable() + upgradeFrom5();
+}
+
+QStringList upgradeFrom5() {
+    return version6() +
            QStringList{QStringLiteral("UPDATE Lumivar SET VALOR = '%1' WHERE CHAVE = 'VERSAO'")
                            .arg(Version)};
 }
@@ -275,7 +312,7 @@ QStringList mainDdl() {
         "CREATE GENERATOR AI_PROFISSAO",
         "CREATE GENERATOR AI_FAIXAS",
     };
-    return ddl + perConnectionWorkTables() + customerSearchIndexes() + privacyTable();
+    return ddl + perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + version6();
 }
 
 const QList<MenuOption> &menuOptions() {

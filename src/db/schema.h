@@ -9,7 +9,7 @@ namespace Schema {
 
 // The version of the tables this program makes and uses. A database keeps its own in
 // the table Lumivar (key VERSAO); one made before that table existed is version 1.
-inline constexpr int Version = 5;
+inline constexpr int Version = 6;
 
 // DDL statements, in the order they must run.
 QStringList mainDdl();
@@ -27,6 +27,9 @@ QStringList upgradeFrom3();
 // What brings a version 4 database (no record of what was done with personal data) to
 // this version.
 QStringList upgradeFrom4();
+// What brings a version 5 database (one shop only: rows without their branch) to this
+// version.
+QStringList upgradeFrom5();
 // DDL of the postal-code directory (CEP.fdb).
 QStringList cepDdl();
 

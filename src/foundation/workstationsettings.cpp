@@ -7,12 +7,14 @@ WorkstationSettings WorkstationSettings::read() {
     WorkstationSettings s;
     s.printVoucher = ConfigIni::filipeta() == QStringLiteral("S");
     s.voucherPort = ConfigIni::porta();
+    const IniFile ini(Installation::configIni());
     bool ok = false;
     const double seconds =
-        IniFile(Installation::configIni())
-            .read(QStringLiteral("IMPRESSÃO"), QStringLiteral("Espera"), QStringLiteral("5"))
+        ini.read(QStringLiteral("IMPRESSÃO"), QStringLiteral("Espera"), QStringLiteral("5"))
             .toDouble(&ok);
     if (ok && seconds > 0)
         s.voucherWaitMs = int(1000 * seconds);
+    s.branchCode = ini.read(QStringLiteral("Loja"), QStringLiteral("Codigo"), {}).trimmed();
+    s.branchName = ini.read(QStringLiteral("Loja"), QStringLiteral("Nome"), {}).trimmed();
     return s;
 }

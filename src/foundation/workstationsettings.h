@@ -12,6 +12,11 @@ struct WorkstationSettings {
     // "Espera": how long that device may stay silent before it is reported (5 s by default).
     int voucherWaitMs = 5000;
 
+    // "Loja" "Codigo" and "Nome": the branch this workstation belongs to when several
+    // shops share one database; empty for a single shop.
+    QString branchCode;
+    QString branchName;
+
     // From the installation's Config.ini.
     static WorkstationSettings read();
 };

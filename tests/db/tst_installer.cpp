@@ -158,6 +158,7 @@ void TstInstaller::olderDatabasesUpgraded_data() {
     QTest::newRow("made before per-connection work tables") << 2;
     QTest::newRow("made with one-column search indexes") << 3;
     QTest::newRow("made before the record of processing") << 4;
+    QTest::newRow("made for one shop only") << 5;
 }
 
 void TstInstaller::olderDatabasesUpgraded() {
@@ -175,7 +176,14 @@ void TstInstaller::olderDatabasesUpgraded() {
         // Sales indexes came with version 4 as well.
         QVERIFY(t.exec("DROP INDEX IX_VENDAS_RECENTES"));
     }
-    QVERIFY(t.exec("DROP TABLE Privacidade"));
+    if (version < 5)
+        QVERIFY(t.exec("DROP TABLE Privacidade"));
+    // Rows without a branch, in the tables as they were.
+    for (const char *table :
+         {"Vendas", "VendasProd", "DebCred", "ResgatePontos", "ResgateProdutos"})
+        QVERIFY(t.exec(QStringLiteral("ALTER TABLE %1 DROP CODLOJA").arg(QLatin1String(table))));
+    QVERIFY(t.exec("DROP TABLE Lojas"));
+    QVERIFY(t.exec("INSERT INTO Vendas (NUMVENDA, CODCLI, VALOR) VALUES (1, 1, 10)"));
     // The rights of the privacy options go to who manages the users: a second user
     // without "Usuários" gets them switched off.
     QVERIFY(t.exec("DELETE FROM Acessos WHERE OPCAO IN (SELECT OPCAO FROM Opcoes WHERE TAG IN"
@@ -203,6 +211,13 @@ void TstInstaller::olderDatabasesUpgraded() {
         1);
     QVERIFY(t.exec("INSERT INTO Privacidade (DATA, HORA, ACAO) VALUES ('2026-01-02', "
                    "'10:00:00', 'Dados do cliente')"));
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'CODLOJA' "
+                      "AND RDB$RELATION_NAME IN ('VENDAS', 'VENDASPROD', 'DEBCRED', "
+                      "'RESGATEPONTOS', 'RESGATEPRODUTOS')")
+                 .toInt(),
+             5);
+    QVERIFY(t.scalar("SELECT CODLOJA FROM Vendas WHERE NUMVENDA = 1").isNull());
+    QVERIFY(t.exec("INSERT INTO Lojas (CODLOJA, NOME) VALUES ('2', 'Centro')"));
     QCOMPARE(t.scalar("SELECT LIST(A.CODUSER || A.ATIVA, ',') FROM (SELECT A.CODUSER, A.ATIVA"
                       " FROM Acessos A JOIN Opcoes O ON O.OPCAO = A.OPCAO WHERE O.TAG IN"
                       " ('100200', '100201', '300607') ORDER BY A.CODUSER, O.TAG) A")

@@ -54,6 +54,11 @@ void TstAdminServer::initThenJoin() {
     };
     QVERIFY(!customers(a.out).isEmpty() && customers(a.out) != "Clientes: 0");
     QCOMPARE(customers(b.out), customers(a.out));
+    // The link to the server: encrypted (the server and the client both allow it), not
+    // compressed unless the workstation's client asks for it.
+    QVERIFY2(a.out.contains("Conexão criptografada: sim\nConexão comprimida: não\n"),
+             qPrintable(a.out));
+    QVERIFY2(a.out.contains("Loja: única"), qPrintable(a.out));
     // A user made on the second workstation gets the password the shop knows.
     Db::Settings s = server;
     s.database = database;

@@ -593,8 +593,8 @@ void write(QSqlDatabase db, const QList<Span> &rows, const std::function<Row(con
                 QSqlQuery ins(db), credit(db);
                 if (!ins.prepare(insert) ||
                     !credit.prepare(QStringLiteral("INSERT INTO DebCred (CODCLIENTE, DATACD, "
-                                                   "HORACD, TIPO, PONTOS, CODUSER) VALUES "
-                                                   "(?, ?, ?, 'C', ?, ?)"))) {
+                                                   "HORACD, TIPO, PONTOS, CODUSER, CODLOJA) "
+                                                   "VALUES (?, ?, ?, 'C', ?, ?, ?)"))) {
                     err = Db::message(db.lastError());
                     return false;
                 }
@@ -627,8 +627,9 @@ void write(QSqlDatabase db, const QList<Span> &rows, const std::function<Row(con
                     const QVariant points = row.values[pontos];
                     if (points.isNull() || points.toDouble() == 0)
                         continue;
-                    for (const QVariant &v : {code, QVariant(o.when.date()),
-                                              QVariant(o.when.time()), points, QVariant(o.user)})
+                    for (const QVariant &v :
+                         {code, QVariant(o.when.date()), QVariant(o.when.time()), points,
+                          QVariant(o.user), Db::branch(db)})
                         credit.addBindValue(v);
                     if (!credit.exec())
                         return failed(row, credit);

@@ -96,13 +96,14 @@ bool creditDebit(QSqlDatabase db, int codCliente, QChar tipo, double points, con
             }
             QSqlQuery ins(db);
             ins.prepare(QStringLiteral("INSERT INTO DebCred (CODCLIENTE, DATACD, HORACD, TIPO, "
-                                       "PONTOS, CODUSER) VALUES (?, ?, ?, ?, ?, ?)"));
+                                       "PONTOS, CODUSER, CODLOJA) VALUES (?, ?, ?, ?, ?, ?, ?)"));
             ins.addBindValue(codCliente);
             ins.addBindValue(when.date());
             ins.addBindValue(when.time());
             ins.addBindValue(QString(tipo));
             ins.addBindValue(points);
             ins.addBindValue(codUser.left(4));
+            ins.addBindValue(Db::branch(db));
             if (!ins.exec()) {
                 err = Db::message(ins.lastError());
                 return false;

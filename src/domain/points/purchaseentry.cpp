@@ -97,52 +97,26 @@ bool PurchaseEntry::names(QStringList &out, QString *error) const {
 }
 
 bool PurchaseEntry::confirm(const Purchase &p, double *newBalance, QString *error) const {
+    // One statement besides the transaction's start and commit: a workstation far from
+    // the server pays a round trip for each exchange.
     return Db::transaction(
         m_db,
         [&](QString &err) {
-            QSqlQuery ins(m_db);
-            ins.prepare(QStringLiteral(
-                "INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, HORAVENDA, CODFUNC, VALOR, "
-                "FORMAPAGTO, PONTOS) VALUES (GEN_ID(AI_VENDAS, 1), ?, ?, ?, ?, ?, NULL, ?)"));
-            ins.addBindValue(p.codCliente);
-            ins.addBindValue(p.when.date());
-            ins.addBindValue(p.when.time());
-            ins.addBindValue(
-                Db::cut(m_db, QStringLiteral("Vendas"), QStringLiteral("CODFUNC"), p.codFunc));
-            ins.addBindValue(p.valor);
-            ins.addBindValue(p.pontos);
-            if (!ins.exec()) {
-                err = Db::message(ins.lastError());
+            QSqlQuery q(m_db);
+            if (!Db::exec(
+                    q, QStringLiteral("EXECUTE PROCEDURE CONFIRMA_COMPRA(?, ?, ?, ?, ?, ?, ?)"),
+                    {p.codCliente, p.when.date(), p.when.time(),
+                     Db::cut(m_db, QStringLiteral("Vendas"), QStringLiteral("CODFUNC"), p.codFunc),
+                     p.valor, p.pontos, Db::branch(m_db)},
+                    err))
                 return false;
-            }
-            // Added in the database, so purchases confirmed at the same moment on other
-            // workstations all count.
-            QSqlQuery upd(m_db);
-            upd.prepare(QStringLiteral(
-                "UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + ?, PONTOSACUMULADOS = "
-                "COALESCE(PONTOSACUMULADOS, 0) + ?, ULTIMACOMPRA = ?, BLOQUEADO = 'N' "
-                "WHERE CODCLIENTE = ?"));
-            upd.addBindValue(p.pontos);
-            upd.addBindValue(p.pontos);
-            upd.addBindValue(p.when.date());
-            upd.addBindValue(p.codCliente);
-            if (!upd.exec()) {
-                err = Db::message(upd.lastError());
-                return false;
-            }
-            if (upd.numRowsAffected() != 1) {
+            const QVariant balance = q.next() ? q.value(0) : QVariant();
+            if (balance.isNull()) {
                 err = QStringLiteral("O cliente %1 não existe mais.").arg(p.codCliente);
                 return false;
             }
-            QSqlQuery bal(m_db);
-            bal.prepare(QStringLiteral("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = ?"));
-            bal.addBindValue(p.codCliente);
-            if (!bal.exec() || !bal.next()) {
-                err = Db::message(bal.lastError());
-                return false;
-            }
             if (newBalance)
-                *newBalance = bal.value(0).toDouble();
+                *newBalance = balance.toDouble();
             return true;
         },
         error);

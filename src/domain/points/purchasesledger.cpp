@@ -47,14 +47,14 @@ bool PurchasesLedger::addValue(const ValueRow &r, double reaisPorPonto, const QD
                    Db::exec(
                        m_db,
                        QStringLiteral("INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, HORAVENDA, "
-                                      "CODFUNC, VALOR, FORMAPAGTO, PONTOS) VALUES (?, ?, ?, ?, ?, "
-                                      "?, ?, ?)"),
+                                      "CODFUNC, VALOR, FORMAPAGTO, PONTOS, CODLOJA) VALUES (?, ?, "
+                                      "?, ?, ?, ?, ?, ?, ?)"),
                        {num, m_customer, r.data, now.time(),
                         text(m_db, QStringLiteral("Vendas"), QStringLiteral("CODFUNC"), r.codFunc),
                         r.valor,
                         text(m_db, QStringLiteral("Vendas"), QStringLiteral("FORMAPAGTO"),
                              r.formaPagto),
-                        pts},
+                        pts, Db::branch(m_db)},
                        err);
         },
         error);
@@ -160,13 +160,14 @@ bool PurchasesLedger::addProduct(const ProductRow &r, const QDateTime &now, int 
                    Db::exec(
                        m_db,
                        QStringLiteral("INSERT INTO VendasProd (NUMVENDA, CODCLI, DATAVENDA, "
-                                      "HORAVENDA, CODFUNC, CODPRODUTO, QTDE, OBS) VALUES (?, ?, ?, "
-                                      "?, ?, ?, ?, ?)"),
+                                      "HORAVENDA, CODFUNC, CODPRODUTO, QTDE, OBS, CODLOJA) VALUES "
+                                      "(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        {num, m_customer, r.data, now.time(),
                         text(m_db, QStringLiteral("VendasProd"), QStringLiteral("CODFUNC"),
                              r.codFunc),
                         r.codProduto, r.qtde,
-                        text(m_db, QStringLiteral("VendasProd"), QStringLiteral("OBS"), r.obs)},
+                        text(m_db, QStringLiteral("VendasProd"), QStringLiteral("OBS"), r.obs),
+                        Db::branch(m_db)},
                        err);
         },
         error);

@@ -93,11 +93,12 @@ RedemptionByPoints::Outcome RedemptionByPoints::redeem(const Redemption &r, doub
                 return false;
             }
             q.prepare(QStringLiteral("INSERT INTO ResgatePontos (CODCLIENTE, DATARESGATE, "
-                                     "HORARESGATE, CODPRODUTO, QTDE, PONTOS, TOTALPONTOS) VALUES "
-                                     "(?, ?, ?, ?, ?, ?, ?)"));
+                                     "HORARESGATE, CODPRODUTO, QTDE, PONTOS, TOTALPONTOS, CODLOJA) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
             for (const QVariant &v :
                  {QVariant(m_customer), QVariant(r.when.date()), QVariant(r.when.time()),
-                  QVariant(r.idBrinde), QVariant(r.qtde), QVariant(porUnidade), QVariant(total)})
+                  QVariant(r.idBrinde), QVariant(r.qtde), QVariant(porUnidade), QVariant(total),
+                  Db::branch(m_db)})
                 q.addBindValue(v);
             if (!q.exec()) {
                 err = Db::message(q.lastError());

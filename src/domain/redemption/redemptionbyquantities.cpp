@@ -124,10 +124,11 @@ RedemptionByQuantities::Outcome RedemptionByQuantities::redeem(const Redemption 
                 }
             }
             q.prepare(QStringLiteral("INSERT INTO ResgateProdutos (CODCLIENTE, DATARESGATE, "
-                                     "HORARESGATE, IDBRINDE, QTDE) VALUES (?, ?, ?, ?, ?)"));
+                                     "HORARESGATE, IDBRINDE, QTDE, CODLOJA) VALUES (?, ?, ?, ?, ?, "
+                                     "?)"));
             for (const QVariant &v :
                  {QVariant(m_customer), QVariant(r.when.date()), QVariant(r.when.time()),
-                  QVariant(r.idBrinde), QVariant(r.qtde)})
+                  QVariant(r.idBrinde), QVariant(r.qtde), Db::branch(m_db)})
                 q.addBindValue(v);
             if (!q.exec()) {
                 err = Db::message(q.lastError());

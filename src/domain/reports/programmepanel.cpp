@@ -1,6 +1,7 @@
 #include "domain/reports/programmepanel.h"
 
 #include "db/database.h"
+#include "domain/reports/branches.h"
 #include "foundation/formats.h"
 
 #include <QSqlQuery>
@@ -74,7 +75,8 @@ Statement settingsStatement() {
             {}};
 }
 
-QList<Statement> statements(const QDate &from, const QDate &to, const Settings &s) {
+QList<Statement> statements(const QDate &from, const QDate &to, const Settings &s,
+                            const QString &branch) {
     const QVariantList period{from, to};
     QList<Statement> list(StepCount);
     list[Purchases] = {
@@ -129,6 +131,11 @@ QList<Statement> statements(const QDate &from, const QDate &to, const Settings &
                        period};
     list[TopPoints] = {QStringLiteral("10 melhores por pontos"),
                        topTen(QStringLiteral("SUM(COALESCE(PONTOS, 0))")), period};
+    // Customers belong to the whole programme; purchases, redemptions and credits to a
+    // branch.
+    for (Step step : {Purchases, Redeemed, CreditsDebits, PurchasesByMonth, RedeemedByMonth, Bands,
+                      TopTicket, TopPoints})
+        Branches::restrict(list[step].sql, list[step].binds, branch);
     return list;
 }
 
@@ -186,7 +193,7 @@ QString monthCaption(const QDate &month) {
 }
 
 bool compute(QSqlDatabase db, const QDate &from, const QDate &to, Result &out, QString *error,
-             const Progress &progress) {
+             const Progress &progress, const QString &branch) {
     out = Result{};
     out.from = from;
     out.to = to;
@@ -215,7 +222,7 @@ bool compute(QSqlDatabase db, const QDate &from, const QDate &to, Result &out, Q
     for (int i = 0; i < 4; ++i)
         out.bands.append({captions.at(i)});
 
-    const QList<Statement> list = statements(from, to, s);
+    const QList<Statement> list = statements(from, to, s, branch);
     Figures &f = out.figures;
     for (int step = 0; step < StepCount; ++step) {
         if (progress && !progress(step + 1, StepCount + 1))

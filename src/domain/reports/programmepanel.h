@@ -78,7 +78,10 @@ struct Statement {
     QString sql;
     QVariantList binds;
 };
-QList<Statement> statements(const QDate &from, const QDate &to, const Settings &settings);
+// A branch code keeps purchases, redemptions and credits to that branch's rows (the
+// customers' figures stay the whole programme's); empty reads every branch.
+QList<Statement> statements(const QDate &from, const QDate &to, const Settings &settings,
+                            const QString &branch = {});
 Statement settingsStatement();
 
 // Called before each statement with its index and the number of statements; returning
@@ -88,7 +91,7 @@ using Progress = std::function<bool(int step, int steps)>;
 // Computes everything for the period [from, to]. False with the database's message on
 // failure or when progress abandoned it.
 bool compute(QSqlDatabase db, const QDate &from, const QDate &to, Result &out, QString *error,
-             const Progress &progress = {});
+             const Progress &progress = {}, const QString &branch = {});
 
 // The default period: the first day of the month twelve months before today's, to today.
 QDate defaultStart(const QDate &today);

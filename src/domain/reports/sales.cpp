@@ -1,6 +1,7 @@
 #include "domain/reports/sales.h"
 
 #include "db/database.h"
+#include "domain/reports/branches.h"
 #include "foundation/formats.h"
 #include "report/catalogue.h"
 #include "report/listreport.h"
@@ -28,20 +29,27 @@ QString Totais::averageTicketText() const {
 }
 
 std::unique_ptr<KeysetPages> salesPages(QSqlDatabase db, const QString &select,
-                                        const QVariantList &periodo) {
+                                        const QVariantList &periodo, const QString &branch) {
+    QString sql = select;
+    QVariantList binds = periodo;
+    Branches::restrict(sql, binds, branch);
     return std::make_unique<KeysetPages>(
-        db, select, periodo,
+        db, sql, binds,
         QList<KeysetPages::Key>{{QStringLiteral("v.DataVenda"), QStringLiteral("DATAVENDA")},
                                 {QStringLiteral("v.HoraVenda"), QStringLiteral("HORAVENDA"), true},
                                 {QStringLiteral("v.NumVenda"), QStringLiteral("NUMVENDA")}});
 }
 
-bool computeTotals(QSqlDatabase db, const QVariantList &periodo, Totais &t, QString *error) {
+bool computeTotals(QSqlDatabase db, const QVariantList &periodo, Totais &t, QString *error,
+                   const QString &branch) {
+    QString sql = SelectTotais;
+    QVariantList binds = periodo;
+    Branches::restrict(sql, binds, branch);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    bool ok = q.prepare(SelectTotais);
+    bool ok = q.prepare(sql);
     if (ok) {
-        for (const QVariant &p : periodo)
+        for (const QVariant &p : binds)
             q.addBindValue(p);
         ok = q.exec() && q.next();
     }

@@ -31,9 +31,10 @@ inline const QString SelectTotais =
                    " Where DataVenda Between ? And ?");
 
 // One of the selections above, newest purchase first (by date, time and number), read a
-// page at a time; orderedSelect() gives the whole of it in the same order.
+// page at a time; orderedSelect() gives the whole of it in the same order. A branch code
+// keeps to that branch's purchases.
 std::unique_ptr<KeysetPages> salesPages(QSqlDatabase db, const QString &select,
-                                        const QVariantList &periodo);
+                                        const QVariantList &periodo, const QString &branch = {});
 
 // Count, sum and average ticket of a selection. The sum is kept in fixed point with
 // four decimals, so adding many values never drifts.
@@ -51,7 +52,8 @@ struct Totais {
 };
 
 // The totals of the period, counted and summed by the database in one statement.
-bool computeTotals(QSqlDatabase db, const QVariantList &periodo, Totais &t, QString *error);
+bool computeTotals(QSqlDatabase db, const QVariantList &periodo, Totais &t, QString *error,
+                   const QString &branch = {});
 
 } // namespace SalesByPeriod
 

@@ -8,6 +8,7 @@
 #include "ui/kit/forms.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/pagedgridmodel.h"
+#include "ui/reports/branchchoice.h"
 #include "ui/reports/reportwindow.h"
 
 #include <QFormLayout>
@@ -49,7 +50,8 @@ QList<QVariant> period(DateField *inicio, DateField *fim) {
     return {Report::periodDate(inicio->date()), Report::periodDate(fim->date())};
 }
 
-QHBoxLayout *periodRow(QWidget *w, DateField *&inicio, DateField *&fim) {
+QHBoxLayout *periodRow(QWidget *w, QSqlDatabase db, DateField *&inicio, DateField *&fim,
+                       BranchChoice *&loja) {
     auto *top = new QHBoxLayout;
     inicio = new DateField(w);
     inicio->setObjectName(QStringLiteral("Inicio"));
@@ -57,7 +59,10 @@ QHBoxLayout *periodRow(QWidget *w, DateField *&inicio, DateField *&fim) {
     fim->setObjectName(QStringLiteral("Fim"));
     addLabelled(top, QStringLiteral("Início:"), inicio);
     addLabelled(top, QStringLiteral("Fim:"), fim);
+    loja = new BranchChoice(db, w);
+    addLabelled(top, QStringLiteral("Loja:"), loja);
     QWidget::setTabOrder(inicio, fim);
+    QWidget::setTabOrder(fim, loja);
     return top;
 }
 
@@ -75,13 +80,14 @@ bool select(QWidget *w, DataSet &sel, DateField *inicio, DateField *fim, const Q
 }
 
 bool selectPages(QWidget *w, PagedGridModel &grid, QSqlDatabase db, DateField *inicio,
-                 DateField *fim, const QString &sql, QVariantList &periodo) {
+                 DateField *fim, const BranchChoice *loja, const QString &sql,
+                 SalesSelection &selection) {
     if (!checked(inicio, fim))
         return false;
     BusyCursor busy;
-    periodo = period(inicio, fim);
+    selection = {period(inicio, fim), loja->code()};
     QString error;
-    if (grid.open(SalesByPeriod::salesPages(db, sql, periodo), &error))
+    if (grid.open(SalesByPeriod::salesPages(db, sql, selection.periodo, selection.branch), &error))
         return true;
     busy.release();
     RotinasGerais::ErroGeral(error, w);
@@ -89,11 +95,12 @@ bool selectPages(QWidget *w, PagedGridModel &grid, QSqlDatabase db, DateField *i
 }
 
 bool readAll(QWidget *w, DataSet &rows, const PagedGridModel &grid, const QString &sql,
-             const QVariantList &periodo) {
+             const SalesSelection &selection) {
     if (!grid.isOpen())
         return true;
-    if (rows.open(SalesByPeriod::salesPages(rows.database(), sql, periodo)->orderedSelect(),
-                  periodo))
+    const auto pages =
+        SalesByPeriod::salesPages(rows.database(), sql, selection.periodo, selection.branch);
+    if (rows.open(pages->orderedSelect(), pages->params()))
         return true;
     RotinasGerais::ErroGeral(rows.lastError(), w);
     return false;

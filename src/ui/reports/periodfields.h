@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+class BranchChoice;
 class DataSet;
 class PagedGridModel;
 class DateField;
@@ -21,19 +22,26 @@ QHBoxLayout *buttonRow(QWidget *w, QPushButton *&first, const char *firstName,
                        const QString &firstCaption, QPushButton *&second, const char *secondName,
                        const QString &secondCaption);
 QList<QVariant> period(DateField *inicio, DateField *fim);
-// The period fields every sales window starts with, on one row.
-QHBoxLayout *periodRow(QWidget *w, DateField *&inicio, DateField *&fim);
+// The period fields every sales window starts with, on one row, then the "Loja" choice.
+QHBoxLayout *periodRow(QWidget *w, QSqlDatabase db, DateField *&inicio, DateField *&fim,
+                       BranchChoice *&loja);
+// What a sales window selected last: the period and the branch (empty: every branch).
+struct SalesSelection {
+    QVariantList periodo;
+    QString branch;
+};
 // Both fields empty or holding real dates; otherwise the message is shown on the first
 // bad one, which gets the cursor back.
 bool checked(DateField *inicio, DateField *fim);
 // Opens the selection of the period; false after showing the error.
 bool select(QWidget *w, DataSet &sel, DateField *inicio, DateField *fim, const QString &sql);
-// Opens the purchases of the period in a grid read page by page, with the wait cursor;
-// periodo gets the period as selected. False after showing the error.
+// Opens the purchases of the period and branch in a grid read page by page, with the wait
+// cursor; selection gets them as selected. False after showing the error.
 bool selectPages(QWidget *w, PagedGridModel &grid, QSqlDatabase db, DateField *inicio,
-                 DateField *fim, const QString &sql, QVariantList &periodo);
+                 DateField *fim, const BranchChoice *loja, const QString &sql,
+                 SalesSelection &selection);
 // Reads every row of the grid's last selection, in its order, for the report; before the
 // first selection rows stays empty. False after showing the error.
 bool readAll(QWidget *w, DataSet &rows, const PagedGridModel &grid, const QString &sql,
-             const QVariantList &periodo);
+             const SalesSelection &selection);
 } // namespace PeriodFields

@@ -1,12 +1,15 @@
 #include "ui/reports/periodlistdialog.h"
 
+#include "domain/reports/branches.h"
 #include "ui/kit/busycursor.h"
 #include "ui/kit/datefield.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/reportpreviewdialog.h"
+#include "ui/reports/branchchoice.h"
 #include "ui/reports/periodfields.h"
 
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -22,7 +25,9 @@ PeriodListDialog::PeriodListDialog(QSqlDatabase db, const QString &objectName, c
     setWindowTitle(title);
     visualizar = Report::previewIn(this);
     auto *lay = new QVBoxLayout(this);
-    lay->addWidget(periodGroup(this, QStringLiteral(" Período "), Inicio, Fim));
+    QGroupBox *period = periodGroup(this, QStringLiteral(" Período "), Inicio, Fim);
+    m_periodForm = qobject_cast<QFormLayout *>(period->layout());
+    lay->addWidget(period);
     lay->addLayout(buttonRow(this, btImprimir, "btImprimir", QStringLiteral("&Imprimir"),
                              btCancelar, "btCancelar", QStringLiteral("&Cancelar")));
     connect(btImprimir, &QPushButton::clicked, this, &PeriodListDialog::btImprimirClick);
@@ -34,10 +39,20 @@ PeriodListDialog::PeriodListDialog(QSqlDatabase db, const QString &objectName, c
     Inicio->setFocus();
 }
 
+void PeriodListDialog::offerBranches() {
+    cbLoja = BranchChoice::addRow(m_periodForm, m_db, this);
+    setTabOrder(Fim, cbLoja);
+    setTabOrder(cbLoja, btImprimir);
+}
+
 void PeriodListDialog::btImprimirClick() {
     if (!checked(Inicio, Fim))
         return;
-    Report::QuerySource rows(m_db, m_sql, period(Inicio, Fim));
+    QString sql = m_sql;
+    QVariantList binds = period(Inicio, Fim);
+    if (cbLoja)
+        Branches::restrict(sql, binds, cbLoja->code());
+    Report::QuerySource rows(m_db, sql, binds);
     QString error;
     const bool ok = BusyCursor::during([&] { return rows.open(&error); });
     if (!ok) {

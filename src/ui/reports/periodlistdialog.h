@@ -8,7 +8,9 @@
 
 #include <functional>
 
+class BranchChoice;
 class DateField;
+class QFormLayout;
 class QPushButton;
 
 // A dialog that prints one list of a period: "Início", "Fim", "Imprimir" and "Cancelar".
@@ -22,14 +24,21 @@ class PeriodListDialog : public QDialog {
 
     DateField *Inicio = nullptr;
     DateField *Fim = nullptr;
+    // The "Loja" choice, when offerBranches() added it.
+    BranchChoice *cbLoja = nullptr;
     QPushButton *btImprimir = nullptr;
     QPushButton *btCancelar = nullptr;
     Report::Visualizar visualizar;
 
     void btImprimirClick();
 
+  protected:
+    // Adds the "Loja" choice under the period: the list then keeps to one branch's rows.
+    void offerBranches();
+
   private:
     QSqlDatabase m_db;
+    QFormLayout *m_periodForm = nullptr;
     QString m_sql;
     Definicao m_definicao;
 };

@@ -5,4 +5,6 @@
 PointsMovementsDialog::PointsMovementsDialog(QSqlDatabase db, QWidget *parent)
     : PeriodListDialog(db, QStringLiteral("FormRelPontosCD"),
                        QStringLiteral("Pontos Creditados / Debitados"), Movements::SelectPontosCD,
-                       &PointsMovementsList::reportDefinition, parent) {}
+                       &PointsMovementsList::reportDefinition, parent) {
+    offerBranches();
+}

@@ -7,6 +7,7 @@
 #include "ui/kit/datefield.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
+#include "ui/reports/branchchoice.h"
 #include "ui/reports/panelcharts.h"
 #include "ui/reports/periodfields.h"
 
@@ -82,6 +83,8 @@ ProgrammePanelWindow::ProgrammePanelWindow(QSqlDatabase db, QWidget *parent)
     Fim = dateField(this, "Fim", today);
     addLabelled(top, QStringLiteral("Início:"), Inicio);
     addLabelled(top, QStringLiteral("Fim:"), Fim);
+    cbLoja = new BranchChoice(db, this);
+    addLabelled(top, QStringLiteral("Loja:"), cbLoja);
     Progresso = new QProgressBar(this);
     Progresso->setObjectName(QStringLiteral("Progresso"));
     Progresso->setAccessibleName(QStringLiteral("Progresso"));
@@ -92,6 +95,7 @@ ProgrammePanelWindow::ProgrammePanelWindow(QSqlDatabase db, QWidget *parent)
     top->addStretch();
     panel()->addLayout(top);
     QWidget::setTabOrder(Inicio, Fim);
+    QWidget::setTabOrder(Fim, cbLoja);
 
     const QList<ProgrammePanel::FigureText> figures =
         ProgrammePanel::figureTexts(ProgrammePanel::Figures{});
@@ -177,20 +181,23 @@ void ProgrammePanelWindow::btAtualizarClick() {
     m_cancel = std::make_shared<std::atomic_bool>(false);
     auto cancel = m_cancel;
     auto result = std::make_shared<ProgrammePanel::Result>();
+    const QString branch = cbLoja->code();
     m_worker = Db::runInBackground(
         m_db, this,
-        [this, cancel, from, to, result](QSqlDatabase db, QString *error) {
-            return ProgrammePanel::compute(db, from, to, *result, error,
-                                           [this, cancel](int step, int steps) {
-                                               QMetaObject::invokeMethod(
-                                                   this,
-                                                   [this, step, steps] {
-                                                       Progresso->setMaximum(steps);
-                                                       Progresso->setValue(step);
-                                                   },
-                                                   Qt::QueuedConnection);
-                                               return !*cancel;
-                                           });
+        [this, cancel, from, to, branch, result](QSqlDatabase db, QString *error) {
+            return ProgrammePanel::compute(
+                db, from, to, *result, error,
+                [this, cancel](int step, int steps) {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, step, steps] {
+                            Progresso->setMaximum(steps);
+                            Progresso->setValue(step);
+                        },
+                        Qt::QueuedConnection);
+                    return !*cancel;
+                },
+                branch);
         },
         [this, cancel, result](bool ok, const QString &error) {
             if (!*cancel)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class BranchChoice;
 class QChartView;
 class DateField;
 class QLabel;
@@ -26,6 +27,7 @@ class ProgrammePanelWindow : public ReportWindow {
 
     DateField *Inicio = nullptr;
     DateField *Fim = nullptr;
+    BranchChoice *cbLoja = nullptr;
     QProgressBar *Progresso = nullptr;
     QAction *btAtualizar = nullptr;
     QAction *btImprimir = nullptr;

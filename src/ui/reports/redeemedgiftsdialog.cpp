@@ -1,11 +1,13 @@
 #include "ui/reports/redeemedgiftsdialog.h"
 #include "ui/kit/reportpreviewdialog.h"
 
+#include "domain/reports/branches.h"
 #include "domain/reports/movements.h"
 #include "ui/kit/busycursor.h"
 #include "ui/kit/datefield.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
+#include "ui/reports/branchchoice.h"
 #include "ui/reports/periodfields.h"
 
 #include <QApplication>
@@ -28,7 +30,9 @@ RedeemedGiftsDialog::RedeemedGiftsDialog(QSqlDatabase db, QWidget *parent)
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     visualizar = Report::previewIn(this);
     auto *lay = new QVBoxLayout(this);
-    lay->addWidget(periodGroup(this, QStringLiteral(" Período de apuração "), Inicio, Fim));
+    QGroupBox *period = periodGroup(this, QStringLiteral(" Período de apuração "), Inicio, Fim);
+    cbLoja = BranchChoice::addRow(qobject_cast<QFormLayout *>(period->layout()), db, this);
+    lay->addWidget(period);
     rgTipo = new QGroupBox(QStringLiteral(" Tipo de resgate "), this);
     rgTipo->setObjectName(QStringLiteral("rgTipo"));
     auto *lt = new QVBoxLayout(rgTipo);
@@ -45,7 +49,8 @@ RedeemedGiftsDialog::RedeemedGiftsDialog(QSqlDatabase db, QWidget *parent)
     connect(btImprimir, &QPushButton::clicked, this, &RedeemedGiftsDialog::btImprimirClick);
     connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
     setTabOrder(Inicio, Fim);
-    setTabOrder(Fim, rbPontos);
+    setTabOrder(Fim, cbLoja);
+    setTabOrder(cbLoja, rbPontos);
     setTabOrder(rbPontos, rbProdutos);
     setTabOrder(rbProdutos, btImprimir);
     setTabOrder(btImprimir, btFechar);
@@ -57,9 +62,10 @@ void RedeemedGiftsDialog::btImprimirClick() {
     if (!checked(Inicio, Fim))
         return;
     const bool porPontos = rbPontos->isChecked();
-    Report::QuerySource rows(m_db,
-                             porPontos ? Movements::SelectResgPontos : Movements::SelectResgProd,
-                             period(Inicio, Fim));
+    QString sql = porPontos ? Movements::SelectResgPontos : Movements::SelectResgProd;
+    QVariantList binds = period(Inicio, Fim);
+    Branches::restrict(sql, binds, cbLoja->code());
+    Report::QuerySource rows(m_db, sql, binds);
     QString error;
     if (!BusyCursor::during([&] { return rows.open(&error); })) {
         ErroGeral(error, this);

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QSqlDatabase>
 
+class BranchChoice;
 class DateField;
 class QGroupBox;
 class QPushButton;
@@ -18,6 +19,7 @@ class RedeemedGiftsDialog : public QDialog {
 
     DateField *Inicio = nullptr;
     DateField *Fim = nullptr;
+    BranchChoice *cbLoja = nullptr;
     QGroupBox *rgTipo = nullptr;
     QRadioButton *rbPontos = nullptr;
     QRadioButton *rbProdutos = nullptr;

@@ -28,7 +28,7 @@ SalesByProductWindow::SalesByProductWindow(QSqlDatabase db, QWidget *parent)
         addButton("btImprimir", QStringLiteral("&Imprimir"), {}, [this] { btImprimirClick(); });
     btFechar = addButton("btFechar", QStringLiteral("&Fechar"), QStringLiteral("Fechar Janela"),
                          [this] { close(); });
-    QHBoxLayout *top = periodRow(this, Inicio, Fim);
+    QHBoxLayout *top = periodRow(this, db, Inicio, Fim, cbLoja);
     top->addStretch();
     panel()->addLayout(top);
     m_grade = new PagedGridModel(
@@ -50,7 +50,8 @@ SalesByProductWindow::SalesByProductWindow(QSqlDatabase db, QWidget *parent)
 SalesByProductWindow::~SalesByProductWindow() = default;
 
 void SalesByProductWindow::btSelecionarClick() {
-    selectPages(this, *m_grade, m_db, Inicio, Fim, SalesByPeriod::SelectProdServ, m_periodo);
+    selectPages(this, *m_grade, m_db, Inicio, Fim, cbLoja, SalesByPeriod::SelectProdServ,
+                m_selecao);
 }
 
 void SalesByProductWindow::btImprimirClick() {
@@ -58,7 +59,7 @@ void SalesByProductWindow::btImprimirClick() {
         return;
     BusyCursor busy;
     DataSet rows(m_db, QStringLiteral("VendasProd"));
-    if (!readAll(this, rows, *m_grade, SalesByPeriod::SelectProdServ, m_periodo))
+    if (!readAll(this, rows, *m_grade, SalesByPeriod::SelectProdServ, m_selecao))
         return;
     const Report::Layout layout =
         Report::layOut(SalesByProductList::reportDefinition(Inicio->date(), Fim->date()),

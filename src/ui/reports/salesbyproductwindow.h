@@ -1,8 +1,10 @@
 #pragma once
 
 #include "domain/reports/sales.h"
+#include "ui/reports/periodfields.h"
 #include "ui/reports/reportwindow.h"
 
+class BranchChoice;
 class DateField;
 class QLineEdit;
 
@@ -15,6 +17,7 @@ class SalesByProductWindow : public ReportWindow {
 
     DateField *Inicio = nullptr;
     DateField *Fim = nullptr;
+    BranchChoice *cbLoja = nullptr;
     QAction *btSelecionar = nullptr;
     QAction *btImprimir = nullptr;
     QAction *btFechar = nullptr;
@@ -26,5 +29,5 @@ class SalesByProductWindow : public ReportWindow {
   private:
     QSqlDatabase m_db;
     PagedGridModel *m_grade = nullptr;
-    QVariantList m_periodo; // of the last selection
+    PeriodFields::SalesSelection m_selecao;
 };

@@ -37,7 +37,7 @@ SalesByValueWindow::SalesByValueWindow(QSqlDatabase db, QWidget *parent)
         addButton("btImprimir", QStringLiteral("&Imprimir"), {}, [this] { btImprimirClick(); });
     btFechar = addButton("btFechar", QStringLiteral("&Fechar"), QStringLiteral("Fechar Janela"),
                          [this] { close(); });
-    QHBoxLayout *top = periodRow(this, Inicio, Fim);
+    QHBoxLayout *top = periodRow(this, db, Inicio, Fim, cbLoja);
     edQtde = totalField(this, "edQtde");
     edValor = totalField(this, "edValor");
     edTM = totalField(this, "edTM");
@@ -67,12 +67,13 @@ SalesByValueWindow::SalesByValueWindow(QSqlDatabase db, QWidget *parent)
 SalesByValueWindow::~SalesByValueWindow() = default;
 
 void SalesByValueWindow::btSelecionarClick() {
-    if (!selectPages(this, *m_grade, m_db, Inicio, Fim, SalesByPeriod::SelectValor, m_periodo))
+    if (!selectPages(this, *m_grade, m_db, Inicio, Fim, cbLoja, SalesByPeriod::SelectValor,
+                     m_selecao))
         return;
     BusyCursor busy;
     SalesByPeriod::Totais t;
     QString error;
-    if (!SalesByPeriod::computeTotals(m_db, m_periodo, t, &error)) {
+    if (!SalesByPeriod::computeTotals(m_db, m_selecao.periodo, t, &error, m_selecao.branch)) {
         busy.release();
         ErroGeral(error, this);
         return;
@@ -88,7 +89,7 @@ void SalesByValueWindow::btImprimirClick() {
         return;
     BusyCursor busy;
     DataSet rows(m_db, QStringLiteral("Vendas"));
-    if (!readAll(this, rows, *m_grade, SalesByPeriod::SelectValor, m_periodo))
+    if (!readAll(this, rows, *m_grade, SalesByPeriod::SelectValor, m_selecao))
         return;
     const Report::Layout layout = Report::layOut(
         SalesByValueList::reportDefinition(Inicio->date(), Fim->date(), edQtde->text(),

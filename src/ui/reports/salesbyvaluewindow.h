@@ -1,8 +1,10 @@
 #pragma once
 
 #include "domain/reports/sales.h"
+#include "ui/reports/periodfields.h"
 #include "ui/reports/reportwindow.h"
 
+class BranchChoice;
 class DateField;
 class QLineEdit;
 
@@ -15,6 +17,7 @@ class SalesByValueWindow : public ReportWindow {
 
     DateField *Inicio = nullptr;
     DateField *Fim = nullptr;
+    BranchChoice *cbLoja = nullptr;
     QLineEdit *edQtde = nullptr;
     QLineEdit *edValor = nullptr;
     QLineEdit *edTM = nullptr;
@@ -29,5 +32,5 @@ class SalesByValueWindow : public ReportWindow {
   private:
     QSqlDatabase m_db;
     PagedGridModel *m_grade = nullptr;
-    QVariantList m_periodo; // of the last selection
+    PeriodFields::SalesSelection m_selecao;
 };

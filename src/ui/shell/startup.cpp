@@ -153,6 +153,9 @@ int runLumivar(QApplication &app) {
         return 0;
     }
     Installer::upgrade(connection.database(), nullptr);
+    // A branch missing from the reports' choice is only a name less there.
+    Installer::registerBranch(connection.database(), WorkstationSettings::read().branchName,
+                              nullptr);
     // Should a library end the process with exit() (the X11 connection breaking does),
     // the database is closed first, while its engine is still whole. Registered after
     // the connection opened, so it runs before the database layer's own cleanup.

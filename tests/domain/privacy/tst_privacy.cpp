@@ -57,10 +57,18 @@ void fullCustomer(TestDb &t) {
                    " QTDE) VALUES (1, 77, ?, '10:05:00', 9, 2)",
                    {Day}));
     QVERIFY(t.exec("INSERT INTO Acumulado (CODCLIENTE, CODPRODUTO, QTDE) VALUES (77, 9, 2)"));
-    QVERIFY(t.exec("INSERT INTO DebCred VALUES (77, ?, '11:00:00', 'C', 10, 'ADM')", {Day}));
-    QVERIFY(t.exec("INSERT INTO DebCred VALUES (77, ?, '11:30:00', 'D', 10, 'ADM')", {Day}));
-    QVERIFY(t.exec("INSERT INTO ResgatePontos VALUES (77, ?, '12:00:00', 8, 1, 40, 40)", {Day}));
-    QVERIFY(t.exec("INSERT INTO ResgateProdutos VALUES (77, ?, '12:10:00', 8, 1, 2, 2)", {Day}));
+    QVERIFY(t.exec("INSERT INTO DebCred (CODCLIENTE, DATACD, HORACD, TIPO, PONTOS, CODUSER) VALUES "
+                   "(77, ?, '11:00:00', 'C', 10, 'ADM')",
+                   {Day}));
+    QVERIFY(t.exec("INSERT INTO DebCred (CODCLIENTE, DATACD, HORACD, TIPO, PONTOS, CODUSER) VALUES "
+                   "(77, ?, '11:30:00', 'D', 10, 'ADM')",
+                   {Day}));
+    QVERIFY(t.exec("INSERT INTO ResgatePontos (CODCLIENTE, DATARESGATE, HORARESGATE, CODPRODUTO, "
+                   "QTDE, PONTOS, TOTALPONTOS) VALUES (77, ?, '12:00:00', 8, 1, 40, 40)",
+                   {Day}));
+    QVERIFY(t.exec("INSERT INTO ResgateProdutos (CODCLIENTE, DATARESGATE, HORARESGATE, IDBRINDE, "
+                   "QTDEBRINDE, QTDE, TOTALQTDE) VALUES (77, ?, '12:10:00', 8, 1, 2, 2)",
+                   {Day}));
 }
 
 int privacyRows(TestDb &t, const QString &action) {

@@ -309,12 +309,18 @@ void TstRedemptionByPointsWindow::staysWithItsCustomer() {
 
 void TstRedemptionByPointsWindow::historyReport() {
     seed(250.0, 100.0);
-    QVERIFY(m_db->exec("INSERT INTO ResgatePontos VALUES (1, '2026-03-01', '10:00:00', 10, 1, "
-                       "100, 100)"));
-    QVERIFY(m_db->exec("INSERT INTO ResgatePontos VALUES (1, '2026-03-02', '09:30:00', 99, 2, "
-                       "100, 200)"));
-    QVERIFY(m_db->exec("INSERT INTO ResgatePontos VALUES (2, '2026-03-03', '09:30:00', 10, 5, "
-                       "100, 500)"));
+    QVERIFY(
+        m_db->exec("INSERT INTO ResgatePontos (CODCLIENTE, DATARESGATE, HORARESGATE, CODPRODUTO, "
+                   "QTDE, PONTOS, TOTALPONTOS) VALUES (1, '2026-03-01', '10:00:00', 10, 1, "
+                   "100, 100)"));
+    QVERIFY(
+        m_db->exec("INSERT INTO ResgatePontos (CODCLIENTE, DATARESGATE, HORARESGATE, CODPRODUTO, "
+                   "QTDE, PONTOS, TOTALPONTOS) VALUES (1, '2026-03-02', '09:30:00', 99, 2, "
+                   "100, 200)"));
+    QVERIFY(
+        m_db->exec("INSERT INTO ResgatePontos (CODCLIENTE, DATARESGATE, HORARESGATE, CODPRODUTO, "
+                   "QTDE, PONTOS, TOTALPONTOS) VALUES (2, '2026-03-03', '09:30:00', 10, 5, "
+                   "100, 500)"));
     RedemptionByPointsWindow w(m_customers->customers());
     Report::Layout layout;
     w.showReport = [&](Report::Layout l) { layout = std::move(l); };

@@ -365,9 +365,11 @@ void TstMgmtReports::pointsMovements() {
     QVERIFY(shown.isEmpty());
 
     QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (1, 'ANA')"));
-    QVERIFY(t.exec("INSERT INTO DebCred VALUES (1, ?, ?, 'D', 50, 'ADM')",
+    QVERIFY(t.exec("INSERT INTO DebCred (CODCLIENTE, DATACD, HORACD, TIPO, PONTOS, CODUSER) VALUES "
+                   "(1, ?, ?, 'D', 50, 'ADM')",
                    {QDate(2006, 7, 2), QTime(10, 0)}));
-    QVERIFY(t.exec("INSERT INTO DebCred VALUES (1, ?, ?, 'X', 5, 'ZZZ')",
+    QVERIFY(t.exec("INSERT INTO DebCred (CODCLIENTE, DATACD, HORACD, TIPO, PONTOS, CODUSER) VALUES "
+                   "(1, ?, ?, 'X', 5, 'ZZZ')",
                    {QDate(2006, 7, 3), QTime(10, 0)}));
     w.btImprimir->click();
     QCOMPARE(shown.size(), 1);
