@@ -177,4 +177,13 @@ bool setSharedValue(QSqlDatabase db, const QString &key, const QString &value, Q
     return false;
 }
 
+bool removeSharedValue(QSqlDatabase db, const QString &key, QString *error) {
+    QString err;
+    if (Db::exec(db, QStringLiteral("DELETE FROM Lumivar WHERE CHAVE = ?"), {key}, err))
+        return true;
+    if (error)
+        *error = err;
+    return false;
+}
+
 } // namespace Installer

@@ -43,5 +43,6 @@ bool registerBranch(QSqlDatabase db, const QString &name, QString *error);
 // A value every workstation of the database shares (empty when not set).
 QString sharedValue(QSqlDatabase db, const QString &key);
 bool setSharedValue(QSqlDatabase db, const QString &key, const QString &value, QString *error);
+bool removeSharedValue(QSqlDatabase db, const QString &key, QString *error);
 
 } // namespace Installer

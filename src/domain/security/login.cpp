@@ -132,10 +132,9 @@ Login::Result Login::check(const QString &name, const QString &password, QString
             << "seguidas; próxima tentativa em" << m_wait << "s)";
         return WrongPassword;
     }
-    QString ignored;
     if (before.count > 0)
-        Db::exec(m_db, QStringLiteral("DELETE FROM Lumivar WHERE CHAVE = ?"),
-                 {failuresKey(u->code)}, ignored);
+        Installer::removeSharedValue(m_db, failuresKey(u->code), nullptr);
+    QString ignored;
     // A password an earlier installation kept in clear text is protected now that
     // it has been typed; should that fail, the login still stands.
     if (!Passwords::isProtected(u->password)) {

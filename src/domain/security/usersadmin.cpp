@@ -1,6 +1,7 @@
 #include "domain/security/usersadmin.h"
 
 #include "db/database.h"
+#include "db/installer.h"
 #include "domain/security/login.h"
 #include "domain/security/passwords.h"
 #include "foundation/log.h"
@@ -271,16 +272,11 @@ bool UsersAdmin::resetUser(QSqlDatabase db, const QString &codUser, QString *rep
             const QString by = QStringLiteral("%1 por %2 na estação %3")
                                    .arg(now.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
                                         Log::systemUserName(), QSysInfo::machineHostName());
-            if (!Db::exec(
-                    q,
-                    QStringLiteral("UPDATE OR INSERT INTO Lumivar (CHAVE, VALOR) VALUES "
-                                   "(?, ?) MATCHING (CHAVE)"),
-                    {kResetPrefix + codUser + u'.' + now.toString(QStringLiteral("yyyyMMddHHmmss")),
-                     by.left(255)},
-                    e))
-                return false;
-            return Db::exec(q, QStringLiteral("DELETE FROM Lumivar WHERE CHAVE = ?"),
-                            {Login::failuresKey(codUser)}, e);
+            return Installer::setSharedValue(db,
+                                             kResetPrefix + codUser + u'.' +
+                                                 now.toString(QStringLiteral("yyyyMMddHHmmss")),
+                                             by.left(255), &e) &&
+                   Installer::removeSharedValue(db, Login::failuresKey(codUser), &e);
         },
         &err);
     if (!ok) {
