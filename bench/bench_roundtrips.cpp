@@ -137,7 +137,8 @@ template <class W> W *child(QWidget *in, const char *name) {
 // Times one action from now until done() holds, counting the requests it sends.
 class Meter {
   public:
-    Meter(DelayProxy &proxy, Samples &samples) : m_proxy(proxy), m_samples(samples) {}
+    Meter(DelayProxy &proxy, Samples &samples, int roundTripMs)
+        : m_proxy(proxy), m_samples(samples), m_quietMs(roundTripMs + 100) {}
     void start() {
         m_proxy.resetRequests();
         m_timer.start();
@@ -150,11 +151,29 @@ class Meter {
         if (!waitFor(done))
             std::fprintf(stderr, "%s: never finished\n", key);
         stop(key);
+        quiet(key);
+    }
+    // What the action left running once its result showed (a read on a thread of its
+    // own, a lookup still under way) is part of it too: its requests are counted until
+    // the link has been quiet for a round trip and a margin.
+    void quiet(const char *key) {
+        int last = m_proxy.requests();
+        QElapsedTimer calm;
+        calm.start();
+        while (calm.elapsed() < m_quietMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            if (m_proxy.requests() != last) {
+                last = m_proxy.requests();
+                calm.restart();
+            }
+        }
+        m_samples[QLatin1String(key)].requests.last() = last;
     }
 
   private:
     DelayProxy &m_proxy;
     Samples &m_samples;
+    int m_quietMs;
     QElapsedTimer m_timer;
 };
 
@@ -175,6 +194,7 @@ void quickEntry(MainWindow *main, ShowWatch &watch, Meter &meter, int repetition
     watch.once("QuickEntryDialog", [&meter, repetition](QWidget *dialog) {
         meter.stop("openQuick");
         QTimer::singleShot(0, dialog, [&meter, dialog, repetition] {
+            meter.quiet("openQuick");
             Hands h(dialog);
             auto *customer = child<QLabel>(dialog, "lblCliente");
             h.type(QString::number(cardOf(repetition)));
@@ -233,6 +253,7 @@ void redemption(Meter &meter, int repetition) {
     meter.start();
     const auto outcome = rules.redeem(r, &balance, &error);
     meter.stop("redemption");
+    meter.quiet("redemption");
     if (outcome != RedemptionByPoints::Outcome::Done)
         std::fprintf(stderr, "redemption: %s\n", qPrintable(error));
 }
@@ -276,11 +297,13 @@ void customerSearch(MainWindow *main, Meter &meter, int repetition) {
 
 // One start of the program, from its start-up to the main window; with actions, the
 // counter's actions are run once the main window shows.
-void session(DelayProxy &proxy, Samples &samples, ShowWatch &watch, int repeats, bool actions) {
-    Meter meter(proxy, samples);
+void session(DelayProxy &proxy, Samples &samples, ShowWatch &watch, int roundTripMs, int repeats,
+             bool actions) {
+    Meter meter(proxy, samples, roundTripMs);
     watch.once("LoginDialog", [&](QWidget *login) {
         meter.stop("start");
         QTimer::singleShot(0, login, [&meter, login] {
+            meter.quiet("start");
             Hands h(login);
             h.type(QStringLiteral("ADMINISTRADOR"));
             h.enter();
@@ -294,6 +317,7 @@ void session(DelayProxy &proxy, Samples &samples, ShowWatch &watch, int repeats,
         meter.stop("login");
         auto *main = static_cast<MainWindow *>(w);
         QTimer::singleShot(0, main, [&, main] {
+            meter.quiet("login");
             if (actions)
                 for (int k = 0; k < repeats; ++k) {
                     quickEntry(main, watch, meter, k);
@@ -546,7 +570,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "round trip %d ms...\n", delay);
         proxy.setRoundTrip(delay);
         for (int k = 0; k < repeats; ++k)
-            session(proxy, program[delay], watch, repeats, k == repeats - 1);
+            session(proxy, program[delay], watch, delay, repeats, k == repeats - 1);
         isql[delay] = isqlSamples(call, proxy, repeats);
     }
     MessagePresenter::install(nullptr);
@@ -554,7 +578,8 @@ int main(int argc, char **argv) {
     std::printf(
         "\nRequests and milliseconds per counter action through a proxy that delays each "
         "direction by half the round trip (RTT); %d customers; the program's figures are the "
-        "median of %d runs.\n"
+        "median of %d runs; requests are counted until the link has been quiet for a round "
+        "trip and 100 ms after the result showed.\n"
         "isql-fb, the same work: the action's statements (the same reads and writes, values "
         "written in) run %d times in one isql-fb session through the same proxy, less that "
         "session with an empty script (its connecting and leaving), per run; the start: "
