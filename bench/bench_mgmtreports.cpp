@@ -1,7 +1,7 @@
-// Management reports on a large base: both rankings on one year and on the whole base,
-// compared with their bare aggregate statement run by isql-fb on the same file; the
-// birthday, inactive, new-customer and one-year sales selections; Clientes.csv with all
-// its columns.
+// Management reports on a large base: both rankings on one year and on the whole base
+// (the calculation and the grid's first page, as "Calcular" does), compared with their
+// bare aggregate statement run by isql-fb on the same file; the birthday, inactive,
+// new-customer and one-year sales selections; Clientes.csv with all its columns.
 // Usage: bench_mgmtreports [CUSTOMERS [PURCHASES]]  (default 100000 1000000)
 // LUMIVAR_BENCH_CACHE=<folder> keeps the generated database between runs.
 #include "benchsupport.h"
@@ -134,11 +134,18 @@ int main(int argc, char **argv) {
         {Ranking::Tipo::Pontos, yearStart, yearEnd, QStringLiteral("ranking pontos, 2025"), {}},
         {Ranking::Tipo::Pontos, {}, {}, QStringLiteral("ranking pontos, whole base"), {}},
     };
+    // What "Calcular" does in the window: the calculation, then the grid's first page.
     for (RankCase &c : cases)
         if (!measure(
                 c.label,
                 [&](QString &detail) {
-                    return Ranking::calculateRanking(db, c.tipo, c.inicio, c.fim, {}, &detail);
+                    if (!Ranking::calculateRanking(db, c.tipo, c.inicio, c.fim, {}, &detail))
+                        return false;
+                    QVector<QSqlRecord> rows;
+                    if (!Ranking::gridPages(db, c.tipo)->next(200, rows, &detail))
+                        return false;
+                    detail = QStringLiteral("grid's first page %1 rows").arg(rows.size());
+                    return true;
                 },
                 &c.program, false))
             return 1;

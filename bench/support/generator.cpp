@@ -291,53 +291,94 @@ bool fillPurchases(QSqlDatabase db, int customers, int purchases, QString *error
         error, Db::NoLockLimit);
 }
 
+namespace {
+QString cachedName(const QString &cacheDir, int customers, const QString &purchases) {
+    // The name carries the generator's version: change it when the data changes.
+    return QStringLiteral("%1/lumivar-bench-v2-%2-%3.fdb")
+        .arg(cacheDir)
+        .arg(customers)
+        .arg(purchases);
+}
+
+// Copies a cached base into the installation folder and opens it.
+bool openCopy(const QString &cached, const QString &folder, QString *error) {
+    const QString file = folder + QStringLiteral("/Database/Lumivar.fdb");
+    qputenv("LUMIVAR_HOME", folder.toUtf8());
+    QDir().mkpath(folder + QStringLiteral("/Database"));
+    QFile::remove(file);
+    if (!QFile::copy(cached, file)) {
+        *error = QStringLiteral("cannot copy %1").arg(cached);
+        return false;
+    }
+    QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    Db::Settings s;
+    s.database = file;
+    s.user = QStringLiteral("SYSDBA");
+    // A base cached by an earlier version is brought up to date, as the program does
+    // when it connects.
+    return connection().open(s, error) && Installer::upgrade(connection().database(), error);
+}
+
+// A cached base with the same customers and another number of purchases: generating a
+// million customers takes far longer than replacing the purchases.
+QString sameCustomers(const QString &cacheDir, int customers) {
+    if (cacheDir.isEmpty())
+        return {};
+    const QFileInfo pattern(cachedName(cacheDir, customers, QStringLiteral("*")));
+    const QStringList found =
+        QDir(cacheDir).entryList({pattern.fileName()}, QDir::Files, QDir::Name);
+    return found.isEmpty() ? QString() : pattern.dir().filePath(found.first());
+}
+} // namespace
+
 bool makeFilledInstallation(const QString &folder, int customers, int purchases, QString *error,
                             QString *note) {
     QElapsedTimer t;
     t.start();
     const QString cacheDir = qEnvironmentVariable("LUMIVAR_BENCH_CACHE");
-    // The name carries the generator's version: change it when the data changes.
-    const QString cached = cacheDir.isEmpty() ? QString()
-                                              : QStringLiteral("%1/lumivar-bench-v2-%2-%3.fdb")
-                                                    .arg(cacheDir)
-                                                    .arg(customers)
-                                                    .arg(purchases);
+    const QString cached = cacheDir.isEmpty()
+                               ? QString()
+                               : cachedName(cacheDir, customers, QString::number(purchases));
     const QString file = folder + QStringLiteral("/Database/Lumivar.fdb");
     if (!cached.isEmpty() && QFileInfo::exists(cached)) {
-        qputenv("LUMIVAR_HOME", folder.toUtf8());
-        QDir().mkpath(folder + QStringLiteral("/Database"));
-        QFile::remove(file);
-        if (!QFile::copy(cached, file)) {
-            *error = QStringLiteral("cannot copy %1").arg(cached);
-            return false;
-        }
-        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        Db::Settings s;
-        s.database = file;
-        s.user = QStringLiteral("SYSDBA");
-        // A base cached by an earlier version is brought up to date, as the program does
-        // when it connects.
-        if (!connection().open(s, error) || !Installer::upgrade(connection().database(), error))
+        if (!openCopy(cached, folder, error))
             return false;
         if (note)
             *note = QStringLiteral("copied %1 in %2 s").arg(cached).arg(t.elapsed() / 1000.0);
         return true;
     }
-    if (!makeInstallation(folder, error) ||
-        !fillCustomers(connection().database(), customers, error))
-        return false;
-    const double customersS = t.elapsed() / 1000.0;
+    const QString base = sameCustomers(cacheDir, customers);
+    double customersS = 0;
+    if (!base.isEmpty()) {
+        if (!openCopy(base, folder, error) ||
+            !Db::transaction(
+                connection().database(),
+                [](QString &err) {
+                    return exec(connection().database(), QStringLiteral("DELETE FROM Vendas"), err);
+                },
+                error, Db::NoLockLimit))
+            return false;
+    } else {
+        if (!makeInstallation(folder, error) ||
+            !fillCustomers(connection().database(), customers, error))
+            return false;
+    }
+    customersS = t.elapsed() / 1000.0;
     if (!fillPurchases(connection().database(), customers, purchases, error))
         return false;
-    // The rewritten customers leave old record versions; the first full read clears them
-    // here, so that no measured statement pays for it.
+    // The rewritten customers (and purchases deleted from a copied base) leave old record
+    // versions; the first full read clears them here, so that no measured statement pays
+    // for it.
     {
         QSqlQuery sweep(connection().database());
         for (const char *table : {"Clientes", "Vendas"})
             sweep.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
     }
     if (note)
-        *note = QStringLiteral("generated %1 customers in %2 s and %3 purchases in %4 s")
+        *note = (base.isEmpty()
+                     ? QStringLiteral("generated %1 customers in %2 s and %3 purchases in %4 s")
+                     : QStringLiteral("took the %1 customers of ") + base +
+                           QStringLiteral(" in %2 s, generated %3 purchases in %4 s"))
                     .arg(customers)
                     .arg(customersS)
                     .arg(purchases)

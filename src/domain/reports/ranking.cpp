@@ -67,7 +67,6 @@ bool calculateRanking(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDa
     const QString table = workTableOf(tipo);
     const bool period = hasPeriod(inicio, fim);
     const QVariantList binds = period ? QVariantList{inicio, fim} : QVariantList{};
-    const QString where = period ? QStringLiteral(" WHERE DATAVENDA BETWEEN ? AND ?") : QString();
     const auto step = [&progress](const QString &caption, int items) {
         if (progress.begin)
             progress.begin(caption, items);
@@ -90,55 +89,71 @@ bool calculateRanking(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDa
                 return false;
             done(old);
 
-            // One statement fills the table with its positions: every customer once, the
+            // One block fills the table with its positions: every customer once, the
             // period's purchasers with their aggregate, the others with empty values (an
             // average ticket of 0). Empty values rank below every number; ties by name,
-            // then card, so that every customer has a position of its own. The aggregate
-            // groups CODCLI + 0 so that the engine reads the purchases in storage order
-            // and sorts them, rather than walking the customer index row by row (several
-            // times slower on a large base); the writes of the table are the rest.
+            // then card, so that every customer has a position of its own.
+            // On a large base each step is a sort or a pass, never a lookup per customer:
+            // the purchases are aggregated by sorting (CODCLI + 0 keeps the engine from
+            // walking the customer index), the customers join that aggregate in a second
+            // sort (instead of a probe of the purchases per customer), and the rows, sorted
+            // into ranking order with their addresses, are numbered as they are written
+            // (a window function numbering a million rows takes several times as long).
             step(tm ? CalculandoVendas : CalculandoPontos, customers);
-            const QString aggregate =
-                tm ? QStringLiteral(
-                         "SELECT CODCLI + 0 AS CODCLI, SUM(COALESCE(VALOR, 0)) AS VENDAS,"
-                         " COUNT(*) AS QTDE FROM Vendas%1 GROUP BY 1")
-                         .arg(where)
-                   : QStringLiteral("SELECT CODCLI + 0 AS CODCLI, SUM(COALESCE(PONTOS, 0)) AS"
-                                    " PONTOS FROM Vendas%1 GROUP BY 1")
-                         .arg(where);
-            const QString without =
-                QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM Vendas s WHERE s.CODCLI ="
-                               " c.CODCLIENTE%1)")
-                    .arg(period ? QStringLiteral(" AND s.DATAVENDA BETWEEN ? AND ?") : QString());
-            const QString values =
-                tm ? QStringLiteral("VENDAS, QTDE, TM") : QStringLiteral("PONTOS");
-            const QString withValues =
-                tm ? QStringLiteral(
-                         "v.VENDAS, v.QTDE,"
-                         " CASE WHEN v.QTDE >= 1 THEN v.VENDAS / v.QTDE ELSE 0 END AS TM")
-                   : QStringLiteral("v.PONTOS");
-            const QString withoutValues =
-                tm ? QStringLiteral("NULL, NULL, 0") : QStringLiteral("NULL");
-            const QString order = tm ? QStringLiteral("TM DESC NULLS LAST")
-                                     : QStringLiteral("PONTOS DESC NULLS LAST");
-            QString copied;
+            const QString inPeriod =
+                period ? QStringLiteral(" WHERE DATAVENDA BETWEEN :INICIO AND :FIM") : QString();
+            // Each customer's group holds its row of Clientes and at most one row of the
+            // aggregate, so MAX picks that one value.
+            const QString everyone =
+                tm ? QStringLiteral("SELECT CODCLI, MAX(VENDAS) AS VENDAS, MAX(QTDE) AS QTDE FROM"
+                                    " (SELECT CODCLIENTE + 0 AS CODCLI, CAST(NULL AS DOUBLE"
+                                    " PRECISION) AS VENDAS, CAST(NULL AS BIGINT) AS QTDE FROM"
+                                    " Clientes UNION ALL SELECT CODCLI + 0, SUM(COALESCE(VALOR,"
+                                    " 0)), COUNT(*) FROM Vendas%1 GROUP BY 1) GROUP BY CODCLI")
+                         .arg(inPeriod)
+                   : QStringLiteral("SELECT CODCLI, MAX(PONTOS) AS PONTOS FROM (SELECT CODCLIENTE"
+                                    " + 0 AS CODCLI, CAST(NULL AS DOUBLE PRECISION) AS PONTOS"
+                                    " FROM Clientes UNION ALL SELECT CODCLI + 0,"
+                                    " SUM(COALESCE(PONTOS, 0)) FROM Vendas%1 GROUP BY 1) GROUP BY"
+                                    " CODCLI")
+                         .arg(inPeriod);
+            const QStringList values =
+                tm ? QStringList{QStringLiteral("VENDAS"), QStringLiteral("QTDE"),
+                                 QStringLiteral("TM")}
+                   : QStringList{QStringLiteral("PONTOS")};
+            const QString selected = tm ? QStringLiteral("v.VENDAS, v.QTDE, CASE WHEN v.QTDE >= 1 "
+                                                         "THEN v.VENDAS / v.QTDE ELSE 0 END")
+                                        : QStringLiteral("v.PONTOS");
+            // The ranked value is the last of the values; the name comes right after it.
+            const QString order = QStringLiteral("%1 DESC NULLS LAST, %2, 1")
+                                      .arg(values.size() + 1)
+                                      .arg(values.size() + 2);
+            QStringList columns{QStringLiteral("CODCLIENTE")};
+            columns += values;
+            columns += Copiadas.split(QStringLiteral(", "));
+            QString declared, into, copied;
+            for (const QString &c : columns) {
+                declared += QStringLiteral(" DECLARE V_%1 TYPE OF COLUMN %2.%1;").arg(c, table);
+                into += (into.isEmpty() ? QStringLiteral(":V_") : QStringLiteral(", :V_")) + c;
+            }
             for (const QString &c : Copiadas.split(QStringLiteral(", ")))
                 copied += QStringLiteral(", c.") + c;
             const QString sql =
-                QStringLiteral("INSERT INTO %1 (CODCLIENTE, %2, POSICAO, %3)"
-                               " SELECT CODCLIENTE, %2, ROW_NUMBER() OVER (ORDER BY %4,"
-                               " CLIENTE, CODCLIENTE), %3 FROM (")
-                    .arg(table, values, Copiadas, order) +
-                QStringLiteral("SELECT c.CODCLIENTE, %1%2 FROM (%3) v JOIN Clientes c"
-                               " ON c.CODCLIENTE = v.CODCLI")
-                    .arg(withValues, copied, aggregate) +
-                QStringLiteral(" UNION ALL SELECT c.CODCLIENTE, %1%2 FROM Clientes c%3) r")
-                    .arg(withoutValues, copied, without);
-            if (!Db::exec(db, sql, binds + binds, err))
+                QStringLiteral("EXECUTE BLOCK%1 RETURNS (LINHAS INTEGER) AS%2 BEGIN LINHAS = 0;")
+                    .arg(period ? QStringLiteral(" (INICIO DATE = ?, FIM DATE = ?)") : QString(),
+                         declared) +
+                QStringLiteral(" FOR SELECT c.CODCLIENTE, %1%2 FROM (%3) v JOIN Clientes c ON"
+                               " c.CODCLIENTE = v.CODCLI ORDER BY %4 INTO %5 DO BEGIN")
+                    .arg(selected, copied, everyone, order, into) +
+                QStringLiteral(" LINHAS = LINHAS + 1; INSERT INTO %1 (%2, POSICAO) VALUES (%3,"
+                               " :LINHAS); END SUSPEND; END")
+                    .arg(table, columns.join(QStringLiteral(", ")), into);
+            QSqlQuery block(db);
+            block.setForwardOnly(true);
+            if (!Db::exec(block, sql, binds, err))
                 return false;
-            int rows = 0;
-            if (!count(db, QStringLiteral("SELECT COUNT(*) FROM ") + table, rows, err))
-                return false;
+            const int rows = block.next() ? block.value(0).toInt() : 0;
+            block.finish();
             done(customers);
             if (tm) {
                 step(CalculandoTM, rows);

@@ -28,6 +28,7 @@ class TstRanking : public QObject {
     void periods();
     void printing();
     void setBasedEqualsPerCustomer();
+    void emptyNamesAndPurchasesWithoutCustomer();
     void oldSixteenBitTable();
     void eachWorkstationItsOwnRanking();
     void gridPagesThroughEveryPosition();
@@ -248,6 +249,26 @@ void TstRanking::setBasedEqualsPerCustomer() {
         QVERIFY(tmAt[p - 1] >= tmAt[p] - 1e-9);
         QVERIFY(ptsAt[p - 1] >= ptsAt[p] - 1e-9);
     }
+}
+
+// A customer without a name ranks before the named ones it ties with; purchases without a
+// card or of a card no customer holds rank nobody.
+void TstRanking::emptyNamesAndPurchasesWithoutCustomer() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    customer(t, 1, "ANA");
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE) VALUES (2)"));
+    customer(t, 3, "BIA");
+    sale(t, 1, QDate(2006, 7, 3), 10.0, 1);
+    sale(t, 3, QDate(2006, 7, 3), QVariant(QMetaType(QMetaType::Double)), 0);
+    sale(t, 9, QDate(2006, 7, 3), 100.0, 10);
+    QVERIFY(t.exec("INSERT INTO Vendas (NUMVENDA, DATAVENDA, VALOR, PONTOS) VALUES (?, ?, ?, ?)",
+                   {nextSale++, QDate(2006, 7, 3), 50.0, 5}));
+    QString error;
+    for (const Tipo tipo : {Tipo::TicketMedio, Tipo::Pontos})
+        QVERIFY2(Ranking::calculateRanking(t.db(), tipo, {}, {}, {}, &error), qPrintable(error));
+    QCOMPARE(table(t, Tipo::TicketMedio), QStringList({"1:10:1:10:1", "2:-:-:0:2", "3:0:1:0:3"}));
+    QCOMPARE(table(t, Tipo::Pontos), QStringList({"1:1:1", "3:0:2", "2:-:3"}));
 }
 
 // A database made before positions were 32-bit keeps its 16-bit Tab006b; the ranking
