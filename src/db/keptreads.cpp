@@ -418,9 +418,11 @@ class Session {
 };
 
 QMutex sessionsMutex;
+// Never destroyed: a connection may be closed by a cleanup that runs at exit(), after
+// the statics made later than its registration are gone.
 QHash<QString, std::shared_ptr<Session>> &sessions() {
-    static QHash<QString, std::shared_ptr<Session>> map;
-    return map;
+    static auto *map = new QHash<QString, std::shared_ptr<Session>>;
+    return *map;
 }
 
 isc_db_handle handleOf(const QSqlDatabase &db) {
