@@ -1,24 +1,18 @@
 #include "db/choices.h"
 
-#include "db/database.h"
-
-#include <QSqlQuery>
+#include "db/keptreads.h"
 
 namespace Db {
 
 bool choices(QSqlDatabase db, const QString &sql, const QString &shownColumn,
              const QString &codeColumn, QList<Choice> *out, QString *error) {
     out->clear();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    QString err;
-    if (!exec(q, sql, {}, err)) {
-        if (error)
-            *error = err;
+    // Lists a window opens with: read in the kept transaction, without a start and commit.
+    QVector<QSqlRecord> rows;
+    if (!KeptReads::select(db, sql, {}, &rows, error))
         return false;
-    }
-    while (q.next())
-        out->append({q.value(shownColumn).toString(), q.value(codeColumn)});
+    for (const QSqlRecord &r : std::as_const(rows))
+        out->append({r.value(shownColumn).toString(), r.value(codeColumn)});
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "db/connection.h"
 
+#include "db/keptreads.h"
+
 Connection::~Connection() {
     if (m_opened)
         close();
@@ -19,6 +21,7 @@ void Connection::close() {
     m_opened = false;
     if (!QSqlDatabase::contains(Db::ConexaoName))
         return;
+    Db::KeptReads::release(Db::ConexaoName);
     {
         QSqlDatabase db = QSqlDatabase::database(Db::ConexaoName, false);
         db.close();

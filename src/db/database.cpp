@@ -1,5 +1,8 @@
 #include "db/database.h"
 
+#include "db/clientstatus.h"
+#include "db/keptreads.h"
+
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
 #include "foundation/log.h"
@@ -15,7 +18,6 @@
 #include <QThread>
 #include <QUuid>
 #include <atomic>
-#include <ibase.h>
 
 Q_LOGGING_CATEGORY(lcDatabase, "lumivar.db")
 
@@ -78,6 +80,7 @@ bool open(const QString &connectionName, const Settings &s, QString *error) {
         branches().insert(connectionName, s.branch.left(BranchWidth));
     }
     if (QSqlDatabase::contains(connectionName)) {
+        KeptReads::release(connectionName);
         {
             QSqlDatabase old = QSqlDatabase::database(connectionName, false);
             old.close();
@@ -110,7 +113,6 @@ bool open(const QString &connectionName, const Settings &s, QString *error) {
     return false;
 }
 
-namespace {
 QString statusText(const ISC_STATUS *status) {
     QString text;
     char buf[512];
@@ -123,6 +125,7 @@ QString statusText(const ISC_STATUS *status) {
     return text;
 }
 
+namespace {
 QString quoted(const QString &s) {
     QString r = s;
     r.replace(u'\'', QStringLiteral("''"));
@@ -168,6 +171,7 @@ bool withConnection(const Settings &s, QString *error,
             return false;
         QSqlDatabase db = QSqlDatabase::database(name, false);
         ok = work(db);
+        KeptReads::release(name);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -242,7 +246,9 @@ bool reconnectLost() {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         if (!db.isOpen())
             continue;
-        // The same name, settings and account: every window's handle works again.
+        // The same name, settings and account: every window's handle works again. The
+        // kept reads of the lost attachment go with it; the next read starts anew.
+        KeptReads::release(name);
         db.close();
         all = db.open() && all;
     }

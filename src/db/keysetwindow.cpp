@@ -1,6 +1,7 @@
 #include "db/keysetwindow.h"
 
 #include "db/database.h"
+#include "db/keptreads.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -12,12 +13,9 @@ KeysetWindow::KeysetWindow(QSqlDatabase db, QString table, QString key)
 
 bool KeysetWindow::open(const QStringList &columns, QString *error) {
     // The shape of a whole row, blobs included, without reading any.
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("SELECT FIRST 0 * FROM %1").arg(m_table))) {
-        *error = Db::message(q.lastError());
+    if (!Db::KeptReads::shape(m_db, QStringLiteral("SELECT * FROM %1").arg(m_table), &m_shape,
+                              error))
         return false;
-    }
-    m_shape = q.record();
     m_windowColumns.clear();
     m_lazyColumns.clear();
     for (const Db::Column &c : Db::columns(m_db, m_table)) {
@@ -49,31 +47,33 @@ QVector<QSqlRecord> KeysetWindow::fetch(const KeysetOrder &order,
     for (const KeysetOrder::Column &c : order.columns())
         if (!read.contains(c.column))
             read << c.column;
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
     const QString sql =
         QStringLiteral("SELECT FIRST %1 %2 FROM %3%4%5")
             .arg(n)
             .arg(read.join(QStringLiteral(", ")), m_table,
                  where.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.where,
                  order.orderBy(reversed));
-    if (!Db::exec(q, sql, where.binds, m_error)) {
-        ok = false;
-        return rows;
-    }
     const int nCols = int(read.size());
     QVector<int> at(nCols);
     for (int i = 0; i < nCols; ++i)
         at[i] = m_shape.indexOf(read.at(i));
-    while (q.next()) {
+    const auto take = [&](const QSqlRecord &got) {
         QSqlRecord r = m_shape;
         for (int i = 0; i < nCols; ++i)
-            r.setValue(at.at(i), q.value(i));
+            r.setValue(at.at(i), got.value(i));
         rows.append(std::move(r));
-    }
-    if (q.lastError().isValid()) {
-        m_error = Db::message(q.lastError());
-        ok = false;
+        return true;
+    };
+    // Each window is a read of its own in the connection's kept transaction; a single
+    // row (a search's first match) comes back with the answer to its execution.
+    if (n == 1) {
+        QSqlRecord got;
+        bool found = false;
+        ok = Db::KeptReads::row(m_db, sql, where.binds, &got, &found, &m_error);
+        if (ok && found)
+            take(got);
+    } else {
+        ok = Db::KeptReads::each(m_db, sql, where.binds, take, &m_error);
     }
     return rows;
 }

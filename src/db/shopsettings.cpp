@@ -1,24 +1,22 @@
 #include "db/shopsettings.h"
 
-#include "db/database.h"
-
-#include <QSqlQuery>
+#include "db/keptreads.h"
 
 bool ShopSettings::read(QSqlDatabase db, ShopSettings *s, QString *error) {
-    QSqlQuery q(db);
-    if (!q.exec(Select)) {
-        if (error)
-            *error = Db::message(q.lastError());
+    // Every window reads the row when it opens: one exchange in the kept transaction.
+    QSqlRecord r;
+    bool found = false;
+    if (!Db::KeptReads::row(db, QStringLiteral("Select first 1 * from Config"), {}, &r, &found,
+                            error))
         return false;
-    }
     *s = ShopSettings();
-    if (!q.next())
+    if (!found)
         return true;
-    const auto text = [&q](const char *column) {
-        return q.value(QLatin1String(column)).toString();
+    const auto text = [&r](const char *column) {
+        return r.value(QLatin1String(column)).toString();
     };
-    const auto number = [&q](const char *column) {
-        return q.value(QLatin1String(column)).toDouble();
+    const auto number = [&r](const char *column) {
+        return r.value(QLatin1String(column)).toDouble();
     };
     s->found = true;
     s->pontos = number("PONTOS");
@@ -28,7 +26,7 @@ bool ShopSettings::read(QSqlDatabase db, ShopSettings *s, QString *error) {
     s->ddd = text("DDD");
     s->cidade = text("CIDADE");
     s->uf = text("UF");
-    s->inactiveMonths = q.value(QStringLiteral("MESESINATIVOS")).toInt();
+    s->inactiveMonths = r.value(QStringLiteral("MESESINATIVOS")).toInt();
     const char *tm[6] = {"TM1", "TM2", "TM3", "TM4", "TM5", "TM6"};
     for (int i = 0; i < 6; ++i)
         s->tm[i] = number(tm[i]);
@@ -42,7 +40,7 @@ bool ShopSettings::read(QSqlDatabase db, ShopSettings *s, QString *error) {
     s->path = text("PATH");
     s->filipeta = text("FILIPETA");
     s->tipoImpressora = text("TIPOIMPRESSORA");
-    s->linhasApos = q.value(QStringLiteral("LINHASAPOS")).toInt();
+    s->linhasApos = r.value(QStringLiteral("LINHASAPOS")).toInt();
     s->msgPub = text("MSGPUB");
     s->cnpj = text("CNPJ");
     return true;

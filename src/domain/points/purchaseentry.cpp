@@ -1,6 +1,7 @@
 #include "domain/points/purchaseentry.h"
 
 #include "db/database.h"
+#include "db/keptreads.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,24 +17,30 @@ double PurchaseEntry::points(double value, double reaisPerPoint) {
 }
 
 namespace {
+// The customer's columns but the notes: a blob would cost a lookup more exchanges.
+QString customerColumns(QSqlDatabase db) {
+    QStringList names;
+    for (const Db::Column &c : Db::columns(db, QStringLiteral("Clientes")))
+        if (!c.blob)
+            names << c.name;
+    return names.isEmpty() ? QStringLiteral("*") : names.join(QStringLiteral(", "));
+}
+
 // Rows where column equals the text exactly (SQL comparison ignores trailing blanks),
 // lowest code first.
 std::optional<QSqlRecord> firstExact(QSqlDatabase db, const QString &column, const QString &text,
                                      QString *error) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
+    QVector<QSqlRecord> rows;
     // column is one of the program's own column names.
-    q.prepare(
-        QStringLiteral("SELECT * FROM Clientes WHERE %1 = ? ORDER BY CODCLIENTE").arg(column));
-    q.addBindValue(text);
-    if (!q.exec()) {
-        if (error)
-            *error = Db::message(q.lastError());
+    if (!Db::KeptReads::select(db,
+                               QStringLiteral("SELECT %1 FROM Clientes WHERE %2 = ? ORDER BY "
+                                              "CODCLIENTE")
+                                   .arg(customerColumns(db), column),
+                               {text}, &rows, error))
         return std::nullopt;
-    }
-    while (q.next())
-        if (q.value(column).toString() == text)
-            return q.record();
+    for (const QSqlRecord &r : std::as_const(rows))
+        if (r.value(column).toString() == text)
+            return r;
     return std::nullopt;
 }
 } // namespace
@@ -46,18 +53,15 @@ std::optional<QSqlRecord> PurchaseEntry::find(Key key, const QString &typed, QSt
         // The code written as a number must be the text typed: 0012 finds nothing.
         if (!ok || QString::number(code) != typed)
             return std::nullopt;
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT * FROM Clientes WHERE CODCLIENTE = ?"));
-        q.addBindValue(code);
-        if (!q.exec()) {
-            if (error)
-                *error = Db::message(q.lastError());
+        QSqlRecord r;
+        bool found = false;
+        if (!Db::KeptReads::row(m_db,
+                                QStringLiteral("SELECT %1 FROM Clientes WHERE CODCLIENTE = ?")
+                                    .arg(customerColumns(m_db)),
+                                {code}, &r, &found, error) ||
+            !found)
             return std::nullopt;
-        }
-        if (q.next())
-            return q.record();
-        return std::nullopt;
+        return r;
     }
     case Key::AdditionalCard:
         return firstExact(m_db, QStringLiteral("CARTAOADICIONAL"), typed, error);
@@ -82,18 +86,24 @@ std::optional<QSqlRecord> PurchaseEntry::find(Key key, const QString &typed, QSt
     return std::nullopt;
 }
 
-bool PurchaseEntry::names(QStringList &out, QString *error) const {
-    out.clear();
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT CLIENTE FROM Clientes ORDER BY CLIENTE"))) {
-        if (error)
-            *error = Db::message(q.lastError());
-        return false;
-    }
-    while (q.next())
-        out << q.value(0).toString();
-    return true;
+bool PurchaseEntry::attendantsAndNames(QList<Choice> *attendants, QStringList &names,
+                                       QString *error) const {
+    attendants->clear();
+    names.clear();
+    // The attendants' rows first (kind 0), each list in the order of its own names.
+    return Db::KeptReads::each(
+        m_db,
+        QStringLiteral("SELECT 0, FUNCIONARIO, CODFUNC FROM Funcionarios UNION ALL "
+                       "SELECT 1, CLIENTE, NULL FROM Clientes ORDER BY 1, 2"),
+        {},
+        [&](const QSqlRecord &r) {
+            if (r.value(0).toInt() == 0)
+                attendants->append({r.value(1).toString(), r.value(2)});
+            else
+                names << r.value(1).toString();
+            return true;
+        },
+        error);
 }
 
 bool PurchaseEntry::confirm(const Purchase &p, double *newBalance, QString *error) const {

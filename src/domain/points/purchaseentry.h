@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/choices.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -21,8 +23,9 @@ class PurchaseEntry {
     // The customer found by the key, or nullopt (error set when the database failed).
     std::optional<QSqlRecord> find(Key key, const QString &typed, QString *error) const;
 
-    // Every customer name in ascending order (for the name list).
-    bool names(QStringList &out, QString *error) const;
+    // The attendants in name order and every customer name in ascending order (for the
+    // name list), read together: a window far from the server opens with one read for both.
+    bool attendantsAndNames(QList<Choice> *attendants, QStringList &names, QString *error) const;
 
     struct Purchase {
         int codCliente = 0;

@@ -5,7 +5,6 @@
 #include "db/database.h"
 #include "db/flags.h"
 #include "db/shopsettings.h"
-#include "domain/points/purchaselists.h"
 #include "foundation/formats.h"
 #include "ui/kit/forms.h"
 #include "ui/kit/keys.h"
@@ -156,10 +155,9 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
     if (ok)
         m_reaisPorPonto = m_config.pontos;
     QList<Choice> atendentes;
-    ok = ok && PurchaseLists::attendants(db, &atendentes);
+    ok = ok && m_entry.attendantsAndNames(&atendentes, names, &error);
     for (const Choice &a : atendentes)
         m_atendentes.append({a.text, a.code.toString()});
-    ok = ok && m_entry.names(names, &error);
     if (!ok) {
         MensagemErro(MsgSemConexao, this);
         return;

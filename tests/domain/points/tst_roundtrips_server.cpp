@@ -1,69 +1,332 @@
+#include "db/dataset.h"
+#include "db/keptreads.h"
 #include "delayproxy.h"
+#include "domain/customers/customerlist.h"
 #include "domain/points/purchaseentry.h"
+#include "ownserver.h"
+#include "scriptedpresenter.h"
 #include "testdb.h"
+#include "ui/customers/customersearchwindow.h"
+#include "ui/points/quickentrydialog.h"
 
+#include "db/installer.h"
+#include "domain/security/passwords.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QtTest>
+#include <functional>
+#include <memory>
 
 // Over a wide-area link every exchange with the server costs a round trip: the counter's
 // actions keep to a fixed number of them, counted through a proxy (never timed).
-namespace {
-// The most each action may take.
-constexpr int LookupRequests = 5, PurchaseRequests = 3;
-} // namespace
-
 class TstRoundtripsServer : public QObject {
     Q_OBJECT
   private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void counterActions_data();
     void counterActions();
+    void purchaseOfRemovedCustomer();
+    void keptReadsGiveWhatQueriesGive();
+    void otherWorkstationsChangesSeen();
+    void serverRestarted();
+
+  private:
+    void restartedUnder(QSqlDatabase db, OwnServer &server);
+    std::unique_ptr<DelayProxy> m_proxy;
+    Db::Settings m_direct; // the same database without the proxy
 };
 
-void TstRoundtripsServer::counterActions() {
-    QString error;
-    Db::Settings s = newServerDatabase("rt", &error);
-    QVERIFY2(!s.host.isEmpty(), qPrintable(error));
-    // A link of 100 ms: what the client sends in one go counts once, however the sockets
-    // cut it and however busy the machine is.
-    DelayProxy proxy(s.host.section(u'/', 1).toInt(), 100);
-    QVERIFY(proxy.ok());
-    s.host = proxy.host();
-    QVERIFY2(Db::open(QStringLiteral("far"), s, &error), qPrintable(error));
-    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("far"), false);
-    {
-        QSqlQuery q(db);
-        QVERIFY(q.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS, PONTOSACUMULADOS) "
-                       "VALUES (1, 'ANA', 0, 0)"));
-    }
-    PurchaseEntry entry(db);
+namespace {
+const QString Far = QStringLiteral("far");
+
+QSqlDatabase far() {
+    return QSqlDatabase::database(Far, false);
+}
+
+PurchaseEntry::Purchase purchaseOf(int customer) {
     PurchaseEntry::Purchase p;
-    p.codCliente = 1;
+    p.codCliente = customer;
     p.codFunc = QStringLiteral("01");
     p.valor = 10;
     p.pontos = 10;
     p.when = QDateTime::currentDateTime();
-    // What a connection learns once (column widths) is learnt by a first purchase.
-    QVERIFY2(entry.confirm(p, nullptr, &error), qPrintable(error));
+    return p;
+}
+} // namespace
 
-    proxy.resetRequests();
-    QVERIFY(entry.find(PurchaseEntry::Key::Card, QStringLiteral("1"), &error));
-    const int lookup = proxy.requests();
-    proxy.resetRequests();
-    double balance = 0;
-    QVERIFY2(entry.confirm(p, &balance, &error), qPrintable(error));
-    const int purchase = proxy.requests();
-    QCOMPARE(balance, 20.0);
-    qInfo("card lookup: %d requests; purchase confirmation: %d requests", lookup, purchase);
-    QVERIFY2(lookup <= LookupRequests, qPrintable(QString::number(lookup)));
-    QVERIFY2(purchase <= PurchaseRequests, qPrintable(QString::number(purchase)));
+void TstRoundtripsServer::initTestCase() {
+    QString error;
+    m_direct = newServerDatabase("rt", &error);
+    QVERIFY2(!m_direct.host.isEmpty(), qPrintable(error));
+    // A link of 100 ms: what the client sends in one go counts once, however the sockets
+    // cut it and however busy the machine is.
+    m_proxy = std::make_unique<DelayProxy>(m_direct.host.section(u'/', 1).toInt(), 100);
+    QVERIFY(m_proxy->ok());
+    Db::Settings s = m_direct;
+    s.host = m_proxy->host();
+    QVERIFY2(Db::open(Far, s, &error), qPrintable(error));
+    // Notes in the blobs: a lookup that read them would pay more exchanges.
+    for (const char *sql : {
+             "INSERT INTO Funcionarios (CODFUNC, FUNCIONARIO) VALUES ('01', 'LÚCIA')",
+             "INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS, PONTOSACUMULADOS, "
+             "INFORMACOESADICIONAIS) VALUES (1, 'ANA', 0, 0, 'Prefere ser chamada de Aninha')",
+             "INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS, PONTOSACUMULADOS) VALUES "
+             "(2, 'BRUNO', 5, 5)",
+         })
+        QVERIFY2(Db::exec(far(), QString::fromUtf8(sql), {}, error), qPrintable(error));
+}
+
+void TstRoundtripsServer::cleanupTestCase() {
+    Db::KeptReads::release(Far);
+    far().close();
+    QSqlDatabase::removeDatabase(Far);
+}
+
+void TstRoundtripsServer::counterActions_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("most");
+    // Reads run in the connection's kept transaction: an execution and a fetch each, a
+    // single row in one exchange.
+    QTest::newRow("card lookup") << "card" << 2;
+    // The transaction's start, the procedure's preparation and execution, the commit.
+    QTest::newRow("purchase confirmation") << "purchase" << 4;
+    // The settings row, then the attendants and the names in one read.
+    QTest::newRow("open quick entry") << "quickentry" << 3;
+    QTest::newRow("open the customer search") << "search" << 4;
+    // The first match, then the rows before and after it, each range of the index a read
+    // of its own.
+    QTest::newRow("one search keystroke") << "keystroke" << 7;
+}
+
+void TstRoundtripsServer::counterActions() {
+    QFETCH(QString, action);
+    QFETCH(int, most);
+    ScriptedPresenter boxes;
+    const WorkstationSettings ws = WorkstationSettings::read();
+    PurchaseEntry entry(far());
+    CustomerList list(far());
+    std::unique_ptr<CustomerSearchWindow> search;
+    QString error;
+    std::function<bool()> act;
+    if (action == "card") {
+        act = [&] {
+            const auto c = entry.find(PurchaseEntry::Key::Card, QStringLiteral("1"), &error);
+            return c && c->value("CLIENTE").toString() == "ANA";
+        };
+    } else if (action == "purchase") {
+        act = [&] {
+            double balance = -1;
+            return entry.confirm(purchaseOf(1), &balance, &error) && balance > 5;
+        };
+    } else if (action == "quickentry") {
+        act = [&] {
+            QuickEntryDialog w(far(), ws);
+            return w.ComboCli->count() == 3 && w.ComboAtend->count() == 1;
+        };
+    } else if (action == "search") {
+        act = [&] {
+            CustomerList customers(far());
+            CustomerSearchWindow w(&customers);
+            return customers.customers()->count() == 2;
+        };
+    } else {
+        search = std::make_unique<CustomerSearchWindow>(&list);
+        search->show();
+        QVERIFY(QTest::qWaitForWindowExposed(search.get()));
+        search->edProcNome->setFocus();
+        act = [&] {
+            search->edProcNome->clear();
+            m_proxy->resetRequests();
+            QTest::keyClick(search->edProcNome, 'b');
+            return list.customers()->value("CODCLIENTE").toInt() == 2;
+        };
+    }
+    // What a connection learns once (column widths, statements) is learnt by a first run.
+    QVERIFY2(act(), qPrintable(error));
+    m_proxy->resetRequests();
+    QVERIFY2(act(), qPrintable(error));
+    const int requests = m_proxy->requests();
+    qInfo("%s: %d requests", qPrintable(action), requests);
+    QVERIFY2(requests <= most, qPrintable(QString::number(requests)));
+    QVERIFY(boxes.shown.isEmpty());
+}
+
+void TstRoundtripsServer::purchaseOfRemovedCustomer() {
     // A customer removed meanwhile: nothing is written.
-    p.codCliente = 99;
-    QVERIFY(!entry.confirm(p, &balance, &error));
-    QCOMPARE(error, QString("O cliente 99 não existe mais."));
-    QSqlQuery q(db);
+    PurchaseEntry entry(far());
+    QString error;
+    double balance = 0;
+    QSqlQuery q(far());
     QVERIFY(q.exec("SELECT COUNT(*) FROM Vendas") && q.next());
-    QCOMPARE(q.value(0).toInt(), 2);
+    const int before = q.value(0).toInt();
     q.finish();
-    db.close();
+    QVERIFY(!entry.confirm(purchaseOf(99), &balance, &error));
+    QCOMPARE(error, QString("O cliente 99 não existe mais."));
+    QVERIFY(q.exec("SELECT COUNT(*) FROM Vendas") && q.next());
+    QCOMPARE(q.value(0).toInt(), before);
+}
+
+void TstRoundtripsServer::keptReadsGiveWhatQueriesGive() {
+    // Every kind of column, as the program's own query gives it.
+    QString error;
+    QVERIFY2(Db::exec(far(),
+                      "UPDATE Clientes SET CARTAOADICIONAL = 'AD-1', CPF = '111.444.777-35', "
+                      "DATACADASTRO = '2024-02-29', PONTOS = 12.5, CIDADE = 'SÃO JOÃO' "
+                      "WHERE CODCLIENTE = 1",
+                      {}, error),
+             qPrintable(error));
+    const QString sql = "SELECT c.*, CAST('A' AS CHAR(3)) AS FIXO, CAST(2.75 AS NUMERIC(9,2)) AS "
+                        "DINHEIRO, CAST('2024-03-01 10:20:30' AS TIMESTAMP) AS MOMENTO, CAST("
+                        "'10:20:30' AS TIME) AS HORA, CAST(7 AS SMALLINT) AS PEQUENO, "
+                        "CAST(8 AS BIGINT) AS GRANDE FROM Clientes c WHERE c.CODCLIENTE = ?";
+    QSqlQuery q(far());
+    QVERIFY(q.prepare(sql));
+    q.addBindValue(1);
+    QVERIFY(q.exec() && q.next());
+    const QSqlRecord expected = q.record();
+    q.finish();
+    QVector<QSqlRecord> rows;
+    QVERIFY2(Db::KeptReads::select(far(), sql, {1}, &rows, &error), qPrintable(error));
+    QCOMPARE(rows.size(), 1);
+    const QSqlRecord &got = rows.first();
+    QCOMPARE(got.count(), expected.count());
+    for (int i = 0; i < expected.count(); ++i) {
+        const QString name = expected.fieldName(i);
+        QCOMPARE(got.fieldName(i), name);
+        QVERIFY2(got.value(i) == expected.value(i),
+                 qPrintable(name + ": " + got.value(i).toString() + " " + got.value(i).typeName() +
+                            " / " + expected.value(i).toString() + " " +
+                            expected.value(i).typeName()));
+        QCOMPARE(got.field(i).metaType(), expected.field(i).metaType());
+        QVERIFY2(got.value(i).isNull() == expected.value(i).isNull(), qPrintable(name));
+    }
+    // Parameters of each kind reach the server as their values.
+    bool found = false;
+    QSqlRecord r;
+    QVERIFY2(Db::KeptReads::row(far(),
+                                "SELECT COUNT(*) FROM Clientes WHERE CIDADE = ? AND "
+                                "DATACADASTRO = ? AND PONTOS = ? AND CODCLIENTE = ?",
+                                {QString("SÃO JOÃO"), QDate(2024, 2, 29), 12.5, qlonglong(1)}, &r,
+                                &found, &error),
+             qPrintable(error));
+    QVERIFY(found);
+    QCOMPARE(r.value(0).toInt(), 1);
+    QVERIFY2(Db::KeptReads::row(far(), "SELECT CLIENTE FROM Clientes WHERE CODCLIENTE = ?", {77},
+                                &r, &found, &error),
+             qPrintable(error));
+    QVERIFY(!found);
+    // A refused statement says why, and the next read works.
+    QVERIFY(!Db::KeptReads::select(far(), "SELECT NADA FROM Clientes", {}, &rows, &error));
+    QVERIFY2(error.contains("NADA"), qPrintable(error));
+    QVERIFY2(Db::KeptReads::select(far(), "SELECT CODCLIENTE FROM Clientes", {}, &rows, &error),
+             qPrintable(error));
+    QCOMPARE(rows.size(), 2);
+}
+
+void TstRoundtripsServer::otherWorkstationsChangesSeen() {
+    // Another workstation commits while this one's kept transaction stays open: the next
+    // lookup sees the change.
+    QString error;
+    QVERIFY2(Db::open("other", m_direct, &error), qPrintable(error));
+    {
+        QSqlDatabase other = QSqlDatabase::database("other", false);
+        PurchaseEntry here(far()), there(other);
+        QVERIFY(here.find(PurchaseEntry::Key::Card, "2", &error));
+        QVERIFY2(Db::transaction(
+                     other,
+                     [&](QString &err) {
+                         return Db::exec(other,
+                                         "UPDATE Clientes SET CLIENTE = 'BRUNA', PONTOS = 77 "
+                                         "WHERE CODCLIENTE = 2",
+                                         {}, err) &&
+                                Db::exec(other,
+                                         "INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES "
+                                         "(3, 'CAIO')",
+                                         {}, err);
+                     },
+                     &error),
+                 qPrintable(error));
+        const auto c = here.find(PurchaseEntry::Key::Card, "2", &error);
+        QVERIFY2(c, qPrintable(error));
+        QCOMPARE(c->value("CLIENTE").toString(), QString("BRUNA"));
+        QCOMPARE(c->value("PONTOS").toDouble(), 77.0);
+        QVERIFY(here.find(PurchaseEntry::Key::Name, "CAIO", &error));
+        QStringList names;
+        QList<Choice> attendants;
+        QVERIFY(here.attendantsAndNames(&attendants, names, &error));
+        QCOMPARE(names, QStringList({"ANA", "BRUNA", "CAIO"}));
+        QCOMPARE(attendants.size(), 1);
+        QCOMPARE(attendants.first().text, QString("LÚCIA"));
+        QCOMPARE(attendants.first().code.toString(), QString("01"));
+        // And the other way round: a lookup there, a purchase here.
+        QVERIFY(there.find(PurchaseEntry::Key::Card, "3", &error));
+        double balance = 0;
+        QVERIFY2(here.confirm(purchaseOf(3), &balance, &error), qPrintable(error));
+        const auto c3 = there.find(PurchaseEntry::Key::Card, "3", &error);
+        QVERIFY(c3);
+        QCOMPARE(c3->value("PONTOS").toDouble(), balance);
+        QVERIFY2(Db::exec(other, "DELETE FROM Vendas WHERE CODCLI = 3", {}, error) &&
+                     Db::exec(other, "DELETE FROM Clientes WHERE CODCLIENTE = 3", {}, error),
+                 qPrintable(error));
+        QVERIFY(!here.find(PurchaseEntry::Key::Card, "3", &error));
+        QVERIFY(error.isEmpty());
+    }
+    // A connection closed with its transaction kept could not detach; opened again, or
+    // released, it leaves no attachment behind.
+    QSqlDatabase::database("other", false).close();
+    QVERIFY2(Db::open("other", m_direct, &error), qPrintable(error));
+    QVERIFY(PurchaseEntry(QSqlDatabase::database("other", false))
+                .find(PurchaseEntry::Key::Card, "2", &error));
+    QSqlDatabase::database("other", false).close();
+    Db::KeptReads::release("other");
+    QSqlDatabase::removeDatabase("other");
+    QSqlQuery q(far());
+    QVERIFY(q.exec("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 AND "
+                   "MON$REMOTE_PROTOCOL IS NOT NULL AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION") &&
+            q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
+}
+
+void TstRoundtripsServer::serverRestarted() {
+    // A server of this test's own: restarting the shared one would cut other tests.
+    OwnServer server;
+    QVERIFY2(server.ok(), "the private Firebird server did not start");
+    const Db::Settings s = server.settings("kept.fdb");
+    Installer::FirstUser u;
+    u.passwordHash = Passwords::hash("1234");
+    QString error;
+    QVERIFY2(Installer::createMainDatabase(s, u, &error), qPrintable(error));
+    QVERIFY2(Db::open("ws", s, &error), qPrintable(error));
+    restartedUnder(QSqlDatabase::database("ws", false), server);
+    Db::KeptReads::release("ws");
+    QSqlDatabase::database("ws", false).close();
+    QSqlDatabase::removeDatabase("ws");
+}
+
+void TstRoundtripsServer::restartedUnder(QSqlDatabase db, OwnServer &server) {
+    QString error;
+    QVERIFY(
+        Db::exec(db, "INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (1, 'ANA')", {}, error));
+    PurchaseEntry entry(db);
+    QVERIFY(entry.find(PurchaseEntry::Key::Card, "1", &error));
+
+    QVERIFY2(server.restart(), "the private Firebird server did not come back");
+    QVERIFY(!entry.find(PurchaseEntry::Key::Card, "1", &error));
+    QCOMPARE(error, Db::ConnectionLostMessage);
+    QVERIFY(Db::connectionLost());
+    // The next lookup connects again, with a transaction and statements of the new
+    // attachment, and sees what was committed meanwhile.
+    QVERIFY(Db::reconnectLost());
+    QVERIFY(
+        Db::exec(db, "UPDATE Clientes SET CLIENTE = 'ANA MARIA' WHERE CODCLIENTE = 1", {}, error));
+    error.clear();
+    const auto c = entry.find(PurchaseEntry::Key::Card, "1", &error);
+    QVERIFY2(c, qPrintable(error));
+    QCOMPARE(c->value("CLIENTE").toString(), QString("ANA MARIA"));
 }
 
 QTEST_MAIN(TstRoundtripsServer)
