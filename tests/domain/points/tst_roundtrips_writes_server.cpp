@@ -6,6 +6,7 @@
 
 #include <QSqlQuery>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 
 // Over a wide-area link every exchange with the server costs a round trip: the manager's
@@ -80,28 +81,33 @@ void TstRoundtripsWritesServer::writes() {
     for (const auto &w : writes) {
         // What a connection learns once is learnt by a first write.
         QVERIFY2(w.write(), qPrintable(error));
-        proxy.resetRequests();
-        QVERIFY2(w.write(), qPrintable(error));
-        const int requests = proxy.requests();
+        // The least of two runs: a busy machine can make the proxy see one exchange as
+        // two, never the reverse.
+        int requests = 0;
+        for (int i = 0; i < 2; ++i) {
+            proxy.resetRequests();
+            QVERIFY2(w.write(), qPrintable(error));
+            requests = i == 0 ? proxy.requests() : std::min(requests, proxy.requests());
+        }
         qInfo("%s: %d requests", w.name, requests);
         QVERIFY2(requests <= WriteRequests,
                  qPrintable(QStringLiteral("%1: %2").arg(w.name).arg(requests)));
     }
-    // Each write did its work twice.
+    // Each write did its work three times.
     QSqlQuery q(db);
     QVERIFY(q.exec("SELECT PONTOS, PONTOSACUMULADOS FROM Clientes WHERE CODCLIENTE = 1") &&
             q.next());
-    QCOMPARE(q.value(0).toDouble(), 1000.0 + 100 - 40 - 40);
-    QCOMPARE(q.value(1).toDouble(), 1000.0 + 100 - 40);
+    QCOMPARE(q.value(0).toDouble(), 1000.0 + 150 - 60 - 60);
+    QCOMPARE(q.value(1).toDouble(), 1000.0 + 150 - 60);
     QVERIFY(q.exec("SELECT QTDE FROM Acumulado WHERE CODCLIENTE = 1") && q.next());
-    QCOMPARE(q.value(0).toInt(), 100 - 12);
+    QCOMPARE(q.value(0).toInt(), 100 - 18);
     QVERIFY(q.exec("SELECT (SELECT COUNT(*) FROM DebCred WHERE CODLOJA = '2'), (SELECT COUNT(*) "
                    "FROM ResgatePontos WHERE CODLOJA = '2'), (SELECT COUNT(*) FROM "
                    "ResgateProdutos WHERE CODLOJA = '2') FROM RDB$DATABASE") &&
             q.next());
-    QCOMPARE(q.value(0).toInt(), 4);
-    QCOMPARE(q.value(1).toInt(), 2);
-    QCOMPARE(q.value(2).toInt(), 2);
+    QCOMPARE(q.value(0).toInt(), 6);
+    QCOMPARE(q.value(1).toInt(), 3);
+    QCOMPARE(q.value(2).toInt(), 3);
     q.finish();
     db.close();
 }

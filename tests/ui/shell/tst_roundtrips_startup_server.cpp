@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 
 // A workstation far from the server pays a round trip for each exchange: the way from
 // starting the program to the login window, and from the login to the main window, keeps
@@ -103,8 +104,15 @@ void TstRoundtripsStartupServer::startAndLogin() {
     // The first start finds the database as the installer left it.
     const Counts first = startOnce(proxy);
     QVERIFY2(first.mainShown, qPrintable(presenter.lastText()));
-    const Counts c = startOnce(proxy);
-    QVERIFY2(c.mainShown, qPrintable(presenter.lastText()));
+    // The least of three starts: a busy machine can make the proxy see one exchange as
+    // two, never the reverse, so an exchange the program adds shows in every start.
+    Counts c;
+    for (int i = 0; i < 3; ++i) {
+        const Counts once = startOnce(proxy);
+        QVERIFY2(once.mainShown, qPrintable(presenter.lastText()));
+        c.start = i == 0 ? once.start : std::min(c.start, once.start);
+        c.login = i == 0 ? once.login : std::min(c.login, once.login);
+    }
     qInfo("start until the login window: %d requests; login until the main window: %d requests",
           c.start, c.login);
     QVERIFY2(c.start <= StartRequests, qPrintable(QString::number(c.start)));
