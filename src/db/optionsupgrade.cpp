@@ -23,6 +23,13 @@ const Schema::MenuOption *optionOf(int tag) {
 }
 } // namespace
 
+bool hasAll(const QStringList &tags) {
+    for (const AddedOption &a : added)
+        if (optionOf(a.tag) && !tags.contains(QString::number(a.tag)))
+            return false;
+    return true;
+}
+
 bool apply(QSqlDatabase db, QString *error) {
     return Db::transaction(
         db,

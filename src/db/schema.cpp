@@ -1,5 +1,7 @@
 #include "db/schema.h"
 
+#include "foundation/points.h"
+
 namespace Schema {
 
 namespace {
@@ -100,6 +102,59 @@ QStringList version6() {
         ":DATAVENDA, :HORAVENDA, :CODFUNC, :VALOR, NULL, :PONTOS, :CODLOJA); END");
     return ddl;
 }
+// The manager's credit or debit and both redemptions, each one exchange with the server
+// inside the caller's transaction, as the purchase is.
+QStringList version7() {
+    return {
+        // Both balances move by the points (taken away for a debit, which may leave them
+        // negative) and the movement is recorded; a missing customer writes nothing and
+        // returns no balance.
+        QStringLiteral(
+            "CREATE OR ALTER PROCEDURE CREDITA_DEBITA (CODCLI INTEGER, DATACD DATE, HORACD TIME, "
+            "TIPO VARCHAR(1), PONTOS DOUBLE PRECISION, CODUSER VARCHAR(4), CODLOJA VARCHAR(10)) "
+            "RETURNS (SALDO DOUBLE PRECISION) AS DECLARE DELTA DOUBLE PRECISION; BEGIN "
+            "DELTA = IIF(:TIPO = 'D', -:PONTOS, :PONTOS); "
+            "UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + :DELTA, PONTOSACUMULADOS = "
+            "COALESCE(PONTOSACUMULADOS, 0) + :DELTA WHERE CODCLIENTE = :CODCLI RETURNING PONTOS "
+            "INTO :SALDO; "
+            "IF (ROW_COUNT = 1) THEN INSERT INTO DebCred (CODCLIENTE, DATACD, HORACD, TIPO, "
+            "PONTOS, CODUSER, CODLOJA) VALUES (:CODCLI, :DATACD, :HORACD, :TIPO, :PONTOS, "
+            ":CODUSER, :CODLOJA); END"),
+        // The balance falls only while it still pays for the quantity at the gift's own
+        // points (CUSTO): otherwise RESULTADO 1 and nothing is written. RESULTADO 2: the
+        // gift is gone, and the caller undoes the rest. The stock may go below zero.
+        QStringLiteral(
+            "CREATE OR ALTER PROCEDURE RESGATA_PONTOS (CODCLI INTEGER, DATARESGATE DATE, "
+            "HORARESGATE TIME, IDBRINDE INTEGER, QTDE BIGINT, PONTOS DOUBLE PRECISION, "
+            "TOTALPONTOS DOUBLE PRECISION, CUSTO DOUBLE PRECISION, CODLOJA VARCHAR(10)) RETURNS "
+            "(RESULTADO SMALLINT, SALDO DOUBLE PRECISION) AS BEGIN "
+            "UPDATE Clientes SET PONTOS = PONTOS - :TOTALPONTOS WHERE CODCLIENTE = :CODCLI AND "
+            "%1 RETURNING PONTOS INTO :SALDO; "
+            "IF (ROW_COUNT = 0) THEN BEGIN RESULTADO = 1; EXIT; END "
+            "INSERT INTO ResgatePontos (CODCLIENTE, DATARESGATE, HORARESGATE, CODPRODUTO, QTDE, "
+            "PONTOS, TOTALPONTOS, CODLOJA) VALUES (:CODCLI, :DATARESGATE, :HORARESGATE, "
+            ":IDBRINDE, :QTDE, :PONTOS, :TOTALPONTOS, :CODLOJA); "
+            "UPDATE Brindes SET ESTOQUE = COALESCE(ESTOQUE, 0) - :QTDE WHERE IDBRINDE = "
+            ":IDBRINDE; "
+            "RESULTADO = IIF(ROW_COUNT = 0, 2, 0); END")
+            .arg(Points::sqlCovers(QStringLiteral("PONTOS"))
+                     .replace(u'?', QStringLiteral(":CUSTO"))),
+        // The accumulated quantity falls only while it still pays for the gifts (the row
+        // goes at 0) and the redemption is recorded; RESTANTE is what is left, none when
+        // it did not pay and nothing was written.
+        QStringLiteral(
+            "CREATE OR ALTER PROCEDURE RESGATA_PRODUTOS (CODCLI INTEGER, CODPRODUTO INTEGER, "
+            "NECESSARIO INTEGER, DATARESGATE DATE, HORARESGATE TIME, IDBRINDE INTEGER, QTDE "
+            "BIGINT, CODLOJA VARCHAR(10)) RETURNS (RESTANTE INTEGER) AS BEGIN "
+            "UPDATE Acumulado SET QTDE = QTDE - :NECESSARIO WHERE CODCLIENTE = :CODCLI AND "
+            "CODPRODUTO = :CODPRODUTO AND QTDE >= :NECESSARIO RETURNING QTDE INTO :RESTANTE; "
+            "IF (ROW_COUNT = 0) THEN EXIT; "
+            "IF (RESTANTE = 0) THEN DELETE FROM Acumulado WHERE CODCLIENTE = :CODCLI AND "
+            "CODPRODUTO = :CODPRODUTO AND QTDE = 0; "
+            "INSERT INTO ResgateProdutos (CODCLIENTE, DATARESGATE, HORARESGATE, IDBRINDE, QTDE, "
+            "CODLOJA) VALUES (:CODCLI, :DATARESGATE, :HORARESGATE, :IDBRINDE, :QTDE, :CODLOJA); "
+            "END")};
+}
 QString versionRow() {
     return QStringLiteral("INSERT INTO Lumivar (CHAVE, VALOR) VALUES ('VERSAO', '%1')")
         .arg(Version);
@@ -156,7 +211,8 @@ QStringList customerSearchIndexes() {
 
 QStringList upgradeFrom1() {
     return QStringList{QString::fromLatin1(lumivarTable()), versionRow()} +
-           perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + version6();
+           perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + version6() +
+           version7();
 }
 
 QStringList upgradeFrom2() {
@@ -172,7 +228,11 @@ QStringList upgradeFrom4() {
 }
 
 QStringList upgradeFrom5() {
-    return version6() +
+    return version6() + upgradeFrom6();
+}
+
+QStringList upgradeFrom6() {
+    return version7() +
            QStringList{QStringLiteral("UPDATE Lumivar SET VALOR = '%1' WHERE CHAVE = 'VERSAO'")
                            .arg(Version)};
 }
@@ -312,7 +372,8 @@ QStringList mainDdl() {
         "CREATE GENERATOR AI_PROFISSAO",
         "CREATE GENERATOR AI_FAIXAS",
     };
-    return ddl + perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + version6();
+    return ddl + perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + version6() +
+           version7();
 }
 
 const QList<MenuOption> &menuOptions() {

@@ -9,7 +9,7 @@ namespace Schema {
 
 // The version of the tables this program makes and uses. A database keeps its own in
 // the table Lumivar (key VERSAO); one made before that table existed is version 1.
-inline constexpr int Version = 6;
+inline constexpr int Version = 7;
 
 // DDL statements, in the order they must run.
 QStringList mainDdl();
@@ -30,6 +30,9 @@ QStringList upgradeFrom4();
 // What brings a version 5 database (one shop only: rows without their branch) to this
 // version.
 QStringList upgradeFrom5();
+// What brings a version 6 database (credits, debits and redemptions written statement by
+// statement) to this version.
+QStringList upgradeFrom6();
 // DDL of the postal-code directory (CEP.fdb).
 QStringList cepDdl();
 

@@ -159,6 +159,7 @@ void TstInstaller::olderDatabasesUpgraded_data() {
     QTest::newRow("made with one-column search indexes") << 3;
     QTest::newRow("made before the record of processing") << 4;
     QTest::newRow("made for one shop only") << 5;
+    QTest::newRow("made before the write procedures") << 6;
 }
 
 void TstInstaller::olderDatabasesUpgraded() {
@@ -178,11 +179,17 @@ void TstInstaller::olderDatabasesUpgraded() {
     }
     if (version < 5)
         QVERIFY(t.exec("DROP TABLE Privacidade"));
+    // Credits, debits and redemptions written statement by statement.
+    for (const char *procedure : {"CREDITA_DEBITA", "RESGATA_PONTOS", "RESGATA_PRODUTOS"})
+        QVERIFY(t.exec(QStringLiteral("DROP PROCEDURE %1").arg(QLatin1String(procedure))));
     // Rows without a branch, in the tables as they were.
-    for (const char *table :
-         {"Vendas", "VendasProd", "DebCred", "ResgatePontos", "ResgateProdutos"})
-        QVERIFY(t.exec(QStringLiteral("ALTER TABLE %1 DROP CODLOJA").arg(QLatin1String(table))));
-    QVERIFY(t.exec("DROP TABLE Lojas"));
+    if (version < 6) {
+        for (const char *table :
+             {"Vendas", "VendasProd", "DebCred", "ResgatePontos", "ResgateProdutos"})
+            QVERIFY(
+                t.exec(QStringLiteral("ALTER TABLE %1 DROP CODLOJA").arg(QLatin1String(table))));
+        QVERIFY(t.exec("DROP TABLE Lojas"));
+    }
     QVERIFY(t.exec("INSERT INTO Vendas (NUMVENDA, CODCLI, VALOR) VALUES (1, 1, 10)"));
     // The rights of the privacy options go to who manages the users: a second user
     // without "Usuários" gets them switched off.
@@ -217,6 +224,11 @@ void TstInstaller::olderDatabasesUpgraded() {
                  .toInt(),
              5);
     QVERIFY(t.scalar("SELECT CODLOJA FROM Vendas WHERE NUMVENDA = 1").isNull());
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME IN "
+                      "('CONFIRMA_COMPRA', 'CREDITA_DEBITA', 'RESGATA_PONTOS', "
+                      "'RESGATA_PRODUTOS')")
+                 .toInt(),
+             4);
     QVERIFY(t.exec("INSERT INTO Lojas (CODLOJA, NOME) VALUES ('2', 'Centro')"));
     QCOMPARE(t.scalar("SELECT LIST(A.CODUSER || A.ATIVA, ',') FROM (SELECT A.CODUSER, A.ATIVA"
                       " FROM Acessos A JOIN Opcoes O ON O.OPCAO = A.OPCAO WHERE O.TAG IN"

@@ -75,37 +75,20 @@ std::optional<QSqlRecord> findByAdditionalCard(QSqlDatabase db, const QString &t
 
 bool creditDebit(QSqlDatabase db, int codCliente, QChar tipo, double points, const QString &codUser,
                  const QDateTime &when, QString *error) {
-    const double delta = tipo == u'D' ? -points : points;
+    // One procedure besides the transaction's start and commit: a workstation far from the
+    // server pays a round trip for each exchange.
     return Db::transaction(
         db,
         [&](QString &err) {
             QSqlQuery q(db);
-            q.prepare(QStringLiteral(
-                "UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + ?, PONTOSACUMULADOS = "
-                "COALESCE(PONTOSACUMULADOS, 0) + ? WHERE CODCLIENTE = ?"));
-            q.addBindValue(delta);
-            q.addBindValue(delta);
-            q.addBindValue(codCliente);
-            if (!q.exec()) {
-                err = Db::message(q.lastError());
+            if (!Db::exec(q,
+                          QStringLiteral("EXECUTE PROCEDURE CREDITA_DEBITA(?, ?, ?, ?, ?, ?, ?)"),
+                          {codCliente, when.date(), when.time(), QString(tipo), points,
+                           codUser.left(4), Db::branch(db)},
+                          err))
                 return false;
-            }
-            if (q.numRowsAffected() != 1) {
+            if (!q.next() || q.value(0).isNull()) {
                 err = QStringLiteral("O cliente %1 não existe mais.").arg(codCliente);
-                return false;
-            }
-            QSqlQuery ins(db);
-            ins.prepare(QStringLiteral("INSERT INTO DebCred (CODCLIENTE, DATACD, HORACD, TIPO, "
-                                       "PONTOS, CODUSER, CODLOJA) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-            ins.addBindValue(codCliente);
-            ins.addBindValue(when.date());
-            ins.addBindValue(when.time());
-            ins.addBindValue(QString(tipo));
-            ins.addBindValue(points);
-            ins.addBindValue(codUser.left(4));
-            ins.addBindValue(Db::branch(db));
-            if (!ins.exec()) {
-                err = Db::message(ins.lastError());
                 return false;
             }
             return true;

@@ -71,60 +71,37 @@ RedemptionByPoints::Outcome RedemptionByPoints::redeem(const Redemption &r, doub
     const double total = double(r.qtde) * porUnidade;
     bool gone = false;
     double balance = 0;
+    // One procedure besides the transaction's start and commit: a workstation far from the
+    // server pays a round trip for each exchange.
     const bool ok = Db::transaction(
         m_db,
         [&](QString &err) {
             gone = false;
             QSqlQuery q(m_db);
             // The stored balance must still pay for the quantity at the gift's own points.
-            q.prepare(QStringLiteral("UPDATE Clientes SET PONTOS = PONTOS - ? WHERE CODCLIENTE = "
-                                     "? AND ") +
-                      Points::sqlCovers(QStringLiteral("PONTOS")));
-            q.addBindValue(total);
-            q.addBindValue(m_customer);
-            q.addBindValue(double(r.qtde) * r.pontosBrinde);
-            if (!q.exec()) {
+            if (!Db::exec(
+                    q,
+                    QStringLiteral("EXECUTE PROCEDURE RESGATA_PONTOS(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {m_customer, r.when.date(), r.when.time(), r.idBrinde, r.qtde, porUnidade,
+                     total, double(r.qtde) * r.pontosBrinde, Db::branch(m_db)},
+                    err))
+                return false;
+            if (!q.next()) {
                 err = Db::message(q.lastError());
                 return false;
             }
-            if (q.numRowsAffected() == 0) {
+            switch (q.value(0).toInt()) {
+            case 0:
+                balance = q.value(1).toDouble();
+                return true;
+            case 1:
                 gone = true;
                 err = message(Check::NotEnough);
                 return false;
-            }
-            q.prepare(QStringLiteral("INSERT INTO ResgatePontos (CODCLIENTE, DATARESGATE, "
-                                     "HORARESGATE, CODPRODUTO, QTDE, PONTOS, TOTALPONTOS, CODLOJA) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-            for (const QVariant &v :
-                 {QVariant(m_customer), QVariant(r.when.date()), QVariant(r.when.time()),
-                  QVariant(r.idBrinde), QVariant(r.qtde), QVariant(porUnidade), QVariant(total),
-                  Db::branch(m_db)})
-                q.addBindValue(v);
-            if (!q.exec()) {
-                err = Db::message(q.lastError());
-                return false;
-            }
-            // The stock is not checked and may go below zero.
-            q.prepare(QStringLiteral(
-                "UPDATE Brindes SET ESTOQUE = COALESCE(ESTOQUE, 0) - ? WHERE IDBRINDE = ?"));
-            q.addBindValue(r.qtde);
-            q.addBindValue(r.idBrinde);
-            if (!q.exec()) {
-                err = Db::message(q.lastError());
-                return false;
-            }
-            if (q.numRowsAffected() == 0) {
+            default:
                 err = QStringLiteral("O brinde foi excluído por outra estação.");
                 return false;
             }
-            q.prepare(QStringLiteral("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = ?"));
-            q.addBindValue(m_customer);
-            if (!q.exec() || !q.next()) {
-                err = Db::message(q.lastError());
-                return false;
-            }
-            balance = q.value(0).toDouble();
-            return true;
         },
         error);
     if (ok) {

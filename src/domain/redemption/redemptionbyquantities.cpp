@@ -83,57 +83,26 @@ RedemptionByQuantities::Outcome RedemptionByQuantities::redeem(const Redemption 
     }
     bool short_ = false;
     int left = 0;
+    // One procedure besides the transaction's start and commit: a workstation far from the
+    // server pays a round trip for each exchange.
     const bool ok = Db::transaction(
         m_db,
         [&](QString &err) {
             short_ = false;
             QSqlQuery q(m_db);
-            q.prepare(QStringLiteral(
-                "UPDATE Acumulado SET QTDE = QTDE - CAST(? AS INTEGER) WHERE CODCLIENTE = ? AND "
-                "CODPRODUTO = ? AND QTDE >= CAST(? AS INTEGER)"));
-            q.addBindValue(int(need));
-            q.addBindValue(m_customer);
-            q.addBindValue(r.codProduto);
-            q.addBindValue(int(need));
-            if (!q.exec()) {
-                err = Db::message(q.lastError());
+            if (!Db::exec(
+                    q, QStringLiteral("EXECUTE PROCEDURE RESGATA_PRODUTOS(?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {m_customer, r.codProduto, int(need), r.when.date(), r.when.time(), r.idBrinde,
+                     r.qtde, Db::branch(m_db)},
+                    err))
                 return false;
-            }
-            if (q.numRowsAffected() == 0) {
+            const QVariant rest = q.next() ? q.value(0) : QVariant();
+            if (rest.isNull()) {
                 short_ = true;
                 err = message(Check::NotEnough);
                 return false;
             }
-            q.prepare(QStringLiteral(
-                "SELECT QTDE FROM Acumulado WHERE CODCLIENTE = ? AND CODPRODUTO = ?"));
-            q.addBindValue(m_customer);
-            q.addBindValue(r.codProduto);
-            if (!q.exec() || !q.next()) {
-                err = Db::message(q.lastError());
-                return false;
-            }
-            left = q.value(0).toInt();
-            if (left == 0) {
-                q.prepare(QStringLiteral(
-                    "DELETE FROM Acumulado WHERE CODCLIENTE = ? AND CODPRODUTO = ? AND QTDE = 0"));
-                q.addBindValue(m_customer);
-                q.addBindValue(r.codProduto);
-                if (!q.exec()) {
-                    err = Db::message(q.lastError());
-                    return false;
-                }
-            }
-            q.prepare(QStringLiteral("INSERT INTO ResgateProdutos (CODCLIENTE, DATARESGATE, "
-                                     "HORARESGATE, IDBRINDE, QTDE, CODLOJA) VALUES (?, ?, ?, ?, ?, "
-                                     "?)"));
-            for (const QVariant &v :
-                 {QVariant(m_customer), QVariant(r.when.date()), QVariant(r.when.time()),
-                  QVariant(r.idBrinde), QVariant(r.qtde), Db::branch(m_db)})
-                q.addBindValue(v);
-            if (!q.exec()) {
-                err = Db::message(q.lastError());
-                return false;
-            }
+            left = rest.toInt();
             return true;
         },
         error);

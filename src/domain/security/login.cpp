@@ -2,7 +2,6 @@
 
 #include "db/database.h"
 #include "db/installer.h"
-#include "db/shopsettings.h"
 #include "domain/security/passwords.h"
 #include "foundation/log.h"
 
@@ -18,9 +17,9 @@ struct Failures {
     int count = 0;
     QDateTime last;
 };
-Failures readFailures(QSqlDatabase db, const QString &codUser) {
-    const QStringList parts =
-        Installer::sharedValue(db, Login::failuresKey(codUser)).split(u' ', Qt::SkipEmptyParts);
+// The value kept under failuresKey(): "count time".
+Failures parseFailures(const QString &value) {
+    const QStringList parts = value.split(u' ', Qt::SkipEmptyParts);
     if (parts.size() != 2)
         return {};
     return {parts[0].toInt(), QDateTime::fromString(parts[1], Qt::ISODateWithMs)};
@@ -30,6 +29,7 @@ Failures readFailures(QSqlDatabase db, const QString &codUser) {
 Login::Login(QSqlDatabase db, Clock clock) : m_db(db), m_clock(std::move(clock)) {
     if (m_clock)
         return;
+    m_databaseClock = true;
     m_clock = [db] {
         QSqlQuery q(db);
         if (q.exec(QStringLiteral("SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE")) && q.next())
@@ -44,51 +44,60 @@ int Login::waitAfter(int failures) {
     return failures - 4 >= 5 ? 30 : std::min(30, 1 << (failures - 4));
 }
 
+QString Login::rowsSql() {
+    // The settings row only has to be readable: a database without it cannot be used.
+    return QStringLiteral(
+        "SELECT CAST('S' AS CHAR(1)) KIND, CAST(NULL AS VARCHAR(60)) A, CAST(NULL AS "
+        "VARCHAR(30)) B, CAST(NULL AS VARCHAR(128)) C FROM Config UNION ALL SELECT 'O', TAG, "
+        "OPCAO, NULL FROM Opcoes UNION ALL SELECT 'A', CODUSER, OPCAO, ATIVA FROM Acessos UNION "
+        "ALL SELECT 'U', CODUSER, NOMEUSER, SENHA FROM Users");
+}
+
+void Login::Data::take(const QSqlQuery &row) {
+    // A CHAR column comes padded to its width in bytes.
+    const QString kind = row.value(0).toString().trimmed();
+    const QString a = row.value(1).toString(), b = row.value(2).toString(),
+                  c = row.value(3).toString();
+    if (kind == u'O')
+        options.append({a, b});
+    else if (kind == u'A')
+        access.append({a, b, c});
+    else if (kind == u'U')
+        users.append({a, b, c});
+}
+
 bool Login::load(QString *error) {
-    m_users.clear();
-    m_options.clear();
-    m_access.clear();
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    auto failed = [&] {
+    QString err;
+    Data data;
+    if (!Db::exec(q, rowsSql(), {}, err)) {
         if (error)
-            *error = Db::message(q.lastError());
+            *error = err;
+        use({});
         return false;
-    };
-    ShopSettings settings; // only read: a database without it cannot be used
-    if (!ShopSettings::read(m_db, &settings, error))
-        return false;
-    if (!q.exec(QStringLiteral("Select * from Opcoes")))
-        return failed();
+    }
     while (q.next())
-        m_options.append({q.value(QStringLiteral("TAG")).toString(),
-                          q.value(QStringLiteral("OPCAO")).toString()});
-    if (!q.exec(QStringLiteral("Select * from Acessos")))
-        return failed();
-    while (q.next())
-        m_access.append({q.value(QStringLiteral("CODUSER")).toString(),
-                         q.value(QStringLiteral("OPCAO")).toString(),
-                         q.value(QStringLiteral("ATIVA")).toString()});
-    if (!q.exec(QStringLiteral("Select * from Users")))
-        return failed();
-    while (q.next())
-        m_users.append({q.value(QStringLiteral("CODUSER")).toString(),
-                        q.value(QStringLiteral("NOMEUSER")).toString(),
-                        q.value(QStringLiteral("SENHA")).toString()});
-    std::stable_sort(m_users.begin(), m_users.end(),
-                     [](const User &a, const User &b) { return a.name < b.name; });
+        data.take(q);
+    use(std::move(data));
     return true;
+}
+
+void Login::use(Data data) {
+    m_data = std::move(data);
+    std::stable_sort(m_data.users.begin(), m_data.users.end(),
+                     [](const User &a, const User &b) { return a.name < b.name; });
 }
 
 QStringList Login::userNames() const {
     QStringList r;
-    for (const User &u : m_users)
+    for (const User &u : m_data.users)
         r << u.name;
     return r;
 }
 
 Login::User *Login::find(const QString &name) {
-    for (User &u : m_users)
+    for (User &u : m_data.users)
         if (u.name == name)
             return &u;
     return nullptr;
@@ -103,8 +112,28 @@ Login::Result Login::check(const QString &name, const QString &password, QString
         qCWarning(lcProgram) << "login recusado: usuário não cadastrado";
         return UnknownUser;
     }
-    const Failures before = readFailures(m_db, u->code);
-    const QDateTime now = m_clock();
+    // The user's wrong passwords in a row, the database's time and the installation's
+    // initial password in one exchange with the server.
+    Failures before;
+    QDateTime now;
+    QString initialStored;
+    {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        QString err;
+        if (Db::exec(q,
+                     QStringLiteral("SELECT CURRENT_TIMESTAMP, (SELECT VALOR FROM Lumivar WHERE "
+                                    "CHAVE = ?), (SELECT VALOR FROM Lumivar WHERE CHAVE = ?) FROM "
+                                    "RDB$DATABASE"),
+                     {failuresKey(u->code), Passwords::initialPasswordKey()}, err) &&
+            q.next()) {
+            now = q.value(0).toDateTime();
+            before = parseFailures(q.value(1).toString());
+            initialStored = q.value(2).toString();
+        }
+    }
+    if (!m_databaseClock || !now.isValid())
+        now = m_clock();
     const int wait = waitAfter(before.count);
     if (wait > 0 && before.last.isValid()) {
         // A clock that went back never makes the wait longer than its step.
@@ -145,7 +174,7 @@ Login::Result Login::check(const QString &name, const QString &password, QString
                      {h, u->code, u->password}, ignored))
             u->password = h;
     }
-    const QString initial = Passwords::initialPasswordHash(m_db);
+    const QString initial = Passwords::initialPasswordHash(m_db, initialStored);
     m_mustChange = !initial.isEmpty() && Passwords::verify(password.toUpper(), initial);
     qCInfo(lcProgram).noquote() << "login: usuário" << name
                                 << (m_mustChange ? "com a senha inicial" : "");
@@ -158,9 +187,9 @@ std::optional<PasswordChange::Problem> Login::changeInitialPassword(const QStrin
                                                                     const QString &typed,
                                                                     const QString &nova,
                                                                     const QString &confirmation) {
-    auto user = std::find_if(m_users.cbegin(), m_users.cend(),
+    auto user = std::find_if(m_data.users.cbegin(), m_data.users.cend(),
                              [&](const User &u) { return u.code == codUser; });
-    if (user == m_users.cend())
+    if (user == m_data.users.cend())
         return PasswordChange::Problem{QStringLiteral("Usuário não cadastrado !"),
                                        PasswordChange::Nova};
     const PasswordChange rules(user->password);
@@ -189,10 +218,10 @@ std::optional<PasswordChange::Problem> Login::changeInitialPassword(const QStrin
 
 Rights::Lookup Login::rightsOf(const QString &codUser) const {
     QHash<QString, QString> optionByTag;
-    for (auto it = m_options.crbegin(); it != m_options.crend(); ++it)
+    for (auto it = m_data.options.crbegin(); it != m_data.options.crend(); ++it)
         optionByTag.insert(it->first, it->second); // the first row of a TAG wins
     QHash<QString, QString> ativaByOption;
-    for (auto it = m_access.crbegin(); it != m_access.crend(); ++it)
+    for (auto it = m_data.access.crbegin(); it != m_data.access.crend(); ++it)
         if (it->at(0) == codUser)
             ativaByOption.insert(it->at(1), it->at(2));
     return [optionByTag, ativaByOption](const QString &tag) -> std::optional<bool> {

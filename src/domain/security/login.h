@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,8 +25,27 @@ class Login {
     using Clock = std::function<QDateTime()>;
     explicit Login(QSqlDatabase db, Clock clock = {});
 
+    struct User {
+        QString code, name, password;
+    };
+    // What the window needs before anyone signs in.
+    struct Data {
+        QList<User> users;                      // in table order
+        QList<QPair<QString, QString>> options; // (TAG, OPCAO) in table order
+        QList<QStringList> access;              // (CODUSER, OPCAO, ATIVA)
+        // Takes a row of rowsSql() (KIND, A, B, C); the settings row only proves the
+        // table readable.
+        void take(const QSqlQuery &row);
+    };
+    // Config, Opcoes, Acessos and Users as one statement, each row tagged in its first
+    // column (KIND, A, B, C), so that start-up can add its own rows and read all in one
+    // exchange with the server.
+    static QString rowsSql();
+
     // Reads Config, Opcoes, Acessos and Users; false when any cannot be read.
     bool load(QString *error = nullptr);
+    // Takes what start-up read with rowsSql() instead.
+    void use(Data data);
     // Every user name, sorted.
     QStringList userNames() const;
 
@@ -65,15 +85,11 @@ class Login {
     Rights::Lookup rightsOf(const QString &codUser) const;
 
   private:
-    struct User {
-        QString code, name, password;
-    };
     User *find(const QString &name);
     QSqlDatabase m_db;
     Clock m_clock;
+    bool m_databaseClock = false; // the clock is the database's own
     int m_wait = 0;
     bool m_mustChange = false;
-    QList<User> m_users;                      // ordered by name
-    QList<QPair<QString, QString>> m_options; // (TAG, OPCAO) in table order
-    QList<QStringList> m_access;              // (CODUSER, OPCAO, ATIVA)
+    Data m_data; // users ordered by name
 };

@@ -57,8 +57,15 @@ namespace {
 const QString InitialKey = QStringLiteral("SENHAINICIAL");
 }
 
+QString initialPasswordKey() {
+    return InitialKey;
+}
+
 QString initialPasswordHash(QSqlDatabase db) {
-    const QString shared = Installer::sharedValue(db, InitialKey);
+    return initialPasswordHash(db, Installer::sharedValue(db, InitialKey));
+}
+
+QString initialPasswordHash(QSqlDatabase db, const QString &shared) {
     if (!shared.isEmpty())
         return shared;
     const QString old = IniFile(Installation::securityFile())

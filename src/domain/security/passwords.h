@@ -21,6 +21,10 @@ QString generate();
 // any workstation gets the password the shop knows; the Seguranca.ini of an earlier
 // installation is read when the database has none, and moved into it.
 QString initialPasswordHash(QSqlDatabase db);
+// The same from the value the database holds under initialPasswordKey(), already read.
+QString initialPasswordHash(QSqlDatabase db, const QString &stored);
+// Where the database keeps it, among the values every workstation shares.
+QString initialPasswordKey();
 bool storeInitialPassword(QSqlDatabase db, const QString &clearText, QString *error);
 // Seguranca.ini as earlier installations wrote it (owner-only).
 bool storeInitialPassword(const QString &clearText, QString *error);

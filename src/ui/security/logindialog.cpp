@@ -29,7 +29,8 @@ QString waitMessage(int seconds) {
 }
 } // namespace
 
-LoginDialog::LoginDialog(QSqlDatabase db, QWidget *parent, Login::Clock clock)
+LoginDialog::LoginDialog(QSqlDatabase db, QWidget *parent, Login::Clock clock,
+                         const Login::Data *read)
     : QDialog(parent), m_login(db, std::move(clock)) {
     setObjectName(QStringLiteral("FormSenha"));
     setWindowTitle(QStringLiteral("Bem vindo ao sistema!"));
@@ -114,7 +115,9 @@ LoginDialog::LoginDialog(QSqlDatabase db, QWidget *parent, Login::Clock clock)
     connect(btFechar, &QPushButton::clicked, this, &LoginDialog::btFecharClick);
     Keys::enterMovesFocus(this);
 
-    m_opened = m_login.load();
+    if (read)
+        m_login.use(*read);
+    m_opened = read || m_login.load();
     if (!m_opened)
         return;
     versao->setText(QStringLiteral("versão ") + VersaoPrograma());

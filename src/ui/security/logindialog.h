@@ -14,7 +14,10 @@ class QPushButton;
 class LoginDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit LoginDialog(QSqlDatabase db, QWidget *parent = nullptr, Login::Clock clock = {});
+    // read: the users and rights start-up already read (Login::rowsSql), or null to read
+    // them here.
+    explicit LoginDialog(QSqlDatabase db, QWidget *parent = nullptr, Login::Clock clock = {},
+                         const Login::Data *read = nullptr);
     // False when the tables could not be read (the caller ends the program).
     bool opened() const { return m_opened; }
     // Once accepted: the user and their rights, for the start-up to apply.

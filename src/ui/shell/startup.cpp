@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/database.h"
 #include "db/installer.h"
+#include "domain/setup/startupread.h"
 #include "foundation/installation.h"
 #include "foundation/log.h"
 #include "foundation/workstationsettings.h"
@@ -146,16 +147,22 @@ int runLumivar(QApplication &app) {
     while (!connection.open(&error))
         if (!retryConnection(error) || stopping)
             return 0;
-    // A database of a newer program is left alone; an older one is brought up to date
-    // (a failure there leaves it usable as it is).
-    if (!Installer::checkUsable(connection.database(), &error)) {
-        RotinasGerais::MensagemErro(error);
-        return 0;
+    // Everything up to the login window in one read; the checks below run only when it
+    // finds something to do.
+    const QString branchName = WorkstationSettings::read().branchName;
+    const StartupRead startupRead = StartupRead::read(connection.database(), branchName);
+    if (!startupRead.current()) {
+        // A database of a newer program is left alone; an older one is brought up to date
+        // (a failure there leaves it usable as it is).
+        if (!Installer::checkUsable(connection.database(), &error)) {
+            RotinasGerais::MensagemErro(error);
+            return 0;
+        }
+        Installer::upgrade(connection.database(), nullptr);
     }
-    Installer::upgrade(connection.database(), nullptr);
     // A branch missing from the reports' choice is only a name less there.
-    Installer::registerBranch(connection.database(), WorkstationSettings::read().branchName,
-                              nullptr);
+    if (!startupRead.branchKnown)
+        Installer::registerBranch(connection.database(), branchName, nullptr);
     // Should a library end the process with exit() (the X11 connection breaking does),
     // the database is closed first, while its engine is still whole. Registered after
     // the connection opened, so it runs before the database layer's own cleanup.
@@ -174,7 +181,9 @@ int runLumivar(QApplication &app) {
     main = std::make_unique<MainWindow>();
     registerWindows(main.get(), connection.database(), WorkstationSettings::read());
     {
-        LoginDialog login(connection.database());
+        // The users and rights read above, unless an upgrade may have changed them.
+        LoginDialog login(connection.database(), nullptr, {},
+                          startupRead.current() ? &startupRead.login : nullptr);
         if (!login.opened()) {
             RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao);
             return 0;
