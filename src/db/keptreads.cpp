@@ -2,6 +2,7 @@
 
 #include "db/clientstatus.h"
 #include "db/database.h"
+#include "db/lockwatch.h"
 #include "foundation/log.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QThread>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -335,16 +337,19 @@ class Session {
         return true;
     }
 
-    // visit gets each row and returns false to stop.
+    // visit gets each row and returns false to stop. The statement runs in the kept
+    // transaction, or in in when given (a write unit's own).
     bool run(const QString &sql, const QVariantList &binds, bool singleton,
-             const std::function<bool(const QSqlRecord &)> &visit, QString *error) {
+             const std::function<bool(const QSqlRecord &)> &visit, QString *error,
+             isc_tr_handle *in = nullptr) {
         const std::shared_ptr<Statement> st = prepare(sql, error);
         if (!st || !bind(*st, binds, sql, error))
             return false;
         ISC_STATUS_ARRAY status;
         if (singleton) {
             // Executed with its output: the row comes back with the answer.
-            if (isc_dsql_execute2(status, &tr, &st->handle, 1, st->in.get(), st->out.get()))
+            if (isc_dsql_execute2(status, in ? in : &tr, &st->handle, 1, st->in.get(),
+                                  st->out.get()))
                 return status[1] == isc_stream_eof || fail(status, sql, error);
             if (status[1] == 0 && st->out->sqld > 0 && !visitRow(*st, visit, error))
                 return false;
@@ -397,7 +402,7 @@ class Session {
         const QString m =
             message(QSqlError(QString(), statusText(status), QSqlError::StatementError));
         qCWarning(lcDatabase).noquote()
-            << "leitura recusada:" << sql.simplified() + u':' << Log::withoutValues(m);
+            << "comando recusado:" << sql.simplified() + u':' << Log::withoutValues(m);
         if (error)
             *error = m;
         if (isConnectionLost(m)) {
@@ -510,3 +515,58 @@ void release(const QString &connectionName) {
 }
 
 } // namespace Db::KeptReads
+
+namespace Db {
+
+bool procedure(QSqlDatabase db, const QString &sql, const QVariantList &binds,
+               const std::function<bool(const QSqlRecord &, QString &)> &check, QString *error,
+               LockLimit limit) {
+    QString err;
+    int keyRetries = 0;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        err.clear();
+        const auto s = KeptReads::sessionOf(db, &err);
+        if (!s)
+            break;
+        ISC_STATUS_ARRAY status;
+        isc_tr_handle tr = 0;
+        // Firebird's default: a snapshot that waits for rows others hold, as every unit of
+        // work of the program runs.
+        if (isc_start_transaction(status, &tr, 1, &s->db, 0, nullptr)) {
+            s->fail(status, QStringLiteral("SET TRANSACTION"), &err);
+            break;
+        }
+        LockWatch watch(db, limit == WithLockLimit ? lockWaitLimit() : 0);
+        QSqlRecord row;
+        bool done = s->run(
+            sql, binds, true,
+            [&](const QSqlRecord &r) {
+                row = r;
+                return false;
+            },
+            &err, &tr);
+        watch.end();
+        if (!done && watch.expired())
+            err = LockTimeoutMessage;
+        if (done)
+            done = check(row, err);
+        if (done) {
+            if (!isc_commit_transaction(status, &tr))
+                return true;
+            s->fail(status, QStringLiteral("COMMIT"), &err);
+        }
+        if (tr) {
+            ISC_STATUS_ARRAY ignored;
+            isc_rollback_transaction(ignored, &tr);
+        }
+        if (!isUpdateConflict(err) && !(isKeyViolation(err) && ++keyRetries <= 3))
+            break;
+        QThread::msleep(5 + 10 * attempt);
+    }
+    qCWarning(lcDatabase).noquote() << "transação desfeita:" << Log::withoutValues(err);
+    if (error)
+        *error = err;
+    return false;
+}
+
+} // namespace Db

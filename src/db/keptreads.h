@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/database.h"
+
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
@@ -35,4 +37,15 @@ bool shape(QSqlDatabase db, const QString &sql, QSqlRecord *out, QString *error)
 void release(const QString &connectionName);
 
 } // namespace KeptReads
+
+// A unit of work that is one stored procedure: its own transaction, the statement prepared
+// once per connection (the kept reads' statements), so it costs the start, the execution
+// and the commit. The rules of Db::transaction hold: an update conflict or a key
+// violation runs it again, a lock wait gives up after the limit, a failure rolls back.
+// check gets the procedure's output row (empty when it gives none) and returns false,
+// with the error set, to roll back.
+bool procedure(QSqlDatabase db, const QString &sql, const QVariantList &binds,
+               const std::function<bool(const QSqlRecord &row, QString &error)> &check,
+               QString *error, LockLimit limit = WithLockLimit);
+
 } // namespace Db

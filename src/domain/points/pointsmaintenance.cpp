@@ -1,4 +1,5 @@
 #include "domain/points/pointsmaintenance.h"
+#include "db/keptreads.h"
 
 #include "db/database.h"
 #include "foundation/formats.h"
@@ -77,17 +78,12 @@ bool creditDebit(QSqlDatabase db, int codCliente, QChar tipo, double points, con
                  const QDateTime &when, QString *error) {
     // One procedure besides the transaction's start and commit: a workstation far from the
     // server pays a round trip for each exchange.
-    return Db::transaction(
-        db,
-        [&](QString &err) {
-            QSqlQuery q(db);
-            if (!Db::exec(q,
-                          QStringLiteral("EXECUTE PROCEDURE CREDITA_DEBITA(?, ?, ?, ?, ?, ?, ?)"),
-                          {codCliente, when.date(), when.time(), QString(tipo), points,
-                           codUser.left(4), Db::branch(db)},
-                          err))
-                return false;
-            if (!q.next() || q.value(0).isNull()) {
+    return Db::procedure(
+        db, QStringLiteral("EXECUTE PROCEDURE CREDITA_DEBITA(?, ?, ?, ?, ?, ?, ?)"),
+        {codCliente, when.date(), when.time(), QString(tipo), points, codUser.left(4),
+         Db::branch(db)},
+        [&](const QSqlRecord &row, QString &err) {
+            if (row.value(0).isNull()) {
                 err = QStringLiteral("O cliente %1 não existe mais.").arg(codCliente);
                 return false;
             }

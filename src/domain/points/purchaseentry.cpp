@@ -109,18 +109,13 @@ bool PurchaseEntry::attendantsAndNames(QList<Choice> *attendants, QStringList &n
 bool PurchaseEntry::confirm(const Purchase &p, double *newBalance, QString *error) const {
     // One statement besides the transaction's start and commit: a workstation far from
     // the server pays a round trip for each exchange.
-    return Db::transaction(
-        m_db,
-        [&](QString &err) {
-            QSqlQuery q(m_db);
-            if (!Db::exec(
-                    q, QStringLiteral("EXECUTE PROCEDURE CONFIRMA_COMPRA(?, ?, ?, ?, ?, ?, ?)"),
-                    {p.codCliente, p.when.date(), p.when.time(),
-                     Db::cut(m_db, QStringLiteral("Vendas"), QStringLiteral("CODFUNC"), p.codFunc),
-                     p.valor, p.pontos, Db::branch(m_db)},
-                    err))
-                return false;
-            const QVariant balance = q.next() ? q.value(0) : QVariant();
+    return Db::procedure(
+        m_db, QStringLiteral("EXECUTE PROCEDURE CONFIRMA_COMPRA(?, ?, ?, ?, ?, ?, ?)"),
+        {p.codCliente, p.when.date(), p.when.time(),
+         Db::cut(m_db, QStringLiteral("Vendas"), QStringLiteral("CODFUNC"), p.codFunc), p.valor,
+         p.pontos, Db::branch(m_db)},
+        [&](const QSqlRecord &row, QString &err) {
+            const QVariant balance = row.value(0);
             if (balance.isNull()) {
                 err = QStringLiteral("O cliente %1 não existe mais.").arg(p.codCliente);
                 return false;

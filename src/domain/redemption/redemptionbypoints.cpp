@@ -1,4 +1,5 @@
 #include "domain/redemption/redemptionbypoints.h"
+#include "db/keptreads.h"
 
 #include "db/database.h"
 #include "foundation/points.h"
@@ -73,26 +74,16 @@ RedemptionByPoints::Outcome RedemptionByPoints::redeem(const Redemption &r, doub
     double balance = 0;
     // One procedure besides the transaction's start and commit: a workstation far from the
     // server pays a round trip for each exchange.
-    const bool ok = Db::transaction(
-        m_db,
-        [&](QString &err) {
+    // The stored balance must still pay for the quantity at the gift's own points.
+    const bool ok = Db::procedure(
+        m_db, QStringLiteral("EXECUTE PROCEDURE RESGATA_PONTOS(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {m_customer, r.when.date(), r.when.time(), r.idBrinde, r.qtde, porUnidade, total,
+         double(r.qtde) * r.pontosBrinde, Db::branch(m_db)},
+        [&](const QSqlRecord &row, QString &err) {
             gone = false;
-            QSqlQuery q(m_db);
-            // The stored balance must still pay for the quantity at the gift's own points.
-            if (!Db::exec(
-                    q,
-                    QStringLiteral("EXECUTE PROCEDURE RESGATA_PONTOS(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {m_customer, r.when.date(), r.when.time(), r.idBrinde, r.qtde, porUnidade,
-                     total, double(r.qtde) * r.pontosBrinde, Db::branch(m_db)},
-                    err))
-                return false;
-            if (!q.next()) {
-                err = Db::message(q.lastError());
-                return false;
-            }
-            switch (q.value(0).toInt()) {
+            switch (row.value(0).toInt()) {
             case 0:
-                balance = q.value(1).toDouble();
+                balance = row.value(1).toDouble();
                 return true;
             case 1:
                 gone = true;

@@ -1,4 +1,5 @@
 #include "domain/redemption/redemptionbyquantities.h"
+#include "db/keptreads.h"
 
 #include "db/database.h"
 
@@ -85,18 +86,13 @@ RedemptionByQuantities::Outcome RedemptionByQuantities::redeem(const Redemption 
     int left = 0;
     // One procedure besides the transaction's start and commit: a workstation far from the
     // server pays a round trip for each exchange.
-    const bool ok = Db::transaction(
-        m_db,
-        [&](QString &err) {
+    const bool ok = Db::procedure(
+        m_db, QStringLiteral("EXECUTE PROCEDURE RESGATA_PRODUTOS(?, ?, ?, ?, ?, ?, ?, ?)"),
+        {m_customer, r.codProduto, int(need), r.when.date(), r.when.time(), r.idBrinde, r.qtde,
+         Db::branch(m_db)},
+        [&](const QSqlRecord &row, QString &err) {
             short_ = false;
-            QSqlQuery q(m_db);
-            if (!Db::exec(
-                    q, QStringLiteral("EXECUTE PROCEDURE RESGATA_PRODUTOS(?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {m_customer, r.codProduto, int(need), r.when.date(), r.when.time(), r.idBrinde,
-                     r.qtde, Db::branch(m_db)},
-                    err))
-                return false;
-            const QVariant rest = q.next() ? q.value(0) : QVariant();
+            const QVariant rest = row.value(0);
             if (rest.isNull()) {
                 short_ = true;
                 err = message(Check::NotEnough);

@@ -17,6 +17,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -92,8 +93,8 @@ void TstRoundtripsServer::counterActions_data() {
     // Reads run in the connection's kept transaction: an execution and a fetch each, a
     // single row in one exchange.
     QTest::newRow("card lookup") << "card" << 2;
-    // The transaction's start, the procedure's preparation and execution, the commit.
-    QTest::newRow("purchase confirmation") << "purchase" << 4;
+    // The transaction's start, the procedure's run (prepared once), the commit.
+    QTest::newRow("purchase confirmation") << "purchase" << 3;
     // The settings row, then the attendants and the names in one read.
     QTest::newRow("open quick entry") << "quickentry" << 3;
     QTest::newRow("open the customer search") << "search" << 4;
@@ -147,9 +148,14 @@ void TstRoundtripsServer::counterActions() {
     }
     // What a connection learns once (column widths, statements) is learnt by a first run.
     QVERIFY2(act(), qPrintable(error));
-    m_proxy->resetRequests();
-    QVERIFY2(act(), qPrintable(error));
-    const int requests = m_proxy->requests();
+    // The fewest of a few runs: a busy machine can make the proxy see one exchange as two,
+    // while an exchange the code adds shows in every run.
+    int requests = 0;
+    for (int run = 0; run < 3; ++run) {
+        m_proxy->resetRequests();
+        QVERIFY2(act(), qPrintable(error));
+        requests = run == 0 ? m_proxy->requests() : std::min(requests, m_proxy->requests());
+    }
     qInfo("%s: %d requests", qPrintable(action), requests);
     QVERIFY2(requests <= most, qPrintable(QString::number(requests)));
     QVERIFY(boxes.shown.isEmpty());

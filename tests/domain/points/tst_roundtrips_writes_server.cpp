@@ -13,9 +13,9 @@
 // credit or debit and both redemptions keep to a fixed number of them, counted through a
 // proxy (never timed).
 namespace {
-// The most each write may take: the transaction's start, the procedure's statement, its
-// run and the commit.
-constexpr int WriteRequests = 4;
+// The most each write may take: the transaction's start, the procedure's run (prepared
+// once per connection) and the commit.
+constexpr int WriteRequests = 3;
 } // namespace
 
 class TstRoundtripsWritesServer : public QObject {
