@@ -827,10 +827,11 @@ void DataSet::setWindow(QVector<QSqlRecord> rows, int current, bool atStart, boo
 bool DataSet::loadAround(const QSqlRecord &anchor) {
     const int half = m_windowRows / 2;
     bool ok = true;
-    QVector<QSqlRecord> before = rowsBefore(&anchor, half, ok);
-    const QVector<QSqlRecord> after = rowsAfter(&anchor, half, ok);
+    // Both sides in one read: a search's keystroke pays two exchanges, the match and this.
+    QVector<QSqlRecord> before, after;
+    m_window->rowsAround(orderColumn(), anchor, half, &before, &after, ok);
     if (!ok)
-        return false;
+        return fail(m_window->lastError());
     const int current = int(before.size());
     const bool atStart = before.size() < half, atEnd = after.size() < half;
     before.append(anchor);

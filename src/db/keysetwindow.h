@@ -30,6 +30,9 @@ class KeysetWindow {
                                   bool &ok);
     QVector<QSqlRecord> rowsBefore(const QString &orderColumn, const QSqlRecord *from, int n,
                                    bool &ok);
+    // Both at once, in one read: up to n rows before and n after the row.
+    void rowsAround(const QString &orderColumn, const QSqlRecord &from, int n,
+                    QVector<QSqlRecord> *before, QVector<QSqlRecord> *after, bool &ok);
     // Up to n rows matching where, in the list's order.
     QVector<QSqlRecord> fetch(const QString &orderColumn, const QString &where,
                               const QVariantList &binds, int n, bool &ok);
@@ -39,10 +42,19 @@ class KeysetWindow {
 
   private:
     KeysetOrder order(const QString &orderColumn) const;
-    QVector<QSqlRecord> walk(const QString &orderColumn, const QSqlRecord *from, int n,
-                             bool reversed, bool &ok);
-    QVector<QSqlRecord> fetch(const KeysetOrder &order, const KeysetOrder::Condition &where,
-                              bool reversed, int n, bool &ok);
+    // A step of a read: its rows go to group, in the order's direction or reversed.
+    struct Part {
+        KeysetOrder::Condition where;
+        bool reversed = false;
+        int group = 0;
+    };
+    // The steps after a row (nullptr: from the start), as parts of one group.
+    QList<Part> partsAfter(const KeysetOrder &order, const QSqlRecord *from, bool reversed,
+                           int group) const;
+    // The first n rows of each group, in its order (the rows of a step before the next
+    // one's), all in one read.
+    QVector<QVector<QSqlRecord>> read(const KeysetOrder &order, const QList<Part> &parts,
+                                      int groups, int n, bool &ok);
 
     QSqlDatabase m_db;
     QString m_table;

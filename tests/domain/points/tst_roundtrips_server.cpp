@@ -98,9 +98,9 @@ void TstRoundtripsServer::counterActions_data() {
     // The settings row, then the attendants and the names in one read.
     QTest::newRow("open quick entry") << "quickentry" << 3;
     QTest::newRow("open the customer search") << "search" << 4;
-    // The first match, then the rows before and after it, each range of the index a read
-    // of its own.
-    QTest::newRow("one search keystroke") << "keystroke" << 7;
+    // The first match in one exchange, then the rows before and after it in one read (its
+    // execution and its fetch).
+    QTest::newRow("one search keystroke") << "keystroke" << 3;
 }
 
 void TstRoundtripsServer::counterActions() {
