@@ -296,10 +296,20 @@ bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, QS
             err = message(db.lastError());
         }
         db.rollback();
-        if (!isUpdateConflict(err) && !(isKeyViolation(err) && ++keyRetries <= 3))
+        if (!runAgain(err, attempt, keyRetries))
             break;
-        QThread::msleep(5 + 10 * attempt);
     }
+    return givenUp(err, error);
+}
+
+bool runAgain(const QString &err, int attempt, int &keyRetries) {
+    if (!isUpdateConflict(err) && !(isKeyViolation(err) && ++keyRetries <= 3))
+        return false;
+    QThread::msleep(5 + 10 * attempt);
+    return true;
+}
+
+bool givenUp(const QString &err, QString *error) {
     qCWarning(lcDatabase).noquote() << "transação desfeita:" << Log::withoutValues(err);
     if (error)
         *error = err;

@@ -68,6 +68,12 @@ enum LockLimit { WithLockLimit, NoLockLimit };
 bool transaction(QSqlDatabase db, const std::function<bool(QString &error)> &work, QString *error,
                  LockLimit limit = WithLockLimit);
 
+// The rules every unit of work follows after a failure that rolled it back: whether it
+// runs again (an update conflict, or one of a few key violations; after a short pause),
+// and, when it does not, the log line and the error handed on (false).
+bool runAgain(const QString &err, int attempt, int &keyRetries);
+bool givenUp(const QString &err, QString *error);
+
 // Prepares sql on q, binds the values in order and runs it; on failure error gets the
 // database's message.
 bool exec(QSqlQuery &q, const QString &sql, const QVariantList &binds, QString &error);

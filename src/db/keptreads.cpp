@@ -11,7 +11,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
-#include <QThread>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -559,14 +558,10 @@ bool procedure(QSqlDatabase db, const QString &sql, const QVariantList &binds,
             ISC_STATUS_ARRAY ignored;
             isc_rollback_transaction(ignored, &tr);
         }
-        if (!isUpdateConflict(err) && !(isKeyViolation(err) && ++keyRetries <= 3))
+        if (!runAgain(err, attempt, keyRetries))
             break;
-        QThread::msleep(5 + 10 * attempt);
     }
-    qCWarning(lcDatabase).noquote() << "transação desfeita:" << Log::withoutValues(err);
-    if (error)
-        *error = err;
-    return false;
+    return givenUp(err, error);
 }
 
 } // namespace Db

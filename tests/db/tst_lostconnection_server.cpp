@@ -1,6 +1,4 @@
 #include "db/database.h"
-#include "db/installer.h"
-#include "domain/security/passwords.h"
 #include "ownserver.h"
 
 #include <QSqlQuery>
@@ -18,12 +16,8 @@ void TstLostConnectionServer::serverRestarted() {
     // A server of this test's own: the shared one serves other tests meanwhile.
     OwnServer server;
     QVERIFY2(server.ok(), "the private Firebird server did not start");
-    const Db::Settings s = server.settings("lost.fdb");
-    Installer::FirstUser u;
-    u.passwordHash = Passwords::hash("1234");
     QString error;
-    QVERIFY2(Installer::createMainDatabase(s, u, &error), qPrintable(error));
-    QVERIFY2(Db::open("ws", s, &error), qPrintable(error));
+    QVERIFY2(server.openNew("lost.fdb", "ws", &error), qPrintable(error));
     QSqlDatabase db = QSqlDatabase::database("ws", false);
     QVERIFY(
         Db::exec(db, "INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (1, 'ANA')", {}, error));

@@ -1,5 +1,8 @@
 #include "ownserver.h"
 
+#include "db/installer.h"
+#include "domain/security/passwords.h"
+
 #include <QProcess>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -61,6 +64,14 @@ Db::Settings OwnServer::settings(const QString &fileName) const {
     Db::Settings s = m_settings;
     s.database = m_settings.database + u'/' + fileName;
     return s;
+}
+
+bool OwnServer::openNew(const QString &fileName, const QString &connectionName,
+                        QString *error) const {
+    const Db::Settings s = settings(fileName);
+    Installer::FirstUser u;
+    u.passwordHash = Passwords::hash("1234");
+    return Installer::createMainDatabase(s, u, error) && Db::open(connectionName, s, error);
 }
 
 bool OwnServer::restart() {

@@ -15,6 +15,9 @@ class OwnServer {
     bool ok() const { return m_ok; }
     // Settings for a database file of that name in the server's folder.
     Db::Settings settings(const QString &fileName) const;
+    // Creates the program's database fileName there (first user's password "1234") and
+    // opens it under connectionName; false with the error.
+    bool openNew(const QString &fileName, const QString &connectionName, QString *error) const;
     // Stops and starts the server again: every open connection is lost.
     bool restart();
 

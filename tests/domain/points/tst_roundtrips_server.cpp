@@ -9,9 +9,6 @@
 #include "ui/customers/customersearchwindow.h"
 #include "ui/points/quickentrydialog.h"
 
-#include "db/installer.h"
-#include "domain/security/passwords.h"
-
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSqlField>
@@ -301,12 +298,8 @@ void TstRoundtripsServer::serverRestarted() {
     // A server of this test's own: restarting the shared one would cut other tests.
     OwnServer server;
     QVERIFY2(server.ok(), "the private Firebird server did not start");
-    const Db::Settings s = server.settings("kept.fdb");
-    Installer::FirstUser u;
-    u.passwordHash = Passwords::hash("1234");
     QString error;
-    QVERIFY2(Installer::createMainDatabase(s, u, &error), qPrintable(error));
-    QVERIFY2(Db::open("ws", s, &error), qPrintable(error));
+    QVERIFY2(server.openNew("kept.fdb", "ws", &error), qPrintable(error));
     restartedUnder(QSqlDatabase::database("ws", false), server);
     Db::KeptReads::release("ws");
     QSqlDatabase::database("ws", false).close();

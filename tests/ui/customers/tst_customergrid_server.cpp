@@ -1,7 +1,5 @@
 #include "db/dataset.h"
-#include "db/installer.h"
 #include "domain/customers/customerlist.h"
-#include "domain/security/passwords.h"
 #include "hands.h"
 #include "ownserver.h"
 #include "scriptedpresenter.h"
@@ -22,12 +20,8 @@ class TstCustomerGridServer : public QObject {
 void TstCustomerGridServer::lostConnectionWhilePaging() {
     OwnServer server;
     QVERIFY2(server.ok(), "the private Firebird server did not start");
-    const Db::Settings s = server.settings("grid.fdb");
-    Installer::FirstUser u;
-    u.passwordHash = Passwords::hash("1234");
     QString error;
-    QVERIFY2(Installer::createMainDatabase(s, u, &error), qPrintable(error));
-    QVERIFY2(Db::open("grid", s, &error), qPrintable(error));
+    QVERIFY2(server.openNew("grid.fdb", "grid", &error), qPrintable(error));
     QSqlDatabase db = QSqlDatabase::database("grid", false);
     QVERIFY2(Db::exec(db,
                       "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 450) DO BEGIN "
