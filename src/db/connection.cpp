@@ -1,7 +1,5 @@
 #include "db/connection.h"
 
-#include "db/keptreads.h"
-
 Connection::~Connection() {
     if (m_opened)
         close();
@@ -19,14 +17,7 @@ bool Connection::open(const Db::Settings &s, QString *error) {
 
 void Connection::close() {
     m_opened = false;
-    if (!QSqlDatabase::contains(Db::ConexaoName))
-        return;
-    Db::KeptReads::release(Db::ConexaoName);
-    {
-        QSqlDatabase db = QSqlDatabase::database(Db::ConexaoName, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(Db::ConexaoName);
+    Db::close(Db::ConexaoName);
 }
 
 QSqlDatabase Connection::database() const {

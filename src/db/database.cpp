@@ -74,19 +74,24 @@ QVariant branch(QSqlDatabase db) {
     return b.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(b);
 }
 
+void close(const QString &connectionName) {
+    if (!QSqlDatabase::contains(connectionName))
+        return;
+    // Firebird cannot detach while the kept reads' transaction is open.
+    KeptReads::release(connectionName);
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
 bool open(const QString &connectionName, const Settings &s, QString *error) {
     {
         QMutexLocker lock(&branchesMutex);
         branches().insert(connectionName, s.branch.left(BranchWidth));
     }
-    if (QSqlDatabase::contains(connectionName)) {
-        KeptReads::release(connectionName);
-        {
-            QSqlDatabase old = QSqlDatabase::database(connectionName, false);
-            old.close();
-        }
-        QSqlDatabase::removeDatabase(connectionName);
-    }
+    close(connectionName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
     if (!db.isValid()) {
         if (error)

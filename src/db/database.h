@@ -42,6 +42,8 @@ inline const QString ConexaoName = QStringLiteral("Conexao");
 
 // Opens a connection under the given name (replacing one of that name).
 bool open(const QString &connectionName, const Settings &s, QString *error);
+// Closes and forgets the connection of that name, if there is one.
+void close(const QString &connectionName);
 // The branch the connection was opened for, as the value written in the CODLOJA
 // column of new purchase, points and redemption rows (NULL for a single shop).
 QVariant branch(QSqlDatabase db);
