@@ -245,9 +245,13 @@ bool DataSet::seek(const QString &column, const QVariant &value, int options,
         return false;
     const QString previous = m_sortColumn;
     m_sortColumn = column.toUpper();
-    QSqlRecord found;
-    if (firstMatch(m_sortColumn, value, options, found))
-        return loadAround(found);
+    bool found = false;
+    if (!loadAroundMatch(m_sortColumn, value, options, &found)) {
+        m_sortColumn = previous;
+        return false;
+    }
+    if (found)
+        return true;
     if (!reorderWhenMissing || previous == m_sortColumn)
         m_sortColumn = previous;
     else if (m_current >= 0)
@@ -259,9 +263,8 @@ bool DataSet::seek(const QString &column, const QVariant &value, int options,
 
 bool DataSet::locate(const QString &column, const QVariant &value, int options) {
     if (m_window) {
-        QSqlRecord found;
-        return !isEditing() && firstMatch(column.toUpper(), value, options, found) &&
-               loadAround(found);
+        bool found = false;
+        return !isEditing() && loadAroundMatch(column.toUpper(), value, options, &found) && found;
     }
     if (isEditing() || m_rows.isEmpty())
         return false;
@@ -825,20 +828,25 @@ void DataSet::setWindow(QVector<QSqlRecord> rows, int current, bool atStart, boo
 }
 
 bool DataSet::loadAround(const QSqlRecord &anchor) {
-    const int half = m_windowRows / 2;
     bool ok = true;
-    // Both sides in one read: a search's keystroke pays two exchanges, the match and this.
+    // Both sides in one read.
     QVector<QSqlRecord> before, after;
-    m_window->rowsAround(orderColumn(), anchor, half, &before, &after, ok);
+    m_window->rowsAround(orderColumn(), anchor, m_windowRows / 2, &before, &after, ok);
     if (!ok)
         return fail(m_window->lastError());
+    placeWindow(std::move(before), anchor, std::move(after));
+    return true;
+}
+
+void DataSet::placeWindow(QVector<QSqlRecord> before, const QSqlRecord &anchor,
+                          QVector<QSqlRecord> after) {
+    const int half = m_windowRows / 2;
     const int current = int(before.size());
     const bool atStart = before.size() < half, atEnd = after.size() < half;
     before.append(anchor);
     before += after;
     m_error.clear();
     setWindow(std::move(before), current, atStart, atEnd);
-    return true;
 }
 
 bool DataSet::loadAroundKey(const QVariant &key, const QSqlRecord &fallback) {
@@ -901,10 +909,11 @@ bool DataSet::moveOutside(int row) {
     return true;
 }
 
-bool DataSet::firstMatch(const QString &column, const QVariant &value, int options,
-                         QSqlRecord &found) {
+bool DataSet::loadAroundMatch(const QString &column, const QVariant &value, int options,
+                              bool *found) {
+    *found = false;
     if (value.isNull() || m_window->shape().indexOf(column) < 0)
-        return false;
+        return true;
     QString where;
     if (options & CaseInsensitive)
         where = QStringLiteral("UPPER(%1) %2 UPPER(?)")
@@ -913,13 +922,17 @@ bool DataSet::firstMatch(const QString &column, const QVariant &value, int optio
     else
         where = column +
                 ((options & Prefix) ? QStringLiteral(" STARTING WITH ?") : QStringLiteral(" = ?"));
+    // The first match in the list's order with the rows around it, in one read: a
+    // keystroke of a search is a single read.
     bool ok = true;
-    // In the list's order: the first match of the searched column when the list is in
-    // its order (one step of its index).
-    const QVector<QSqlRecord> rows = fetchWindow(where, {value}, 1, ok);
-    if (rows.isEmpty())
-        return false;
-    found = rows.first();
+    QSqlRecord match;
+    QVector<QSqlRecord> before, after;
+    m_window->rowsAroundMatch(orderColumn(), {where, {value}}, m_windowRows / 2, &match, found,
+                              &before, &after, ok);
+    if (!ok)
+        return fail(m_window->lastError());
+    if (*found)
+        placeWindow(std::move(before), match, std::move(after));
     return true;
 }
 

@@ -176,7 +176,12 @@ class DataSet : public QObject {
     bool loadAroundKey(const QVariant &key, const QSqlRecord &fallback);
     bool loadEnd(bool atStart);
     void setWindow(QVector<QSqlRecord> rows, int current, bool atStart, bool atEnd);
-    bool firstMatch(const QString &column, const QVariant &value, int options, QSqlRecord &found);
+    // The window around the first row (in the list's order) whose column matches, in one
+    // read; found false when none does (the window stays). False on a database error.
+    bool loadAroundMatch(const QString &column, const QVariant &value, int options, bool *found);
+    // The window of these rows, anchor current.
+    void placeWindow(QVector<QSqlRecord> before, const QSqlRecord &anchor,
+                     QVector<QSqlRecord> after);
     bool moveOutside(int row);
     // A read of the windowed list's rows for a move of the user's: connects again first
     // after a lost connection; a failure is told by readFailed.

@@ -33,6 +33,11 @@ class KeysetWindow {
     // Both at once, in one read: up to n rows before and n after the row.
     void rowsAround(const QString &orderColumn, const QSqlRecord &from, int n,
                     QVector<QSqlRecord> *before, QVector<QSqlRecord> *after, bool &ok);
+    // The first row matching where in the list's order (where tests the order column) and
+    // up to n rows before and after it, in one read; found false when none matches.
+    void rowsAroundMatch(const QString &orderColumn, const KeysetOrder::Condition &where, int n,
+                         QSqlRecord *match, bool *found, QVector<QSqlRecord> *before,
+                         QVector<QSqlRecord> *after, bool &ok);
     // Up to n rows matching where, in the list's order.
     QVector<QSqlRecord> fetch(const QString &orderColumn, const QString &where,
                               const QVariantList &binds, int n, bool &ok);
@@ -53,8 +58,10 @@ class KeysetWindow {
                            int group) const;
     // The first n rows of each group, in its order (the rows of a step before the next
     // one's), all in one read.
+    // with: a WITH clause the parts may read from.
     QVector<QVector<QSqlRecord>> read(const KeysetOrder &order, const QList<Part> &parts,
-                                      int groups, int n, bool &ok);
+                                      int groups, int n, bool &ok,
+                                      const KeysetOrder::Condition &with = {});
 
     QSqlDatabase m_db;
     QString m_table;

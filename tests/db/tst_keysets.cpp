@@ -15,6 +15,8 @@ class TstKeysets : public QObject {
     void cleanup();
     void windowWalk_data();
     void windowWalk();
+    void seekWindow_data();
+    void seekWindow();
     void pages_data();
     void pages();
 
@@ -135,6 +137,51 @@ void TstKeysets::windowWalk() {
         at = current();
     }
     QCOMPARE(met, expected);
+    QVERIFY(d.lastError().isEmpty());
+}
+
+void TstKeysets::seekWindow_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<Keys>("window"); // the rows held afterwards, in order
+    QTest::addColumn<int>("current");
+    // The match and two rows each side, from a list in key order.
+    QTest::newRow("text, prefix in a tie")
+        << "CARTAOADICIONAL" << QVariant("B") << true << Keys{3, 6, 4, 9, 1} << 4;
+    QTest::newRow("text, near the end")
+        << "CARTAOADICIONAL" << QVariant("C") << true << Keys{4, 9, 1, 8} << 1;
+    QTest::newRow("empty text, after the nulls")
+        << "CARTAOADICIONAL" << QVariant("") << true << Keys{5, 10, 7, 3, 6} << 7;
+    QTest::newRow("number with nulls")
+        << "CODPROFISSAO" << QVariant(20) << true << Keys{6, 10, 5, 9, 1} << 5;
+    QTest::newRow("name, at the start")
+        << "CLIENTE" << QVariant("A") << true << Keys{5, 10, 4} << 5;
+    QTest::newRow("name, in the middle")
+        << "CLIENTE" << QVariant("D") << true << Keys{3, 8, 2, 7, 1} << 2;
+    // Nothing matches: the current customer stays, in the new order.
+    QTest::newRow("name, none") << "CLIENTE" << QVariant("Z") << false << Keys{2, 7, 1, 6} << 1;
+}
+
+void TstKeysets::seekWindow() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(bool, found);
+    QFETCH(Keys, window);
+    QFETCH(int, current);
+    DataSet d(m_db->db(), QStringLiteral("Clientes"));
+    d.setKeyColumns({QStringLiteral("CODCLIENTE")});
+    QVERIFY2(d.openWindow(4, {QStringLiteral("CARTAOADICIONAL"), QStringLiteral("CODPROFISSAO"),
+                              QStringLiteral("CLIENTE")}),
+             qPrintable(d.lastError()));
+    QCOMPARE(d.seek(column, value,
+                    value.typeId() == QMetaType::QString ? DataSet::Prefix : DataSet::Exact),
+             found);
+    Keys held;
+    for (int i = 0; i < d.count(); ++i)
+        held << d.valueAt(i, QStringLiteral("CODCLIENTE")).toInt();
+    QCOMPARE(held, window);
+    QCOMPARE(d.value(QStringLiteral("CODCLIENTE")).toInt(), current);
     QVERIFY(d.lastError().isEmpty());
 }
 

@@ -95,9 +95,9 @@ void TstRoundtripsServer::counterActions_data() {
     // The settings row, then the attendants and the names in one read.
     QTest::newRow("open quick entry") << "quickentry" << 3;
     QTest::newRow("open the customer search") << "search" << 4;
-    // The first match in one exchange, then the rows before and after it in one read (its
-    // execution and its fetch).
-    QTest::newRow("one search keystroke") << "keystroke" << 3;
+    // The first match and the rows before and after it in one read: its execution and its
+    // fetch.
+    QTest::newRow("one search keystroke") << "keystroke" << 2;
 }
 
 void TstRoundtripsServer::counterActions() {
