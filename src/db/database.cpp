@@ -1,5 +1,6 @@
 #include "db/database.h"
 
+#include "db/background.h"
 #include "db/clientstatus.h"
 #include "db/keptreads.h"
 
@@ -77,7 +78,9 @@ QVariant branch(QSqlDatabase db) {
 void close(const QString &connectionName) {
     if (!QSqlDatabase::contains(connectionName))
         return;
-    // Firebird cannot detach while the kept reads' transaction is open.
+    // The reader beside it goes with it. Firebird cannot detach while the kept reads'
+    // transaction is open.
+    stopBackgroundReader(connectionName);
     KeptReads::release(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
@@ -248,6 +251,11 @@ bool reconnectLost() {
         return true;
     bool all = true;
     for (const QString &name : QSqlDatabase::connectionNames()) {
+        // The background readers' connections belong to their threads, which open them
+        // again themselves.
+        if (name.startsWith(QLatin1String("reader-")) ||
+            name.startsWith(QLatin1String("background-")))
+            continue;
         QSqlDatabase db = QSqlDatabase::database(name, false);
         if (!db.isOpen())
             continue;

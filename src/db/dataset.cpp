@@ -1,5 +1,6 @@
 #include "db/dataset.h"
 
+#include "db/background.h"
 #include "db/keysetwindow.h"
 #include "db/rowwriter.h"
 
@@ -259,6 +260,67 @@ bool DataSet::seek(const QString &column, const QVariant &value, int options,
     else
         loadEnd(true);
     return false;
+}
+
+void DataSet::seekInBackground(const QString &column, const QVariant &value, int options,
+                               const std::function<bool()> &wanted) {
+    if (!m_window) {
+        seek(column, value, options);
+        return;
+    }
+    // Already stale (a change of the text signalled after the one it made): it must not
+    // drop the newer one.
+    if (wanted && !wanted())
+        return;
+    const QString col = column.toUpper();
+    struct Read {
+        bool found = false, around = false;
+        QSqlRecord match;
+        QVector<QSqlRecord> before, after;
+    };
+    auto read = std::make_shared<Read>();
+    QString where;
+    const bool matchable = matchCondition(col, value, options, &where);
+    // Nothing matching in a new order: the current row stays, in that order.
+    const QVariant stay = col != m_sortColumn && m_current >= 0
+                              ? m_rows.at(m_current).value(m_keys.first())
+                              : QVariant();
+    const quint64 serial = m_windowSerial, asked = ++m_seeksAsked;
+    const int half = m_windowRows / 2;
+    // The reader's own copy: only this thread touches the DataSet.
+    KeysetWindow window = *m_window;
+    const QString key = m_keys.first();
+    Db::readInBackground(
+        m_db, QStringLiteral("seek %1").arg(quintptr(this)), this,
+        [=](QSqlDatabase db, QString *error) mutable {
+            window.setDatabase(db);
+            bool ok = true;
+            if (matchable)
+                window.rowsAroundMatch(col, {where, {value}}, half, &read->match, &read->found,
+                                       &read->before, &read->after, ok);
+            if (ok && !read->found && stay.isValid())
+                window.rowsAroundMatch(col, {key + QStringLiteral(" = ?"), {stay}}, half,
+                                       &read->match, &read->around, &read->before, &read->after,
+                                       ok);
+            if (!ok)
+                *error = window.lastError();
+            return ok;
+        },
+        [=, this](bool ok, const QString &error) {
+            // The reader answers in order: one dropped unread was followed by a later one.
+            m_seeksAnswered = std::max(m_seeksAnswered, asked);
+            if (serial != m_windowSerial || isEditing() || !m_window || (wanted && !wanted()))
+                return;
+            if (!ok) {
+                fail(error);
+                emit readFailed(error);
+                return;
+            }
+            if (read->found || read->around) {
+                m_sortColumn = col;
+                placeWindow(std::move(read->before), read->match, std::move(read->after));
+            }
+        });
 }
 
 bool DataSet::locate(const QString &column, const QVariant &value, int options) {
@@ -813,6 +875,7 @@ QSqlRecord DataSet::readByKey(const QVariant &key, bool &ok) {
 }
 
 void DataSet::setWindow(QVector<QSqlRecord> rows, int current, bool atStart, bool atEnd) {
+    ++m_windowSerial;
     m_rows = std::move(rows);
     m_lazyRead.clear();
     rowsChanged();
@@ -909,19 +972,26 @@ bool DataSet::moveOutside(int row) {
     return true;
 }
 
+bool DataSet::matchCondition(const QString &column, const QVariant &value, int options,
+                             QString *where) const {
+    if (value.isNull() || m_window->shape().indexOf(column) < 0)
+        return false;
+    if (options & CaseInsensitive)
+        *where = QStringLiteral("UPPER(%1) %2 UPPER(?)")
+                     .arg(column, (options & Prefix) ? QStringLiteral("STARTING WITH")
+                                                     : QStringLiteral("="));
+    else
+        *where = column +
+                 ((options & Prefix) ? QStringLiteral(" STARTING WITH ?") : QStringLiteral(" = ?"));
+    return true;
+}
+
 bool DataSet::loadAroundMatch(const QString &column, const QVariant &value, int options,
                               bool *found) {
     *found = false;
-    if (value.isNull() || m_window->shape().indexOf(column) < 0)
-        return true;
     QString where;
-    if (options & CaseInsensitive)
-        where = QStringLiteral("UPPER(%1) %2 UPPER(?)")
-                    .arg(column, (options & Prefix) ? QStringLiteral("STARTING WITH")
-                                                    : QStringLiteral("="));
-    else
-        where = column +
-                ((options & Prefix) ? QStringLiteral(" STARTING WITH ?") : QStringLiteral(" = ?"));
+    if (!matchCondition(column, value, options, &where))
+        return true;
     // The first match in the list's order with the rows around it, in one read: a
     // keystroke of a search is a single read.
     bool ok = true;

@@ -101,6 +101,15 @@ class DataSet : public QObject {
     // keeps its order and reads nothing more).
     bool seek(const QString &column, const QVariant &value, int options = Exact,
               bool reorderWhenMissing = true);
+    // seek on a windowed list for a search while the user types, without waiting: the rows
+    // are read by the connection's background reader and shown when they come back, unless
+    // wanted() then says they are not (the text changed), the window was read again
+    // meanwhile, or the list is being edited. A newer call drops an older one not read
+    // yet. A list held whole seeks at once.
+    void seekInBackground(const QString &column, const QVariant &value, int options,
+                          const std::function<bool()> &wanted);
+    // A seekInBackground has not come back yet.
+    bool seeking() const { return m_seeksAnswered != m_seeksAsked; }
     // Orders the rows by a column (nulls first when ascending), keeping the current row.
     void sortBy(const QString &column, Qt::SortOrder order = Qt::AscendingOrder);
     // Prepares the order by a column ahead of use (e.g. while the user is idle), so a
@@ -179,6 +188,9 @@ class DataSet : public QObject {
     // The window around the first row (in the list's order) whose column matches, in one
     // read; found false when none does (the window stays). False on a database error.
     bool loadAroundMatch(const QString &column, const QVariant &value, int options, bool *found);
+    // The condition of a match; false when nothing can match.
+    bool matchCondition(const QString &column, const QVariant &value, int options,
+                        QString *where) const;
     // The window of these rows, anchor current.
     void placeWindow(QVector<QSqlRecord> before, const QSqlRecord &anchor,
                      QVector<QSqlRecord> after);
@@ -191,6 +203,8 @@ class DataSet : public QObject {
 
     std::unique_ptr<KeysetWindow> m_window; // set while the list is windowed
     int m_windowRows = 200;
+    quint64 m_windowSerial = 0; // counts the windows read
+    quint64 m_seeksAsked = 0, m_seeksAnswered = 0;
     bool m_atStart = true, m_atEnd = true;
     mutable QSet<int> m_lazyRead; // window rows whose blobs were read
 

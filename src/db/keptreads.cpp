@@ -5,12 +5,14 @@
 #include "db/lockwatch.h"
 #include "foundation/log.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QThread>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -435,7 +437,10 @@ isc_db_handle handleOf(const QSqlDatabase &db) {
 }
 
 std::shared_ptr<Session> sessionOf(QSqlDatabase db, QString *error) {
-    reconnectLost();
+    // Only the main thread opens its connections again; a background reader sees to its own.
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || app->thread() == QThread::currentThread())
+        reconnectLost();
     const isc_db_handle handle = handleOf(db);
     if (!handle) {
         if (error)

@@ -16,6 +16,8 @@ class KeysetWindow {
   public:
     KeysetWindow(QSqlDatabase db, QString table, QString key);
 
+    // The same list read through another connection (e.g. a background reader's).
+    void setDatabase(QSqlDatabase db) { m_db = std::move(db); }
     // Reads the table's shape. columns: those read with every row (empty: all but
     // blobs); the key is always read. False with the database's message.
     bool open(const QStringList &columns, QString *error);

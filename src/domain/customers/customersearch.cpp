@@ -32,6 +32,13 @@ bool CustomerSearch::runSearch(Tipo tipo, const QString &texto) {
     return false;
 }
 
+void CustomerSearch::searchWhileTyping(Tipo tipo, const QString &texto,
+                                       const std::function<bool()> &wanted) {
+    m_customers->seekInBackground(tipo == Endereco ? QStringLiteral("ENDERECO")
+                                                   : QStringLiteral("CLIENTE"),
+                                  texto, DataSet::Prefix, wanted);
+}
+
 QString CustomerSearch::notFoundMessage(Tipo tipo) {
     switch (tipo) {
     case Cartao:

@@ -3,6 +3,7 @@
 #include "db/background.h"
 #include "db/dataset.h"
 #include "db/flags.h"
+#include "db/keptreads.h"
 #include "domain/customers/customerlist.h"
 #include "domain/customers/customerrules.h"
 #include "foundation/formats.h"
@@ -24,9 +25,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
-#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -46,33 +46,31 @@ CustomerSearchWindow::CustomerSearchWindow(CustomerList *list, QWidget *parent)
     }
 }
 
-CustomerSearchWindow::~CustomerSearchWindow() {
-    if (m_counting) {
-        m_counting->wait();
-        delete m_counting;
-    }
-}
+CustomerSearchWindow::~CustomerSearchWindow() = default;
 
 void CustomerSearchWindow::showCount(qlonglong n) {
     edCliCad->setText(Formats::formatFloat(double(n), QStringLiteral("#,##0")));
 }
 
 void CustomerSearchWindow::countCustomers() {
-    // A list that fits in one window is counted already; a large one is counted on a
-    // connection of its own, so that the window shows (and takes keys) meanwhile.
+    // A list that fits in one window is counted already; a large one is counted by the
+    // connection's background reader, so that the window shows (and takes keys) meanwhile.
     const DataSet *customers = m_list->customers();
     if (customers->windowAtStart() && customers->windowAtEnd()) {
         showCount(customers->count());
         return;
     }
     auto n = std::make_shared<qlonglong>(-1);
-    m_counting = Db::runInBackground(
-        customers->database(), this,
-        [n](QSqlDatabase db, QString *) {
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM Clientes")) || !q.next())
+    Db::readInBackground(
+        customers->database(), QStringLiteral("count %1").arg(quintptr(this)), this,
+        [n](QSqlDatabase db, QString *error) {
+            QSqlRecord r;
+            bool found = false;
+            if (!Db::KeptReads::row(db, QStringLiteral("SELECT COUNT(*) FROM Clientes"), {}, &r,
+                                    &found, error) ||
+                !found)
                 return false;
-            *n = q.value(0).toLongLong();
+            *n = r.value(0).toLongLong();
             return true;
         },
         [this, n](bool ok, const QString &) {
@@ -178,14 +176,18 @@ void CustomerSearchWindow::buildUi() {
         e->installEventFilter(this);
     dbGridCli->installEventFilter(this);
     connect(dbGridCli, &QTableView::doubleClicked, this, [this] { requestRecord(false); });
-    connect(edProcNome, &QLineEdit::textChanged, this, [this](const QString &t) {
-        if (!t.isEmpty())
-            m_list->search().runSearch(CustomerSearch::Nome, t);
-    });
-    connect(edProcEnd, &QLineEdit::textChanged, this, [this](const QString &t) {
-        if (!t.isEmpty())
-            m_list->search().runSearch(CustomerSearch::Endereco, t);
-    });
+    // Typing never waits on the server; an answer for a text since changed is dropped
+    // (the list outlives the window: so is one that comes after it closed).
+    const auto searchWhileTyping = [this](QLineEdit *box, CustomerSearch::Tipo tipo) {
+        connect(box, &QLineEdit::textChanged, this,
+                [this, tipo, box = QPointer<QLineEdit>(box)](const QString &t) {
+                    if (!t.isEmpty())
+                        m_list->search().searchWhileTyping(
+                            tipo, t, [box, t] { return box && box->text() == t; });
+                });
+    };
+    searchWhileTyping(edProcNome, CustomerSearch::Nome);
+    searchWhileTyping(edProcEnd, CustomerSearch::Endereco);
     connect(btIncluir, &QPushButton::clicked, this, [this] { requestRecord(true); });
     connect(btNovaProcura, &QPushButton::clicked, this, &CustomerSearchWindow::btNovaProcuraClick);
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);

@@ -11,7 +11,6 @@ class DataSetModel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class QThread;
 
 // "Procurar clientes": searches the shared customer list, whose current row is the
 // current customer of the record, purchases, redemption and statement windows. It asks
@@ -70,5 +69,4 @@ class CustomerSearchWindow : public QWidget {
     void countCustomers();
     void showCount(qlonglong n);
     bool m_activationHooked = false;
-    QThread *m_counting = nullptr;
 };

@@ -1,8 +1,10 @@
+#include "db/background.h"
 #include "db/dataset.h"
 #include "db/keptreads.h"
 #include "delayproxy.h"
 #include "domain/customers/customerlist.h"
 #include "domain/points/purchaseentry.h"
+#include "hands.h"
 #include "ownserver.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QtTest>
 #include <algorithm>
 #include <functional>
@@ -31,8 +34,14 @@ class TstRoundtripsServer : public QObject {
     void keptReadsGiveWhatQueriesGive();
     void otherWorkstationsChangesSeen();
     void serverRestarted();
+    void typingNeverWaitsForTheServer();
+    void laterSearchOpensWithItsCount();
+    void closingWhileReading();
+    void programEndsWhileReading();
 
   private:
+    // A database with more customers than one window holds, through the proxy.
+    bool openLargeList(const QString &connection, QString *error);
     void restartedUnder(QSqlDatabase db, OwnServer &server);
     std::unique_ptr<DelayProxy> m_proxy;
     Db::Settings m_direct; // the same database without the proxy
@@ -140,7 +149,9 @@ void TstRoundtripsServer::counterActions() {
             search->edProcNome->clear();
             m_proxy->resetRequests();
             QTest::keyClick(search->edProcNome, 'b');
-            return list.customers()->value("CODCLIENTE").toInt() == 2;
+            // Read in the background: counted until the grid shows it.
+            return QTest::qWaitFor([&] { return !list.customers()->seeking(); }) &&
+                   list.customers()->value("CODCLIENTE").toInt() == 2;
         };
     }
     // What a connection learns once (column widths, statements) is learnt by a first run.
@@ -287,6 +298,8 @@ void TstRoundtripsServer::otherWorkstationsChangesSeen() {
     QSqlDatabase::database("other", false).close();
     Db::KeptReads::release("other");
     QSqlDatabase::removeDatabase("other");
+    // Nor does this one's background reader, once stopped as a closing connection stops it.
+    Db::stopBackgroundReader(Far);
     QSqlQuery q(far());
     QVERIFY(q.exec("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 AND "
                    "MON$REMOTE_PROTOCOL IS NOT NULL AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION") &&
@@ -326,6 +339,134 @@ void TstRoundtripsServer::restartedUnder(QSqlDatabase db, OwnServer &server) {
     const auto c = entry.find(PurchaseEntry::Key::Card, "1", &error);
     QVERIFY2(c, qPrintable(error));
     QCOMPARE(c->value("CLIENTE").toString(), QString("ANA MARIA"));
+}
+
+void TstRoundtripsServer::typingNeverWaitsForTheServer() {
+    // Each longer prefix finds another customer: an answer shown for an earlier text would
+    // move the grid.
+    QString error;
+    for (const char *sql : {"INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (10, 'CAMILA')",
+                            "INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (11, 'CARLA')",
+                            "INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (12, 'CARLOS')"})
+        QVERIFY2(Db::exec(far(), QString::fromUtf8(sql), {}, error), qPrintable(error));
+    {
+        ScriptedPresenter boxes;
+        CustomerList list(far());
+        CustomerSearchWindow w(&list);
+        Hands hands(&w);
+        QVERIFY(hands.ready());
+        hands.click(w.edProcNome);
+        // As after the first search of a run: the reader attached.
+        hands.type("C");
+        QTRY_VERIFY(!list.customers()->seeking());
+        QCOMPARE(list.customers()->text("CLIENTE"), QStringLiteral("CAMILA"));
+        hands.press(Qt::Key_Backspace);
+        QStringList shown;
+        connect(list.customers(), &DataSet::currentChanged, &w,
+                [&] { shown << list.customers()->text("CLIENTE"); });
+        m_proxy->setRoundTrip(2000);
+        hands.type("CARLO");
+        // Every key landed before the server answered any.
+        QCOMPARE(w.edProcNome->text(), QStringLiteral("CARLO"));
+        QVERIFY(list.customers()->seeking());
+        QVERIFY(shown.isEmpty());
+        m_proxy->setRoundTrip(100);
+        QTRY_VERIFY_WITH_TIMEOUT(!list.customers()->seeking(), 30000);
+        QCOMPARE(shown, QStringList{QStringLiteral("CARLOS")});
+        const QModelIndex at = w.dbGridCli->currentIndex();
+        QCOMPARE(w.dbGridCli->model()->index(at.row(), 2).data().toString(),
+                 QStringLiteral("CARLOS"));
+        QVERIFY(boxes.shown.isEmpty());
+    }
+    QVERIFY2(Db::exec(far(), "DELETE FROM Clientes WHERE CODCLIENTE >= 10", {}, error),
+             qPrintable(error));
+}
+
+bool TstRoundtripsServer::openLargeList(const QString &connection, QString *error) {
+    static Db::Settings large;
+    if (large.host.isEmpty()) {
+        large = newServerDatabase("rtlarge", error);
+        if (large.host.isEmpty() || !Db::withConnection(large, error, [error](QSqlDatabase db) {
+                return Db::exec(db,
+                                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 250) "
+                                "DO BEGIN INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (:I, "
+                                "'NOME ' || :I); I = I + 1; END END",
+                                {}, *error);
+            }))
+            return false;
+    }
+    Db::Settings s = large;
+    s.host = m_proxy->host();
+    return Db::open(connection, s, error);
+}
+
+void TstRoundtripsServer::laterSearchOpensWithItsCount() {
+    // The count of a list larger than one window is read by the connection's background
+    // reader: only the first search of a run pays for attaching it.
+    QString error;
+    QVERIFY2(openLargeList("large", &error), qPrintable(error));
+    const auto open = [] {
+        CustomerList customers(QSqlDatabase::database("large", false));
+        CustomerSearchWindow w(&customers);
+        // The window shows before its count.
+        if (!w.edCliCad->text().isEmpty())
+            return false;
+        return QTest::qWaitFor([&] { return !w.edCliCad->text().isEmpty(); }, 30000) &&
+               w.edCliCad->text() == QStringLiteral("250");
+    };
+    m_proxy->resetRequests();
+    QVERIFY(open());
+    const int first = m_proxy->requests();
+    int later = 0;
+    for (int run = 0; run < 3; ++run) {
+        m_proxy->resetRequests();
+        QVERIFY(open());
+        later = run == 0 ? m_proxy->requests() : std::min(later, m_proxy->requests());
+    }
+    qInfo("open the customer search with its count: %d requests the first time, %d later", first,
+          later);
+    QVERIFY2(later <= 4, qPrintable(QString::number(later)));
+    Db::close("large");
+}
+
+void TstRoundtripsServer::closingWhileReading() {
+    // On a slow link the window closes, then its list, then the connection, while the
+    // reader still waits for the count and a name: nothing comes back to them, and the
+    // connection's close ends the reader without waiting for the server.
+    QString error;
+    QVERIFY2(openLargeList("closing", &error), qPrintable(error));
+    {
+        ScriptedPresenter boxes;
+        CustomerList list(QSqlDatabase::database("closing", false));
+        m_proxy->setRoundTrip(1500);
+        {
+            CustomerSearchWindow w(&list);
+            QTest::keyClicks(w.edProcNome, "NOME 2");
+            QVERIFY(list.customers()->seeking());
+        }
+        QVERIFY(list.customers()->seeking());
+    }
+    Db::close("closing");
+    m_proxy->setRoundTrip(100);
+    QTest::qWait(200);
+    // Another connection's reader is untouched.
+    QVERIFY2(openLargeList("large", &error), qPrintable(error));
+    CustomerList list(QSqlDatabase::database("large", false));
+    CustomerSearchWindow w(&list);
+    QTest::keyClicks(w.edProcNome, "NOME 2");
+    QTRY_VERIFY_WITH_TIMEOUT(!list.customers()->seeking(), 30000);
+    QCOMPARE(list.customers()->text("CLIENTE"), QStringLiteral("NOME 2"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.edCliCad->text(), QStringLiteral("250"), 30000);
+}
+
+void TstRoundtripsServer::programEndsWhileReading() {
+    // Left running on a slow link as the program ends: the end of the process stops the
+    // reader (a hang or a crash there fails this test's run).
+    CustomerList list(QSqlDatabase::database("large", false));
+    CustomerSearchWindow w(&list);
+    m_proxy->setRoundTrip(1000);
+    QTest::keyClicks(w.edProcNome, "NOME 3");
+    QVERIFY(list.customers()->seeking());
 }
 
 QTEST_MAIN(TstRoundtripsServer)

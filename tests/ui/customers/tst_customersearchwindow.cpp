@@ -178,15 +178,19 @@ void TstCustomerSearchWindow::nameLetterByLetter() {
     w.edProcNome->setFocus();
     QTest::keyClick(w.edProcNome, 'm');
     QCOMPARE(w.edProcNome->text(), QStringLiteral("M"));
+    QTRY_VERIFY(!list.customers()->seeking());
     QCOMPARE(list.customers()->text("CLIENTE"), QStringLiteral("MARCOS PEREIRA"));
     QVERIFY(ordered(list.customers(), "CLIENTE"));
     QTest::keyClicks(w.edProcNome, "art");
+    QTRY_VERIFY(!list.customers()->seeking());
     QCOMPARE(list.customers()->text("CLIENTE"), QStringLiteral("MARTA SOUZA"));
     // A letter that matches nobody leaves the current customer where it was.
     QTest::keyClick(w.edProcNome, 'x');
+    QTRY_VERIFY(!list.customers()->seeking());
     QCOMPARE(list.customers()->text("CLIENTE"), QStringLiteral("MARTA SOUZA"));
     QVERIFY(boxes.shown.isEmpty());
     w.edProcEnd->setText("RUA D");
+    QTRY_VERIFY(!list.customers()->seeking());
     QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 30);
     QVERIFY(ordered(list.customers(), "ENDERECO"));
 }
@@ -241,10 +245,11 @@ void TstCustomerSearchWindow::literalCharacters() {
     CustomerList list(m_db->db());
     CustomerSearchWindow w(&list);
     w.edProcNome->setText("JOAO D'");
-    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 40);
+    QTRY_COMPARE(list.customers()->value("CODCLIENTE").toInt(), 40);
     w.edProcEnd->setText("RUA 100%");
-    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 20);
+    QTRY_COMPARE(list.customers()->value("CODCLIENTE").toInt(), 20);
     w.edProcEnd->setText("RUA %");
+    QTRY_VERIFY(!list.customers()->seeking());
     QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 20); // no match: row stays
 }
 
@@ -258,6 +263,7 @@ void TstCustomerSearchWindow::countFixedAndNewSearch() {
     QVERIFY(list.customers()->post());
     QCOMPARE(w.edCliCad->text(), QStringLiteral("4"));
     w.edProcNome->setText("MAR");
+    QTRY_VERIFY(!list.customers()->seeking());
     w.edCPF->setText("111");
     const int row = list.customers()->currentIndex();
     w.btNovaProcuraClick();
@@ -273,15 +279,16 @@ void TstCustomerSearchWindow::searchesSeeWrittenChanges() {
     CustomerList list(m_db->db());
     CustomerSearchWindow w(&list);
     w.edProcNome->setText("MARTA");
-    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 20);
+    QTRY_COMPARE(list.customers()->value("CODCLIENTE").toInt(), 20);
     QVERIFY(list.customers()->edit());
     list.customers()->setValue("CLIENTE", "AAA RENOMEADA");
     QVERIFY(list.customers()->post());
     list.customers()->locate("CODCLIENTE", 30);
     w.edProcNome->setText("MARTA");
+    QTRY_VERIFY(!list.customers()->seeking());
     QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 30); // nobody is called MARTA now
     w.edProcNome->setText("AAA");
-    QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 20);
+    QTRY_COMPARE(list.customers()->value("CODCLIENTE").toInt(), 20);
     QVERIFY(ordered(list.customers(), "CLIENTE"));
     list.customers()->append();
     list.customers()->setValue("CODCLIENTE", 5);
@@ -393,6 +400,7 @@ void TstCustomerSearchWindow::pagingPastTheRowsHeld() {
     hands.type(typed);
     hands.enter();
     QTRY_COMPARE(hands.focusName(), QStringLiteral("dbGridCli"));
+    QTRY_VERIFY(!list.customers()->seeking());
     QTRY_COMPARE(list.customers()->value("CODCLIENTE").toInt(), found);
     QVERIFY(windowIsSliceOf(codes, w, list.customers()));
     // Down through the end of the rows held: every next customer, none skipped or repeated.
@@ -435,6 +443,7 @@ void TstCustomerSearchWindow::changedElsewhereShownWhenReadAgain() {
     QTRY_COMPARE(w->edCliCad->text(), QStringLiteral("454"));
     hands.click(w->edProcNome);
     hands.type("NOME 1");
+    QTRY_VERIFY(!list.customers()->seeking());
     const int next =
         list.customers()->valueAt(list.customers()->currentIndex() + 1, "CODCLIENTE").toInt();
     // Another workstation changes the next customer: a column of the grid, one only the
@@ -454,6 +463,7 @@ void TstCustomerSearchWindow::changedElsewhereShownWhenReadAgain() {
     hands.press(Qt::Key_F9);
     hands.click(w->edProcNome);
     hands.type("NOME 1");
+    QTRY_VERIFY(!list.customers()->seeking());
     const int row = list.customers()->currentIndex() + 1;
     QCOMPARE(list.customers()->valueAt(row, "CODCLIENTE").toInt(), next);
     QCOMPARE(w->dbGridCli->model()->index(row, 4).data().toString(), QStringLiteral("9999-0000"));
