@@ -170,16 +170,6 @@ int main(int argc, char **argv) {
     std::printf("%s\n", qPrintable(note));
     const long peakBefore = peakMb();
     QSqlDatabase db = BenchGenerator::connection().database();
-    {
-        // A generated or copied base still holds the old versions of the rows the
-        // generator rewrote; the first full read clears them, before anything is timed.
-        QSqlQuery sweep(db);
-        for (int k = 0; k < 2; ++k) {
-            sweep.exec(QStringLiteral("SELECT COUNT(*) FROM Clientes"));
-            sweep.next();
-            sweep.finish();
-        }
-    }
     SilentPresenter presenter;
     MessagePresenter::install(&presenter);
     const int half = CustomerList::WindowRows / 2;
