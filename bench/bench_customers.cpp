@@ -2,13 +2,16 @@
 // of each kind of search, of paging past the rows held, and the peak memory of the
 // process; beside each, the engine alone (isql-fb on the same file, same run) reading
 // the same rows with the same statements, and the ratio.
-// Usage: bench_customers [COUNT]  (default 100000; runs on the offscreen platform;
-// LUMIVAR_BENCH_CACHE=<folder> keeps the generated base there for later runs)
+// Usage: bench_customers [COUNT [PURCHASES]]  (default 100000 customers, no purchases;
+// runs on the offscreen platform; LUMIVAR_BENCH_CACHE=<folder> keeps the generated base
+// there for later runs, so that a kept base of COUNT customers with PURCHASES purchases
+// is reused)
 #include "benchsupport.h"
 #include "db/database.h"
 #include "db/dataset.h"
 #include "domain/customers/customerlist.h"
 #include "generator.h"
+#include "hands.h"
 #include "ui/customers/customersearchwindow.h"
 #include "ui/kit/datasetmodel.h"
 #include "ui/kit/messagepresenter.h"
@@ -109,6 +112,7 @@ struct Row {
     QString engineSql;  // one block, Repeats runs
     double engine = -1; // ms per run
     bool wrong = false;
+    double goal = 0; // ms, when the row has one
 };
 
 Row named(const QString &label, double program = 0) {
@@ -156,25 +160,16 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int purchases = argc > 2 ? std::atoi(argv[2]) : 0;
     QTemporaryDir dir;
     QString error, note;
-    if (!BenchGenerator::makeFilledInstallation(dir.path(), count, 0, &error, &note)) {
+    if (!BenchGenerator::makeFilledInstallation(dir.path(), count, purchases, &error, &note)) {
         std::fprintf(stderr, "generator: %s\n", qPrintable(error));
         return 1;
     }
     std::printf("%s\n", qPrintable(note));
     const long peakBefore = peakMb();
     QSqlDatabase db = BenchGenerator::connection().database();
-    {
-        // A generated or copied base still holds the old versions of the rows the
-        // generator rewrote; the first full read clears them, before anything is timed.
-        QSqlQuery sweep(db);
-        for (int k = 0; k < 2; ++k) {
-            sweep.exec(QStringLiteral("SELECT COUNT(*) FROM Clientes"));
-            sweep.next();
-            sweep.finish();
-        }
-    }
     SilentPresenter presenter;
     MessagePresenter::install(&presenter);
     const int half = CustomerList::WindowRows / 2;
@@ -190,6 +185,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "window not exposed\n");
     QCoreApplication::processEvents();
     Row open = named(QStringLiteral("open window and show grid"), ms(t));
+    open.goal = 500;
     // The columns the window reads with its rows: the grid's and the status.
     windowColumns = qobject_cast<DataSetModel *>(w->dbGridCli->model())->fields()
                     << QStringLiteral("BLOQUEADO");
@@ -199,6 +195,7 @@ int main(int argc, char **argv) {
     while (w->edCliCad->text().isEmpty() && t.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     Row counted = named(QStringLiteral("count shown (after the window)"), ms(t));
+    counted.goal = 500;
     const QString shownCount = w->edCliCad->text();
     rows << counted;
 
@@ -247,6 +244,41 @@ int main(int argc, char **argv) {
             return d->text("CLIENTE").startsWith(BenchGenerator::customer(i).name.left(6));
         },
         search({"CLIENTE"}, "STARTING WITH %1"));
+    // One key typed into the name box as a user types it (the five letters before it
+    // typed untimed), until the grid stands on a customer whose name starts with the six.
+    {
+        Row r = named(QStringLiteral("name keystroke, typed (6th letter)"));
+        r.goal = 16;
+        Hands hands(w);
+        const int nameColumn =
+            int(qobject_cast<DataSetModel *>(w->dbGridCli->model())->fields().indexOf("CLIENTE"));
+        auto current = [w, nameColumn] {
+            const QModelIndex i = w->dbGridCli->currentIndex();
+            return w->dbGridCli->model()->index(i.row(), nameColumn).data().toString();
+        };
+        QVector<double> times;
+        for (int k = 0; k < 7; ++k) {
+            const int i = int((qint64(k) * 104729 + 53) % count);
+            const QString typed = BenchGenerator::customer(i).name.left(6);
+            hands.press(Qt::Key_F9);
+            hands.click(w->edProcNome);
+            hands.type(typed.left(5));
+            QElapsedTimer s;
+            s.start();
+            hands.type(typed.right(1));
+            while (!current().startsWith(typed, Qt::CaseInsensitive) && s.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            times << ms(s);
+            if (!current().startsWith(typed, Qt::CaseInsensitive))
+                r.wrong = true;
+            if (k == 3)
+                r.engineSql = block(search({"CLIENTE"}, "STARTING WITH %1")(d, typed));
+        }
+        std::sort(times.begin(), times.end());
+        r.program = times.at(3);
+        r.max = times.last();
+        rows << r;
+    }
     rows << measure(
         "street keystroke", *w, d, w->edProcEnd, count,
         [](int i) { return BenchGenerator::customer(i).street.left(10); },
@@ -342,10 +374,16 @@ int main(int argc, char **argv) {
 
     std::printf("\n%d customers (count shown: %s)\n", count, qPrintable(shownCount));
     std::printf("%-34s %10s %10s %14s %8s\n", "", "program", "max", "isql-fb alone", "ratio");
-    for (const Row &r : rows)
-        std::printf("%-34s %8.2f ms %7.2f ms %11.3f ms %8.1f%s\n", qPrintable(r.label), r.program,
+    for (const Row &r : rows) {
+        const QString goal = r.goal <= 0 ? QString()
+                                         : QStringLiteral("   (<= %1 ms: %2)")
+                                               .arg(r.goal)
+                                               .arg(r.program <= r.goal ? QStringLiteral("met")
+                                                                        : QStringLiteral("MISSED"));
+        std::printf("%-34s %8.2f ms %7.2f ms %11.3f ms %8.1f%s%s\n", qPrintable(r.label), r.program,
                     r.max, r.engine, r.engine > 0 ? r.program / r.engine : 0.0,
-                    r.wrong ? "   WRONG RESULT" : "");
+                    r.wrong ? "   WRONG RESULT" : "", qPrintable(goal));
+    }
     std::printf("peak memory: %ld MB (%ld MB before the window opened)\n", peak, peakBefore);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Management reports on a large base: both rankings on one year and on the whole base
 // (the calculation and the grid's first page, as "Calcular" does), compared with their
-// bare aggregate statement run by isql-fb on the same file; the birthday, inactive,
+// bare aggregate statement run by isql-fb on the same file and, over the whole base, with
+// isql-fb writing every customer into the work table alone; the birthday, inactive,
 // new-customer and one-year sales selections; Clientes.csv with all its columns.
 // Usage: bench_mgmtreports [CUSTOMERS [PURCHASES]]  (default 100000 1000000)
 // LUMIVAR_BENCH_CACHE=<folder> keeps the generated database between runs.
@@ -97,6 +98,16 @@ QString bareAggregate(Ranking::Tipo tipo, const QDate &inicio, const QDate &fim,
         .arg(key, value, where, group);
 }
 
+// What writing the ranking's rows costs by itself: every customer with its address copied
+// into the work table, unsorted, no aggregate, numbered by its card; undone after each run.
+QString bareWrite(Ranking::Tipo tipo) {
+    const QString copied = QStringLiteral(
+        "CODCLIENTE, CLIENTE, ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, CIDADE, UF, CEP, EMAIL");
+    return QStringLiteral("INSERT INTO %1 (%2, POSICAO) SELECT %2, CODCLIENTE FROM Clientes;\n"
+                          "ROLLBACK;")
+        .arg(Ranking::workTableOf(tipo), copied);
+}
+
 // The statement's own elapsed times as isql reports them (SET STATS), one per run, all
 // in one isql session so that the file is opened once. Empty on failure.
 QVector<double> isqlTimes(const QString &file, const QString &statement, QString *output) {
@@ -176,6 +187,21 @@ int main(int argc, char **argv) {
                       .arg(ratio, 0, 'f', 2)
                       .arg(ratio <= 1.5 ? QStringLiteral("met") : QStringLiteral("MISSED")));
         }
+        if (Ranking::hasPeriod(c.inicio, c.fim))
+            continue;
+        // isql prints the rollback's time after each insert's.
+        QString output;
+        const QVector<double> times = isqlTimes(settings.database, bareWrite(c.tipo), &output);
+        QVector<double> writes;
+        for (int i = 0; i < times.size(); i += 2)
+            writes << times.at(i);
+        if (writes.size() != Runs) {
+            std::fprintf(stderr, "isql-fb: %s\n", qPrintable(output));
+            return 1;
+        }
+        const Figures f = figures(writes);
+        print(QStringLiteral("  isql-fb, writing every customer alone"), f,
+              QStringLiteral("ratio to it %1").arg(c.program.median / f.median, 0, 'f', 2));
     }
     if (!BenchGenerator::connection().open(settings, &error)) {
         std::fprintf(stderr, "reconnect: %s\n", qPrintable(error));

@@ -300,6 +300,19 @@ QString cachedName(const QString &cacheDir, int customers, const QString &purcha
         .arg(purchases);
 }
 
+// The rewritten customers (and purchases deleted from a copied base) leave old record
+// versions, and a copied file is read from disk the first time; a full read of both
+// tables does both here, so that no measured statement pays for it.
+void sweep() {
+    QSqlQuery q(connection().database());
+    for (int pass = 0; pass < 2; ++pass)
+        for (const char *table : {"Clientes", "Vendas"}) {
+            q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
+            q.next();
+            q.finish();
+        }
+}
+
 // Copies a cached base into the installation folder and opens it.
 bool openCopy(const QString &cached, const QString &folder, QString *error) {
     const QString file = folder + QStringLiteral("/Database/Lumivar.fdb");
@@ -343,6 +356,7 @@ bool makeFilledInstallation(const QString &folder, int customers, int purchases,
     if (!cached.isEmpty() && QFileInfo::exists(cached)) {
         if (!openCopy(cached, folder, error))
             return false;
+        sweep();
         if (note)
             *note = QStringLiteral("copied %1 in %2 s").arg(cached).arg(t.elapsed() / 1000.0);
         return true;
@@ -366,14 +380,7 @@ bool makeFilledInstallation(const QString &folder, int customers, int purchases,
     customersS = t.elapsed() / 1000.0;
     if (!fillPurchases(connection().database(), customers, purchases, error))
         return false;
-    // The rewritten customers (and purchases deleted from a copied base) leave old record
-    // versions; the first full read clears them here, so that no measured statement pays
-    // for it.
-    {
-        QSqlQuery sweep(connection().database());
-        for (const char *table : {"Clientes", "Vendas"})
-            sweep.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
-    }
+    sweep();
     if (note)
         *note = (base.isEmpty()
                      ? QStringLiteral("generated %1 customers in %2 s and %3 purchases in %4 s")

@@ -155,6 +155,18 @@ QStringList version7() {
             "CODLOJA) VALUES (:CODCLI, :DATARESGATE, :HORARESGATE, :IDBRINDE, :QTDE, :CODLOJA); "
             "END")};
 }
+// The ranking writes a million rows into its work table after emptying it in the same
+// transaction: a unique key would make each new row look up the deleted row of the same
+// customer. The block that fills the table writes every customer once.
+QStringList version8() {
+    QStringList ddl;
+    for (const char *table : {"TrabRankingTM", "TrabRankingPontos"}) {
+        const QString t = QLatin1String(table), key = QStringLiteral("PK_") + t.toUpper();
+        ddl << onlyIf(true, QStringLiteral("RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME"),
+                      key, QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(t, key));
+    }
+    return ddl;
+}
 QString versionRow() {
     return QStringLiteral("INSERT INTO Lumivar (CHAVE, VALOR) VALUES ('VERSAO', '%1')")
         .arg(Version);
@@ -212,7 +224,7 @@ QStringList customerSearchIndexes() {
 QStringList upgradeFrom1() {
     return QStringList{QString::fromLatin1(lumivarTable()), versionRow()} +
            perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + version6() +
-           version7();
+           version7() + version8();
 }
 
 QStringList upgradeFrom2() {
@@ -232,7 +244,11 @@ QStringList upgradeFrom5() {
 }
 
 QStringList upgradeFrom6() {
-    return version7() +
+    return version7() + upgradeFrom7();
+}
+
+QStringList upgradeFrom7() {
+    return version8() +
            QStringList{QStringLiteral("UPDATE Lumivar SET VALOR = '%1' WHERE CHAVE = 'VERSAO'")
                            .arg(Version)};
 }
@@ -373,7 +389,7 @@ QStringList mainDdl() {
         "CREATE GENERATOR AI_FAIXAS",
     };
     return ddl + perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + version6() +
-           version7();
+           version7() + version8();
 }
 
 const QList<MenuOption> &menuOptions() {

@@ -9,7 +9,7 @@ namespace Schema {
 
 // The version of the tables this program makes and uses. A database keeps its own in
 // the table Lumivar (key VERSAO); one made before that table existed is version 1.
-inline constexpr int Version = 7;
+inline constexpr int Version = 8;
 
 // DDL statements, in the order they must run.
 QStringList mainDdl();
@@ -33,6 +33,9 @@ QStringList upgradeFrom5();
 // What brings a version 6 database (credits, debits and redemptions written statement by
 // statement) to this version.
 QStringList upgradeFrom6();
+// What brings a version 7 database (the ranking's work tables keyed by card) to this
+// version.
+QStringList upgradeFrom7();
 // DDL of the postal-code directory (CEP.fdb).
 QStringList cepDdl();
 

@@ -160,6 +160,7 @@ void TstInstaller::olderDatabasesUpgraded_data() {
     QTest::newRow("made before the record of processing") << 4;
     QTest::newRow("made for one shop only") << 5;
     QTest::newRow("made before the write procedures") << 6;
+    QTest::newRow("made with the ranking's tables keyed by card") << 7;
 }
 
 void TstInstaller::olderDatabasesUpgraded() {
@@ -180,8 +181,9 @@ void TstInstaller::olderDatabasesUpgraded() {
     if (version < 5)
         QVERIFY(t.exec("DROP TABLE Privacidade"));
     // Credits, debits and redemptions written statement by statement.
-    for (const char *procedure : {"CREDITA_DEBITA", "RESGATA_PONTOS", "RESGATA_PRODUTOS"})
-        QVERIFY(t.exec(QStringLiteral("DROP PROCEDURE %1").arg(QLatin1String(procedure))));
+    if (version < 7)
+        for (const char *procedure : {"CREDITA_DEBITA", "RESGATA_PONTOS", "RESGATA_PRODUTOS"})
+            QVERIFY(t.exec(QStringLiteral("DROP PROCEDURE %1").arg(QLatin1String(procedure))));
     // Rows without a branch, in the tables as they were.
     if (version < 6) {
         for (const char *table :
@@ -190,6 +192,15 @@ void TstInstaller::olderDatabasesUpgraded() {
                 t.exec(QStringLiteral("ALTER TABLE %1 DROP CODLOJA").arg(QLatin1String(table))));
         QVERIFY(t.exec("DROP TABLE Lojas"));
     }
+    // The ranking's work tables had a key on the card (tables of version 2 are made anew).
+    const QString rankingKeys("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE"
+                              " RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND RDB$RELATION_NAME IN"
+                              " ('TRABRANKINGTM', 'TRABRANKINGPONTOS')");
+    if (version >= 3)
+        for (const char *table : {"TrabRankingTM", "TrabRankingPontos"})
+            QVERIFY(t.exec(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT PK_%2 PRIMARY KEY "
+                                          "(CODCLIENTE)")
+                               .arg(QLatin1String(table), QString::fromLatin1(table).toUpper())));
     QVERIFY(t.exec("INSERT INTO Vendas (NUMVENDA, CODCLI, VALOR) VALUES (1, 1, 10)"));
     // The rights of the privacy options go to who manages the users: a second user
     // without "Usuários" gets them switched off.
@@ -211,6 +222,7 @@ void TstInstaller::olderDatabasesUpgraded() {
     QCOMPARE(t.scalar(indexes.arg("('IX_CLIENTES_CPF_A', 'IX_CLIENTES_CPF_D')")).toInt(), 2);
     QCOMPARE(t.scalar(indexes.arg("('IX_CLIENTES_CPF')")).toInt(), 0);
     QVERIFY(t.exec("INSERT INTO TrabRankingTM (CODCLIENTE, POSICAO) VALUES (1, 40000)"));
+    QCOMPARE(t.scalar(rankingKeys).toInt(), 0);
     QVERIFY(t.exec("INSERT INTO TrabAniversariantes (CODCLIENTE, DIA) VALUES (1, 5)"));
     QCOMPARE(
         t.scalar("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_VENDAS_RECENTES'")

@@ -12,12 +12,19 @@ namespace Ranking {
 
 namespace {
 
-bool count(QSqlDatabase db, const QString &sql, int &n, QString &error) {
+// The rows of the previous ranking and the customers, in one exchange with the server.
+bool counts(QSqlDatabase db, const QString &table, int &old, int &customers, QString &error) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!Db::exec(q, sql, {}, error))
+    if (!Db::exec(q,
+                  QStringLiteral("SELECT (SELECT COUNT(*) FROM %1), (SELECT COUNT(*) FROM "
+                                 "Clientes) FROM RDB$DATABASE")
+                      .arg(table),
+                  {}, error))
         return false;
-    n = q.next() ? q.value(0).toInt() : 0;
+    const bool read = q.next();
+    old = read ? q.value(0).toInt() : 0;
+    customers = read ? q.value(1).toInt() : 0;
     return true;
 }
 
@@ -80,8 +87,7 @@ bool calculateRanking(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDa
         db,
         [&](QString &err) {
             int old = 0, customers = 0;
-            if (!count(db, QStringLiteral("SELECT COUNT(*) FROM ") + table, old, err) ||
-                !count(db, QStringLiteral("SELECT COUNT(*) FROM Clientes"), customers, err))
+            if (!counts(db, table, old, customers, err))
                 return false;
 
             step(Preparando, old);
