@@ -245,7 +245,8 @@ int main(int argc, char **argv) {
         },
         search({"CLIENTE"}, "STARTING WITH %1"));
     // One key typed into the name box as a user types it (the five letters before it
-    // typed untimed), until the grid stands on a customer whose name starts with the six.
+    // typed untimed, their answers shown), until the grid stands on a customer whose name
+    // starts with the six.
     {
         Row r = named(QStringLiteral("name keystroke, typed (6th letter)"));
         r.goal = 16;
@@ -263,10 +264,15 @@ int main(int argc, char **argv) {
             hands.press(Qt::Key_F9);
             hands.click(w->edProcNome);
             hands.type(typed.left(5));
+            while (d->seeking())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
             QElapsedTimer s;
             s.start();
             hands.type(typed.right(1));
-            while (!current().startsWith(typed, Qt::CaseInsensitive) && s.elapsed() < 10000)
+            // Until the answer for the sixth letter shows, not the fifth's row that may
+            // already start so.
+            while ((d->seeking() || !current().startsWith(typed, Qt::CaseInsensitive)) &&
+                   s.elapsed() < 10000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
             times << ms(s);
             if (!current().startsWith(typed, Qt::CaseInsensitive))

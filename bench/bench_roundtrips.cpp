@@ -287,8 +287,11 @@ void customerSearch(MainWindow *main, Meter &meter, int repetition) {
         const QString typed = name.left(k);
         meter.start();
         h.type(typed.right(1));
+        // Until the answer for this letter shows: the previous letter's row may already
+        // start so, while the lookup still runs in the background.
         meter.until("keystroke", [&] {
-            return nameColumn < 0 || currentName().startsWith(typed, Qt::CaseInsensitive);
+            return nameColumn < 0 || (!model->dataSet()->seeking() &&
+                                      currentName().startsWith(typed, Qt::CaseInsensitive));
         });
     }
     h.press(Qt::Key_Escape);

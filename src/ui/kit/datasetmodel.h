@@ -40,6 +40,7 @@ class DataSetModel : public QAbstractTableModel {
             f << c.field;
         return f;
     }
+    DataSet *dataSet() const { return m_data; }
     // Binds a view: its current index follows the data set and clicks move the data set.
     void attach(QTableView *view);
 
