@@ -2,6 +2,7 @@
 #include "db/dataset.h"
 #include "db/flags.h"
 #include "db/installer.h"
+#include "db/keptreads.h"
 #include "db/schema.h"
 #include "testdb.h"
 
@@ -216,8 +217,22 @@ void TstInstaller::olderDatabasesUpgraded() {
                                       .arg(version)));
     QString error;
     QCOMPARE(Installer::schemaVersion(t.db(), &error), version);
+    // Start-up reads in the connection's kept transaction before it upgrades; the reads
+    // in that transaction after it see the upgraded tables.
+    QSqlRecord row;
+    bool found = false;
+    QVERIFY2(Db::KeptReads::row(t.db(), "SELECT COUNT(*) FROM Vendas", {}, &row, &found, &error),
+             qPrintable(error));
     QVERIFY2(Installer::upgrade(t.db(), &error), qPrintable(error));
     QCOMPARE(Installer::schemaVersion(t.db(), &error), Schema::Version);
+    QVERIFY2(Db::KeptReads::row(t.db(),
+                                "SELECT V.VALOR, (SELECT COUNT(*) FROM Vendas WHERE CODLOJA IS "
+                                "NULL) FROM Lumivar V WHERE V.CHAVE = 'VERSAO'",
+                                {}, &row, &found, &error),
+             qPrintable(error));
+    QVERIFY(found);
+    QCOMPARE(row.value(0).toInt(), Schema::Version);
+    QCOMPARE(row.value(1).toInt(), 1);
     const QString indexes("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN %1");
     QCOMPARE(t.scalar(indexes.arg("('IX_CLIENTES_CPF_A', 'IX_CLIENTES_CPF_D')")).toInt(), 2);
     QCOMPARE(t.scalar(indexes.arg("('IX_CLIENTES_CPF')")).toInt(), 0);

@@ -86,24 +86,25 @@ std::optional<QSqlRecord> PurchaseEntry::find(Key key, const QString &typed, QSt
     return std::nullopt;
 }
 
-bool PurchaseEntry::attendantsAndNames(QList<Choice> *attendants, QStringList &names,
-                                       QString *error) const {
-    attendants->clear();
-    names.clear();
-    // The attendants' rows first (kind 0), each list in the order of its own names.
-    return Db::KeptReads::each(
-        m_db,
-        QStringLiteral("SELECT 0, FUNCIONARIO, CODFUNC FROM Funcionarios UNION ALL "
-                       "SELECT 1, CLIENTE, NULL FROM Clientes ORDER BY 1, 2"),
-        {},
-        [&](const QSqlRecord &r) {
-            if (r.value(0).toInt() == 0)
-                attendants->append({r.value(1).toString(), r.value(2)});
-            else
-                names << r.value(1).toString();
-            return true;
-        },
-        error);
+bool PurchaseEntry::customerNames(QSqlDatabase db, QStringList *names,
+                                  const std::atomic<bool> &stop, QString *error) {
+    names->clear();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QString err;
+    if (!Db::exec(q, QStringLiteral("SELECT CLIENTE FROM Clientes ORDER BY CLIENTE"), {}, err)) {
+        if (error)
+            *error = err;
+        return false;
+    }
+    while (!stop && q.next())
+        *names << q.value(0).toString();
+    if (q.lastError().isValid()) {
+        if (error)
+            *error = Db::message(q.lastError());
+        return false;
+    }
+    return true;
 }
 
 bool PurchaseEntry::confirm(const Purchase &p, double *newBalance, QString *error) const {

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <optional>
 
 // What the quick purchase entry decides and writes: finding the customer by one of
@@ -23,9 +24,11 @@ class PurchaseEntry {
     // The customer found by the key, or nullopt (error set when the database failed).
     std::optional<QSqlRecord> find(Key key, const QString &typed, QString *error) const;
 
-    // The attendants in name order and every customer name in ascending order (for the
-    // name list), read together: a window far from the server opens with one read for both.
-    bool attendantsAndNames(QList<Choice> *attendants, QStringList &names, QString *error) const;
+    // Every customer name in ascending order (for the name list), on a connection of
+    // the caller's: at a million customers it is a long read, run off the window's own.
+    // Stops early, with true, once stop is set.
+    static bool customerNames(QSqlDatabase db, QStringList *names, const std::atomic<bool> &stop,
+                              QString *error);
 
     struct Purchase {
         int codCliente = 0;

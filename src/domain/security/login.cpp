@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/installer.h"
+#include "db/keptreads.h"
 #include "domain/security/passwords.h"
 #include "foundation/log.h"
 
@@ -53,7 +54,7 @@ QString Login::rowsSql() {
         "ALL SELECT 'U', CODUSER, NOMEUSER, SENHA FROM Users");
 }
 
-void Login::Data::take(const QSqlQuery &row) {
+void Login::Data::take(const QSqlRecord &row) {
     // A CHAR column comes padded to its width in bytes.
     const QString kind = row.value(0).toString().trimmed();
     const QString a = row.value(1).toString(), b = row.value(2).toString(),
@@ -67,18 +68,17 @@ void Login::Data::take(const QSqlQuery &row) {
 }
 
 bool Login::load(QString *error) {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    QString err;
     Data data;
-    if (!Db::exec(q, rowsSql(), {}, err)) {
-        if (error)
-            *error = err;
+    if (!Db::KeptReads::each(
+            m_db, rowsSql(), {},
+            [&](const QSqlRecord &row) {
+                data.take(row);
+                return true;
+            },
+            error)) {
         use({});
         return false;
     }
-    while (q.next())
-        data.take(q);
     use(std::move(data));
     return true;
 }
@@ -118,18 +118,19 @@ Login::Result Login::check(const QString &name, const QString &password, QString
     QDateTime now;
     QString initialStored;
     {
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        QString err;
-        if (Db::exec(q,
-                     QStringLiteral("SELECT CURRENT_TIMESTAMP, (SELECT VALOR FROM Lumivar WHERE "
-                                    "CHAVE = ?), (SELECT VALOR FROM Lumivar WHERE CHAVE = ?) FROM "
-                                    "RDB$DATABASE"),
-                     {failuresKey(u->code), Passwords::initialPasswordKey()}, err) &&
-            q.next()) {
-            now = q.value(0).toDateTime();
-            before = parseFailures(q.value(1).toString());
-            initialStored = q.value(2).toString();
+        QSqlRecord row;
+        bool found = false;
+        // In the kept read transaction: each read sees what was committed before it.
+        if (Db::KeptReads::row(
+                m_db,
+                QStringLiteral("SELECT CURRENT_TIMESTAMP, (SELECT VALOR FROM Lumivar WHERE "
+                               "CHAVE = ?), (SELECT VALOR FROM Lumivar WHERE CHAVE = ?) FROM "
+                               "RDB$DATABASE"),
+                {failuresKey(u->code), Passwords::initialPasswordKey()}, &row, &found, nullptr) &&
+            found) {
+            now = row.value(0).toDateTime();
+            before = parseFailures(row.value(1).toString());
+            initialStored = row.value(2).toString();
         }
     }
     if (!m_databaseClock || !now.isValid())

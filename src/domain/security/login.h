@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -35,7 +36,7 @@ class Login {
         QList<QStringList> access;              // (CODUSER, OPCAO, ATIVA)
         // Takes a row of rowsSql() (KIND, A, B, C); the settings row only proves the
         // table readable.
-        void take(const QSqlQuery &row);
+        void take(const QSqlRecord &row);
     };
     // Config, Opcoes, Acessos and Users as one statement, each row tagged in its first
     // column (KIND, A, B, C), so that start-up can add its own rows and read all in one

@@ -2,9 +2,11 @@
 
 #include "ui/points/voucherprinter.h"
 
+#include "db/background.h"
 #include "db/database.h"
 #include "db/flags.h"
 #include "db/shopsettings.h"
+#include "domain/points/purchaselists.h"
 #include "foundation/formats.h"
 #include "ui/kit/forms.h"
 #include "ui/kit/keys.h"
@@ -24,7 +26,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringListModel>
+#include <QThread>
 #include <QVBoxLayout>
 
 using namespace RotinasGerais;
@@ -36,7 +38,7 @@ const QString BlankName = QString(30, u' ');
 
 QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &workstation,
                                    QWidget *parent)
-    : QDialog(parent), m_entry(db), m_workstation(workstation) {
+    : QDialog(parent), m_db(db), m_entry(db), m_workstation(workstation) {
     setObjectName(QStringLiteral("FormLancPontos"));
     setWindowTitle(QStringLiteral("Lançamento de Pontos"));
     auto *lay = new QVBoxLayout(this);
@@ -148,29 +150,74 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
         });
     connect(ComboCli, &QComboBox::activated, this, [this] { m_edited.insert(ComboCli); });
 
-    // Settings, attendants and customers are read once, when the window opens.
-    QStringList names;
+    // Settings and attendants are read when the window opens; the customers' names come
+    // after it shows, on a connection of their own (at a million customers they are tens
+    // of megabytes), and fill the list as they arrive.
     QString error;
     bool ok = ShopSettings::read(db, &m_config);
     if (ok)
         m_reaisPorPonto = m_config.pontos;
     QList<Choice> atendentes;
-    ok = ok && m_entry.attendantsAndNames(&atendentes, names, &error);
+    ok = ok && PurchaseLists::attendants(db, &atendentes, &error);
     for (const Choice &a : atendentes)
         m_atendentes.append({a.text, a.code.toString()});
     if (!ok) {
         MensagemErro(MsgSemConexao, this);
         return;
     }
-    names.prepend(BlankName);
-    // A model keeps a list of many thousand names quick to fill.
-    ComboCli->setModel(new QStringListModel(names, ComboCli));
+    // A model that grows at its end keeps a list of many thousand names quick to fill.
+    m_names = new TextListModel({BlankName}, ComboCli);
+    ComboCli->setModel(m_names);
     ComboCli->setCurrentIndex(0);
     for (const auto &a : m_atendentes)
         ComboAtend->addItem(a.first);
     ComboAtend->setCurrentIndex(-1);
     m_ready = true;
     btNovaProcuraClick();
+}
+
+QuickEntryDialog::~QuickEntryDialog() {
+    if (m_namesReader) {
+        // The read stops at its next row; the window does not wait for the rest.
+        *m_stopNames = true;
+        m_namesReader->wait();
+        delete m_namesReader;
+    }
+}
+
+void QuickEntryDialog::showEvent(QShowEvent *e) {
+    QDialog::showEvent(e);
+    if (m_ready && !m_namesAsked) {
+        m_namesAsked = true;
+        loadNames();
+    }
+}
+
+void QuickEntryDialog::loadNames() {
+    auto names = std::make_shared<QStringList>();
+    m_namesReader = Db::runInBackground(
+        m_db, this,
+        [names, stop = m_stopNames](QSqlDatabase db, QString *error) {
+            return PurchaseEntry::customerNames(db, names.get(), *stop, error);
+        },
+        [this, names](bool ok, const QString &error) {
+            m_namesReader->wait();
+            delete m_namesReader;
+            m_namesReader = nullptr;
+            if (!ok) {
+                ErroGeral(error, this);
+                return;
+            }
+            addNames(*names);
+        });
+}
+
+void QuickEntryDialog::addNames(const QStringList &names) {
+    // Added after the blank entry: the entry chosen and the text typed stay as they are.
+    m_names->append(names);
+    // A list open while they arrived grows to its height, on the same entry.
+    if (ComboCli->view()->isVisible())
+        ComboCli->showPopup();
 }
 
 QWidget *QuickEntryDialog::searchBox(int i) const {

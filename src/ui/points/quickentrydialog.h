@@ -6,10 +6,13 @@
 #include "domain/points/purchaseentry.h"
 
 #include "ui/kit/numberedit.h"
+#include "ui/kit/textlistmodel.h"
 
 #include <QDialog>
 #include <QSet>
 #include <QSqlRecord>
+#include <atomic>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -17,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QThread;
 
 // "Lançamento de Pontos": the counter window that stores a purchase and its points.
 class QuickEntryDialog : public QDialog {
@@ -24,6 +28,7 @@ class QuickEntryDialog : public QDialog {
   public:
     QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &workstation,
                      QWidget *parent = nullptr);
+    ~QuickEntryDialog() override;
 
     QLineEdit *edCartao = nullptr;
     QLineEdit *edCartaoAdicional = nullptr;
@@ -50,15 +55,19 @@ class QuickEntryDialog : public QDialog {
     double purchasePoints() const { return m_pontos; }
 
   protected:
+    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *obj, QEvent *ev) override;
     void keyPressEvent(QKeyEvent *e) override;
 
   private:
+    void loadNames();
+    void addNames(const QStringList &names);
     void showCustomer(const QSqlRecord &c);
     QWidget *searchBox(int i) const;
     std::optional<PurchaseEntry::Key> searchKey(const QWidget *w) const;
     bool boxEmpty(PurchaseEntry::Key key) const;
 
+    QSqlDatabase m_db;
     PurchaseEntry m_entry;
     ShopSettings m_config;
     WorkstationSettings m_workstation;
@@ -67,5 +76,9 @@ class QuickEntryDialog : public QDialog {
     QList<QPair<QString, QString>> m_atendentes; // (name, code)
     std::optional<QSqlRecord> m_customer;
     double m_pontos = 0;
-    QSet<const QWidget *> m_edited; // search boxes whose text the user changed
+    QSet<const QWidget *> m_edited;   // search boxes whose text the user changed
+    TextListModel *m_names = nullptr; // ComboCli's list
+    QThread *m_namesReader = nullptr;
+    bool m_namesAsked = false;
+    std::shared_ptr<std::atomic<bool>> m_stopNames = std::make_shared<std::atomic<bool>>(false);
 };

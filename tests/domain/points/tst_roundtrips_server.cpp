@@ -4,6 +4,7 @@
 #include "delayproxy.h"
 #include "domain/customers/customerlist.h"
 #include "domain/points/purchaseentry.h"
+#include "domain/points/purchaselists.h"
 #include "hands.h"
 #include "ownserver.h"
 #include "scriptedpresenter.h"
@@ -101,7 +102,8 @@ void TstRoundtripsServer::counterActions_data() {
     QTest::newRow("card lookup") << "card" << 2;
     // The transaction's start, the procedure's run (prepared once), the commit.
     QTest::newRow("purchase confirmation") << "purchase" << 3;
-    // The settings row, then the attendants and the names in one read.
+    // The settings row and the attendants; the customers' names come on a connection of
+    // their own once the window shows (tst_quickentrynames_server).
     QTest::newRow("open quick entry") << "quickentry" << 3;
     QTest::newRow("open the customer search") << "search" << 4;
     // The first match and the rows before and after it in one read: its execution and its
@@ -132,7 +134,7 @@ void TstRoundtripsServer::counterActions() {
     } else if (action == "quickentry") {
         act = [&] {
             QuickEntryDialog w(far(), ws);
-            return w.ComboCli->count() == 3 && w.ComboAtend->count() == 1;
+            return w.ComboCli->count() == 1 && w.ComboAtend->count() == 1;
         };
     } else if (action == "search") {
         act = [&] {
@@ -271,7 +273,8 @@ void TstRoundtripsServer::otherWorkstationsChangesSeen() {
         QVERIFY(here.find(PurchaseEntry::Key::Name, "CAIO", &error));
         QStringList names;
         QList<Choice> attendants;
-        QVERIFY(here.attendantsAndNames(&attendants, names, &error));
+        QVERIFY(PurchaseEntry::customerNames(far(), &names, false, &error));
+        QVERIFY(PurchaseLists::attendants(far(), &attendants, &error));
         QCOMPARE(names, QStringList({"ANA", "BRUNA", "CAIO"}));
         QCOMPARE(attendants.size(), 1);
         QCOMPARE(attendants.first().text, QString("LÚCIA"));

@@ -105,8 +105,10 @@ void TstQuickEntryDialog::confirmYesAndNo() {
     QVERIFY(t.exec("UPDATE Config SET PONTOS = 2, FILIPETA = 'N'"));
     ScriptedPresenter p;
     QuickEntryDialog w(t.db(), WorkstationSettings::read());
+    // The names come once the window shows.
+    w.show();
+    QTRY_COMPARE(w.ComboCli->count(), 4);
     QCOMPARE(w.ComboCli->itemText(0), QString(30, ' '));
-    QCOMPARE(w.ComboCli->count(), 4);
     QCOMPARE(w.ComboAtend->currentIndex(), -1);
 
     w.edCartao->setText("12");
@@ -250,6 +252,7 @@ void TstQuickEntryDialog::keyboardCreditsCustomerShown() {
     Hands hands(&w);
     QVERIFY(hands.ready());
     QCOMPARE(hands.focusName(), QStringLiteral("edCartao"));
+    QTRY_COMPARE(w.ComboCli->count(), 5);
     const QHash<QString, int> keys{{"Tab", Qt::Key_Tab},
                                    {"Enter", Qt::Key_Return},
                                    {"Down", Qt::Key_Down},

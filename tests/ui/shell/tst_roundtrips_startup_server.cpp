@@ -22,10 +22,10 @@
 // to a fixed number of them, counted through a delaying proxy (never timed).
 namespace {
 // The most each step may take. Start-up: opening the connection (the password exchange
-// and the wire encryption's keys) is four, and the one read that follows is four (its
-// transaction's start, the statement, its rows, the commit), at times counted as five
-// when the client library's deferred close of the statement crosses the server's answer.
-constexpr int StartRequests = 9, LoginRequests = 6;
+// and the wire encryption's keys) is four, and the one read that follows is three at most
+// (the kept read transaction's start, the statement, its rows; nothing to commit). Login:
+// the password's check is one read in that transaction, then the main window's.
+constexpr int StartRequests = 8, LoginRequests = 3;
 } // namespace
 
 class TstRoundtripsStartupServer : public QObject {
