@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 #include <QVBoxLayout>
 
 using namespace RotinasGerais;
@@ -177,12 +176,8 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
 }
 
 QuickEntryDialog::~QuickEntryDialog() {
-    if (m_namesReader) {
-        // The read stops at its next row; the window does not wait for the rest.
-        *m_stopNames = true;
-        m_namesReader->wait();
-        delete m_namesReader;
-    }
+    // A read still running stops at its next row; its answer goes nowhere.
+    *m_stopNames = true;
 }
 
 void QuickEntryDialog::showEvent(QShowEvent *e) {
@@ -194,16 +189,14 @@ void QuickEntryDialog::showEvent(QShowEvent *e) {
 }
 
 void QuickEntryDialog::loadNames() {
+    // On the connection's background reader: a window opened again does not attach again.
     auto names = std::make_shared<QStringList>();
-    m_namesReader = Db::runInBackground(
-        m_db, this,
+    Db::readInBackground(
+        m_db, QStringLiteral("names %1").arg(quintptr(this)), this,
         [names, stop = m_stopNames](QSqlDatabase db, QString *error) {
             return PurchaseEntry::customerNames(db, names.get(), *stop, error);
         },
         [this, names](bool ok, const QString &error) {
-            m_namesReader->wait();
-            delete m_namesReader;
-            m_namesReader = nullptr;
             if (!ok) {
                 ErroGeral(error, this);
                 return;

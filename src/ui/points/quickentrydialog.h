@@ -20,7 +20,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QThread;
 
 // "Lançamento de Pontos": the counter window that stores a purchase and its points.
 class QuickEntryDialog : public QDialog {
@@ -78,7 +77,6 @@ class QuickEntryDialog : public QDialog {
     double m_pontos = 0;
     QSet<const QWidget *> m_edited;   // search boxes whose text the user changed
     TextListModel *m_names = nullptr; // ComboCli's list
-    QThread *m_namesReader = nullptr;
     bool m_namesAsked = false;
     std::shared_ptr<std::atomic<bool>> m_stopNames = std::make_shared<std::atomic<bool>>(false);
 };
