@@ -139,6 +139,10 @@ Row measure(const QString &label, CustomerSearchWindow &w, DataSet *customers, Q
         w.runSearch(field);
         const double searched = ms(t);
         QCoreApplication::processEvents();
+        // The name and street are looked up in the background while the user types: until
+        // the answer shows.
+        while (customers->seeking() && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         times << ms(t);
         if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
             std::printf("  %s: search %.2f ms, shown %.2f ms\n", qPrintable(label), searched,

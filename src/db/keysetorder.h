@@ -38,9 +38,6 @@ class KeysetOrder {
     // The rows after the row with these values (empty: every row), in order, as steps:
     // the rows of a step come before those of the next one, and each is one index range.
     QList<Condition> after(const QVariantList &from, bool reversed = false) const;
-    // The same after the row that source (a one-row table of the statement, e.g. a CTE,
-    // with the order's fields) holds, read from it by the database; no rows without one.
-    QList<Condition> afterRowOf(const QString &source, bool reversed = false) const;
     // The same in one condition (the steps ORed), bounded on the first column where it
     // can be, so the database starts its index walk at the row.
     Condition afterAll(const QVariantList &from) const;

@@ -37,8 +37,7 @@ KeysetOrder KeysetWindow::order(const QString &orderColumn) const {
 }
 
 QVector<QVector<QSqlRecord>> KeysetWindow::read(const KeysetOrder &order, const QList<Part> &parts,
-                                                int groups, int n, bool &ok,
-                                                const KeysetOrder::Condition &with) {
+                                                int groups, int n, bool &ok) {
     QVector<QVector<QSqlRecord>> rows(groups);
     if (!ok || n <= 0 || parts.isEmpty())
         return rows;
@@ -76,8 +75,6 @@ QVector<QVector<QSqlRecord>> KeysetWindow::read(const KeysetOrder &order, const 
         sql = QStringLiteral("SELECT PASSO, %1 FROM (%2) u ORDER BY PASSO, N")
                   .arg(columns, branches.join(QStringLiteral(" UNION ALL ")));
     }
-    sql.prepend(with.where);
-    binds = with.binds + binds;
     const int nCols = int(read.size()), first = several ? 1 : 0;
     QVector<int> at(nCols);
     for (int i = 0; i < nCols; ++i)
@@ -151,36 +148,18 @@ void KeysetWindow::rowsAroundMatch(const QString &orderColumn, const KeysetOrder
                                    int n, QSqlRecord *match, bool *found,
                                    QVector<QSqlRecord> *before, QVector<QSqlRecord> *after,
                                    bool &ok) {
-    // The match is a table of the statement that the rows around it are read after: a
-    // keystroke of a search pays one read, whichever row it finds.
-    const KeysetOrder o = order(orderColumn);
-    QStringList fields;
-    for (const KeysetOrder::Column &c : o.columns())
-        fields << c.column;
-    const QString source = QStringLiteral("ACHADO");
-    const KeysetOrder::Condition with{
-        QStringLiteral("WITH %1 AS (SELECT FIRST 1 %2 FROM %3 WHERE %4%5) ")
-            .arg(source, fields.join(QStringLiteral(", ")), m_table, where.where, o.orderBy()),
-        where.binds};
-    const auto parts = [&](bool reversed, int group) {
-        QList<Part> list;
-        for (const KeysetOrder::Condition &step : o.afterRowOf(source, reversed))
-            list << Part{step, reversed, group};
-        return list;
-    };
-    const Part itself{
-        {QStringLiteral("%1 = (SELECT %1 FROM %2)").arg(m_key, source), {}}, false, 2};
-    const QVector<QVector<QSqlRecord>> rows =
-        read(o, parts(true, 0) + QList<Part>{itself} + parts(false, 1), 3, n, ok, with);
-    *found = ok && !rows.at(2).isEmpty();
+    // Two reads, each walking its index from a bound: the match's values become bounds
+    // only as parameters. Read through one statement (the match as a table the others
+    // compare with), the index walks lost their start and a keystroke on a million
+    // customers took seconds.
     before->clear();
     after->clear();
+    const QVector<QSqlRecord> first = fetch(orderColumn, where.where, where.binds, 1, ok);
+    *found = ok && !first.isEmpty();
     if (!*found)
         return;
-    *match = rows.at(2).first();
-    *before = rows.at(0);
-    std::reverse(before->begin(), before->end());
-    *after = rows.at(1);
+    *match = first.first();
+    rowsAround(orderColumn, *match, n, before, after, ok);
 }
 
 void KeysetWindow::readLazy(QSqlRecord &row) const {

@@ -36,7 +36,7 @@ class KeysetWindow {
     void rowsAround(const QString &orderColumn, const QSqlRecord &from, int n,
                     QVector<QSqlRecord> *before, QVector<QSqlRecord> *after, bool &ok);
     // The first row matching where in the list's order (where tests the order column) and
-    // up to n rows before and after it, in one read; found false when none matches.
+    // up to n rows before and after it; found false when none matches.
     void rowsAroundMatch(const QString &orderColumn, const KeysetOrder::Condition &where, int n,
                          QSqlRecord *match, bool *found, QVector<QSqlRecord> *before,
                          QVector<QSqlRecord> *after, bool &ok);
@@ -60,10 +60,8 @@ class KeysetWindow {
                            int group) const;
     // The first n rows of each group, in its order (the rows of a step before the next
     // one's), all in one read.
-    // with: a WITH clause the parts may read from.
     QVector<QVector<QSqlRecord>> read(const KeysetOrder &order, const QList<Part> &parts,
-                                      int groups, int n, bool &ok,
-                                      const KeysetOrder::Condition &with = {});
+                                      int groups, int n, bool &ok);
 
     QSqlDatabase m_db;
     QString m_table;
