@@ -21,13 +21,21 @@
 
 namespace Db {
 
+namespace {
+const QLatin1String OneShotPrefix("background-"), ReaderPrefix("reader-");
+} // namespace
+
+bool isBackgroundConnection(const QString &name) {
+    return name.startsWith(OneShotPrefix) || name.startsWith(ReaderPrefix);
+}
+
 QThread *runInBackground(const QSqlDatabase &source, QObject *receiver,
                          std::function<bool(QSqlDatabase db, QString *error)> work,
                          std::function<void(bool ok, const QString &error)> done) {
     const QString from = source.connectionName();
     QThread *thread =
         QThread::create([from, receiver, work = std::move(work), done = std::move(done)] {
-            const QString name = QStringLiteral("background-") + QUuid::createUuid().toString();
+            const QString name = OneShotPrefix + QUuid::createUuid().toString();
             QString error;
             bool ok = false;
             {
@@ -60,7 +68,7 @@ class Reader {
   public:
     explicit Reader(QString source)
         : m_source(std::move(source)),
-          m_name(QStringLiteral("reader-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+          m_name(ReaderPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
 
     void post(Job job) {
         QMutexLocker lock(&m_mutex);

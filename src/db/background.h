@@ -31,6 +31,9 @@ QThread *runInBackground(const QSqlDatabase &source, QObject *receiver,
 void readInBackground(const QSqlDatabase &source, const QString &purpose, QObject *receiver,
                       std::function<bool(QSqlDatabase db, QString *error)> work,
                       std::function<void(bool ok, const QString &error)> done);
+// Whether a connection is one of those above: it belongs to its thread, which opens it
+// again itself after a loss.
+bool isBackgroundConnection(const QString &name);
 // Stops the background reader of a connection, if it has one: reads still waiting are
 // dropped, a running one is cancelled, and its connection closes. The program's end stops
 // every reader.

@@ -251,10 +251,7 @@ bool reconnectLost() {
         return true;
     bool all = true;
     for (const QString &name : QSqlDatabase::connectionNames()) {
-        // The background readers' connections belong to their threads, which open them
-        // again themselves.
-        if (name.startsWith(QLatin1String("reader-")) ||
-            name.startsWith(QLatin1String("background-")))
+        if (isBackgroundConnection(name))
             continue;
         QSqlDatabase db = QSqlDatabase::database(name, false);
         if (!db.isOpen())

@@ -3,8 +3,6 @@
 #include "db/database.h"
 #include "db/keptreads.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <cmath>
 
 double PurchaseEntry::points(double value, double reaisPerPoint) {
@@ -89,22 +87,15 @@ std::optional<QSqlRecord> PurchaseEntry::find(Key key, const QString &typed, QSt
 bool PurchaseEntry::customerNames(QSqlDatabase db, QStringList *names,
                                   const std::atomic<bool> &stop, QString *error) {
     names->clear();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    QString err;
-    if (!Db::exec(q, QStringLiteral("SELECT CLIENTE FROM Clientes ORDER BY CLIENTE"), {}, err)) {
-        if (error)
-            *error = err;
-        return false;
-    }
-    while (!stop && q.next())
-        *names << q.value(0).toString();
-    if (q.lastError().isValid()) {
-        if (error)
-            *error = Db::message(q.lastError());
-        return false;
-    }
-    return true;
+    return Db::KeptReads::each(
+        db, QStringLiteral("SELECT CLIENTE FROM Clientes ORDER BY CLIENTE"), {},
+        [&](const QSqlRecord &r) {
+            if (stop)
+                return false;
+            *names << r.value(0).toString();
+            return true;
+        },
+        error);
 }
 
 bool PurchaseEntry::confirm(const Purchase &p, double *newBalance, QString *error) const {

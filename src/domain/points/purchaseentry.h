@@ -24,8 +24,9 @@ class PurchaseEntry {
     // The customer found by the key, or nullopt (error set when the database failed).
     std::optional<QSqlRecord> find(Key key, const QString &typed, QString *error) const;
 
-    // Every customer name in ascending order (for the name list), on a connection of
-    // the caller's: at a million customers it is a long read, run off the window's own.
+    // Every customer name in ascending order (for the name list), in the kept reads of a
+    // connection of the caller's: at a million customers it is a long read, run off the
+    // window's own.
     // Stops early, with true, once stop is set.
     static bool customerNames(QSqlDatabase db, QStringList *names, const std::atomic<bool> &stop,
                               QString *error);

@@ -150,8 +150,8 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
     connect(ComboCli, &QComboBox::activated, this, [this] { m_edited.insert(ComboCli); });
 
     // Settings and attendants are read when the window opens; the customers' names come
-    // after it shows, on a connection of their own (at a million customers they are tens
-    // of megabytes), and fill the list as they arrive.
+    // after it shows, from the connection's background reader (at a million customers they
+    // are tens of megabytes), and fill the list as they arrive.
     QString error;
     bool ok = ShopSettings::read(db, &m_config);
     if (ok)

@@ -1,3 +1,4 @@
+#include "db/background.h"
 #include "db/database.h"
 #include "db/keptreads.h"
 #include "delayproxy.h"
@@ -97,7 +98,9 @@ void TstQuickEntryNamesServer::namesArriveWhileInNome() {
     QFETCH(QString, name);
     QFETCH(int, found);
     ScriptedPresenter boxes;
-    // A slow link: the names' connection takes seconds to open and read, the keys none.
+    // A slow link: the names' connection takes seconds to open and read, the keys none;
+    // each case attaches it anew (kept, a second read would come before the keys).
+    Db::stopBackgroundReader(Far);
     m_proxy->setRoundTrip(300);
     QuickEntryDialog w(far(), WorkstationSettings::read());
     Hands hands(&w);
