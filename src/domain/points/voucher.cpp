@@ -1,6 +1,6 @@
 #include "domain/points/voucher.h"
 
-#include "db/shopsettings.h"
+#include "domain/settings/shopsettings.h"
 #include "foundation/formats.h"
 #include "foundation/rotinasgerais.h"
 #include "report/reportlayout.h"

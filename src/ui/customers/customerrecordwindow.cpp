@@ -1,7 +1,7 @@
 #include "ui/customers/customerrecordwindow.h"
 
 #include "db/dataset.h"
-#include "db/flags.h"
+#include "domain/customers/flags.h"
 #include "foundation/formats.h"
 #include "ui/customers/customerlistprintdialog.h"
 #include "ui/customers/customernavigator.h"
@@ -13,11 +13,11 @@
 #include "ui/kit/scaling.h"
 
 #include "db/database.h"
-#include "db/shopsettings.h"
 #include "domain/customers/customerlist.h"
 #include "domain/customers/recordlists.h"
 #include "domain/privacy/anonymisation.h"
 #include "domain/privacy/customerdata.h"
+#include "domain/settings/shopsettings.h"
 #include "ui/kit/reportpreviewdialog.h"
 
 #include <QApplication>

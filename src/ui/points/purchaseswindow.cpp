@@ -1,10 +1,10 @@
 #include "ui/points/purchaseswindow.h"
 
 #include "db/database.h"
-#include "db/shopsettings.h"
 #include "domain/points/purchaselists.h"
 #include "domain/points/statements.h"
 #include "domain/points/voucher.h"
+#include "domain/settings/shopsettings.h"
 #include "foundation/formats.h"
 #include "report/reportlayout.h"
 #include "ui/kit/datasetmodel.h"

@@ -4,9 +4,9 @@
 
 #include "db/background.h"
 #include "db/database.h"
-#include "db/flags.h"
-#include "db/shopsettings.h"
+#include "domain/customers/flags.h"
 #include "domain/points/purchaselists.h"
+#include "domain/settings/shopsettings.h"
 #include "foundation/formats.h"
 #include "ui/kit/forms.h"
 #include "ui/kit/keys.h"

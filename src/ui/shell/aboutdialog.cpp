@@ -1,7 +1,7 @@
 #include "ui/shell/aboutdialog.h"
 
 #include "db/database.h"
-#include "db/shopsettings.h"
+#include "domain/settings/shopsettings.h"
 #include "ui/kit/messageboxes.h"
 
 #include <QFormLayout>

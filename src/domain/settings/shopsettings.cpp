@@ -1,4 +1,4 @@
-#include "db/shopsettings.h"
+#include "domain/settings/shopsettings.h"
 
 #include "db/keptreads.h"
 
