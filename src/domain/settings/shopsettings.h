@@ -8,17 +8,21 @@
 struct ShopSettings {
     bool found = false; // the table has a row
 
-    double pontos = 0; // reais per point of a purchase
-    QString obs;       // notes shown under the redemption windows
-    QString pedirSenha, paymentPassword;
-    QString ddd, cidade, uf;
+    double reaisPerPoint = 0;        // PONTOS: reais of a purchase that earn one point
+    QString redemptionNotes;         // OBS: shown under the redemption windows
+    bool askPaymentPassword = false; // PEDIRSENHA "T": asked before the purchases screen
+    QString paymentPassword;         // SENHAPAGTO as stored: protected form, or old clear text
+    QString mobileAreaCode, defaultCity, defaultState; // DDD; CIDADE, UF of a new customer
     int inactiveMonths = 0;
-    double tm[6] = {0, 0, 0, 0, 0, 0}; // TM1 .. TM6
-    QString empresa, endereco, bairro, cidadeEmpresa, ufEmpresa, telEmpresa, outrosEmpresa;
+    double averageTicketReais[6] = {0, 0, 0, 0, 0, 0}; // TM1 .. TM6, band limits
+    // The licensed company, as vouchers and the About window show it.
+    QString companyName, companyAddress, companyDistrict, companyCity, companyState;
+    QString companyPhones, companyOtherContact;
     QString path;
-    QString filipeta, tipoImpressora;
-    int linhasApos = 0;
-    QString msgPub, cnpj;
+    bool printVoucher = false;        // FILIPETA "S": a voucher after each purchase
+    QString printerType;              // TIPOIMPRESSORA: "J" ink-jet/laser, else dot-matrix
+    int linesAfterVoucher = 0;        // LINHASAPOS: blank lines after a raw-text voucher
+    QString advertisingMessage, cnpj; // MSGPUB, CNPJ
 
     // The statement every reader of the row runs (the settings window edits its result).
     static inline const QString Select = QStringLiteral("Select * from Config");

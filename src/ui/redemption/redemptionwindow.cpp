@@ -160,7 +160,7 @@ bool RedemptionWindow::openSettings() {
     if (!ShopSettings::read(m_customers->database(), &settings))
         return false;
     if (settings.found)
-        memoObs->setPlainText(settings.obs);
+        memoObs->setPlainText(settings.redemptionNotes);
     lblNome->setText(m_nome);
     return true;
 }
