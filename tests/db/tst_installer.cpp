@@ -1,9 +1,9 @@
 #include "db/database.h"
 #include "db/dataset.h"
-#include "db/flags.h"
 #include "db/installer.h"
 #include "db/keptreads.h"
 #include "db/schema.h"
+#include "domain/customers/flags.h"
 #include "testdb.h"
 
 #include <QSqlQuery>

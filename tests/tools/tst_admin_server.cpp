@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QUuid>
 
-// Several workstations set up as the README tells a shop: init creates the database on
+// Several workstations set up as docs/admin.md tells a shop: init creates the database on
 // the server from one installation folder, join sets another one up on it.
 class TstAdminServer : public QObject {
     Q_OBJECT

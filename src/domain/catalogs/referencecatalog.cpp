@@ -22,8 +22,8 @@ Member atendentes() {
                  Field::Text, 5},
                 {QStringLiteral("dbAtendente"), QStringLiteral("FUNCIONARIO"),
                  QStringLiteral("Atendente:"), Field::Upper, 35}};
-    m.gridColumns = {{QStringLiteral("CODFUNC"), QStringLiteral("Código"), {}, Qt::AlignCenter},
-                     {QStringLiteral("FUNCIONARIO"), QStringLiteral("Atendente"), {}}};
+    m.columns = {{QStringLiteral("CODFUNC"), QStringLiteral("Código"), {}, Qt::AlignCenter},
+                 {QStringLiteral("FUNCIONARIO"), QStringLiteral("Atendente"), {}}};
     m.focusFirstAfterSaveOrCancel = false;
     m.report = CatalogReports::atendentes();
     return m;
@@ -39,7 +39,7 @@ Member profissoes() {
     m.generator = QStringLiteral("AI_PROFISSAO");
     m.fields = {{QStringLiteral("dbProfissao"), QStringLiteral("PROFISSAO"),
                  QStringLiteral("Profissão:"), Field::Upper, 0}};
-    m.gridColumns = {{QStringLiteral("PROFISSAO"), QStringLiteral("Profissão"), {}}};
+    m.columns = {{QStringLiteral("PROFISSAO"), QStringLiteral("Profissão"), {}}};
     m.staysOnTop = true;
     m.customerList = QStringLiteral("Profissoes");
     m.report = CatalogReports::profissoes();
@@ -60,11 +60,11 @@ Member faixas() {
                  Field::Money, 0},
                 {QStringLiteral("dbMaximo"), QStringLiteral("MAXIMO"), QStringLiteral("Máximo:"),
                  Field::Money, 0}};
-    m.gridColumns = {{QStringLiteral("FAIXA"), QStringLiteral("Faixa Salarial"), {}},
-                     {QStringLiteral("MINIMO"), QStringLiteral("Mínimo"), money,
-                      Qt::AlignRight | Qt::AlignVCenter},
-                     {QStringLiteral("MAXIMO"), QStringLiteral("Máximo"), money,
-                      Qt::AlignRight | Qt::AlignVCenter}};
+    m.columns = {{QStringLiteral("FAIXA"), QStringLiteral("Faixa Salarial"), {}},
+                 {QStringLiteral("MINIMO"), QStringLiteral("Mínimo"), money,
+                  Qt::AlignRight | Qt::AlignVCenter},
+                 {QStringLiteral("MAXIMO"), QStringLiteral("Máximo"), money,
+                  Qt::AlignRight | Qt::AlignVCenter}};
     m.customerList = QStringLiteral("Faixas");
     m.closeQueryOnClose = true;
     m.report = CatalogReports::faixas();
@@ -81,7 +81,7 @@ Member times() {
     m.generator = QStringLiteral("AI_TIMES");
     m.fields = {{QStringLiteral("dbTime"), QStringLiteral("NOMETIME"), QStringLiteral("Time:"),
                  Field::Upper, 30}};
-    m.gridColumns = {{QStringLiteral("NOMETIME"), QStringLiteral("Time de Futebol"), {}}};
+    m.columns = {{QStringLiteral("NOMETIME"), QStringLiteral("Time de Futebol"), {}}};
     m.customerList = QStringLiteral("Times");
     m.report = CatalogReports::times();
     return m;

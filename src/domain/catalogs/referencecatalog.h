@@ -1,11 +1,12 @@
 #pragma once
 
 #include "db/dataset.h"
-#include "db/gridcolumn.h"
 #include "domain/catalogs/catalogreports.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
+#include <functional>
 
 // The four small reference lists (attendants, professions, salary ranges, football
 // teams) share one maintenance pattern; a Member says where they differ.
@@ -20,6 +21,15 @@ struct Field {
     int maxLength = 0; // 0: the column's width
 };
 
+// A column of the member's list, in the order the window's grid shows them; the grid
+// itself (widths, header) is the window kit's.
+struct Column {
+    QString column;
+    QString title;
+    std::function<QString(const QVariant &)> format; // empty: the value as text
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
 struct Member {
     QString windowName; // objectName of the window, e.g. "FormFunc"
     QString caption;
@@ -28,7 +38,7 @@ struct Member {
     QString keyColumn;
     QString generator; // empty: the key is typed
     QList<Field> fields;
-    QList<GridColumn> gridColumns;
+    QList<Column> columns;
     bool focusFirstAfterSaveOrCancel = true;
     bool staysOnTop = false;
     // The customer record's list re-read when the window closes; empty: none.

@@ -1,7 +1,7 @@
 #include "domain/exports/exports.h"
 
 #include "db/database.h"
-#include "db/flags.h"
+#include "domain/customers/flags.h"
 #include "domain/privacy/privacylog.h"
 #include "foundation/formats.h"
 #include "foundation/inifile.h"

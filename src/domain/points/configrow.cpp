@@ -1,8 +1,8 @@
 #include "domain/points/configrow.h"
 
 #include "db/dataset.h"
-#include "db/shopsettings.h"
 #include "domain/security/passwords.h"
+#include "domain/settings/shopsettings.h"
 #include "foundation/formats.h"
 
 ConfigRow::ConfigRow(QSqlDatabase db) : m_data(new DataSet(db, QStringLiteral("Config"))) {}

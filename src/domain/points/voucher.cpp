@@ -1,6 +1,6 @@
 #include "domain/points/voucher.h"
 
-#include "db/shopsettings.h"
+#include "domain/settings/shopsettings.h"
 #include "foundation/formats.h"
 #include "foundation/rotinasgerais.h"
 #include "report/reportlayout.h"
@@ -11,15 +11,15 @@
 using RotinasGerais::AlinhaTexto;
 
 void VoucherData::loadSettings(const ShopSettings &c) {
-    msgPub = c.msgPub;
-    empresa = c.empresa;
-    endereco = c.endereco;
-    bairro = c.bairro;
-    cidadeEmpresa = c.cidadeEmpresa;
-    ufEmpresa = c.ufEmpresa;
-    telEmpresa = c.telEmpresa;
-    outrosEmpresa = c.outrosEmpresa;
-    linhasApos = c.linhasApos;
+    msgPub = c.advertisingMessage;
+    empresa = c.companyName;
+    endereco = c.companyAddress;
+    bairro = c.companyDistrict;
+    cidadeEmpresa = c.companyCity;
+    ufEmpresa = c.companyState;
+    telEmpresa = c.companyPhones;
+    outrosEmpresa = c.companyOtherContact;
+    linhasApos = c.linesAfterVoucher;
 }
 
 VoucherOutput outputForType(const QString &tipoImpressora) {

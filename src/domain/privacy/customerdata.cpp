@@ -1,7 +1,7 @@
 #include "domain/privacy/customerdata.h"
 
 #include "db/database.h"
-#include "db/flags.h"
+#include "domain/customers/flags.h"
 #include "domain/privacy/privacylog.h"
 #include "domain/reports/movements.h"
 #include "foundation/formats.h"

@@ -65,7 +65,10 @@ ReferenceListDialog::ReferenceListDialog(QSqlDatabase db, ReferenceCatalog::Memb
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(m.caption);
-    auto *model = new DataSetModel(&m_editor.data(), m.gridColumns, this);
+    QList<GridColumn> columns;
+    for (const ReferenceCatalog::Column &c : m.columns)
+        columns.append({c.column, c.title, c.format, c.alignment});
+    auto *model = new DataSetModel(&m_editor.data(), columns, this);
     model->attach(DBGrid1);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     body->addWidget(DBGrid1, 1);

@@ -1,7 +1,7 @@
 #include "ui/customers/customerrecordwindow.h"
 
 #include "db/dataset.h"
-#include "db/flags.h"
+#include "domain/customers/flags.h"
 #include "foundation/formats.h"
 #include "ui/customers/customerlistprintdialog.h"
 #include "ui/customers/customernavigator.h"
@@ -13,11 +13,11 @@
 #include "ui/kit/scaling.h"
 
 #include "db/database.h"
-#include "db/shopsettings.h"
 #include "domain/customers/customerlist.h"
 #include "domain/customers/recordlists.h"
 #include "domain/privacy/anonymisation.h"
 #include "domain/privacy/customerdata.h"
+#include "domain/settings/shopsettings.h"
 #include "ui/kit/reportpreviewdialog.h"
 
 #include <QApplication>
@@ -58,9 +58,9 @@ CustomerRecordWindow::CustomerRecordWindow(CustomerList *list, bool adding,
 
     ShopSettings settings;
     const bool ok = ShopSettings::read(m_customers->database(), &settings) && loadLists();
-    m_city = settings.cidade;
-    m_uf = settings.uf;
-    m_askPassword = settings.pedirSenha;
+    m_city = settings.defaultCity;
+    m_uf = settings.defaultState;
+    m_askPassword = settings.askPaymentPassword;
     m_paymentPassword = settings.paymentPassword;
     if (!ok)
         RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao, this);
@@ -618,7 +618,7 @@ void CustomerRecordWindow::takeAddress(const QString &logradouro, const QString 
 void CustomerRecordWindow::btComprasClick() {
     if (editing())
         return;
-    if (m_askPassword == QStringLiteral("T")) {
+    if (m_askPassword) {
         PurchasesPasswordDialog prompt(m_paymentPassword, this);
         if (prompt.exec() != QDialog::Accepted)
             return;

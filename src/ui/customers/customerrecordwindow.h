@@ -112,7 +112,8 @@ class CustomerRecordWindow : public QWidget {
     bool m_adding = false;
     bool m_started = false;
     QVariant m_originalCode;
-    QString m_city, m_uf, m_askPassword, m_paymentPassword;
+    QString m_city, m_uf, m_paymentPassword;
+    bool m_askPassword = false;
     QString m_codUser;
     bool m_mayReport = false, m_mayAnonymise = false;
     struct Bound {

@@ -2,10 +2,10 @@
 
 #include "db/background.h"
 #include "db/dataset.h"
-#include "db/flags.h"
 #include "db/keptreads.h"
 #include "domain/customers/customerlist.h"
 #include "domain/customers/customerrules.h"
+#include "domain/customers/flags.h"
 #include "foundation/formats.h"
 #include "ui/kit/datasetmodel.h"
 #include "ui/kit/functionkeys.h"

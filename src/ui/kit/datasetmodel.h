@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/dataset.h"
-#include "db/gridcolumn.h"
+#include "ui/kit/gridcolumn.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/gridcolumn.h"
 #include "db/keysetpages.h"
+#include "ui/kit/gridcolumn.h"
 
 #include <QAbstractTableModel>
 #include <memory>

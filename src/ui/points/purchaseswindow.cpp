@@ -1,10 +1,10 @@
 #include "ui/points/purchaseswindow.h"
 
 #include "db/database.h"
-#include "db/shopsettings.h"
 #include "domain/points/purchaselists.h"
 #include "domain/points/statements.h"
 #include "domain/points/voucher.h"
+#include "domain/settings/shopsettings.h"
 #include "foundation/formats.h"
 #include "report/reportlayout.h"
 #include "ui/kit/datasetmodel.h"
@@ -346,7 +346,7 @@ void PurchasesWindow::showRow2() {
 }
 
 bool PurchasesWindow::reaisPorPontoValido() {
-    if (m_config.pontos > 0)
+    if (m_config.reaisPerPoint > 0)
         return true;
     MensagemErro(QStringLiteral("O valor em reais de um ponto não está configurado (deve ser "
                                 "maior que zero). Ajuste em Configurações do Sistema."),
@@ -410,7 +410,7 @@ void PurchasesWindow::btGravar1Click() {
     r.codFunc = chosenOr(dbAtendente1, keep("CODFUNC")).toString();
     r.valor = valor.toDouble();
     r.formaPagto = chosenOr(dbForma1, keep("FORMAPAGTO")).toString();
-    const double rpp = m_config.pontos;
+    const double rpp = m_config.reaisPerPoint;
     QString error;
     int num = m_numVenda1;
     const bool ok =
@@ -466,12 +466,12 @@ void PurchasesWindow::printVoucher(int numVenda, bool sempreRelatorio) {
     d.momento = QDateTime::currentDateTime();
     d.numerosSimples = false;
     ImprimeFilipeta(
-        d, sempreRelatorio ? VoucherOutput::Relatorio : outputForType(m_config.tipoImpressora),
+        d, sempreRelatorio ? VoucherOutput::Relatorio : outputForType(m_config.printerType),
         m_workstation, this);
 }
 
 void PurchasesWindow::btFilipetaClick() {
-    if (m_config.filipeta != QStringLiteral("S") || m_sales->isEmpty())
+    if (!m_config.printVoucher || m_sales->isEmpty())
         return;
     printVoucher(m_sales->value(QStringLiteral("NUMVENDA")).toInt(), false);
 }
@@ -491,7 +491,8 @@ void PurchasesWindow::printStatement(bool financeiro) {
         return;
     }
     Report::preview(
-        Report::layOut(Statements::reportDefinition(tipo, cliente, m_config.empresa), rows), this);
+        Report::layOut(Statements::reportDefinition(tipo, cliente, m_config.companyName), rows),
+        this);
 }
 
 void PurchasesWindow::btImprimir1Click() {

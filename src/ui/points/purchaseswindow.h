@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/shopsettings.h"
 #include "domain/points/purchasesledger.h"
+#include "domain/settings/shopsettings.h"
 #include "foundation/workstationsettings.h"
 #include "ui/kit/numberedit.h"
 

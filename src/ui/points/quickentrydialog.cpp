@@ -4,9 +4,9 @@
 
 #include "db/background.h"
 #include "db/database.h"
-#include "db/flags.h"
-#include "db/shopsettings.h"
+#include "domain/customers/flags.h"
 #include "domain/points/purchaselists.h"
+#include "domain/settings/shopsettings.h"
 #include "foundation/formats.h"
 #include "ui/kit/forms.h"
 #include "ui/kit/keys.h"
@@ -155,7 +155,7 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
     QString error;
     bool ok = ShopSettings::read(db, &m_config);
     if (ok)
-        m_reaisPorPonto = m_config.pontos;
+        m_reaisPorPonto = m_config.reaisPerPoint;
     QList<Choice> atendentes;
     ok = ok && PurchaseLists::attendants(db, &atendentes, &error);
     for (const Choice &a : atendentes)
@@ -438,7 +438,7 @@ void QuickEntryDialog::btConfirmarClick() {
             ErroGeral(error, this);
             return;
         }
-        if (m_config.filipeta == QStringLiteral("S")) {
+        if (m_config.printVoucher) {
             // A voucher that cannot be printed is reported by the printing itself; the
             // purchase stays stored.
             VoucherData v;
@@ -449,7 +449,7 @@ void QuickEntryDialog::btConfirmarClick() {
             v.balance = balance;
             v.momento = p.when;
             v.numerosSimples = true;
-            ImprimeFilipeta(v, outputForType(m_config.tipoImpressora), m_workstation, this);
+            ImprimeFilipeta(v, outputForType(m_config.printerType), m_workstation, this);
         }
     }
     btNovaProcuraClick();

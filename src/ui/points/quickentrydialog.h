@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/shopsettings.h"
+#include "domain/settings/shopsettings.h"
 #include "foundation/workstationsettings.h"
 
 #include "domain/points/purchaseentry.h"

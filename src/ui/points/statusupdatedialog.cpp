@@ -1,6 +1,6 @@
 #include "ui/points/statusupdatedialog.h"
 
-#include "db/shopsettings.h"
+#include "domain/settings/shopsettings.h"
 #include "ui/kit/busycursor.h"
 #include "ui/kit/forms.h"
 #include "ui/kit/messageboxes.h"

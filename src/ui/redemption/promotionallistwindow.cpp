@@ -1,7 +1,7 @@
 #include "ui/redemption/promotionallistwindow.h"
 
 #include "db/dataset.h"
-#include "db/shopsettings.h"
+#include "domain/settings/shopsettings.h"
 #include "foundation/formats.h"
 #include "ui/kit/functionkeys.h"
 #include "ui/kit/keys.h"

@@ -1,7 +1,7 @@
 #include "ui/redemption/redemptionwindow.h"
 
 #include "db/dataset.h"
-#include "db/shopsettings.h"
+#include "domain/settings/shopsettings.h"
 #include "foundation/formats.h"
 #include "ui/kit/functionkeys.h"
 #include "ui/kit/keys.h"
@@ -160,7 +160,7 @@ bool RedemptionWindow::openSettings() {
     if (!ShopSettings::read(m_customers->database(), &settings))
         return false;
     if (settings.found)
-        memoObs->setPlainText(settings.obs);
+        memoObs->setPlainText(settings.redemptionNotes);
     lblNome->setText(m_nome);
     return true;
 }

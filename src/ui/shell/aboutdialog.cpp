@@ -1,7 +1,7 @@
 #include "ui/shell/aboutdialog.h"
 
 #include "db/database.h"
-#include "db/shopsettings.h"
+#include "domain/settings/shopsettings.h"
 #include "ui/kit/messageboxes.h"
 
 #include <QFormLayout>
@@ -20,13 +20,13 @@ const struct {
     const char *column;
     QString ShopSettings::*value;
 } fields[] = {
-    {"Razão Social:", "EMPRESA", &ShopSettings::empresa},
-    {"Endereço:", "ENDERECO", &ShopSettings::endereco},
-    {"Bairro:", "BAIRRO", &ShopSettings::bairro},
-    {"Cidade:", "CIDADEEMPRESA", &ShopSettings::cidadeEmpresa},
-    {"UF:", "UFEMPRESA", &ShopSettings::ufEmpresa},
-    {"Telefones:", "TELEMPRESA", &ShopSettings::telEmpresa},
-    {"E-mail:", "OUTROSEMPRESA", &ShopSettings::outrosEmpresa},
+    {"Razão Social:", "EMPRESA", &ShopSettings::companyName},
+    {"Endereço:", "ENDERECO", &ShopSettings::companyAddress},
+    {"Bairro:", "BAIRRO", &ShopSettings::companyDistrict},
+    {"Cidade:", "CIDADEEMPRESA", &ShopSettings::companyCity},
+    {"UF:", "UFEMPRESA", &ShopSettings::companyState},
+    {"Telefones:", "TELEMPRESA", &ShopSettings::companyPhones},
+    {"E-mail:", "OUTROSEMPRESA", &ShopSettings::companyOtherContact},
 };
 } // namespace
 

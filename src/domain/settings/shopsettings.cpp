@@ -1,4 +1,4 @@
-#include "db/shopsettings.h"
+#include "domain/settings/shopsettings.h"
 
 #include "db/keptreads.h"
 
@@ -19,29 +19,29 @@ bool ShopSettings::read(QSqlDatabase db, ShopSettings *s, QString *error) {
         return r.value(QLatin1String(column)).toDouble();
     };
     s->found = true;
-    s->pontos = number("PONTOS");
-    s->obs = text("OBS");
-    s->pedirSenha = text("PEDIRSENHA");
+    s->reaisPerPoint = number("PONTOS");
+    s->redemptionNotes = text("OBS");
+    s->askPaymentPassword = text("PEDIRSENHA") == QStringLiteral("T");
     s->paymentPassword = text("SENHAPAGTO");
-    s->ddd = text("DDD");
-    s->cidade = text("CIDADE");
-    s->uf = text("UF");
+    s->mobileAreaCode = text("DDD");
+    s->defaultCity = text("CIDADE");
+    s->defaultState = text("UF");
     s->inactiveMonths = r.value(QStringLiteral("MESESINATIVOS")).toInt();
     const char *tm[6] = {"TM1", "TM2", "TM3", "TM4", "TM5", "TM6"};
     for (int i = 0; i < 6; ++i)
-        s->tm[i] = number(tm[i]);
-    s->empresa = text("EMPRESA");
-    s->endereco = text("ENDERECO");
-    s->bairro = text("BAIRRO");
-    s->cidadeEmpresa = text("CIDADEEMPRESA");
-    s->ufEmpresa = text("UFEMPRESA");
-    s->telEmpresa = text("TELEMPRESA");
-    s->outrosEmpresa = text("OUTROSEMPRESA");
+        s->averageTicketReais[i] = number(tm[i]);
+    s->companyName = text("EMPRESA");
+    s->companyAddress = text("ENDERECO");
+    s->companyDistrict = text("BAIRRO");
+    s->companyCity = text("CIDADEEMPRESA");
+    s->companyState = text("UFEMPRESA");
+    s->companyPhones = text("TELEMPRESA");
+    s->companyOtherContact = text("OUTROSEMPRESA");
     s->path = text("PATH");
-    s->filipeta = text("FILIPETA");
-    s->tipoImpressora = text("TIPOIMPRESSORA");
-    s->linhasApos = r.value(QStringLiteral("LINHASAPOS")).toInt();
-    s->msgPub = text("MSGPUB");
+    s->printVoucher = text("FILIPETA") == QStringLiteral("S");
+    s->printerType = text("TIPOIMPRESSORA");
+    s->linesAfterVoucher = r.value(QStringLiteral("LINHASAPOS")).toInt();
+    s->advertisingMessage = text("MSGPUB");
     s->cnpj = text("CNPJ");
     return true;
 }
