@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/shopsettings.h"
+#include "domain/points/pointsrule.h"
 #include "domain/points/purchaselists.h"
 #include "domain/points/statements.h"
 #include "domain/points/voucher.h"
@@ -345,12 +346,10 @@ void PurchasesWindow::showRow2() {
     dbObs->setText(has ? m_productSales->text(QStringLiteral("OBS")) : QString());
 }
 
-bool PurchasesWindow::reaisPorPontoValido() {
-    if (m_config.pontos > 0)
+bool PurchasesWindow::reaisPerPointConfigured() {
+    if (PointsRule::configured(m_config.pontos))
         return true;
-    MensagemErro(QStringLiteral("O valor em reais de um ponto não está configurado (deve ser "
-                                "maior que zero). Ajuste em Configurações do Sistema."),
-                 this);
+    MensagemErro(PointsRule::NotConfiguredMessage, this);
     return false;
 }
 
@@ -400,7 +399,7 @@ void PurchasesWindow::btGravar1Click() {
             return;
         }
     }
-    if (!reaisPorPontoValido())
+    if (!reaisPerPointConfigured())
         return;
     PurchasesLedger::ValueRow r;
     r.data = dbData1->date();
@@ -450,23 +449,16 @@ void PurchasesWindow::btExcluir1Click() {
     emit customerUpdated();
 }
 
-void PurchasesWindow::printVoucher(int numVenda, bool sempreRelatorio) {
-    PurchasesLedger::VoucherFigures f;
+void PurchasesWindow::printVoucher(int numVenda, bool alwaysReport) {
+    VoucherFigures f;
     QString error;
     if (!m_ledger.voucherFigures(numVenda, &f, &error)) {
         ErroGeral(error, this);
         return;
     }
-    VoucherData d;
-    d.loadSettings(m_config);
-    d.cliente = f.cliente;
-    d.cartao = QString::number(m_customer);
-    d.pontos = f.pontos;
-    d.balance = f.balance;
-    d.momento = QDateTime::currentDateTime();
-    d.numerosSimples = false;
     ImprimeFilipeta(
-        d, sempreRelatorio ? VoucherOutput::Relatorio : outputForType(m_config.tipoImpressora),
+        purchaseVoucher(m_config, f, QDateTime::currentDateTime(), VoucherSource::PurchasesScreen),
+        alwaysReport ? VoucherOutput::Report : outputForType(m_config.tipoImpressora),
         m_workstation, this);
 }
 
@@ -476,26 +468,21 @@ void PurchasesWindow::btFilipetaClick() {
     printVoucher(m_sales->value(QStringLiteral("NUMVENDA")).toInt(), false);
 }
 
-void PurchasesWindow::printStatement(bool financeiro) {
-    const Statements::Tipo tipo =
-        financeiro ? Statements::Tipo::Financeiro : Statements::Tipo::Produtos;
-    QSqlRecord cliente;
+void PurchasesWindow::printStatement(Statements::Kind kind) {
+    QSqlRecord customer;
     Report::ListSource rows;
     QString error;
-    if (!Statements::cliente(m_db, m_customer, &cliente, &error)) {
-        ErroGeral(error, this);
-        return;
-    }
-    if (!Statements::linhas(m_db, tipo, m_customer, rows, &error)) {
+    if (!Statements::customer(m_db, m_customer, &customer, &error) ||
+        !Statements::rows(m_db, kind, m_customer, rows, &error)) {
         ErroGeral(error, this);
         return;
     }
     Report::preview(
-        Report::layOut(Statements::reportDefinition(tipo, cliente, m_config.empresa), rows), this);
+        Report::layOut(Statements::reportDefinition(kind, customer, m_config.empresa), rows), this);
 }
 
 void PurchasesWindow::btImprimir1Click() {
-    printStatement(true);
+    printStatement(Statements::Kind::Financial);
 }
 
 // ---- Purchases by product or service --------------------------------------------------
@@ -596,5 +583,5 @@ void PurchasesWindow::btExcluir2Click() {
 }
 
 void PurchasesWindow::btImprimir2Click() {
-    printStatement(false);
+    printStatement(Statements::Kind::Products);
 }

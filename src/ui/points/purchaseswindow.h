@@ -2,6 +2,7 @@
 
 #include "db/shopsettings.h"
 #include "domain/points/purchasesledger.h"
+#include "domain/points/statements.h"
 #include "foundation/workstationsettings.h"
 #include "ui/kit/numberedit.h"
 
@@ -75,9 +76,9 @@ class PurchasesWindow : public QWidget {
     void showRow1();
     void showRow2();
     void updateBalance();
-    void printVoucher(int numVenda, bool sempreRelatorio);
-    void printStatement(bool financeiro);
-    bool reaisPorPontoValido();
+    void printVoucher(int numVenda, bool alwaysReport);
+    void printStatement(Statements::Kind kind);
+    bool reaisPerPointConfigured();
 
     QSqlDatabase m_db;
     int m_customer;

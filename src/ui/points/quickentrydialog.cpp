@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/flags.h"
 #include "db/shopsettings.h"
+#include "domain/points/pointsrule.h"
 #include "domain/points/purchaselists.h"
 #include "foundation/formats.h"
 #include "ui/kit/forms.h"
@@ -31,7 +32,6 @@
 using namespace RotinasGerais;
 
 namespace {
-const QString EmptyCpf = QStringLiteral("   .   .   -  ");
 const QString BlankName = QString(30, u' ');
 } // namespace
 
@@ -50,9 +50,7 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
     edCartaoAdicional = Forms::row(fProc, new QLineEdit(gProc), QStringLiteral("Cartão Adicional:"),
                                    QStringLiteral("edCartaoAdicional"));
     edCartaoAdicional->setMaxLength(16);
-    edCPF =
-        Forms::row(fProc, new QLineEdit(gProc), QStringLiteral("CPF:"), QStringLiteral("edCPF"));
-    edCPF->setInputMask(QStringLiteral("999.999.999-99; "));
+    edCPF = Forms::row(fProc, new CpfField(gProc), QStringLiteral("CPF:"), QStringLiteral("edCPF"));
     edTel = Forms::row(fProc, new QLineEdit(gProc), QStringLiteral("Telefone:"),
                        QStringLiteral("edTel"));
     edTel->setMaxLength(16);
@@ -143,7 +141,8 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
     Keys::enterMovesFocus(this);
     // A box looks the customer up only after the user changed its text: the boxes the
     // window fills itself with the customer found never replace that customer.
-    for (QLineEdit *e : {edCartao, edCartaoAdicional, edCPF, edTel, ComboCli->lineEdit()})
+    for (QLineEdit *e : std::initializer_list<QLineEdit *>{edCartao, edCartaoAdicional, edCPF,
+                                                           edTel, ComboCli->lineEdit()})
         connect(e, &QLineEdit::textEdited, this, [this, e] {
             m_edited.insert(e == ComboCli->lineEdit() ? static_cast<QWidget *>(ComboCli) : e);
         });
@@ -238,7 +237,7 @@ bool QuickEntryDialog::boxEmpty(PurchaseEntry::Key key) const {
     case PurchaseEntry::Key::AdditionalCard:
         return edCartaoAdicional->text().isEmpty();
     case PurchaseEntry::Key::Cpf:
-        return edCPF->displayText() == EmptyCpf;
+        return edCPF->isBlank();
     case PurchaseEntry::Key::Phone:
         return edTel->text().isEmpty();
     case PurchaseEntry::Key::Name:
@@ -313,7 +312,7 @@ void QuickEntryDialog::runSearch(PurchaseEntry::Key key) {
         notFound = QStringLiteral("Este Cartão Adicional não está cadastrado!");
         break;
     case PurchaseEntry::Key::Cpf:
-        typed = edCPF->displayText();
+        typed = edCPF->maskedText();
         box = edCPF;
         notFound = QStringLiteral("Este CPF não está cadastrado!");
         break;
@@ -372,7 +371,9 @@ bool QuickEntryDialog::dbValorExit() {
     QVariant valor;
     if (!dbValor->check(&valor))
         return false;
-    m_pontos = m_reaisPorPonto > 0 ? PurchaseEntry::points(valor.toDouble(), m_reaisPorPonto) : 0;
+    m_pontos = PointsRule::configured(m_reaisPorPonto)
+                   ? PointsRule::quickEntry(valor.toDouble(), m_reaisPorPonto)
+                   : 0;
     dbPontos->setText(Formats::formatFloat(m_pontos, QStringLiteral(",0.00;-,0.00")));
     return true;
 }
@@ -419,10 +420,8 @@ void QuickEntryDialog::btConfirmarClick() {
         dbValor->setFocus();
         return;
     }
-    if (m_reaisPorPonto <= 0) {
-        MensagemErro(QStringLiteral("O valor em reais de um ponto não está configurado (deve ser "
-                                    "maior que zero). Ajuste em Configurações do Sistema."),
-                     this);
+    if (!PointsRule::configured(m_reaisPorPonto)) {
+        MensagemErro(PointsRule::NotConfiguredMessage, this);
         return;
     }
     if (Confirma(QStringLiteral("Confirma a inclusão dos pontos?"), this)) {
@@ -441,14 +440,9 @@ void QuickEntryDialog::btConfirmarClick() {
         if (m_config.filipeta == QStringLiteral("S")) {
             // A voucher that cannot be printed is reported by the printing itself; the
             // purchase stays stored.
-            VoucherData v;
-            v.loadSettings(m_config);
-            v.cliente = lblCliente->text();
-            v.cartao = edCartao->text();
-            v.pontos = p.pontos;
-            v.balance = balance;
-            v.momento = p.when;
-            v.numerosSimples = true;
+            const VoucherData v =
+                purchaseVoucher(m_config, {lblCliente->text(), edCartao->text(), p.pontos, balance},
+                                p.when, VoucherSource::QuickEntry);
             ImprimeFilipeta(v, outputForType(m_config.tipoImpressora), m_workstation, this);
         }
     }

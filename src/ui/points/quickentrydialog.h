@@ -5,6 +5,7 @@
 
 #include "domain/points/purchaseentry.h"
 
+#include "ui/kit/cpffield.h"
 #include "ui/kit/numberedit.h"
 #include "ui/kit/textlistmodel.h"
 
@@ -31,7 +32,7 @@ class QuickEntryDialog : public QDialog {
 
     QLineEdit *edCartao = nullptr;
     QLineEdit *edCartaoAdicional = nullptr;
-    QLineEdit *edCPF = nullptr;
+    CpfField *edCPF = nullptr;
     QLineEdit *edTel = nullptr;
     QComboBox *ComboCli = nullptr;
     QLabel *lblCliente = nullptr;

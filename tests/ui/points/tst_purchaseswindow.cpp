@@ -175,12 +175,12 @@ void TstPurchasesWindow::statementPages() {
                        {i, QDate(2024, 1, 1).addDays(i)}));
     Report::ListSource rows;
     QString error;
-    QVERIFY(Statements::linhas(t.db(), Statements::Tipo::Financeiro, 5, rows, &error));
+    QVERIFY(Statements::rows(t.db(), Statements::Kind::Financial, 5, rows, &error));
     QCOMPARE(rows.count(), 130);
     QSqlQuery q(t.db());
     QVERIFY(q.exec("SELECT * FROM Clientes WHERE CODCLIENTE = 5") && q.next());
     const Report::Layout l = Report::layOut(
-        Statements::reportDefinition(Statements::Tipo::Financeiro, q.record(), "MINHA LOJA"), rows);
+        Statements::reportDefinition(Statements::Kind::Financial, q.record(), "MINHA LOJA"), rows);
     QCOMPARE(l.pageCount(), 3);
     int closing = 0, blocks = 0;
     for (int i = 0; i < l.pageCount(); ++i) {

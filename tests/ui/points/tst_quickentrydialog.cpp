@@ -1,3 +1,4 @@
+#include "domain/points/pointsrule.h"
 #include "domain/points/purchaseentry.h"
 #include "foundation/workstationsettings.h"
 #include "hands.h"
@@ -66,7 +67,7 @@ void TstQuickEntryDialog::points() {
     QFETCH(double, value);
     QFETCH(double, perPoint);
     QFETCH(double, expected);
-    QCOMPARE(PurchaseEntry::points(value, perPoint), expected);
+    QCOMPARE(PointsRule::quickEntry(value, perPoint), expected);
 }
 
 void TstQuickEntryDialog::searches_data() {
