@@ -1,5 +1,6 @@
 #include "ui/points/quickentrydialog.h"
 
+#include "ui/points/customerlookup.h"
 #include "ui/points/voucherprinter.h"
 
 #include "db/background.h"
@@ -138,15 +139,24 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
                        static_cast<QWidget *>(edCPF), static_cast<QWidget *>(edTel),
                        static_cast<QWidget *>(ComboCli), static_cast<QWidget *>(dbValor)})
         w->installEventFilter(this);
+
     Keys::enterMovesFocus(this);
     // A box looks the customer up only after the user changed its text: the boxes the
     // window fills itself with the customer found never replace that customer.
-    for (QLineEdit *e : std::initializer_list<QLineEdit *>{edCartao, edCartaoAdicional, edCPF,
-                                                           edTel, ComboCli->lineEdit()})
-        connect(e, &QLineEdit::textEdited, this, [this, e] {
-            m_edited.insert(e == ComboCli->lineEdit() ? static_cast<QWidget *>(ComboCli) : e);
-        });
-    connect(ComboCli, &QComboBox::activated, this, [this] { m_edited.insert(ComboCli); });
+    m_lookup = new CustomerLookup(this, [this](QWidget *box, bool) {
+        runSearch(*searchKey(box));
+        return m_customer.has_value();
+    });
+    m_lookup->setCloseButton(btFechar);
+    for (QWidget *box :
+         {static_cast<QWidget *>(edCartao), static_cast<QWidget *>(edCartaoAdicional),
+          static_cast<QWidget *>(edCPF), static_cast<QWidget *>(edTel)})
+        m_lookup->addBox(box, static_cast<QLineEdit *>(box),
+                         [this, box] { return boxEmpty(*searchKey(box)); });
+    m_lookup->addBox(ComboCli, ComboCli->lineEdit(),
+                     [this] { return boxEmpty(PurchaseEntry::Key::Name); });
+    // A name picked from the list is the user's change, as one typed is.
+    connect(ComboCli, &QComboBox::activated, m_lookup, [this] { m_lookup->markChanged(ComboCli); });
 
     // Settings and attendants are read when the window opens; the customers' names come
     // after it shows, from the connection's background reader (at a million customers they
@@ -268,14 +278,10 @@ bool QuickEntryDialog::eventFilter(QObject *obj, QEvent *ev) {
                     ComboCli->showPopup();
             },
             Qt::QueuedConnection);
-    } else if (ev->type() == QEvent::FocusOut) {
+    } else if (ev->type() == QEvent::FocusOut && w == dbValor) {
         const auto reason = static_cast<QFocusEvent *>(ev)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-            return false;
-        if (w == dbValor)
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             dbValorExit();
-        else if (const auto key = searchKey(w); key && m_edited.contains(w) && !boxEmpty(*key))
-            runSearch(*key);
     }
     return QDialog::eventFilter(obj, ev);
 }
@@ -344,7 +350,7 @@ void QuickEntryDialog::runSearch(PurchaseEntry::Key key) {
 
 void QuickEntryDialog::showCustomer(const QSqlRecord &c) {
     m_customer = c;
-    m_edited.clear();
+    m_lookup->settled();
     edCartao->setText(c.value(QStringLiteral("CODCLIENTE")).toString());
     edCartaoAdicional->setText(c.value(QStringLiteral("CARTAOADICIONAL")).toString());
     const QString cpf = c.value(QStringLiteral("CPF")).toString();
@@ -383,12 +389,8 @@ void QuickEntryDialog::btConfirmarClick() {
         return;
     // A search box changed and not yet left is looked up first: the customer credited
     // is the one its text names.
-    if (const auto key = searchKey(focusWidget());
-        key && m_edited.contains(focusWidget()) && !boxEmpty(*key)) {
-        runSearch(*key);
-        if (!m_customer)
-            return;
-    }
+    if (!m_lookup->settle())
+        return;
     // The points follow the value even when F12 is pressed without leaving Valor.
     if (!dbValorExit())
         return;
@@ -464,6 +466,6 @@ void QuickEntryDialog::btNovaProcuraClick() {
     m_pontos = 0;
     dbPontos->setText(Formats::formatFloat(0, QStringLiteral(",0.00;-,0.00")));
     m_customer.reset();
-    m_edited.clear();
+    m_lookup->settled();
     edCartao->setFocus();
 }

@@ -10,12 +10,12 @@
 #include "ui/kit/textlistmodel.h"
 
 #include <QDialog>
-#include <QSet>
 #include <QSqlRecord>
 #include <atomic>
 #include <memory>
 #include <optional>
 
+class CustomerLookup;
 class QComboBox;
 
 class QLabel;
@@ -76,7 +76,7 @@ class QuickEntryDialog : public QDialog {
     QList<QPair<QString, QString>> m_atendentes; // (name, code)
     std::optional<QSqlRecord> m_customer;
     double m_pontos = 0;
-    QSet<const QWidget *> m_edited;   // search boxes whose text the user changed
+    CustomerLookup *m_lookup = nullptr;
     TextListModel *m_names = nullptr; // ComboCli's list
     bool m_namesAsked = false;
     std::shared_ptr<std::atomic<bool>> m_stopNames = std::make_shared<std::atomic<bool>>(false);
