@@ -125,6 +125,11 @@ CreditDebitWindow::CreditDebitWindow(QSqlDatabase db, QString codUser, QWidget *
     edPontos->installEventFilter(this);
     Keys::enterMovesFocus(this);
     Keys::escapeCloses(this);
+    setUpLookup();
+    edCartao->setFocus();
+}
+
+void CreditDebitWindow::setUpLookup() {
     // Leaving a card box looks the customer up: by Tab or Enter always (an empty box
     // sends the cursor to the other one), by any other way after its text changed. Found
     // by Tab or Enter, the cursor goes on to "Creditar"; a click elsewhere keeps the
@@ -150,7 +155,6 @@ CreditDebitWindow::CreditDebitWindow(QSqlDatabase db, QString codUser, QWidget *
         if (m_customer)
             showFoundCustomer(std::nullopt);
     });
-    edCartao->setFocus();
 }
 
 bool CreditDebitWindow::eventFilter(QObject *obj, QEvent *ev) {

@@ -40,6 +40,7 @@ class CreditDebitWindow : public QWidget {
   private:
     void showFoundCustomer(const std::optional<QSqlRecord> &c);
     void reset();
+    void setUpLookup();
 
     QSqlDatabase m_db;
     QString m_codUser;

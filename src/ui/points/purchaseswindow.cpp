@@ -46,6 +46,57 @@ QString fmt(const QVariant &v, const char *pattern) {
 }
 
 using Panel = PurchaseListPanel;
+using C = DataSetModel::Column;
+
+// The columns of "Informações Financeiras".
+QList<C> valueColumns() {
+    const Qt::Alignment centre = Qt::AlignCenter;
+    return {C{QStringLiteral("DATAVENDA"), QStringLiteral("Data"),
+              [](const QVariant &v) { return Formats::date(v.toDate()); }, centre, 80},
+            C{QStringLiteral("HORAVENDA"), QStringLiteral("Hora"),
+              [](const QVariant &v) { return Formats::time(v.toTime()); }, centre, 70},
+            C{QStringLiteral("VALOR"), QStringLiteral("Valor"),
+              [](const QVariant &v) { return fmt(v, "##,###,##0.00"); },
+              Qt::AlignRight | Qt::AlignVCenter, 90},
+            C{QStringLiteral("PONTOS"), QStringLiteral("Pontos"),
+              [](const QVariant &v) { return fmt(v, "###,###,##0.00"); },
+              Qt::AlignRight | Qt::AlignVCenter, 90},
+            C{QStringLiteral("NOMEFORMA"),
+              QStringLiteral("Forma de Pagamento"),
+              {},
+              Qt::AlignLeft | Qt::AlignVCenter,
+              160},
+            C{QStringLiteral("ATENDENTE"),
+              QStringLiteral("Atendente"),
+              {},
+              Qt::AlignLeft | Qt::AlignVCenter,
+              200}};
+}
+
+// The columns of "Produtos e Serviços".
+QList<C> productColumns() {
+    const Qt::Alignment centre = Qt::AlignCenter;
+    return {C{QStringLiteral("DATAVENDA"), QStringLiteral("Data"),
+              [](const QVariant &v) { return Formats::date(v.toDate()); }, centre, 80},
+            C{QStringLiteral("HORAVENDA"), QStringLiteral("Hora"),
+              [](const QVariant &v) { return Formats::time(v.toTime()); }, centre, 70},
+            C{QStringLiteral("PRODUTO"),
+              QStringLiteral("Produto"),
+              {},
+              Qt::AlignLeft | Qt::AlignVCenter,
+              220},
+            C{QStringLiteral("QTDE"), QStringLiteral("Qtde"), {}, centre, 50},
+            C{QStringLiteral("ATENDENTE"),
+              QStringLiteral("Atendente"),
+              {},
+              Qt::AlignLeft | Qt::AlignVCenter,
+              180},
+            C{QStringLiteral("OBS"),
+              QStringLiteral("Observações"),
+              {},
+              Qt::AlignLeft | Qt::AlignVCenter,
+              220}};
+}
 } // namespace
 
 PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente,
@@ -83,8 +134,44 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente,
     m_sales->setKeyColumns({QStringLiteral("NUMVENDA")});
     m_productSales = new DataSet(db, QStringLiteral("VendasProd"), this);
     m_productSales->setKeyColumns({QStringLiteral("NUMVENDA")});
+    lay->addWidget(buildValueList(), 1);
+    lay->addWidget(buildProductList(), 1);
+    Keys::enterMovesFocus(this);
+    Scaling::apply(this);
+    auto *m1 = new DataSetModel(m_sales, valueColumns(), this);
+    auto *m2 = new DataSetModel(m_productSales, productColumns(), this);
 
-    // Purchases by value.
+    // Everything the screen needs is read when it opens.
+    bool ok = m_sales->open(PurchasesLedger::valueListSql(), {codCliente}) &&
+              m_productSales->open(PurchasesLedger::productListSql(), {codCliente});
+    QList<Choice> atendentes, formas, produtos;
+    ok = ok && PurchaseLists::attendants(db, &atendentes) &&
+         PurchaseLists::paymentMethods(db, &formas) && PurchaseLists::products(db, &produtos);
+    for (const Choice &a : atendentes)
+        for (QComboBox *c : {byValue->dbAtendente, byProduct->dbAtendente})
+            c->addItem(a.text, a.code);
+    for (const Choice &f : formas)
+        dbForma1->addItem(f.text, f.code);
+    for (const Choice &p : produtos)
+        dbProdServ->addItem(p.text, p.code);
+    ok = ok && ShopSettings::read(db, &m_config);
+    QString nome;
+    ok = ok && m_ledger.customerName(&nome);
+    if (!ok) {
+        ErroBox(MsgSemConexao, this);
+        return;
+    }
+    m1->attach(byValue->grid);
+    m2->attach(byProduct->grid);
+    lblNome->setText(nome);
+    updateBalance();
+    byValue->start();
+    byProduct->start();
+}
+
+// Purchases by value: their own fields, the voucher's button and what "Gravar" and
+// "Excluir" write.
+PurchaseListPanel *PurchasesWindow::buildValueList() {
     byValue = new PurchaseListPanel({QStringLiteral("Informações Financeiras"),
                                      QStringLiteral("GradeFinancas"), QStringLiteral("1"),
                                      QStringLiteral("Imprimir Extrato Financeiro")},
@@ -104,9 +191,24 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente,
         return m_ledger.removeValue(m_sales->value(QStringLiteral("NUMVENDA")).toInt(),
                                     m_sales->value(QStringLiteral("PONTOS")).toDouble(), error);
     };
-    lay->addWidget(byValue, 1);
+    connect(byValue, &PurchaseListPanel::saved, this, [this](int numVenda) {
+        updateBalance();
+        emit customerUpdated();
+        if (m_workstation.printVoucher)
+            printVoucher(numVenda, true);
+    });
+    connect(byValue, &PurchaseListPanel::removed, this, [this] {
+        updateBalance();
+        emit customerUpdated();
+    });
+    connect(byValue, &PurchaseListPanel::printPressed, this,
+            [this] { printStatement(Statements::Kind::Financial); });
+    connect(btFilipeta, &QPushButton::clicked, this, &PurchasesWindow::btFilipetaClick);
+    return byValue;
+}
 
-    // Purchases by product or service; the statement prints while a row is edited.
+// Purchases by product or service; their statement prints while a row is edited.
+PurchaseListPanel *PurchasesWindow::buildProductList() {
     byProduct = new PurchaseListPanel(
         {QStringLiteral("Produtos e Serviços"), QStringLiteral("GradeProd"), QStringLiteral("2"),
          QStringLiteral("Imprimir Extrato de Produtos e Serviços"), false},
@@ -135,103 +237,11 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente,
                                       m_productSales->value(QStringLiteral("CODPRODUTO")).toInt(),
                                       m_productSales->value(QStringLiteral("QTDE")).toInt(), error);
     };
-    lay->addWidget(byProduct, 1);
-
-    connect(byValue, &PurchaseListPanel::saved, this, [this](int numVenda) {
-        updateBalance();
-        emit customerUpdated();
-        if (m_workstation.printVoucher)
-            printVoucher(numVenda, true);
-    });
-    connect(byValue, &PurchaseListPanel::removed, this, [this] {
-        updateBalance();
-        emit customerUpdated();
-    });
     connect(byProduct, &PurchaseListPanel::saved, this, &PurchasesWindow::customerUpdated);
     connect(byProduct, &PurchaseListPanel::removed, this, &PurchasesWindow::customerUpdated);
-    connect(byValue, &PurchaseListPanel::printPressed, this,
-            [this] { printStatement(Statements::Kind::Financial); });
     connect(byProduct, &PurchaseListPanel::printPressed, this,
             [this] { printStatement(Statements::Kind::Products); });
-    connect(btFilipeta, &QPushButton::clicked, this, &PurchasesWindow::btFilipetaClick);
-    Keys::enterMovesFocus(this);
-    Scaling::apply(this);
-
-    using C = DataSetModel::Column;
-    const Qt::Alignment centre = Qt::AlignCenter;
-    auto *m1 = new DataSetModel(
-        m_sales,
-        {C{QStringLiteral("DATAVENDA"), QStringLiteral("Data"),
-           [](const QVariant &v) { return Formats::date(v.toDate()); }, centre, 80},
-         C{QStringLiteral("HORAVENDA"), QStringLiteral("Hora"),
-           [](const QVariant &v) { return Formats::time(v.toTime()); }, centre, 70},
-         C{QStringLiteral("VALOR"), QStringLiteral("Valor"),
-           [](const QVariant &v) { return fmt(v, "##,###,##0.00"); },
-           Qt::AlignRight | Qt::AlignVCenter, 90},
-         C{QStringLiteral("PONTOS"), QStringLiteral("Pontos"),
-           [](const QVariant &v) { return fmt(v, "###,###,##0.00"); },
-           Qt::AlignRight | Qt::AlignVCenter, 90},
-         C{QStringLiteral("NOMEFORMA"),
-           QStringLiteral("Forma de Pagamento"),
-           {},
-           Qt::AlignLeft | Qt::AlignVCenter,
-           160},
-         C{QStringLiteral("ATENDENTE"),
-           QStringLiteral("Atendente"),
-           {},
-           Qt::AlignLeft | Qt::AlignVCenter,
-           200}},
-        this);
-    auto *m2 = new DataSetModel(
-        m_productSales,
-        {C{QStringLiteral("DATAVENDA"), QStringLiteral("Data"),
-           [](const QVariant &v) { return Formats::date(v.toDate()); }, centre, 80},
-         C{QStringLiteral("HORAVENDA"), QStringLiteral("Hora"),
-           [](const QVariant &v) { return Formats::time(v.toTime()); }, centre, 70},
-         C{QStringLiteral("PRODUTO"),
-           QStringLiteral("Produto"),
-           {},
-           Qt::AlignLeft | Qt::AlignVCenter,
-           220},
-         C{QStringLiteral("QTDE"), QStringLiteral("Qtde"), {}, centre, 50},
-         C{QStringLiteral("ATENDENTE"),
-           QStringLiteral("Atendente"),
-           {},
-           Qt::AlignLeft | Qt::AlignVCenter,
-           180},
-         C{QStringLiteral("OBS"),
-           QStringLiteral("Observações"),
-           {},
-           Qt::AlignLeft | Qt::AlignVCenter,
-           220}},
-        this);
-
-    // Everything the screen needs is read when it opens.
-    bool ok = m_sales->open(PurchasesLedger::valueListSql(), {codCliente}) &&
-              m_productSales->open(PurchasesLedger::productListSql(), {codCliente});
-    QList<Choice> atendentes, formas, produtos;
-    ok = ok && PurchaseLists::attendants(db, &atendentes) &&
-         PurchaseLists::paymentMethods(db, &formas) && PurchaseLists::products(db, &produtos);
-    for (const Choice &a : atendentes)
-        for (QComboBox *c : {byValue->dbAtendente, byProduct->dbAtendente})
-            c->addItem(a.text, a.code);
-    for (const Choice &f : formas)
-        dbForma1->addItem(f.text, f.code);
-    for (const Choice &p : produtos)
-        dbProdServ->addItem(p.text, p.code);
-    ok = ok && ShopSettings::read(db, &m_config);
-    QString nome;
-    ok = ok && m_ledger.customerName(&nome);
-    if (!ok) {
-        ErroBox(MsgSemConexao, this);
-        return;
-    }
-    m1->attach(byValue->grid);
-    m2->attach(byProduct->grid);
-    lblNome->setText(nome);
-    updateBalance();
-    byValue->start();
-    byProduct->start();
+    return byProduct;
 }
 
 void PurchasesWindow::keyPressEvent(QKeyEvent *e) {

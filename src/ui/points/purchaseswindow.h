@@ -53,6 +53,8 @@ class PurchasesWindow : public QWidget {
     void keyPressEvent(QKeyEvent *e) override;
 
   private:
+    PurchaseListPanel *buildValueList();
+    PurchaseListPanel *buildProductList();
     std::optional<int> saveValue(bool adding);
     std::optional<int> saveProduct(bool adding);
     void updateBalance();

@@ -141,22 +141,7 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
         w->installEventFilter(this);
 
     Keys::enterMovesFocus(this);
-    // A box looks the customer up only after the user changed its text: the boxes the
-    // window fills itself with the customer found never replace that customer.
-    m_lookup = new CustomerLookup(this, [this](QWidget *box, bool) {
-        runSearch(*searchKey(box));
-        return m_customer.has_value();
-    });
-    m_lookup->setCloseButton(btFechar);
-    for (QWidget *box :
-         {static_cast<QWidget *>(edCartao), static_cast<QWidget *>(edCartaoAdicional),
-          static_cast<QWidget *>(edCPF), static_cast<QWidget *>(edTel)})
-        m_lookup->addBox(box, static_cast<QLineEdit *>(box),
-                         [this, box] { return boxEmpty(*searchKey(box)); });
-    m_lookup->addBox(ComboCli, ComboCli->lineEdit(),
-                     [this] { return boxEmpty(PurchaseEntry::Key::Name); });
-    // A name picked from the list is the user's change, as one typed is.
-    connect(ComboCli, &QComboBox::activated, m_lookup, [this] { m_lookup->markChanged(ComboCli); });
+    setUpLookup();
 
     // Settings and attendants are read when the window opens; the customers' names come
     // after it shows, from the connection's background reader (at a million customers they
@@ -182,6 +167,25 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
     ComboAtend->setCurrentIndex(-1);
     m_ready = true;
     btNovaProcuraClick();
+}
+
+void QuickEntryDialog::setUpLookup() {
+    // A box looks the customer up only after the user changed its text: the boxes the
+    // window fills itself with the customer found never replace that customer.
+    m_lookup = new CustomerLookup(this, [this](QWidget *box, bool) {
+        runSearch(*searchKey(box));
+        return m_customer.has_value();
+    });
+    m_lookup->setCloseButton(btFechar);
+    for (QWidget *box :
+         {static_cast<QWidget *>(edCartao), static_cast<QWidget *>(edCartaoAdicional),
+          static_cast<QWidget *>(edCPF), static_cast<QWidget *>(edTel)})
+        m_lookup->addBox(box, static_cast<QLineEdit *>(box),
+                         [this, box] { return boxEmpty(*searchKey(box)); });
+    m_lookup->addBox(ComboCli, ComboCli->lineEdit(),
+                     [this] { return boxEmpty(PurchaseEntry::Key::Name); });
+    // A name picked from the list is the user's change, as one typed is.
+    connect(ComboCli, &QComboBox::activated, m_lookup, [this] { m_lookup->markChanged(ComboCli); });
 }
 
 QuickEntryDialog::~QuickEntryDialog() {

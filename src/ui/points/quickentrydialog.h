@@ -60,6 +60,7 @@ class QuickEntryDialog : public QDialog {
     void keyPressEvent(QKeyEvent *e) override;
 
   private:
+    void setUpLookup();
     void loadNames();
     void addNames(const QStringList &names);
     void showCustomer(const QSqlRecord &c);
