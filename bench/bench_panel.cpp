@@ -118,7 +118,7 @@ int main(int argc, char **argv) {
         for (int r = 0; r < Runs; ++r) {
             QEventLoop loop;
             bool ok = false;
-            QObject::connect(&w, &ProgrammePanelWindow::atualizado, &loop, [&](bool done) {
+            QObject::connect(&w, &ProgrammePanelWindow::refreshed, &loop, [&](bool done) {
                 ok = done;
                 loop.quit();
             });

@@ -4,6 +4,7 @@
 // LUMIVAR_BENCH_CACHE=<folder> keeps the generated database between runs.
 #include "benchsupport.h"
 #include "domain/points/pointsmaintenance.h"
+#include "domain/points/pointsrule.h"
 #include "domain/points/purchaseentry.h"
 #include "generator.h"
 
@@ -68,7 +69,7 @@ int main(int argc, char **argv) {
         p.codCliente = code;
         p.codFunc = QStringLiteral("001");
         p.valor = 10.0 + n % 300;
-        p.pontos = PurchaseEntry::points(p.valor, BenchGenerator::PurchaseReaisPerPoint);
+        p.pontos = PointsRule::quickEntry(p.valor, BenchGenerator::PurchaseReaisPerPoint);
         p.when = QDateTime(BenchGenerator::PurchaseLastDay.addDays(1), QTime(9, 0));
         double balance = 0;
         if (!entry.confirm(p, &balance, &error)) {

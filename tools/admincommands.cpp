@@ -264,7 +264,7 @@ int cepImport(const Args &args, QTextStream &out, QTextStream &err) {
     CepDirectory::ImportResult r;
     QString error;
     if (!CepDirectory::importDirectory(s, args.arguments.first(), &r, &error)) {
-        err << "Diretório de CEP não atualizado: " << error << "\n";
+        err << "Diretório de CEP não refreshed: " << error << "\n";
         return 1;
     }
     out << "CEP.fdb (" << s.database << "): " << r.bairros << " bairros, " << r.logradouros

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/installer.h"
+#include "domain/points/pointsrule.h"
 #include "domain/points/purchaseentry.h"
 #include "domain/security/passwords.h"
 
@@ -203,7 +204,7 @@ Purchase purchase(qint64 k, qint64 purchases, int customers) {
     p.attendant =
         QStringLiteral("%1").arg(1 + int((h >> 24) % Attendants), 3, 10, QLatin1Char('0'));
     p.value = double(500 + (h >> 32) % 50000) / 100.0;
-    p.points = PurchaseEntry::points(p.value, PurchaseReaisPerPoint);
+    p.points = PointsRule::quickEntry(p.value, PurchaseReaisPerPoint);
     p.payment = QChar(u'1' + int((h >> 48) % 6));
     return p;
 }

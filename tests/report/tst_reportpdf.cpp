@@ -113,17 +113,17 @@ void TstReportPdf::voucherReport() {
     QFETCH(QString, balance);
     // A name longer than the line.
     VoucherData d = voucherSample();
-    d.cliente = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA NETO");
+    d.customerName = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA NETO");
     d.telEmpresa = QStringLiteral("5555-0000");
     d.outrosEmpresa = QStringLiteral("SITE WWW");
-    d.numerosSimples = plain;
+    d.plainNumbers = plain;
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString path = m_dir.filePath(QStringLiteral("filipeta.pdf"));
     printer.setOutputFileName(path);
     ScriptedPresenter boxes;
-    QVERIFY(ImprimeFilipeta(d, VoucherOutput::Relatorio, WorkstationSettings(), nullptr, &printer));
+    QVERIFY(ImprimeFilipeta(d, VoucherOutput::Report, WorkstationSettings(), nullptr, &printer));
     QVERIFY(boxes.shown.isEmpty());
     const QString t = pdfText(path);
     QCOMPARE(t.count(u'\f'), 1);

@@ -2,11 +2,11 @@
 
 VoucherData voucherSample() {
     VoucherData d;
-    d.cliente = QStringLiteral("MARIA DA SILVA");
-    d.cartao = QStringLiteral("123");
-    d.pontos = 1234.5;
+    d.customerName = QStringLiteral("MARIA DA SILVA");
+    d.cardNumber = QStringLiteral("123");
+    d.pointsEarned = 1234.5;
     d.balance = 10;
-    d.momento = QDateTime(QDate(2006, 7, 23), QTime(18, 26, 30));
+    d.printedAt = QDateTime(QDate(2006, 7, 23), QTime(18, 26, 30));
     d.msgPub = QStringLiteral("OBRIGADO PELA PREFERENCIA!");
     d.empresa = QStringLiteral("MINHA LOJA");
     d.endereco = QStringLiteral("RUA A, 1");

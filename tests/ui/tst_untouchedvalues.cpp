@@ -75,15 +75,15 @@ void TstUntouchedValues::purchaseEditKeepsUnlistedValues() {
     PurchasesWindow w(t.db(), 5, WorkstationSettings::read());
     Hands hands(&w);
     QVERIFY(hands.ready());
-    hands.click(w.btAlterar1);
-    hands.click(w.btGravar1);
+    hands.click(w.byValue->btAlterar);
+    hands.click(w.byValue->btGravar);
     QVERIFY2(p.shown.isEmpty(), qPrintable(p.lastText()));
     QCOMPARE(t.scalar("SELECT CODFUNC || '|' || FORMAPAGTO FROM Vendas").toString(),
              QStringLiteral("99|9"));
     hands.press(Qt::Key_Tab, Qt::ControlModifier); // the products and services page
-    QVERIFY(w.btAlterar2->isVisible());
-    hands.click(w.btAlterar2);
-    hands.click(w.btGravar2);
+    QVERIFY(w.byProduct->btAlterar->isVisible());
+    hands.click(w.byProduct->btAlterar);
+    hands.click(w.byProduct->btGravar);
     QVERIFY2(p.shown.isEmpty(), qPrintable(p.lastText()));
     QCOMPARE(
         t.scalar("SELECT CODFUNC || '|' || CODPRODUTO || '|' || QTDE FROM VendasProd").toString(),

@@ -28,3 +28,20 @@ bool ValidaCPF(const QString &digits) {
 }
 
 } // namespace CPF_CGC
+
+namespace Cpf {
+
+QString digits(const QString &text) {
+    QString d;
+    for (const QChar c : text)
+        if (c >= u'0' && c <= u'9')
+            d += c;
+    return d;
+}
+
+QString stored(const QString &digits) {
+    const QString d = digits.left(11).leftJustified(11, u' ');
+    return d.mid(0, 3) + u'.' + d.mid(3, 3) + u'.' + d.mid(6, 3) + u'-' + d.mid(9, 2);
+}
+
+} // namespace Cpf

@@ -1,6 +1,8 @@
 #include "domain/customers/customerimport.h"
 
 #include "db/database.h"
+#include "domain/customers/cardnumber.h"
+#include "domain/customers/cpf.h"
 #include "domain/customers/customerrules.h"
 #include "domain/exports/exports.h"
 #include "domain/privacy/privacylog.h"
@@ -187,13 +189,8 @@ bool blank(const QStringList &p) {
 // A CPF of eleven digits, bare (as a spreadsheet keeps it) or punctuated otherwise, gets
 // the punctuation the record stores, so that it meets its duplicates.
 QString cpfPontuado(const QString &s) {
-    if (!cpfShaped(s))
-        return s;
-    QString d = s;
-    d.remove(QRegularExpression(QStringLiteral("[ .-]")));
-    if (d.size() != 11)
-        return s;
-    return d.mid(0, 3) + u'.' + d.mid(3, 3) + u'.' + d.mid(6, 3) + u'-' + d.mid(9, 2);
+    const QString d = Cpf::digits(s);
+    return cpfShaped(s) && d.size() == 11 ? Cpf::stored(d) : s;
 }
 
 struct Row {
@@ -382,10 +379,9 @@ class Checker {
         }
         switch (f.kind) {
         case Kind::Card: {
-            static const QRegularExpression digits(QStringLiteral("^\\d{1,6}$"));
-            const int code = text.trimmed().toInt();
-            if (digits.match(text.trimmed()).hasMatch() && code >= 1)
-                return code;
+            const std::optional<int> code = CardNumber::parse(text, CardNumber::Form::Typed);
+            if (code && *code >= 1 && text.trimmed().size() <= CardNumber::TypedDigits)
+                return *code;
             refuse(QStringLiteral("\"%1\" inválido: \"%2\" (deve ser um número inteiro de 1 a "
                                   "999999)")
                        .arg(f.caption, shown(text)));
@@ -462,7 +458,7 @@ class Checker {
         if (!dbError.isEmpty())
             refuse(QStringLiteral("erro ao consultar o banco de dados: %1").arg(dbError));
         else if (!f.ok())
-            refuse(QString(f.mensagem).replace(QStringLiteral("\n\n"), QStringLiteral(" ")));
+            refuse(QString(f.message).replace(QStringLiteral("\n\n"), QStringLiteral(" ")));
     }
 
     void checkRecord(const Row &row, const QStringList &cols) {
@@ -483,18 +479,19 @@ class Checker {
             rule(CustomerRules::checkAdditionalCard(m_db, additional, true, {}, &dbError), dbError);
         const QString cpf = value("CPF").toString();
         QString dbCpfError;
+        const QString cpfDigits = Cpf::digits(cpf);
         const CustomerRules::CheckFailure cpfFalha =
-            cpfShaped(cpf) ? CustomerRules::checkCpf(cpf)
-                           : CustomerRules::CheckFailure{CustomerRules::CheckedField::CPF,
+            cpfShaped(cpf) ? CustomerRules::checkCpf(cpfDigits)
+                           : CustomerRules::CheckFailure{CustomerRules::CheckedField::Cpf,
                                                          QStringLiteral("CPF inválido!")};
         rule(cpfFalha, {});
-        if (cpfFalha.ok() && !cpf.isEmpty() && cpf != CustomerRules::CpfVazio &&
+        if (cpfFalha.ok() && !cpfDigits.isEmpty() &&
             !repeated(m_cpfs, cpf, QStringLiteral("CPF %1").arg(cpf)))
-            rule(CustomerRules::checkCpfUnique(m_db, cpf, true, &dbCpfError), dbCpfError);
+            rule(CustomerRules::checkCpfUnique(m_db, cpfDigits, true, &dbCpfError), dbCpfError);
         const QString birth = value("NASCIMENTO").toString();
         rule(birthShaped(birth)
                  ? CustomerRules::checkBirthDate(birth)
-                 : CustomerRules::CheckFailure{CustomerRules::CheckedField::Nascimento,
+                 : CustomerRules::CheckFailure{CustomerRules::CheckedField::BirthDate,
                                                QStringLiteral("Data de Nascimento "
                                                               "inválida!")},
              {});

@@ -9,18 +9,6 @@
 
 namespace CustomerRules {
 
-QString cpfFromDisplay(const QString &displayText) {
-    QString t = displayText;
-    t.replace(QLatin1Char('_'), QLatin1Char(' '));
-    return t;
-}
-
-QString cpfDigitos(const QString &texto) {
-    const QString t = texto.leftJustified(14, QLatin1Char(' '));
-    const QString parts = t.mid(0, 3) + t.mid(4, 3) + t.mid(8, 3) + t.mid(12, 2);
-    return RotinasGerais::RemoveCaractere(parts, QLatin1Char(' '));
-}
-
 namespace {
 CheckFailure falha(CheckedField c, const QString &m) {
     return CheckFailure{c, m};
@@ -46,9 +34,9 @@ QVariant primeiroCom(QSqlDatabase db, const char *select, const QString &value, 
 }
 } // namespace
 
-CheckFailure checkName(const QString &nome) {
-    if (nome.trimmed().isEmpty())
-        return falha(CheckedField::Nome, QStringLiteral("Favor preencher o nome do cliente!"));
+CheckFailure checkName(const QString &name) {
+    if (name.trimmed().isEmpty())
+        return falha(CheckedField::Name, QStringLiteral("Favor preencher o nome do cliente!"));
     return {};
 }
 
@@ -62,55 +50,54 @@ CheckFailure checkAdditionalCard(QSqlDatabase db, const QString &cartao, bool ad
     if (!found.isValid())
         return {};
     if (adding || ownCode.isNull() || found.toLongLong() != ownCode.toLongLong())
-        return falha(CheckedField::CartaoAdicional,
+        return falha(CheckedField::AdditionalCard,
                      QStringLiteral("O Cartão Adicional digitado já está cadastrado!"));
     return {};
 }
 
-CheckFailure checkCpf(const QString &texto) {
-    if (texto.isEmpty() || texto == CpfVazio)
+CheckFailure checkCpf(const QString &digits) {
+    if (digits.isEmpty())
         return {};
-    const QString digitos = cpfDigitos(texto);
-    if (digitos.size() < 11)
-        return falha(CheckedField::CPF, QStringLiteral("CPF incompleto!"));
-    if (!CPF_CGC::ValidaCPF(digitos))
-        return falha(CheckedField::CPF, QStringLiteral("CPF inválido!"));
+    if (digits.size() < 11)
+        return falha(CheckedField::Cpf, QStringLiteral("CPF incompleto!"));
+    if (!CPF_CGC::ValidaCPF(digits))
+        return falha(CheckedField::Cpf, QStringLiteral("CPF inválido!"));
     return {};
 }
 
-CheckFailure checkCpfUnique(QSqlDatabase db, const QString &texto, bool adding, QString *dbError) {
-    if (!adding || texto.isEmpty() || texto == CpfVazio)
+CheckFailure checkCpfUnique(QSqlDatabase db, const QString &digits, bool adding, QString *dbError) {
+    if (!adding || digits.isEmpty())
         return {};
     QString nome;
     const QVariant found = primeiroCom(db, "SELECT CODCLIENTE, CLIENTE FROM Clientes WHERE CPF = ?",
-                                       texto, &nome, dbError);
+                                       Cpf::stored(digits), &nome, dbError);
     if (!found.isValid())
         return {};
-    return falha(CheckedField::CPF,
+    return falha(CheckedField::Cpf,
                  QStringLiteral("O CPF digitado já está cadastrado em nome de:\n\n") + nome);
 }
 
-CheckFailure checkBirthDate(const QString &texto) {
-    if (texto.trimmed().isEmpty() || RotinasGerais::DataValida(texto))
+CheckFailure checkBirthDate(const QString &text) {
+    if (text.trimmed().isEmpty() || RotinasGerais::DataValida(text))
         return {};
-    return falha(CheckedField::Nascimento, QStringLiteral("Data de Nascimento inválida!"));
+    return falha(CheckedField::BirthDate, QStringLiteral("Data de Nascimento inválida!"));
 }
 
-CheckFailure checkBeforeSave(QSqlDatabase db, const Valores &v, bool adding,
+CheckFailure checkBeforeSave(QSqlDatabase db, const FieldValues &v, bool adding,
                              const QVariant &ownCode, QString *dbError) {
-    CheckFailure f = checkName(v.nome);
+    CheckFailure f = checkName(v.name);
     if (f.ok())
-        f = checkAdditionalCard(db, v.cartaoAdicional, adding, ownCode, dbError);
+        f = checkAdditionalCard(db, v.additionalCard, adding, ownCode, dbError);
     if (f.ok())
-        f = checkCpf(v.cpf);
+        f = checkCpf(v.cpfDigits);
     if (f.ok())
-        f = checkCpfUnique(db, v.cpf, adding, dbError);
+        f = checkCpfUnique(db, v.cpfDigits, adding, dbError);
     if (f.ok())
-        f = checkBirthDate(v.nascimento);
+        f = checkBirthDate(v.birthDate);
     return f;
 }
 
-bool saveCustomer(DataSet *clientes, bool inativo, bool aceitaEmail, QString *error) {
+bool saveCustomer(DataSet *clientes, bool inactive, bool acceptsEmail, QString *error) {
     // A card number typed for a new customer that another customer holds is said in
     // words, not with the database's key message.
     const QVariant codigo = clientes->value(QStringLiteral("CODCLIENTE"));
@@ -126,9 +113,9 @@ bool saveCustomer(DataSet *clientes, bool inativo, bool aceitaEmail, QString *er
         }
     }
     clientes->setValue(QStringLiteral("BLOQUEADO"),
-                       inativo ? QStringLiteral("T") : QStringLiteral("F"));
+                       inactive ? QStringLiteral("T") : QStringLiteral("F"));
     clientes->setValue(QStringLiteral("RECEBEREMAIL"),
-                       aceitaEmail ? QStringLiteral("T") : QStringLiteral("F"));
+                       acceptsEmail ? QStringLiteral("T") : QStringLiteral("F"));
     if (clientes->post())
         return true;
     if (error)

@@ -9,44 +9,39 @@ class DataSet;
 // What "Gravar" of the customer record checks and writes, without the window.
 namespace CustomerRules {
 
-// The CPF box's text when nothing has been typed.
-inline const QString CpfVazio = QStringLiteral("   .   .   -  ");
-// The text of a masked CPF box (its display text) as the rules read it: every empty
-// position a space.
-QString cpfFromDisplay(const QString &displayText);
-// The digits of a CPF text (positions 1-3, 5-7, 9-11, 13-14, spaces removed).
-QString cpfDigitos(const QString &texto);
-
-enum class CheckedField { Nenhum, Nome, CartaoAdicional, CPF, Nascimento };
+enum class CheckedField { None, Name, AdditionalCard, Cpf, BirthDate };
 struct CheckFailure {
-    CheckedField failedField = CheckedField::Nenhum;
-    QString mensagem;
-    bool ok() const { return failedField == CheckedField::Nenhum; }
+    CheckedField failedField = CheckedField::None;
+    QString message;
+    bool ok() const { return failedField == CheckedField::None; }
 };
 
-CheckFailure checkName(const QString &nome);
+CheckFailure checkName(const QString &name);
 // adding: a new customer; otherwise the card may belong to ownCode (the
 // customer being changed, as read when the change started).
 CheckFailure checkAdditionalCard(QSqlDatabase db, const QString &cartao, bool adding,
                                  const QVariant &ownCode, QString *dbError = nullptr);
-CheckFailure checkCpf(const QString &texto);
-// Only a new customer is checked against the others.
-CheckFailure checkCpfUnique(QSqlDatabase db, const QString &texto, bool adding,
+// The CPF's digits as typed (none: no CPF); eleven that carry their check digits pass.
+CheckFailure checkCpf(const QString &digits);
+// Only a new customer is checked against the others, by the CPF as stored.
+CheckFailure checkCpfUnique(QSqlDatabase db, const QString &digits, bool adding,
                             QString *dbError = nullptr);
-CheckFailure checkBirthDate(const QString &texto);
+// Day and month as the record's box holds them (dd/mm/...), checked by DataValida: the
+// year is not asked for.
+CheckFailure checkBirthDate(const QString &text);
 
-struct Valores {
-    QString nome;
-    QString cartaoAdicional;
-    QString cpf; // as cpfFromDisplay gives it
-    QString nascimento;
+struct FieldValues {
+    QString name;
+    QString additionalCard;
+    QString cpfDigits;
+    QString birthDate;
 };
 // Every check of "Gravar" in its order; the first failure.
-CheckFailure checkBeforeSave(QSqlDatabase db, const Valores &v, bool adding,
+CheckFailure checkBeforeSave(QSqlDatabase db, const FieldValues &v, bool adding,
                              const QVariant &ownCode, QString *dbError = nullptr);
 
 // Writes the row being added or changed: the status flag from "Inativo", the e-mail
 // consent as ticked, then the row itself (a new empty card number drawn from AI_CLIENTES).
-bool saveCustomer(DataSet *clientes, bool inativo, bool aceitaEmail, QString *error);
+bool saveCustomer(DataSet *clientes, bool inactive, bool acceptsEmail, QString *error);
 
 } // namespace CustomerRules

@@ -1,14 +1,14 @@
 #include "domain/customers/customersearch.h"
 
 #include "db/dataset.h"
+#include "domain/customers/cardnumber.h"
 
 bool CustomerSearch::runSearch(Tipo tipo, const QString &texto) {
     switch (tipo) {
     case Cartao: {
-        bool ok = false;
-        const qlonglong codigo = texto.trimmed().toLongLong(&ok);
+        const std::optional<int> code = CardNumber::parse(texto, CardNumber::Form::Typed);
         // A card that is not a number matches nobody; the list is still put in card order.
-        return m_customers->seek(QStringLiteral("CODCLIENTE"), ok ? QVariant(codigo) : QVariant(),
+        return m_customers->seek(QStringLiteral("CODCLIENTE"), code ? QVariant(*code) : QVariant(),
                                  DataSet::Exact);
     }
     case CartaoAdicional:

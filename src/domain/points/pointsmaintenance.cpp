@@ -2,6 +2,8 @@
 #include "db/keptreads.h"
 
 #include "db/database.h"
+#include "domain/customers/cardnumber.h"
+#include "domain/points/purchaseentry.h"
 #include "foundation/formats.h"
 
 #include <QSqlError>
@@ -62,11 +64,10 @@ bool runBatches(QSqlDatabase db, const Customers &customers, const QString &sql,
 } // namespace
 
 std::optional<QSqlRecord> findByCard(QSqlDatabase db, const QString &typed, QString *error) {
-    bool ok = false;
-    const int code = typed.trimmed().toInt(&ok);
-    if (!ok)
+    const std::optional<int> code = CardNumber::parse(typed, CardNumber::Form::Typed);
+    if (!code)
         return std::nullopt;
-    return findOne(db, QStringLiteral("CODCLIENTE = ?"), code, error);
+    return findOne(db, QStringLiteral("CODCLIENTE = ?"), *code, error);
 }
 
 std::optional<QSqlRecord> findByAdditionalCard(QSqlDatabase db, const QString &typed,
@@ -84,7 +85,7 @@ bool creditDebit(QSqlDatabase db, int codCliente, QChar tipo, double points, con
          Db::branch(db)},
         [&](const QSqlRecord &row, QString &err) {
             if (row.value(0).isNull()) {
-                err = QStringLiteral("O cliente %1 não existe mais.").arg(codCliente);
+                err = PurchaseEntry::customerGoneMessage(codCliente);
                 return false;
             }
             return true;

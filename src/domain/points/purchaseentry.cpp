@@ -2,17 +2,7 @@
 
 #include "db/database.h"
 #include "db/keptreads.h"
-
-#include <cmath>
-
-double PurchaseEntry::points(double value, double reaisPerPoint) {
-    const double q = value / reaisPerPoint;
-    // Scaled by 100 and nudged by a relative epsilon so that decimal halves such as
-    // 1,005 (held in binary as 1,00499...) round away from zero as written.
-    const double scaled = q * 100.0;
-    const double nudge = std::fabs(scaled) * 1e-12;
-    return std::round(scaled + std::copysign(nudge, scaled)) / 100.0;
-}
+#include "domain/customers/cardnumber.h"
 
 namespace {
 // The customer's columns but the notes: a blob would cost a lookup more exchanges.
@@ -46,17 +36,16 @@ std::optional<QSqlRecord> firstExact(QSqlDatabase db, const QString &column, con
 std::optional<QSqlRecord> PurchaseEntry::find(Key key, const QString &typed, QString *error) const {
     switch (key) {
     case Key::Card: {
-        bool ok = false;
-        const int code = typed.toInt(&ok);
         // The code written as a number must be the text typed: 0012 finds nothing.
-        if (!ok || QString::number(code) != typed)
+        const std::optional<int> code = CardNumber::parse(typed, CardNumber::Form::Written);
+        if (!code)
             return std::nullopt;
         QSqlRecord r;
         bool found = false;
         if (!Db::KeptReads::row(m_db,
                                 QStringLiteral("SELECT %1 FROM Clientes WHERE CODCLIENTE = ?")
                                     .arg(customerColumns(m_db)),
-                                {code}, &r, &found, error) ||
+                                {*code}, &r, &found, error) ||
             !found)
             return std::nullopt;
         return r;
@@ -98,6 +87,10 @@ bool PurchaseEntry::customerNames(QSqlDatabase db, QStringList *names,
         error);
 }
 
+QString PurchaseEntry::customerGoneMessage(int codCliente) {
+    return QStringLiteral("O cliente %1 não existe mais.").arg(codCliente);
+}
+
 bool PurchaseEntry::confirm(const Purchase &p, double *newBalance, QString *error) const {
     // One statement besides the transaction's start and commit: a workstation far from
     // the server pays a round trip for each exchange.
@@ -109,7 +102,7 @@ bool PurchaseEntry::confirm(const Purchase &p, double *newBalance, QString *erro
         [&](const QSqlRecord &row, QString &err) {
             const QVariant balance = row.value(0);
             if (balance.isNull()) {
-                err = QStringLiteral("O cliente %1 não existe mais.").arg(p.codCliente);
+                err = customerGoneMessage(p.codCliente);
                 return false;
             }
             if (newBalance)

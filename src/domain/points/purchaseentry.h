@@ -16,10 +16,6 @@ class PurchaseEntry {
   public:
     explicit PurchaseEntry(QSqlDatabase db) : m_db(db) {}
 
-    // Points of a purchase: value ÷ reais per point, rounded to two decimals with
-    // halves away from zero. The reais per point must be greater than zero.
-    static double points(double value, double reaisPerPoint);
-
     enum class Key { Card, AdditionalCard, Cpf, Phone, Name };
     // The customer found by the key, or nullopt (error set when the database failed).
     std::optional<QSqlRecord> find(Key key, const QString &typed, QString *error) const;
@@ -38,6 +34,9 @@ class PurchaseEntry {
         double pontos = 0;
         QDateTime when;
     };
+    // A purchase or movement for a customer another workstation deleted meanwhile.
+    static QString customerGoneMessage(int codCliente);
+
     // Stores the purchase and adds its points to the customer's balances, marks the
     // customer active with today's last purchase, all in one transaction. The balance
     // after the purchase is returned in newBalance.

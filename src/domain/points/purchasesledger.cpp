@@ -1,6 +1,8 @@
 #include "domain/points/purchasesledger.h"
 
 #include "db/database.h"
+#include "domain/points/pointsrule.h"
+#include "domain/points/purchaseentry.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,20 +32,27 @@ QString PurchasesLedger::productListSql() {
         "WHERE v.CODCLI = ? ORDER BY v.DATAVENDA DESC, v.HORAVENDA DESC, v.NUMVENDA DESC");
 }
 
-bool PurchasesLedger::addValue(const ValueRow &r, double reaisPorPonto, const QDateTime &now,
+bool PurchasesLedger::addValue(const ValueRow &r, double reaisPerPoint, const QDateTime &now,
                                int *numVenda, QString *error) {
-    const double pts = points(r.valor, reaisPorPonto);
-    const QVariant num = Db::nextValue(m_db, QStringLiteral("AI_VENDAS"), error);
-    if (!num.isValid())
-        return false;
+    const double pts = PointsRule::purchasesScreen(r.valor, reaisPerPoint);
+    QVariant num;
     const bool ok = Db::transaction(
         m_db,
         [&](QString &err) {
-            return Db::exec(m_db,
-                            QStringLiteral("UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + ?, "
-                                           "PONTOSACUMULADOS = COALESCE(PONTOSACUMULADOS, 0) + ?, "
-                                           "ULTIMACOMPRA = ? WHERE CODCLIENTE = ?"),
-                            {pts, pts, now.date(), m_customer}, err) &&
+            int n = 0;
+            if (!Db::exec(m_db,
+                          QStringLiteral("UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + ?, "
+                                         "PONTOSACUMULADOS = COALESCE(PONTOSACUMULADOS, 0) + ?, "
+                                         "ULTIMACOMPRA = ? WHERE CODCLIENTE = ?"),
+                          {pts, pts, now.date(), m_customer}, err, &n))
+                return false;
+            // As at the counter: no purchase for a customer another workstation deleted.
+            if (n != 1) {
+                err = PurchaseEntry::customerGoneMessage(m_customer);
+                return false;
+            }
+            num = Db::nextValue(m_db, QStringLiteral("AI_VENDAS"), &err);
+            return num.isValid() &&
                    Db::exec(
                        m_db,
                        QStringLiteral("INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, HORAVENDA, "
@@ -64,8 +73,8 @@ bool PurchasesLedger::addValue(const ValueRow &r, double reaisPorPonto, const QD
 }
 
 bool PurchasesLedger::changeValue(int numVenda, const ValueRow &r, double oldPontos,
-                                  double reaisPorPonto, const QDate &today, QString *error) {
-    const double pts = points(r.valor, reaisPorPonto);
+                                  double reaisPerPoint, const QDate &today, QString *error) {
+    const double pts = PointsRule::purchasesScreen(r.valor, reaisPerPoint);
     return Db::transaction(
         m_db,
         [&](QString &err) {
@@ -285,8 +294,9 @@ bool PurchasesLedger::voucherFigures(int numVenda, VoucherFigures *out, QString 
         *error = Db::message(q.lastError());
         return false;
     }
-    out->pontos = q.value(0).toDouble();
-    out->cliente = q.value(1).toString();
+    out->pointsEarned = q.value(0).toDouble();
+    out->customerName = q.value(1).toString();
+    out->cardNumber = QString::number(m_customer);
     out->balance = q.value(2).toDouble();
     return true;
 }

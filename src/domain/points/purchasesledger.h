@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/points/voucher.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -24,15 +26,14 @@ class PurchasesLedger {
         double valor = 0;
         QString formaPagto;
     };
-    // Points of a purchase on this screen: value ÷ reais per point, not rounded.
-    static double points(double valor, double reaisPorPonto) { return valor / reaisPorPonto; }
-
-    // A new purchase by value: numVenda receives the generator's number.
-    bool addValue(const ValueRow &r, double reaisPorPonto, const QDateTime &now, int *numVenda,
+    // A new purchase by value, its points by PointsRule::purchasesScreen: numVenda receives
+    // the generator's number, drawn in the purchase's own transaction. Unlike the quick
+    // entry, this screen leaves the customer's status (BLOQUEADO) as it is.
+    bool addValue(const ValueRow &r, double reaisPerPoint, const QDateTime &now, int *numVenda,
                   QString *error);
     // A corrected purchase: the balances move by new − old points; oldPontos is the
     // row's points as read (a row changed meanwhile elsewhere is refused).
-    bool changeValue(int numVenda, const ValueRow &r, double oldPontos, double reaisPorPonto,
+    bool changeValue(int numVenda, const ValueRow &r, double oldPontos, double reaisPerPoint,
                      const QDate &today, QString *error);
     bool removeValue(int numVenda, double pontos, QString *error);
 
@@ -53,12 +54,7 @@ class PurchasesLedger {
 
     // The customer's name; false when the customer cannot be read.
     bool customerName(QString *name) const;
-    // What a purchase's voucher prints: its points and the customer's name and balance.
-    struct VoucherFigures {
-        QString cliente;
-        double pontos = 0;
-        double balance = 0;
-    };
+    // What a purchase's voucher prints: its points, the customer's name, card and balance.
     // False with the database's message (empty when the purchase is gone).
     bool voucherFigures(int numVenda, VoucherFigures *out, QString *error) const;
 

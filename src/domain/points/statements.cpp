@@ -38,8 +38,8 @@ Item text(const QString &t, double x, double y, double w, Font f = font(8), Alig
 }
 } // namespace
 
-Definition reportDefinition(Tipo tipo, const QSqlRecord &c, const QString &empresa) {
-    const bool fin = tipo == Tipo::Financeiro;
+Definition reportDefinition(Kind kind, const QSqlRecord &c, const QString &empresa) {
+    const bool fin = kind == Kind::Financial;
     Definition d;
     d.page = PageSetup::of(PaperFormat::A4Portrait, 10);
     const double w = d.page.printableWidth();
@@ -120,10 +120,10 @@ Definition reportDefinition(Tipo tipo, const QSqlRecord &c, const QString &empre
     return d;
 }
 
-bool linhas(QSqlDatabase db, Tipo tipo, int codCliente, ListSource &out, QString *error) {
+bool rows(QSqlDatabase db, Kind kind, int codCliente, ListSource &out, QString *error) {
     QuerySource q(db,
-                  tipo == Tipo::Financeiro ? PurchasesLedger::valueListSql()
-                                           : PurchasesLedger::productListSql(),
+                  kind == Kind::Financial ? PurchasesLedger::valueListSql()
+                                          : PurchasesLedger::productListSql(),
                   {codCliente});
     if (!q.open(error))
         return false;
@@ -131,7 +131,7 @@ bool linhas(QSqlDatabase db, Tipo tipo, int codCliente, ListSource &out, QString
     return true;
 }
 
-bool cliente(QSqlDatabase db, int codCliente, QSqlRecord *out, QString *error) {
+bool customer(QSqlDatabase db, int codCliente, QSqlRecord *out, QString *error) {
     QSqlQuery q(db);
     QString err;
     if (!Db::exec(q, QStringLiteral("SELECT * FROM Clientes WHERE CODCLIENTE = ?"), {codCliente},

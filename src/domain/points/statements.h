@@ -9,17 +9,17 @@
 // purchases by product or service.
 namespace Statements {
 
-enum class Tipo { Financeiro, Produtos };
+enum class Kind { Financial, Products };
 
 // The statement's definition for a customer row (CLIENTE, address, PONTOS) and the
 // company name of the settings row.
-Report::Definition reportDefinition(Tipo tipo, const QSqlRecord &cliente, const QString &empresa);
+Report::Definition reportDefinition(Kind kind, const QSqlRecord &customer, const QString &empresa);
 
 // The statement's rows: the customer's purchases as the purchases screen lists them.
-bool linhas(QSqlDatabase db, Tipo tipo, int codCliente, Report::ListSource &out, QString *error);
+bool rows(QSqlDatabase db, Kind kind, int codCliente, Report::ListSource &out, QString *error);
 
 // The customer's row, as the statement's header shows it; false with the database's
 // message (empty when the customer is gone).
-bool cliente(QSqlDatabase db, int codCliente, QSqlRecord *out, QString *error);
+bool customer(QSqlDatabase db, int codCliente, QSqlRecord *out, QString *error);
 
 } // namespace Statements

@@ -22,9 +22,23 @@ void VoucherData::loadSettings(const ShopSettings &c) {
     linhasApos = c.linesAfterVoucher;
 }
 
+VoucherData purchaseVoucher(const ShopSettings &config, const VoucherFigures &figures,
+                            const QDateTime &at, VoucherSource source) {
+    VoucherData d;
+    d.loadSettings(config);
+    d.customerName = figures.customerName;
+    d.cardNumber = figures.cardNumber;
+    d.pointsEarned = figures.pointsEarned;
+    d.balance = figures.balance;
+    d.printedAt = at;
+    // The counter's report voucher writes plain numbers (12,5), the purchases screen's
+    // "###,###,##0.00".
+    d.plainNumbers = source == VoucherSource::QuickEntry;
+    return d;
+}
+
 VoucherOutput outputForType(const QString &tipoImpressora) {
-    return tipoImpressora == QStringLiteral("J") ? VoucherOutput::Relatorio
-                                                 : VoucherOutput::TextoBruto;
+    return tipoImpressora == QStringLiteral("J") ? VoucherOutput::Report : VoucherOutput::RawText;
 }
 
 namespace {
@@ -39,19 +53,19 @@ QString dataHora(const QDateTime &m, const QString &separador) {
 } // namespace
 
 QList<QByteArray> MontaFilipeta(const VoucherData &d) {
-    const QDateTime m = d.momento.isValid() ? d.momento : QDateTime::currentDateTime();
+    const QDateTime m = d.printedAt.isValid() ? d.printedAt : QDateTime::currentDateTime();
     const QString pontos = QStringLiteral("###,##0.00");
     QStringList l;
     l << Branca << Branca;
     l << EscDc2 + AlinhaTexto(QStringLiteral("Comprovante de Participação"), 40, Centro);
     l << AlinhaTexto(QStringLiteral("no Programa de Fidelidade"), 40, Centro);
     l << Branca << Branca;
-    l << QStringLiteral("Cliente: ") + d.cliente.left(31);
+    l << QStringLiteral("Cliente: ") + d.customerName.left(31);
     l << Branca;
-    l << QStringLiteral("N.Cartao: ") + d.cartao;
+    l << QStringLiteral("N.Cartao: ") + d.cardNumber;
     l << QStringLiteral("Data/Hora: ") + dataHora(m, QStringLiteral("  "));
     l << Branca;
-    l << QStringLiteral("Pontos conquistados: ") + Formats::formatFloat(d.pontos, pontos);
+    l << QStringLiteral("Pontos conquistados: ") + Formats::formatFloat(d.pointsEarned, pontos);
     l << QStringLiteral("Saldo de pontos    : ") + Formats::formatFloat(d.balance, pontos);
     l << Branca << Branca;
     l << AlinhaTexto(d.msgPub.left(40), 40, Centro);
@@ -86,10 +100,10 @@ Report::Definition voucherDefinition(const VoucherData &d) {
     using Report::Align;
     using Report::Font;
     using Report::Item;
-    const QDateTime m = d.momento.isValid() ? d.momento : QDateTime::currentDateTime();
+    const QDateTime m = d.printedAt.isValid() ? d.printedAt : QDateTime::currentDateTime();
     const auto numero = [&d](double v) {
-        return d.numerosSimples ? Formats::plain(v)
-                                : Formats::formatFloat(v, QStringLiteral("###,###,##0.00"));
+        return d.plainNumbers ? Formats::plain(v)
+                              : Formats::formatFloat(v, QStringLiteral("###,###,##0.00"));
     };
     Report::Definition def;
     def.page = Report::PageSetup::of(Report::PaperFormat::Voucher);
@@ -100,19 +114,19 @@ Report::Definition voucherDefinition(const VoucherData &d) {
 
     Report::Band &h = def.pageHeader;
     h.height = 50.5;
-    h.items << Item::fixed(QStringLiteral("Comprovante de Participação "), 0, 0, w, Align::Center,
-                           title)
-            << Item::fixed(QStringLiteral("no Programa de Fidelidade"), 0, 5.3, w, Align::Center,
-                           title)
-            << Item::fixed(QStringLiteral("Cliente: ") + d.cliente, 0, 18.0, w, Align::Left, texto)
-            << Item::fixed(QStringLiteral("N. Cartão: ") + d.cartao, 0, 22.2, w, Align::Left, texto)
-            << Item::fixed(QStringLiteral("Data/Hora: ") + dataHora(m, QStringLiteral(" ")), 0,
-                           22.2, w, Align::Right, texto)
-            << Item::fixed(QStringLiteral("Pontos conquistados: ") + numero(d.pontos), 0, 29.6, w,
-                           Align::Left, texto)
-            << Item::fixed(QStringLiteral("Saldo de pontos: ") + numero(d.balance), 0, 34.9, w,
-                           Align::Left, texto)
-            << Item::fixed(d.msgPub, 0, 43.4, w, Align::Center, texto);
+    h.items
+        << Item::fixed(QStringLiteral("Comprovante de Participação "), 0, 0, w, Align::Center,
+                       title)
+        << Item::fixed(QStringLiteral("no Programa de Fidelidade"), 0, 5.3, w, Align::Center, title)
+        << Item::fixed(QStringLiteral("Cliente: ") + d.customerName, 0, 18.0, w, Align::Left, texto)
+        << Item::fixed(QStringLiteral("N. Cartão: ") + d.cardNumber, 0, 22.2, w, Align::Left, texto)
+        << Item::fixed(QStringLiteral("Data/Hora: ") + dataHora(m, QStringLiteral(" ")), 0, 22.2, w,
+                       Align::Right, texto)
+        << Item::fixed(QStringLiteral("Pontos conquistados: ") + numero(d.pointsEarned), 0, 29.6, w,
+                       Align::Left, texto)
+        << Item::fixed(QStringLiteral("Saldo de pontos: ") + numero(d.balance), 0, 34.9, w,
+                       Align::Left, texto)
+        << Item::fixed(d.msgPub, 0, 43.4, w, Align::Center, texto);
 
     Report::Band &s = def.summary;
     s.height = 13.8;

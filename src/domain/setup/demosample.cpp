@@ -1,6 +1,7 @@
 #include "domain/setup/demosample.h"
 
 #include "db/database.h"
+#include "domain/customers/cpf.h"
 
 #include <QDate>
 #include <QRandomGenerator>
@@ -117,7 +118,8 @@ bool DemoSample::fill(QSqlDatabase db, Written *written, QString *error) {
                         last = d;
                     ++sales;
                 }
-                const QString cpf = QStringLiteral("   .   .   -  ");
+                // The sample's customers have no CPF, stored as a box left empty.
+                const QString cpf = Cpf::stored({});
                 if (!run("INSERT INTO Clientes (CODCLIENTE, CLIENTE, SEXO, CODESTCIVIL, "
                          "ENDERECO, NUMERO, BAIRRO, CIDADE, UF, CEP, TELCELULAR, CPF, "
                          "NASCIMENTO, DATACADASTRO, ULTIMACOMPRA, BLOQUEADO, PONTOS, "

@@ -13,6 +13,7 @@
 #include "ui/kit/scaling.h"
 
 #include "db/database.h"
+#include "domain/customers/cardnumber.h"
 #include "domain/customers/customerlist.h"
 #include "domain/customers/recordlists.h"
 #include "domain/privacy/anonymisation.h"
@@ -125,9 +126,10 @@ void CustomerRecordWindow::buildUi() {
     bar->addWidget(pontos);
     lay->addLayout(bar);
 
-    auto line = [this](QLineEdit *&e, const char *name, const QString &caption, const char *column,
-                       QGridLayout *g, int row, int col, int span = 1) {
-        e = new QLineEdit(this);
+    auto line = [this]<typename Edit>(Edit *&e, const char *name, const QString &caption,
+                                      const char *column, QGridLayout *g, int row, int col,
+                                      int span = 1) {
+        e = new Edit(this);
         e->setObjectName(QString::fromLatin1(name));
         e->setAccessibleName(caption);
         auto *l = new QLabel(caption, this);
@@ -241,10 +243,10 @@ void CustomerRecordWindow::buildUi() {
     lay->addLayout(bottom);
 
     // Widths and case of the typed fields.
-    dbCodCli->setMaxLength(6);
+    dbCodCli->setMaxLength(CardNumber::TypedDigits);
     // Digits only: a locale's thousands separator would make "12.345" no number at all.
     dbCodCli->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,6}")), dbCodCli));
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(CardNumber::TypedDigits)), dbCodCli));
     QFont bold = dbCodCli->font();
     bold.setBold(true);
     dbCodCli->setFont(bold);
@@ -264,7 +266,6 @@ void CustomerRecordWindow::buildUi() {
     dbTelCom->setMaxLength(13);
     dbTelCelular->setMaxLength(13);
     dbEmail->setMaxLength(60);
-    dbCPF->setInputMask(QStringLiteral("999.999.999-99;_"));
     for (QLineEdit *e : {dbCartaoAdicional, dbCliente, dbEndereco, dbComplemento, dbCEP, dbBairro,
                          dbCidade, dbUF, dbReferencia, dbIdentidade})
         Keys::forceUpper(e);
@@ -448,12 +449,14 @@ void CustomerRecordWindow::copyFieldsToRow() {
     for (const Bound &b : m_bound) {
         QVariant v;
         if (auto *le = qobject_cast<QLineEdit *>(b.widget)) {
-            QString t =
-                le == dbCPF ? CustomerRules::cpfFromDisplay(dbCPF->displayText()) : le->text();
-            if (le == dbCPF && t == CustomerRules::CpfVazio)
+            QString t = le == dbCPF ? dbCPF->maskedText() : le->text();
+            if (le == dbCPF && dbCPF->isBlank())
                 t.clear();
-            if (!t.isEmpty())
-                v = le == dbCodCli ? QVariant(t.toInt()) : QVariant(t);
+            if (le == dbCodCli) {
+                if (const auto card = CardNumber::parse(t, CardNumber::Form::Typed))
+                    v = *card;
+            } else if (!t.isEmpty())
+                v = t;
         } else if (auto *te = qobject_cast<QPlainTextEdit *>(b.widget)) {
             if (!te->toPlainText().isEmpty())
                 v = te->toPlainText();
@@ -504,15 +507,15 @@ void CustomerRecordWindow::btAlterarClick() {
 
 QWidget *CustomerRecordWindow::inputFor(CheckedField c) const {
     switch (c) {
-    case CheckedField::Nome:
+    case CheckedField::Name:
         return dbCliente;
-    case CheckedField::CartaoAdicional:
+    case CheckedField::AdditionalCard:
         return dbCartaoAdicional;
-    case CheckedField::CPF:
+    case CheckedField::Cpf:
         return dbCPF;
-    case CheckedField::Nascimento:
+    case CheckedField::BirthDate:
         return dbNascimento;
-    case CheckedField::Nenhum:
+    case CheckedField::None:
         break;
     }
     return nullptr;
@@ -536,7 +539,7 @@ void CustomerRecordWindow::showFailure(const CustomerRules::CheckFailure &f) {
     QWidget *w = inputFor(f.failedField);
     if (w)
         markField(w);
-    RotinasGerais::MensagemInfo(f.mensagem, this);
+    RotinasGerais::MensagemInfo(f.message, this);
     if (w)
         w->setFocus();
 }
@@ -545,9 +548,8 @@ void CustomerRecordWindow::btSalvarClick() {
     if (!editing())
         return;
     const bool adding = m_customers->state() == DataSet::Insert;
-    CustomerRules::Valores v{dbCliente->text(), dbCartaoAdicional->text(),
-                             CustomerRules::cpfFromDisplay(dbCPF->displayText()),
-                             dbNascimento->text()};
+    const CustomerRules::FieldValues v{dbCliente->text(), dbCartaoAdicional->text(),
+                                       dbCPF->digits(), dbNascimento->text()};
     QString dbError;
     const CustomerRules::CheckFailure f = CustomerRules::checkBeforeSave(
         m_customers->database(), v, adding, m_originalCode, &dbError);
@@ -715,10 +717,9 @@ void CustomerRecordWindow::checkOnLeaving(QWidget *field) {
         f = CustomerRules::checkAdditionalCard(m_customers->database(), dbCartaoAdicional->text(),
                                                adding, m_originalCode);
     else if (field == dbCPF) {
-        const QString t = CustomerRules::cpfFromDisplay(dbCPF->displayText());
-        f = CustomerRules::checkCpf(t);
+        f = CustomerRules::checkCpf(dbCPF->digits());
         if (f.ok())
-            f = CustomerRules::checkCpfUnique(m_customers->database(), t, adding);
+            f = CustomerRules::checkCpfUnique(m_customers->database(), dbCPF->digits(), adding);
     } else if (field == dbNascimento)
         f = CustomerRules::checkBirthDate(dbNascimento->text());
     if (!f.ok())

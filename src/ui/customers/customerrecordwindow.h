@@ -4,6 +4,7 @@
 #include "domain/security/login.h"
 #include "report/listreport.h"
 #include "ui/customers/customernavigator.h"
+#include "ui/kit/cpffield.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -49,9 +50,10 @@ class CustomerRecordWindow : public QWidget {
               *dbCEP = nullptr, *dbBairro = nullptr, *dbCidade = nullptr, *dbUF = nullptr,
               *dbReferencia = nullptr;
     // Other information
-    QLineEdit *dbCPF = nullptr, *dbIdentidade = nullptr, *dbNascimento = nullptr,
-              *dbTelRes = nullptr, *dbTelCom = nullptr, *dbTelCelular = nullptr,
-              *dbDataCadastro = nullptr, *dbUltimaCompra = nullptr, *dbEmail = nullptr;
+    CpfField *dbCPF = nullptr;
+    QLineEdit *dbIdentidade = nullptr, *dbNascimento = nullptr, *dbTelRes = nullptr,
+              *dbTelCom = nullptr, *dbTelCelular = nullptr, *dbDataCadastro = nullptr,
+              *dbUltimaCompra = nullptr, *dbEmail = nullptr;
     QPushButton *btEmail = nullptr;
     QCheckBox *chkRecebeEmail = nullptr; // "Aceita receber e-mails"
     QPlainTextEdit *dbInformacoes = nullptr;

@@ -83,8 +83,9 @@ void CustomerSearchWindow::buildUi() {
     auto *lay = new QVBoxLayout(this);
     auto *panel = new QGroupBox(this);
     auto *grid = new QGridLayout(panel);
-    auto edit = [&](QLineEdit *&e, const char *name, const QString &caption, int row, int col) {
-        e = new QLineEdit(panel);
+    auto edit = [&]<typename Edit>(Edit *&e, const char *name, const QString &caption, int row,
+                                   int col) {
+        e = new Edit(panel);
         e->setObjectName(QString::fromLatin1(name));
         e->setAccessibleName(caption);
         auto *l = new QLabel(caption, panel);
@@ -101,7 +102,6 @@ void CustomerSearchWindow::buildUi() {
     edit(edCliCad, "edCliCad", QStringLiteral("Clientes cadastrados:"), 2, 0);
     edProcCod->setMaxLength(6);
     edProcCartao->setMaxLength(16);
-    edCPF->setInputMask(QStringLiteral("999.999.999-99;_"));
     edProcTel->setMaxLength(13);
     edProcNome->setMaxLength(50);
     edProcEnd->setMaxLength(50);
@@ -219,7 +219,7 @@ CustomerSearch::Tipo CustomerSearchWindow::searchKindOf(QLineEdit *field) const 
 
 bool CustomerSearchWindow::isBlankBox(QLineEdit *field) const {
     if (field == edCPF)
-        return CustomerRules::cpfFromDisplay(edCPF->displayText()) == CustomerRules::CpfVazio;
+        return edCPF->isBlank();
     return field->text().isEmpty();
 }
 
@@ -240,8 +240,7 @@ bool CustomerSearchWindow::runSearch(QLineEdit *field) {
     if (field == edProcNome || field == edProcEnd || isBlankBox(field))
         return true;
     const CustomerSearch::Tipo tipo = searchKindOf(field);
-    const QString texto =
-        field == edCPF ? CustomerRules::cpfFromDisplay(edCPF->displayText()) : field->text();
+    const QString texto = field == edCPF ? edCPF->maskedText() : field->text();
     if (m_list->search().runSearch(tipo, texto))
         return true;
     RotinasGerais::MensagemErro(CustomerSearch::notFoundMessage(tipo), this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/customers/customersearch.h"
+#include "ui/kit/cpffield.h"
 
 #include <QList>
 #include <QPointer>
@@ -25,7 +26,7 @@ class CustomerSearchWindow : public QWidget {
     QTableView *dbGridCli = nullptr;
     QLineEdit *edProcCod = nullptr;
     QLineEdit *edProcCartao = nullptr;
-    QLineEdit *edCPF = nullptr;
+    CpfField *edCPF = nullptr;
     QLineEdit *edProcTel = nullptr;
     QLineEdit *edProcNome = nullptr;
     QLineEdit *edProcEnd = nullptr;

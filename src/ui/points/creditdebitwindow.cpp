@@ -6,9 +6,8 @@
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/numberedit.h"
+#include "ui/points/customerlookup.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -123,20 +122,39 @@ CreditDebitWindow::CreditDebitWindow(QSqlDatabase db, QString codUser, QWidget *
 
     connect(btConfirmar, &QPushButton::clicked, this, &CreditDebitWindow::btConfirmarClick);
     connect(btCancelar, &QPushButton::clicked, this, &QWidget::close);
-    edCartao->installEventFilter(this);
-    edCartaoAdicional->installEventFilter(this);
     edPontos->installEventFilter(this);
     Keys::enterMovesFocus(this);
     Keys::escapeCloses(this);
+    setUpLookup();
+    edCartao->setFocus();
+}
+
+void CreditDebitWindow::setUpLookup() {
+    // Leaving a card box looks the customer up: by Tab or Enter always (an empty box
+    // sends the cursor to the other one), by any other way after its text changed. Found
+    // by Tab or Enter, the cursor goes on to "Creditar"; a click elsewhere keeps the
+    // cursor where the user put it.
+    m_lookup = new CustomerLookup(this, [this](QWidget *box, bool byKey) {
+        m_moveOn = byKey;
+        if (box == edCartao)
+            edCartaoExit();
+        else
+            edCartaoAdicionalExit();
+        m_moveOn = true;
+        if (m_customer)
+            m_lookup->settled();
+        return m_customer.has_value();
+    });
+    m_lookup->setLookUpOnEveryKey(true);
+    m_lookup->setCloseButton(btCancelar);
+    for (QLineEdit *box : {edCartao, edCartaoAdicional})
+        m_lookup->addBox(box, box, [box] { return box->text().isEmpty(); });
     // A customer found belongs to the card as it was typed: changing either card box
     // drops it until the box is looked up again.
-    for (QLineEdit *box : {edCartao, edCartaoAdicional})
-        connect(box, &QLineEdit::textEdited, this, [this, box] {
-            m_edited.insert(box);
-            if (m_customer)
-                showFoundCustomer(std::nullopt);
-        });
-    edCartao->setFocus();
+    connect(m_lookup, &CustomerLookup::changed, this, [this] {
+        if (m_customer)
+            showFoundCustomer(std::nullopt);
+    });
 }
 
 bool CreditDebitWindow::eventFilter(QObject *obj, QEvent *ev) {
@@ -147,35 +165,7 @@ bool CreditDebitWindow::eventFilter(QObject *obj, QEvent *ev) {
             return true;
         }
     }
-    // Leaving a card box looks the customer up: by Tab or Enter always (an empty box
-    // sends the cursor to the other one), by any other way after its text changed. A
-    // click on "Fechar" looks nothing up, so the cursor is never trapped in the boxes.
-    if (ev->type() == QEvent::FocusOut && (obj == edCartao || obj == edCartaoAdicional)) {
-        const auto reason = static_cast<QFocusEvent *>(ev)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            auto *box = static_cast<QLineEdit *>(obj);
-            const bool byTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-            QMetaObject::invokeMethod(
-                this, [this, box, byTab] { leftCardBox(box, byTab); }, Qt::QueuedConnection);
-        }
-    }
     return QWidget::eventFilter(obj, ev);
-}
-
-void CreditDebitWindow::leftCardBox(QLineEdit *box, bool byTab) {
-    if (!byTab && !m_edited.contains(box))
-        return;
-    // Closing (a click on "Fechar", Esc) looks nothing up.
-    if (QApplication::focusWidget() == btCancelar || box->hasFocus() || !isVisible())
-        return;
-    // Found by Tab or Enter, the cursor goes on to "Creditar"; a click elsewhere keeps
-    // the cursor where the user put it.
-    m_moveOn = byTab;
-    if (box == edCartao)
-        edCartaoExit();
-    else
-        edCartaoAdicionalExit();
-    m_moveOn = true;
 }
 
 void CreditDebitWindow::showFoundCustomer(const std::optional<QSqlRecord> &c) {
@@ -201,7 +191,6 @@ void CreditDebitWindow::showFoundCustomer(const std::optional<QSqlRecord> &c) {
 }
 
 void CreditDebitWindow::edCartaoExit() {
-    m_edited.remove(edCartao);
     if (edCartao->text().isEmpty()) {
         edCartaoAdicional->setFocus();
         return;
@@ -226,7 +215,6 @@ void CreditDebitWindow::edCartaoExit() {
 }
 
 void CreditDebitWindow::edCartaoAdicionalExit() {
-    m_edited.remove(edCartaoAdicional);
     if (edCartaoAdicional->text().isEmpty()) {
         edCartao->setFocus();
         return;
@@ -253,15 +241,8 @@ void CreditDebitWindow::edCartaoAdicionalExit() {
 void CreditDebitWindow::btConfirmarClick() {
     // A card box changed and not yet looked up (Alt+C from inside it) is looked up
     // first; the operation goes to the customer it names or to none.
-    if (m_edited.contains(edCartao) && !edCartao->text().isEmpty()) {
-        edCartaoExit();
-        if (!m_customer)
-            return;
-    } else if (m_edited.contains(edCartaoAdicional) && !edCartaoAdicional->text().isEmpty()) {
-        edCartaoAdicionalExit();
-        if (!m_customer)
-            return;
-    }
+    if (!m_lookup->settle())
+        return;
     QVariant pontos;
     if (!edPontos->check(&pontos))
         return;
@@ -292,7 +273,7 @@ void CreditDebitWindow::btConfirmarClick() {
 void CreditDebitWindow::reset() {
     edCartao->clear();
     edCartaoAdicional->clear();
-    m_edited.clear();
+    m_lookup->settled();
     showFoundCustomer(std::nullopt);
     edPontos->setValue(0);
     rbCreditar->setChecked(true);

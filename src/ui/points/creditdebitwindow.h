@@ -1,12 +1,12 @@
 #pragma once
 
 #include "ui/kit/numberedit.h"
-#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QWidget>
 #include <optional>
 
+class CustomerLookup;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -40,12 +40,12 @@ class CreditDebitWindow : public QWidget {
   private:
     void showFoundCustomer(const std::optional<QSqlRecord> &c);
     void reset();
-    void leftCardBox(QLineEdit *box, bool byTab);
+    void setUpLookup();
 
     QSqlDatabase m_db;
     QString m_codUser;
     std::optional<QSqlRecord> m_customer;
     QList<QLineEdit *> m_readOnly;
     bool m_moveOn = true;
-    QSet<QLineEdit *> m_edited; // card boxes changed since they were last looked up
+    CustomerLookup *m_lookup = nullptr;
 };

@@ -15,7 +15,7 @@ class PrintSettingsDialog : public QDialog {
   public:
     explicit PrintSettingsDialog(QSqlDatabase db, QWidget *parent = nullptr);
     ~PrintSettingsDialog() override;
-    bool carregado() const { return m_loaded; }
+    bool isLoaded() const { return m_loaded; }
 
     QComboBox *ComboImp = nullptr;
     QLineEdit *dbMsgPub = nullptr;

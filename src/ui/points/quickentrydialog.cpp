@@ -1,10 +1,12 @@
 #include "ui/points/quickentrydialog.h"
 
+#include "ui/points/customerlookup.h"
 #include "ui/points/voucherprinter.h"
 
 #include "db/background.h"
 #include "db/database.h"
 #include "domain/customers/flags.h"
+#include "domain/points/pointsrule.h"
 #include "domain/points/purchaselists.h"
 #include "domain/settings/shopsettings.h"
 #include "foundation/formats.h"
@@ -31,7 +33,6 @@
 using namespace RotinasGerais;
 
 namespace {
-const QString EmptyCpf = QStringLiteral("   .   .   -  ");
 const QString BlankName = QString(30, u' ');
 } // namespace
 
@@ -50,9 +51,7 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
     edCartaoAdicional = Forms::row(fProc, new QLineEdit(gProc), QStringLiteral("Cartão Adicional:"),
                                    QStringLiteral("edCartaoAdicional"));
     edCartaoAdicional->setMaxLength(16);
-    edCPF =
-        Forms::row(fProc, new QLineEdit(gProc), QStringLiteral("CPF:"), QStringLiteral("edCPF"));
-    edCPF->setInputMask(QStringLiteral("999.999.999-99; "));
+    edCPF = Forms::row(fProc, new CpfField(gProc), QStringLiteral("CPF:"), QStringLiteral("edCPF"));
     edTel = Forms::row(fProc, new QLineEdit(gProc), QStringLiteral("Telefone:"),
                        QStringLiteral("edTel"));
     edTel->setMaxLength(16);
@@ -140,14 +139,9 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
                        static_cast<QWidget *>(edCPF), static_cast<QWidget *>(edTel),
                        static_cast<QWidget *>(ComboCli), static_cast<QWidget *>(dbValor)})
         w->installEventFilter(this);
+
     Keys::enterMovesFocus(this);
-    // A box looks the customer up only after the user changed its text: the boxes the
-    // window fills itself with the customer found never replace that customer.
-    for (QLineEdit *e : {edCartao, edCartaoAdicional, edCPF, edTel, ComboCli->lineEdit()})
-        connect(e, &QLineEdit::textEdited, this, [this, e] {
-            m_edited.insert(e == ComboCli->lineEdit() ? static_cast<QWidget *>(ComboCli) : e);
-        });
-    connect(ComboCli, &QComboBox::activated, this, [this] { m_edited.insert(ComboCli); });
+    setUpLookup();
 
     // Settings and attendants are read when the window opens; the customers' names come
     // after it shows, from the connection's background reader (at a million customers they
@@ -173,6 +167,25 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
     ComboAtend->setCurrentIndex(-1);
     m_ready = true;
     btNovaProcuraClick();
+}
+
+void QuickEntryDialog::setUpLookup() {
+    // A box looks the customer up only after the user changed its text: the boxes the
+    // window fills itself with the customer found never replace that customer.
+    m_lookup = new CustomerLookup(this, [this](QWidget *box, bool) {
+        runSearch(*searchKey(box));
+        return m_customer.has_value();
+    });
+    m_lookup->setCloseButton(btFechar);
+    for (QWidget *box :
+         {static_cast<QWidget *>(edCartao), static_cast<QWidget *>(edCartaoAdicional),
+          static_cast<QWidget *>(edCPF), static_cast<QWidget *>(edTel)})
+        m_lookup->addBox(box, static_cast<QLineEdit *>(box),
+                         [this, box] { return boxEmpty(*searchKey(box)); });
+    m_lookup->addBox(ComboCli, ComboCli->lineEdit(),
+                     [this] { return boxEmpty(PurchaseEntry::Key::Name); });
+    // A name picked from the list is the user's change, as one typed is.
+    connect(ComboCli, &QComboBox::activated, m_lookup, [this] { m_lookup->markChanged(ComboCli); });
 }
 
 QuickEntryDialog::~QuickEntryDialog() {
@@ -238,7 +251,7 @@ bool QuickEntryDialog::boxEmpty(PurchaseEntry::Key key) const {
     case PurchaseEntry::Key::AdditionalCard:
         return edCartaoAdicional->text().isEmpty();
     case PurchaseEntry::Key::Cpf:
-        return edCPF->displayText() == EmptyCpf;
+        return edCPF->isBlank();
     case PurchaseEntry::Key::Phone:
         return edTel->text().isEmpty();
     case PurchaseEntry::Key::Name:
@@ -269,14 +282,10 @@ bool QuickEntryDialog::eventFilter(QObject *obj, QEvent *ev) {
                     ComboCli->showPopup();
             },
             Qt::QueuedConnection);
-    } else if (ev->type() == QEvent::FocusOut) {
+    } else if (ev->type() == QEvent::FocusOut && w == dbValor) {
         const auto reason = static_cast<QFocusEvent *>(ev)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-            return false;
-        if (w == dbValor)
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             dbValorExit();
-        else if (const auto key = searchKey(w); key && m_edited.contains(w) && !boxEmpty(*key))
-            runSearch(*key);
     }
     return QDialog::eventFilter(obj, ev);
 }
@@ -313,7 +322,7 @@ void QuickEntryDialog::runSearch(PurchaseEntry::Key key) {
         notFound = QStringLiteral("Este Cartão Adicional não está cadastrado!");
         break;
     case PurchaseEntry::Key::Cpf:
-        typed = edCPF->displayText();
+        typed = edCPF->maskedText();
         box = edCPF;
         notFound = QStringLiteral("Este CPF não está cadastrado!");
         break;
@@ -345,7 +354,7 @@ void QuickEntryDialog::runSearch(PurchaseEntry::Key key) {
 
 void QuickEntryDialog::showCustomer(const QSqlRecord &c) {
     m_customer = c;
-    m_edited.clear();
+    m_lookup->settled();
     edCartao->setText(c.value(QStringLiteral("CODCLIENTE")).toString());
     edCartaoAdicional->setText(c.value(QStringLiteral("CARTAOADICIONAL")).toString());
     const QString cpf = c.value(QStringLiteral("CPF")).toString();
@@ -372,7 +381,9 @@ bool QuickEntryDialog::dbValorExit() {
     QVariant valor;
     if (!dbValor->check(&valor))
         return false;
-    m_pontos = m_reaisPorPonto > 0 ? PurchaseEntry::points(valor.toDouble(), m_reaisPorPonto) : 0;
+    m_pontos = PointsRule::configured(m_reaisPorPonto)
+                   ? PointsRule::quickEntry(valor.toDouble(), m_reaisPorPonto)
+                   : 0;
     dbPontos->setText(Formats::formatFloat(m_pontos, QStringLiteral(",0.00;-,0.00")));
     return true;
 }
@@ -382,12 +393,8 @@ void QuickEntryDialog::btConfirmarClick() {
         return;
     // A search box changed and not yet left is looked up first: the customer credited
     // is the one its text names.
-    if (const auto key = searchKey(focusWidget());
-        key && m_edited.contains(focusWidget()) && !boxEmpty(*key)) {
-        runSearch(*key);
-        if (!m_customer)
-            return;
-    }
+    if (!m_lookup->settle())
+        return;
     // The points follow the value even when F12 is pressed without leaving Valor.
     if (!dbValorExit())
         return;
@@ -419,10 +426,8 @@ void QuickEntryDialog::btConfirmarClick() {
         dbValor->setFocus();
         return;
     }
-    if (m_reaisPorPonto <= 0) {
-        MensagemErro(QStringLiteral("O valor em reais de um ponto não está configurado (deve ser "
-                                    "maior que zero). Ajuste em Configurações do Sistema."),
-                     this);
+    if (!PointsRule::configured(m_reaisPorPonto)) {
+        MensagemErro(PointsRule::NotConfiguredMessage, this);
         return;
     }
     if (Confirma(QStringLiteral("Confirma a inclusão dos pontos?"), this)) {
@@ -441,14 +446,9 @@ void QuickEntryDialog::btConfirmarClick() {
         if (m_config.printVoucher) {
             // A voucher that cannot be printed is reported by the printing itself; the
             // purchase stays stored.
-            VoucherData v;
-            v.loadSettings(m_config);
-            v.cliente = lblCliente->text();
-            v.cartao = edCartao->text();
-            v.pontos = p.pontos;
-            v.balance = balance;
-            v.momento = p.when;
-            v.numerosSimples = true;
+            const VoucherData v =
+                purchaseVoucher(m_config, {lblCliente->text(), edCartao->text(), p.pontos, balance},
+                                p.when, VoucherSource::QuickEntry);
             ImprimeFilipeta(v, outputForType(m_config.printerType), m_workstation, this);
         }
     }
@@ -470,6 +470,6 @@ void QuickEntryDialog::btNovaProcuraClick() {
     m_pontos = 0;
     dbPontos->setText(Formats::formatFloat(0, QStringLiteral(",0.00;-,0.00")));
     m_customer.reset();
-    m_edited.clear();
+    m_lookup->settled();
     edCartao->setFocus();
 }

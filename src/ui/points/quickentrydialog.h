@@ -5,16 +5,17 @@
 
 #include "domain/points/purchaseentry.h"
 
+#include "ui/kit/cpffield.h"
 #include "ui/kit/numberedit.h"
 #include "ui/kit/textlistmodel.h"
 
 #include <QDialog>
-#include <QSet>
 #include <QSqlRecord>
 #include <atomic>
 #include <memory>
 #include <optional>
 
+class CustomerLookup;
 class QComboBox;
 
 class QLabel;
@@ -31,7 +32,7 @@ class QuickEntryDialog : public QDialog {
 
     QLineEdit *edCartao = nullptr;
     QLineEdit *edCartaoAdicional = nullptr;
-    QLineEdit *edCPF = nullptr;
+    CpfField *edCPF = nullptr;
     QLineEdit *edTel = nullptr;
     QComboBox *ComboCli = nullptr;
     QLabel *lblCliente = nullptr;
@@ -59,6 +60,7 @@ class QuickEntryDialog : public QDialog {
     void keyPressEvent(QKeyEvent *e) override;
 
   private:
+    void setUpLookup();
     void loadNames();
     void addNames(const QStringList &names);
     void showCustomer(const QSqlRecord &c);
@@ -75,7 +77,7 @@ class QuickEntryDialog : public QDialog {
     QList<QPair<QString, QString>> m_atendentes; // (name, code)
     std::optional<QSqlRecord> m_customer;
     double m_pontos = 0;
-    QSet<const QWidget *> m_edited;   // search boxes whose text the user changed
+    CustomerLookup *m_lookup = nullptr;
     TextListModel *m_names = nullptr; // ComboCli's list
     bool m_namesAsked = false;
     std::shared_ptr<std::atomic<bool>> m_stopNames = std::make_shared<std::atomic<bool>>(false);

@@ -18,7 +18,7 @@ class SystemSettingsDialog : public QDialog {
     explicit SystemSettingsDialog(QSqlDatabase db, QWidget *parent = nullptr);
     ~SystemSettingsDialog() override;
     // False when the settings row could not be read (the message has been shown).
-    bool carregado() const { return m_loaded; }
+    bool isLoaded() const { return m_loaded; }
 
     QCheckBox *chkPedirSenha = nullptr;
     QLineEdit *edSenha = nullptr;

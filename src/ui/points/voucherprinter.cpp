@@ -44,6 +44,6 @@ bool printAsReport(const VoucherData &d, QWidget *owner, QPrinter *destino) {
 
 bool ImprimeFilipeta(const VoucherData &d, VoucherOutput saida,
                      const WorkstationSettings &workstation, QWidget *owner, QPrinter *printer) {
-    return saida == VoucherOutput::TextoBruto ? printRawText(d, workstation, owner)
-                                              : printAsReport(d, owner, printer);
+    return saida == VoucherOutput::RawText ? printRawText(d, workstation, owner)
+                                           : printAsReport(d, owner, printer);
 }

@@ -159,20 +159,20 @@ void ProgrammePanelWindow::btAtualizarClick() {
     if (m_worker)
         return;
     if (!PeriodFields::checked(Inicio, Fim)) {
-        emit atualizado(false);
+        emit refreshed(false);
         return;
     }
     const QDate from = Inicio->date(), to = Fim->date();
     if (!from.isValid() || !to.isValid()) {
         MensagemErro(QStringLiteral("Informe as datas de início e de fim do período!"), this);
         (from.isValid() ? Fim : Inicio)->setFocus();
-        emit atualizado(false);
+        emit refreshed(false);
         return;
     }
     if (from > to) {
         MensagemErro(QStringLiteral("A data de início é posterior à data de fim!"), this);
         Inicio->setFocus();
-        emit atualizado(false);
+        emit refreshed(false);
         return;
     }
     btAtualizar->setEnabled(false);
@@ -215,11 +215,11 @@ void ProgrammePanelWindow::finish(bool ok, const ProgrammePanel::Result &r, cons
     btAtualizar->setEnabled(true);
     if (!ok) {
         ErroGeral(error, this);
-        emit atualizado(false);
+        emit refreshed(false);
         return;
     }
     display(r);
-    emit atualizado(true);
+    emit refreshed(true);
 }
 
 void ProgrammePanelWindow::display(const ProgrammePanel::Result &r) {

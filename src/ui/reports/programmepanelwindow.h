@@ -47,7 +47,7 @@ class ProgrammePanelWindow : public ReportWindow {
 
   signals:
     // The figures of "Atualizar" are on screen (ok) or its error was shown.
-    void atualizado(bool ok);
+    void refreshed(bool ok);
 
   protected:
     void showEvent(QShowEvent *e) override;

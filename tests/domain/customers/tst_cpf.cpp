@@ -11,6 +11,8 @@ class TstCpf : public QObject {
     void cpfCheckDigits();
     void passos_data();
     void passos();
+    void storedForm_data();
+    void storedForm();
 };
 
 void TstCpf::cpfCheckDigits_data() {
@@ -52,7 +54,33 @@ void TstCpf::passos_data() {
 void TstCpf::passos() {
     QFETCH(QString, texto);
     QFETCH(QString, message);
-    QCOMPARE(CustomerRules::checkCpf(texto).mensagem, message);
+    QCOMPARE(CustomerRules::checkCpf(Cpf::digits(texto)).message, message);
+}
+
+void TstCpf::storedForm_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("punctuated") << "111.444.777-35"
+                                << "11144477735"
+                                << "111.444.777-35";
+    QTest::newRow("bare") << "11144477735"
+                          << "11144477735"
+                          << "111.444.777-35";
+    QTest::newRow("box with blanks") << "111.44_.___-__"
+                                     << "11144"
+                                     << "111.44 .   -  ";
+    QTest::newRow("empty box") << "___.___.___-__"
+                               << ""
+                               << "   .   .   -  ";
+}
+
+void TstCpf::storedForm() {
+    QFETCH(QString, text);
+    QFETCH(QString, digits);
+    QFETCH(QString, stored);
+    QCOMPARE(Cpf::digits(text), digits);
+    QCOMPARE(Cpf::stored(digits), stored);
 }
 
 QTEST_MAIN(TstCpf)

@@ -1,6 +1,7 @@
 #include "db/database.h"
 #include "db/installer.h"
 #include "domain/points/pointsmaintenance.h"
+#include "domain/points/pointsrule.h"
 #include "domain/points/purchaseentry.h"
 #include "domain/redemption/redemptionbypoints.h"
 #include "domain/security/passwords.h"
@@ -45,7 +46,7 @@ int worker(const QString &path) {
             p.codCliente = cliente;
             p.codFunc = "01";
             p.valor = 1 + random->bounded(500) / 4.0;
-            p.pontos = PurchaseEntry::points(p.valor, 1.0);
+            p.pontos = PointsRule::quickEntry(p.valor, 1.0);
             p.when = now;
             entry.confirm(p, nullptr, &error);
             break;

@@ -1,4 +1,5 @@
 #include "db/database.h"
+#include "domain/points/pointsrule.h"
 #include "domain/points/purchaseentry.h"
 #include "testdb.h"
 
@@ -35,7 +36,7 @@ void TstPurchasesServer::concurrentConfirms() {
             // Points in quarters are exact in binary, so the balance must equal the
             // sum to the last bit whatever the order of the additions.
             p.valor = 10.0 + i + id / 2.0;
-            p.pontos = PurchaseEntry::points(p.valor, 2.0);
+            p.pontos = PointsRule::quickEntry(p.valor, 2.0);
             p.when = QDateTime::currentDateTime();
             if (!e.confirm(p, nullptr, &err)) {
                 qWarning("%s", qPrintable(err));

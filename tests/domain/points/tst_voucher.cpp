@@ -67,7 +67,7 @@ void TstVoucher::linhas_data() {
     QTest::newRow("comum") << base() << expectedBase();
     {
         VoucherData d = base();
-        d.cliente = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA NETO");
+        d.customerName = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA NETO");
         Lines e = expectedBase();
         e[6] = "Cliente: MARIA APARECIDA DOS SANTOS OLIV";
         QTest::newRow("nome longo cortado em 31") << d << e;
@@ -102,7 +102,7 @@ void TstVoucher::linhas_data() {
     }
     {
         VoucherData d = base();
-        d.cliente = QStringLiteral("JOSÉ CONCEIÇÃO");
+        d.customerName = QStringLiteral("JOSÉ CONCEIÇÃO");
         Lines e = expectedBase();
         e[6] = "Cliente: JOS\xc9 CONCEI\xc7\xc3O";
         QTest::newRow("nome acentuado") << d << e;
@@ -118,7 +118,7 @@ void TstVoucher::linhas_data() {
     }
     {
         VoucherData d = base();
-        d.pontos = 0.5;
+        d.pointsEarned = 0.5;
         d.balance = 1234567.891;
         Lines e = expectedBase();
         e[11] = "Pontos conquistados: 0,50";
@@ -160,7 +160,7 @@ void TstVoucher::printsAtPort() {
     ScriptedPresenter boxes;
     VoucherData d = base();
     d.linhasApos = 2;
-    QVERIFY(ImprimeFilipeta(d, VoucherOutput::TextoBruto, WorkstationSettings::read()));
+    QVERIFY(ImprimeFilipeta(d, VoucherOutput::RawText, WorkstationSettings::read()));
     QFile out(porta);
     QVERIFY(out.open(QIODevice::ReadOnly));
     QCOMPARE(out.readAll(), voucherBytes(d));
@@ -176,15 +176,15 @@ void TstVoucher::portUnreachable() {
     ini.close();
 
     ScriptedPresenter boxes;
-    QVERIFY(!ImprimeFilipeta(base(), VoucherOutput::TextoBruto, WorkstationSettings::read()));
+    QVERIFY(!ImprimeFilipeta(base(), VoucherOutput::RawText, WorkstationSettings::read()));
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.lastText(), QStringLiteral("No such file or directory"));
 }
 
 void TstVoucher::saida() {
-    QCOMPARE(outputForType(QStringLiteral("J")), VoucherOutput::Relatorio);
-    QCOMPARE(outputForType(QStringLiteral("M")), VoucherOutput::TextoBruto);
-    QCOMPARE(outputForType(QString()), VoucherOutput::TextoBruto);
+    QCOMPARE(outputForType(QStringLiteral("J")), VoucherOutput::Report);
+    QCOMPARE(outputForType(QStringLiteral("M")), VoucherOutput::RawText);
+    QCOMPARE(outputForType(QString()), VoucherOutput::RawText);
 }
 
 QTEST_MAIN(TstVoucher)

@@ -49,14 +49,14 @@ void TstPurchasesWindow::valueRows() {
     PurchasesWindow w(t.db(), 5, WorkstationSettings::read());
     QCOMPARE(w.lblNome->text(), QString("CARLA"));
     QCOMPARE(w.lblData->text(), QString("10,00 pontos"));
-    QVERIFY(!w.btGravar1->isEnabled());
+    QVERIFY(!w.byValue->btGravar->isEnabled());
     // An old purchase corrected from 100,00 to 150,00 at 10,00 per point: +5 points and
     // the last purchase becomes today.
-    w.btAlterar1->click();
-    QVERIFY(w.btGravar1->isEnabled());
+    w.byValue->btAlterar->click();
+    QVERIFY(w.byValue->btGravar->isEnabled());
     QVERIFY(!w.btFilipeta->isEnabled());
     w.dbValor1->setValue(150);
-    w.btGravar1->click();
+    w.byValue->btGravar->click();
     QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 5").toDouble(), 15.0);
     QCOMPARE(t.scalar("SELECT PONTOSACUMULADOS FROM Clientes WHERE CODCLIENTE = 5").toDouble(),
              15.0);
@@ -64,29 +64,29 @@ void TstPurchasesWindow::valueRows() {
              QDate::currentDate());
     QCOMPARE(t.scalar("SELECT HORAVENDA FROM Vendas WHERE NUMVENDA = 1").toTime(), QTime(10, 0));
     QCOMPARE(w.lblData->text(), QString("15,00 pontos"));
-    QVERIFY(w.btIncluir1->isEnabled());
+    QVERIFY(w.byValue->btIncluir->isEnabled());
 
     // A new purchase of 10,00 at 3,00 per point keeps the unrounded quotient.
     QVERIFY(t.exec("UPDATE Config SET PONTOS = 3"));
     PurchasesWindow w3(t.db(), 5, WorkstationSettings::read());
-    w3.btIncluir1->click();
-    w3.dbAtendente1->setCurrentIndex(0);
+    w3.byValue->btIncluir->click();
+    w3.byValue->dbAtendente->setCurrentIndex(0);
     w3.dbValor1->setValue(10);
     w3.dbForma1->setCurrentIndex(0);
-    w3.btGravar1->click();
+    w3.byValue->btGravar->click();
     QVERIFY2(p.shown.isEmpty(), qPrintable(p.lastText()));
     QCOMPARE(t.scalar("SELECT PONTOS FROM Vendas WHERE NUMVENDA = 2").toDouble(), 10.0 / 3.0);
     QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 5").toDouble(),
              15.0 + 10.0 / 3.0);
     QCOMPARE(w3.salesRows()->count(), 2);
-    QCOMPARE(w3.GradeFinancas->model()->index(w3.salesRows()->currentIndex(), 3).data().toString(),
+    QCOMPARE(w3.byValue->grid->model()->index(w3.salesRows()->currentIndex(), 3).data().toString(),
              QString("3,33"));
 
     // Deleting a purchase whose points were spent leaves the balance negative.
     QVERIFY(t.exec("UPDATE Clientes SET PONTOS = 1 WHERE CODCLIENTE = 5"));
     w3.salesRows()->locate("NUMVENDA", 1);
     p.yes();
-    w3.btExcluir1->click();
+    w3.byValue->btExcluir->click();
     QCOMPARE(p.lastText(), QString("Deseja excluir esse registro ?"));
     QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 5").toDouble(), -14.0);
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM Vendas").toInt(), 1);
@@ -97,22 +97,22 @@ void TstPurchasesWindow::valueChecks() {
     fixture(t);
     ScriptedPresenter p;
     PurchasesWindow w(t.db(), 5, WorkstationSettings::read());
-    w.btIncluir1->click();
-    w.btGravar1->click();
+    w.byValue->btIncluir->click();
+    w.byValue->btGravar->click();
     QCOMPARE(p.lastText(), QString("Selecione o Atendente!"));
-    w.dbAtendente1->setCurrentIndex(0);
-    w.btGravar1->click();
+    w.byValue->dbAtendente->setCurrentIndex(0);
+    w.byValue->btGravar->click();
     QCOMPARE(p.lastText(), QString("Digite o Valor da compra!"));
     w.dbValor1->setValue(5);
-    w.btGravar1->click();
+    w.byValue->btGravar->click();
     QCOMPARE(p.lastText(), QString("Digite a Forma de Pagamento!"));
-    QVERIFY(w.btGravar1->isEnabled()); // still adding
-    w.btCancelar1->click();
+    QVERIFY(w.byValue->btGravar->isEnabled()); // still adding
+    w.byValue->btCancelar->click();
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM Vendas").toInt(), 1);
     // "Alterar" and "Excluir" on an empty product list do nothing.
-    w.btAlterar2->click();
-    QVERIFY(!w.btGravar2->isEnabled());
-    w.btExcluir2->click();
+    w.byProduct->btAlterar->click();
+    QVERIFY(!w.byProduct->btGravar->isEnabled());
+    w.byProduct->btExcluir->click();
     QCOMPARE(p.shown.size(), 3);
 }
 
@@ -122,11 +122,11 @@ void TstPurchasesWindow::productRows() {
     ScriptedPresenter p;
     PurchasesWindow w(t.db(), 5, WorkstationSettings::read());
     auto add = [&](int produtoIndex, int qtde) {
-        w.btIncluir2->click();
-        w.dbAtendente2->setCurrentIndex(0);
+        w.byProduct->btIncluir->click();
+        w.byProduct->dbAtendente->setCurrentIndex(0);
         w.dbProdServ->setCurrentIndex(produtoIndex);
         w.dbQtde->setValue(qtde);
-        w.btGravar2->click();
+        w.byProduct->btGravar->click();
     };
     auto total = [&](int produto) {
         return t
@@ -144,21 +144,21 @@ void TstPurchasesWindow::productRows() {
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM Acumulado").toInt(), 1);
     // Moving the second row (2 of CAFÉ) to BOLO moves its quantity.
     w.productSalesRows()->locate("QTDE", 2);
-    w.btAlterar2->click();
+    w.byProduct->btAlterar->click();
     w.dbProdServ->setCurrentIndex(1);
-    w.btGravar2->click();
+    w.byProduct->btGravar->click();
     QCOMPARE(total(1), 3);
     QCOMPARE(total(2), 2);
     // Deleting the 3 of CAFÉ brings its total to exactly 0: the row goes.
     w.productSalesRows()->locate("CODPRODUTO", 1);
     p.yes();
-    w.btExcluir2->click();
+    w.byProduct->btExcluir->click();
     QCOMPARE(total(1), -999);
     // Part of BOLO already exchanged: deleting its purchase leaves a negative total.
     QVERIFY(t.exec("UPDATE Acumulado SET QTDE = 1 WHERE CODPRODUTO = 2"));
     w.productSalesRows()->first();
     p.yes();
-    w.btExcluir2->click();
+    w.byProduct->btExcluir->click();
     QCOMPARE(total(2), -1);
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM VendasProd").toInt(), 0);
     QVERIFY(p.texts().count("Deseja excluir esse registro ?") == 2);
@@ -175,12 +175,12 @@ void TstPurchasesWindow::statementPages() {
                        {i, QDate(2024, 1, 1).addDays(i)}));
     Report::ListSource rows;
     QString error;
-    QVERIFY(Statements::linhas(t.db(), Statements::Tipo::Financeiro, 5, rows, &error));
+    QVERIFY(Statements::rows(t.db(), Statements::Kind::Financial, 5, rows, &error));
     QCOMPARE(rows.count(), 130);
     QSqlQuery q(t.db());
     QVERIFY(q.exec("SELECT * FROM Clientes WHERE CODCLIENTE = 5") && q.next());
     const Report::Layout l = Report::layOut(
-        Statements::reportDefinition(Statements::Tipo::Financeiro, q.record(), "MINHA LOJA"), rows);
+        Statements::reportDefinition(Statements::Kind::Financial, q.record(), "MINHA LOJA"), rows);
     QCOMPARE(l.pageCount(), 3);
     int closing = 0, blocks = 0;
     for (int i = 0; i < l.pageCount(); ++i) {

@@ -1,3 +1,4 @@
+#include "domain/points/pointsrule.h"
 #include "domain/points/purchaseentry.h"
 #include "foundation/workstationsettings.h"
 #include "hands.h"
@@ -30,6 +31,7 @@ class TstQuickEntryDialog : public QObject {
     void keyboardCreditsCustomerShown_data();
     void keyboardCreditsCustomerShown();
     void valueTypedWithDotRefused();
+    void closingLooksNothingUp();
 
   private:
     static void fixture(TestDb &t);
@@ -66,7 +68,7 @@ void TstQuickEntryDialog::points() {
     QFETCH(double, value);
     QFETCH(double, perPoint);
     QFETCH(double, expected);
-    QCOMPARE(PurchaseEntry::points(value, perPoint), expected);
+    QCOMPARE(PointsRule::quickEntry(value, perPoint), expected);
 }
 
 void TstQuickEntryDialog::searches_data() {
@@ -310,6 +312,24 @@ void TstQuickEntryDialog::valueTypedWithDotRefused() {
     hands.type("0,50");
     hands.press(Qt::Key_F12);
     QCOMPARE(t.scalar("SELECT VALOR FROM Vendas").toDouble(), 0.5);
+}
+
+void TstQuickEntryDialog::closingLooksNothingUp() {
+    // A card typed and not found is said when the box is left for another field; a click
+    // on "Fechar" closes without looking it up.
+    TestDb t;
+    fixture(t);
+    ScriptedPresenter p;
+    QuickEntryDialog w(t.db(), WorkstationSettings::read());
+    Hands hands(&w);
+    QVERIFY(hands.ready());
+    hands.type("99");
+    hands.click(w.edTel);
+    QCOMPARE(p.texts(), QStringList{"Este Cartão não está cadastrado!"});
+    QCOMPARE(hands.focusName(), QStringLiteral("edCartao"));
+    hands.click(w.btFechar);
+    QCOMPARE(p.shown.size(), 1);
+    QVERIFY(!w.isVisible());
 }
 
 QTEST_MAIN(TstQuickEntryDialog)

@@ -34,7 +34,7 @@ void TstSettingsDialogs::firstSaveInsertsRow() {
     ScriptedPresenter boxes;
     QVERIFY(t.exec("DELETE FROM Config"));
     SystemSettingsDialog w(t.db());
-    QVERIFY(w.carregado());
+    QVERIFY(w.isLoaded());
     w.inputFor("EMPRESA")->setText("LOJA D'ESQUINA 100%");
     w.inputFor("PONTOS")->setText("2,50");
     w.inputFor("CIDADE")->setText("VILA SERENA");

@@ -191,7 +191,7 @@ void TstProgrammePanel::windowShowsPrintsAndSaves() {
     ProgrammePanelWindow w(t.db());
     QList<Report::Layout> shown;
     w.visualizar = [&](Report::Layout l) { shown << l; };
-    QSignalSpy done(&w, &ProgrammePanelWindow::atualizado);
+    QSignalSpy done(&w, &ProgrammePanelWindow::refreshed);
     // The window opens on the last twelve full months and the current one.
     QCOMPARE(w.Inicio->date(), ProgrammePanel::defaultStart(QDate::currentDate()));
     QCOMPARE(w.Inicio->date().day(), 1);
