@@ -2,6 +2,7 @@
 #include "db/keptreads.h"
 
 #include "db/database.h"
+#include "domain/heldrows.h"
 #include "foundation/formats.h"
 
 #include <QSqlError>
@@ -18,7 +19,7 @@ std::optional<QSqlRecord> findOne(QSqlDatabase db, const QString &where, const Q
     q.addBindValue(value);
     if (!q.exec()) {
         if (error)
-            *error = Db::message(q.lastError());
+            *error = Db::message(q);
         return std::nullopt;
     }
     if (!q.next())
@@ -78,7 +79,8 @@ bool creditDebit(QSqlDatabase db, int codCliente, QChar tipo, double points, con
                  const QDateTime &when, QString *error) {
     // One procedure besides the transaction's start and commit: a workstation far from the
     // server pays a round trip for each exchange.
-    return Db::procedure(
+    Db::Error failed;
+    const bool ok = Db::procedure(
         db, QStringLiteral("EXECUTE PROCEDURE CREDITA_DEBITA(?, ?, ?, ?, ?, ?, ?)"),
         {codCliente, when.date(), when.time(), QString(tipo), points, codUser.left(4),
          Db::branch(db)},
@@ -89,7 +91,8 @@ bool creditDebit(QSqlDatabase db, int codCliente, QChar tipo, double points, con
             }
             return true;
         },
-        error);
+        &failed);
+    return HeldRows::told(ok, failed, HeldRows::Customer, error);
 }
 
 bool Customers::load(QSqlDatabase db, QString *error) {
@@ -98,7 +101,7 @@ bool Customers::load(QSqlDatabase db, QString *error) {
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT CODCLIENTE FROM Clientes ORDER BY CODCLIENTE"))) {
         if (error)
-            *error = Db::message(q.lastError());
+            *error = Db::message(q);
         return false;
     }
     while (q.next())
