@@ -26,7 +26,7 @@ void TstLostConnectionServer::serverRestarted() {
     {
         QSqlQuery q(db);
         QVERIFY(!q.exec("SELECT COUNT(*) FROM Clientes"));
-        QCOMPARE(Db::message(q.lastError()), Db::ConnectionLostMessage);
+        QCOMPARE(Db::message(q), Db::ConnectionLostMessage);
     }
     QVERIFY(Db::Session::of(db).lost());
     // The next unit of work connects again and goes through whole.
