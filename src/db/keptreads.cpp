@@ -101,8 +101,12 @@ isc_db_handle handleOf(const QSqlDatabase &db) {
 }
 
 // Guards the session's pointer to its kept reads: a connection may be released from
-// another thread than the one reading.
-QMutex keptMutex;
+// another thread than the one reading. Never destroyed: a connection may be closed by a
+// cleanup that runs at exit(), after the statics made later than its registration.
+QMutex &keptMutex() {
+    static auto *m = new QMutex;
+    return *m;
+}
 
 } // namespace
 
@@ -453,7 +457,7 @@ std::shared_ptr<Transaction> transactionOf(QSqlDatabase db, QString *error) {
     }
     std::shared_ptr<Transaction> s;
     {
-        QMutexLocker lock(&keptMutex);
+        QMutexLocker lock(&keptMutex());
         if (!session.keptReads)
             session.keptReads = std::make_shared<Transaction>();
         s = session.keptReads;
@@ -526,7 +530,7 @@ void Session::releaseKeptReads() {
 void Session::endKeptReads(isc_db_handle current) {
     std::shared_ptr<KeptReads::Transaction> s;
     {
-        QMutexLocker lock(&KeptReads::keptMutex);
+        QMutexLocker lock(&KeptReads::keptMutex());
         s.swap(keptReads);
     }
     if (s)

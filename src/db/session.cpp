@@ -10,8 +10,12 @@
 namespace Db {
 
 namespace {
-// Two threads reaching a connection without a session at once make one.
-QMutex making;
+// Two threads reaching a connection without a session at once make one. Never destroyed:
+// a connection may go in a cleanup at exit(), after this file's statics.
+QMutex &making() {
+    static auto *m = new QMutex;
+    return *m;
+}
 } // namespace
 
 Session *Session::find(const QSqlDriver *driver) {
@@ -24,13 +28,14 @@ Session *Session::find(const QSqlDriver *driver) {
 }
 
 Session &Session::of(const QSqlDatabase &db) {
-    QSqlDriver *driver = db.driver();
+    QSqlDriver *driver = db.isValid() ? db.driver() : nullptr;
     if (!driver) {
-        // No connection at all: a session that holds nothing and is never lost for long.
+        // No connection at all (Qt's null driver is shared by every invalid handle): a
+        // session that holds nothing.
         static Session none(nullptr, QString());
         return none;
     }
-    QMutexLocker lock(&making);
+    QMutexLocker lock(&making());
     if (Session *s = find(driver))
         return *s;
     return *new Session(driver, db.connectionName());

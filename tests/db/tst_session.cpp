@@ -39,8 +39,7 @@ void TstSession::branchPerConnection() {
     s.branch = QStringLiteral("LOJA-CENTRO-1"); // longer than CODLOJA: cut to its width
     QString error;
     QVERIFY2(Db::open("branch", s, &error), qPrintable(error));
-    QCOMPARE(Db::branch(QSqlDatabase::database("branch", false)).toString(),
-             QString("LOJA-CENTR"));
+    QCOMPARE(Db::branch(QSqlDatabase::database("branch", false)).toString(), QString("LOJA-CENTR"));
     QVERIFY(Db::branch(t.db()).isNull());
     // Opened again for a single shop, the name keeps nothing of the branch before.
     s.branch.clear();

@@ -42,14 +42,14 @@ void TstSessionServer::lostPerConnection() {
     // from its own kept read.
     QVERIFY(first.reconnect());
     QVERIFY(!first.lost());
-    QVERIFY2(Db::exec(one, "UPDATE Clientes SET CLIENTE = 'ANA MARIA' WHERE CODCLIENTE = 1", {},
-                      error),
-             qPrintable(error));
+    QVERIFY2(
+        Db::exec(one, "UPDATE Clientes SET CLIENTE = 'ANA MARIA' WHERE CODCLIENTE = 1", {}, error),
+        qPrintable(error));
     QVERIFY(!second.lost());
     QSqlRecord row;
     bool found = false;
-    QVERIFY(!Db::KeptReads::row(two, "SELECT CLIENTE FROM Clientes WHERE CODCLIENTE = 1", {},
-                                &row, &found, &error));
+    QVERIFY(!Db::KeptReads::row(two, "SELECT CLIENTE FROM Clientes WHERE CODCLIENTE = 1", {}, &row,
+                                &found, &error));
     QCOMPARE(error, Db::ConnectionLostMessage);
     QVERIFY2(second.lastFailure().kind == Db::Error::Kind::ConnectionLost,
              Db::kindName(second.lastFailure().kind));

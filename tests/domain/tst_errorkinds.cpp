@@ -5,6 +5,7 @@
 #include "domain/redemption/redemptionbypoints.h"
 #include "testdb.h"
 
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -17,6 +18,7 @@ class TstErrorKinds : public QObject {
     void initTestCase();
     void kinds_data();
     void kinds();
+    void databaseInUse();
     void cleanup();
 
   private:
@@ -135,8 +137,8 @@ void TstErrorKinds::kinds() {
     }
     case Case::HeldCustomer: {
         QVERIFY(peer.transaction());
-        QVERIFY(Db::exec(peer, "UPDATE Clientes SET PONTOS = PONTOS WHERE CODCLIENTE = 1", {},
-                         told));
+        QVERIFY(
+            Db::exec(peer, "UPDATE Clientes SET PONTOS = PONTOS WHERE CODCLIENTE = 1", {}, told));
         PurchaseEntry::Purchase p;
         p.codCliente = 1;
         p.codFunc = "01";
@@ -157,7 +159,8 @@ void TstErrorKinds::kinds() {
     case Case::HeldGift: {
         // Only the gift is held: its stock is what the redemption cannot lower.
         QVERIFY(peer.transaction());
-        QVERIFY(Db::exec(peer, "UPDATE Brindes SET ESTOQUE = ESTOQUE WHERE IDBRINDE = 7", {}, told));
+        QVERIFY(
+            Db::exec(peer, "UPDATE Brindes SET ESTOQUE = ESTOQUE WHERE IDBRINDE = 7", {}, told));
         RedemptionByPoints::Redemption r;
         r.idBrinde = 7;
         r.pontosBrinde = 10;
@@ -181,6 +184,30 @@ void TstErrorKinds::kinds() {
     if (got.held())
         QCOMPARE(got.text, Db::HeldMessage);
     QVERIFY(!session.lost());
+}
+
+void TstErrorKinds::databaseInUse() {
+    m_t = std::make_unique<TestDb>();
+    QVERIFY2(m_t->ok(), qPrintable(m_t->error()));
+    const Db::Settings s = m_t->settings();
+    m_t->connection().close();
+    // Another program on this machine opens the file with its own embedded engine.
+    QProcess other;
+    other.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"),
+                                            QStringLiteral("SYSDBA"), s.database});
+    QVERIFY(other.waitForStarted());
+    // Its refusal of an unknown table comes at once (its output waits in a buffer): by
+    // then it holds the file.
+    other.write("SELECT * FROM NaoExiste;\n");
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += other.readAllStandardError()).contains("NAOEXISTE"), 10000);
+    Db::Error got;
+    QVERIFY(!Db::open(Peer, s, got));
+    QVERIFY2(got.kind == Kind::InUse, Db::kindName(got.kind));
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished());
+    // Once the other program is gone the file opens.
+    QVERIFY2(Db::open(Peer, s, got), qPrintable(got.text));
 }
 
 QTEST_MAIN(TstErrorKinds)
