@@ -102,7 +102,14 @@ QByteArray parameterBlock(const Settings &s) {
 // Why an attachment was refused, from the engine's status vector: Qt's driver gives only
 // a code shared by a file in use, a missing file and a server that does not answer.
 Error refusedAttach(const Settings &s, const Error &seen) {
-    const QByteArray dpb = parameterBlock(s);
+    QByteArray dpb = parameterBlock(s);
+    // A server that did not answer the first time is given a few seconds, not the
+    // network's whole wait again.
+    const qint32 seconds = 5;
+    dpb.append(char(isc_dpb_connect_timeout));
+    dpb.append(char(sizeof seconds));
+    for (int i = 0; i < int(sizeof seconds); ++i)
+        dpb.append(char((seconds >> (8 * i)) & 0xff));
     const QByteArray path = s.connectionString().toUtf8();
     ISC_STATUS_ARRAY status;
     isc_db_handle dbh = 0;

@@ -3,11 +3,14 @@
 #include "domain/heldrows.h"
 #include "domain/points/purchaseentry.h"
 #include "domain/redemption/redemptionbypoints.h"
+#include "otherprogram.h"
 #include "testdb.h"
 
-#include <QProcess>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 // A database failure carries its kind from the engine's codes, whichever way the statement
 // ran (Qt's driver, a kept read, a stored procedure), and the user reads a held row in the
@@ -36,6 +39,7 @@ enum class Case {
     OverflowInKeptRead,
     HeldCustomer,
     HeldGift,
+    Cancelled,
 };
 
 const QString Peer = QStringLiteral("peer");
@@ -66,6 +70,8 @@ void TstErrorKinds::kinds_data() {
         << Case::HeldCustomer << Kind::LockTimeout << HeldRows::Customer;
     QTest::newRow("lock timeout on a gift")
         << Case::HeldGift << Kind::LockTimeout << HeldRows::CustomerOrGift;
+    // A cancel that no lock watch asked for is neither a lock nor the customer's.
+    QTest::newRow("cancelled") << Case::Cancelled << Kind::Cancelled << QString();
 }
 
 void TstErrorKinds::kinds() {
@@ -177,6 +183,24 @@ void TstErrorKinds::kinds() {
         peer.rollback();
         break;
     }
+    case Case::Cancelled: {
+        const isc_db_handle handle = db.driver()->handle().value<isc_db_handle>();
+        std::thread canceller([handle] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ISC_STATUS_ARRAY status;
+            isc_db_handle h = handle;
+            fb_cancel_operation(status, &h, fb_cancel_raise);
+        });
+        QSqlRecord row;
+        bool found = false;
+        const bool read =
+            Db::KeptReads::row(db, "SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c",
+                               {}, &row, &found, &told);
+        canceller.join();
+        QVERIFY(!read);
+        got = session.lastFailure();
+        break;
+    }
     }
     QVERIFY2(got.kind == kind, Db::kindName(got.kind));
     QCOMPARE(told, words.isEmpty() ? got.text : words);
@@ -191,21 +215,15 @@ void TstErrorKinds::databaseInUse() {
     QVERIFY2(m_t->ok(), qPrintable(m_t->error()));
     const Db::Settings s = m_t->settings();
     m_t->connection().close();
-    // Another program on this machine opens the file with its own embedded engine.
-    QProcess other;
-    other.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"),
-                                            QStringLiteral("SYSDBA"), s.database});
-    QVERIFY(other.waitForStarted());
-    // Its refusal of an unknown table comes at once (its output waits in a buffer): by
-    // then it holds the file.
-    other.write("SELECT * FROM NaoExiste;\n");
-    QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT((said += other.readAllStandardError()).contains("NAOEXISTE"), 10000);
     Db::Error got;
-    QVERIFY(!Db::open(Peer, s, got));
-    QVERIFY2(got.kind == Kind::InUse, Db::kindName(got.kind));
-    other.closeWriteChannel();
-    QVERIFY(other.waitForFinished());
+    {
+        // Another program on this machine opens the file with its own embedded engine.
+        OtherProgram other(s.database);
+        QVERIFY(other.holds());
+        QVERIFY(!Db::open(Peer, s, got));
+        QVERIFY2(got.kind == Kind::InUse, Db::kindName(got.kind));
+    }
+
     // Once the other program is gone the file opens.
     QVERIFY2(Db::open(Peer, s, got), qPrintable(got.text));
 }

@@ -43,6 +43,7 @@ bool runBatches(QSqlDatabase db, const Customers &customers, const QString &sql,
         QStringList marks;
         for (int i = start; i < end; ++i)
             marks << QStringLiteral("?");
+        Db::Error failed;
         const bool ok = Db::transaction(
             db,
             [&](QString &err) {
@@ -52,8 +53,8 @@ bool runBatches(QSqlDatabase db, const Customers &customers, const QString &sql,
                     binds << customers.codes.at(i);
                 return Db::exec(q, sql.arg(marks.join(u',')), binds, err);
             },
-            error);
-        if (!ok)
+            &failed);
+        if (!HeldRows::told(ok, failed, HeldRows::Customer, error))
             return false;
         if (progress)
             progress(end);
