@@ -134,7 +134,7 @@ bool fillCustomers(QSqlDatabase db, int count, QString *error) {
                 q.addBindValue(QStringLiteral("cliente%1@exemplo.com.br").arg(i));
                 q.addBindValue(orNull(c.birth));
                 if (!q.exec()) {
-                    err = Db::message(q.lastError());
+                    err = Db::message(q);
                     return false;
                 }
             }
@@ -167,7 +167,7 @@ quint64 mix(quint64 x) {
 bool exec(QSqlQuery &q, QString &err) {
     if (q.exec())
         return true;
-    err = Db::message(q.lastError());
+    err = Db::message(q);
     return false;
 }
 
@@ -175,7 +175,7 @@ bool exec(QSqlDatabase db, const QString &sql, QString &err) {
     QSqlQuery q(db);
     if (q.exec(sql))
         return true;
-    err = Db::message(q.lastError());
+    err = Db::message(q);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "db/clientstatus.h"
 #include "db/database.h"
 #include "db/keptreads.h"
+#include "db/session.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -25,23 +26,21 @@ namespace {
 const QLatin1String OneShotPrefix("background-"), ReaderPrefix("reader-");
 } // namespace
 
-bool isBackgroundConnection(const QString &name) {
-    return name.startsWith(OneShotPrefix) || name.startsWith(ReaderPrefix);
-}
-
 QThread *runInBackground(const QSqlDatabase &source, QObject *receiver,
                          std::function<bool(QSqlDatabase db, QString *error)> work,
                          std::function<void(bool ok, const QString &error)> done) {
     const QString from = source.connectionName();
+    const QString branch = Session::of(source).branch().toString();
     QThread *thread =
-        QThread::create([from, receiver, work = std::move(work), done = std::move(done)] {
+        QThread::create([from, branch, receiver, work = std::move(work), done = std::move(done)] {
             const QString name = OneShotPrefix + QUuid::createUuid().toString();
             QString error;
             bool ok = false;
             {
                 QSqlDatabase db = QSqlDatabase::cloneDatabase(from, name);
+                Session::of(db).setBranch(branch);
                 if (!db.open())
-                    error = message(db.lastError());
+                    error = message(db);
                 else
                     ok = work(db, &error);
                 db.close();
@@ -63,11 +62,13 @@ struct Job {
     std::function<void(bool, const QString &)> done;
 };
 
-// One source connection's reader.
-class Reader {
+} // namespace
+
+// One source connection's reader, kept by its session.
+class BackgroundReader {
   public:
-    explicit Reader(QString source)
-        : m_source(std::move(source)),
+    BackgroundReader(QString source, QString branch)
+        : m_source(std::move(source)), m_branch(std::move(branch)),
           m_name(ReaderPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
 
     void post(Job job) {
@@ -82,19 +83,22 @@ class Reader {
         m_wake.wakeOne();
     }
 
-    void stop() {
-        {
-            QMutexLocker lock(&m_mutex);
-            m_stopping = true;
-            m_jobs.clear();
-            // A long read (a count of a million rows) ends at once instead of holding the
-            // close.
-            if (m_running && m_handle) {
-                ISC_STATUS_ARRAY status;
-                fb_cancel_operation(status, &m_handle, fb_cancel_raise);
-            }
-            m_wake.wakeAll();
+    // Drops the reads waiting and cancels the running one, without waiting for the end.
+    void stopSoon() {
+        QMutexLocker lock(&m_mutex);
+        m_stopping = true;
+        m_jobs.clear();
+        // A long read (a count of a million rows) ends at once instead of holding the
+        // close.
+        if (m_running && m_handle) {
+            ISC_STATUS_ARRAY status;
+            fb_cancel_operation(status, &m_handle, fb_cancel_raise);
         }
+        m_wake.wakeAll();
+    }
+
+    void stop() {
+        stopSoon();
         if (m_thread)
             m_thread->wait();
         m_thread.reset();
@@ -116,7 +120,7 @@ class Reader {
             }
             QString error;
             const bool ok = openOnce(&error) && job.work(db(), &error);
-            if (!ok && isConnectionLost(error))
+            if (!ok && QSqlDatabase::contains(m_name) && Session::of(db()).lost())
                 closeConnection(); // the next read attaches again
             {
                 QMutexLocker lock(&m_mutex);
@@ -135,10 +139,10 @@ class Reader {
         if (QSqlDatabase::contains(m_name) && db().isOpen())
             return true;
         if (!QSqlDatabase::contains(m_name))
-            QSqlDatabase::cloneDatabase(m_source, m_name);
+            Session::of(QSqlDatabase::cloneDatabase(m_source, m_name)).setBranch(m_branch);
         QSqlDatabase d = db();
         if (!d.open()) {
-            *error = message(d.lastError());
+            *error = message(d);
             return false;
         }
         const QVariant h = d.driver()->handle();
@@ -154,8 +158,11 @@ class Reader {
         }
         if (!QSqlDatabase::contains(m_name))
             return;
-        KeptReads::release(m_name);
-        db().close();
+        {
+            QSqlDatabase d = db();
+            Session::of(d).releaseKeptReads();
+            d.close();
+        }
         QSqlDatabase::removeDatabase(m_name);
     }
 
@@ -174,7 +181,7 @@ class Reader {
             Qt::QueuedConnection);
     }
 
-    const QString m_source, m_name;
+    const QString m_source, m_branch, m_name;
     QMutex m_mutex;
     QWaitCondition m_wake;
     std::deque<Job> m_jobs;
@@ -183,50 +190,46 @@ class Reader {
     std::unique_ptr<QThread> m_thread;
 };
 
-QMutex readersMutex;
-// Never destroyed: readers are stopped by the connection's close or at the program's end.
-QHash<QString, std::shared_ptr<Reader>> &readers() {
-    static auto *map = new QHash<QString, std::shared_ptr<Reader>>;
-    return *map;
-}
-
-void stopAll() {
-    QHash<QString, std::shared_ptr<Reader>> all;
-    {
-        QMutexLocker lock(&readersMutex);
-        all.swap(readers());
+std::shared_ptr<BackgroundReader> Session::reader() {
+    QMutexLocker lock(&m_mutex);
+    if (!m_reader) {
+        m_reader = std::make_shared<BackgroundReader>(m_name, m_branch);
+        // A reader still running when the program ends stops with it.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QObject::destroyed,
+                             [r = std::weak_ptr<BackgroundReader>(m_reader)] {
+                                 if (const auto reader = r.lock())
+                                     reader->stop();
+                             });
     }
-    for (const auto &r : std::as_const(all))
-        r->stop();
+    return m_reader;
 }
 
-} // namespace
+void Session::stopReader() {
+    std::shared_ptr<BackgroundReader> reader;
+    {
+        QMutexLocker lock(&m_mutex);
+        reader.swap(m_reader);
+    }
+    if (reader)
+        reader->stop();
+}
+
+void Session::leaveReader(std::shared_ptr<BackgroundReader> reader) {
+    reader->stopSoon();
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QObject::connect(app, &QObject::destroyed, [reader] { reader->stop(); });
+}
 
 void readInBackground(const QSqlDatabase &source, const QString &purpose, QObject *receiver,
                       std::function<bool(QSqlDatabase db, QString *error)> work,
                       std::function<void(bool ok, const QString &error)> done) {
-    std::shared_ptr<Reader> reader;
-    {
-        QMutexLocker lock(&readersMutex);
-        static bool stopAtEnd = false;
-        if (!std::exchange(stopAtEnd, true))
-            qAddPostRoutine(stopAll);
-        std::shared_ptr<Reader> &slot = readers()[source.connectionName()];
-        if (!slot)
-            slot = std::make_shared<Reader>(source.connectionName());
-        reader = slot;
-    }
-    reader->post(Job{purpose, receiver, std::move(work), std::move(done)});
+    Session::of(source).reader()->post(Job{purpose, receiver, std::move(work), std::move(done)});
 }
 
 void stopBackgroundReader(const QString &sourceName) {
-    std::shared_ptr<Reader> reader;
-    {
-        QMutexLocker lock(&readersMutex);
-        reader = readers().take(sourceName);
-    }
-    if (reader)
-        reader->stop();
+    if (QSqlDatabase::contains(sourceName))
+        Session::of(QSqlDatabase::database(sourceName, false)).stopReader();
 }
 
 } // namespace Db

@@ -23,17 +23,14 @@ QThread *runInBackground(const QSqlDatabase &source, QObject *receiver,
 // on the source connection's background reader: one thread with a connection of its own,
 // a copy of source's, attached by the first read and kept (with its kept reads) until
 // source closes (Db::close) or the program ends, so only the first read pays for
-// attaching. Reads run one at a time in the order posted; one still waiting when another
-// of the same purpose is posted is dropped unrun. work gets the reader's connection and
-// leaves its result in plain values (never in objects of the window's thread); done(ok,
-// error) then runs on the main thread, unless receiver (of the main thread) is gone.
-// Called from the main thread.
+// attaching; the reader is the source connection's session's. Reads run one at a time in the order
+// posted; one still waiting when another of the same purpose is posted is dropped unrun. work gets
+// the reader's connection and leaves its result in plain values (never in objects of the window's
+// thread); done(ok, error) then runs on the main thread, unless receiver (of the main thread) is
+// gone. Called from the main thread.
 void readInBackground(const QSqlDatabase &source, const QString &purpose, QObject *receiver,
                       std::function<bool(QSqlDatabase db, QString *error)> work,
                       std::function<void(bool ok, const QString &error)> done);
-// Whether a connection is one of those above: it belongs to its thread, which opens it
-// again itself after a loss.
-bool isBackgroundConnection(const QString &name);
 // Stops the background reader of a connection, if it has one: reads still waiting are
 // dropped, a running one is cancelled, and its connection closes. The program's end stops
 // every reader.

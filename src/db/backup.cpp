@@ -125,7 +125,7 @@ bool countRows(const Db::Settings &s, Counts *counts, QString *error) {
                                "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL AND "
                                "RDB$RELATION_TYPE IN (0, 1) ORDER BY 1"))) {
             if (error)
-                *error = Db::message(tables.lastError());
+                *error = Db::message(tables);
             return false;
         }
         QStringList names;
@@ -137,7 +137,7 @@ bool countRows(const Db::Settings &s, Counts *counts, QString *error) {
             // Table names come from the database's own catalogue.
             if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(t)) || !q.next()) {
                 if (error)
-                    *error = Db::message(q.lastError());
+                    *error = Db::message(q);
                 return false;
             }
             counts->insert(t, q.value(0).toLongLong());
@@ -244,7 +244,7 @@ bool otherUsers(const Db::Settings &s, QStringList *users, QString *error) {
                 "TRIM(COALESCE(MON$REMOTE_PROCESS, '')) FROM MON$ATTACHMENTS WHERE "
                 "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"))) {
             if (error)
-                *error = Db::message(q.lastError());
+                *error = Db::message(q);
             return false;
         }
         users->clear();
@@ -268,7 +268,7 @@ bool describe(const Db::Settings &s, Shop *shop, QString *error) {
                                    "RDB$DATABASE")) ||
             !q.next()) {
             if (error)
-                *error = Db::message(q.lastError());
+                *error = Db::message(q);
             return false;
         }
         shop->company = q.value(0).toString().trimmed();

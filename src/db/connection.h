@@ -5,7 +5,8 @@
 #include <QSqlDatabase>
 
 // The program's one database connection, Conexao. Whoever opens it (start-up, a test,
-// a tool) owns it and hands its database to the windows that need it.
+// a tool) owns it and hands its database to the windows that need it; its session
+// (branch, column widths, kept reads, background reader, lost state) comes with it.
 class Connection {
   public:
     Connection() = default;
@@ -15,10 +16,12 @@ class Connection {
 
     // Opens Conexao from the workstation's Config.ini and account file.
     bool open(QString *error);
+    bool open(Db::Error &error);
     // Opens Conexao with explicit settings (tests, tools).
     bool open(const Db::Settings &s, QString *error);
     void close();
     QSqlDatabase database() const;
+    Db::Session &session() const { return Db::Session::of(database()); }
     Db::Settings settings() const { return m_settings; }
 
   private:

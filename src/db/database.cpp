@@ -1,8 +1,6 @@
 #include "db/database.h"
 
-#include "db/background.h"
 #include "db/clientstatus.h"
-#include "db/keptreads.h"
 
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
@@ -12,13 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QMutex>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QThread>
 #include <QUuid>
-#include <atomic>
 
 Q_LOGGING_CATEGORY(lcDatabase, "lumivar.db")
 
@@ -60,64 +55,105 @@ bool writeAccount(const QString &path, const QString &user, const QString &passw
     return true;
 }
 
-namespace {
-QMutex branchesMutex;
-// Branch by connection name: a connection opened again after it was lost keeps it.
-QHash<QString, QString> &branches() {
-    static QHash<QString, QString> map;
-    return map;
-}
-} // namespace
-
 QVariant branch(QSqlDatabase db) {
-    QMutexLocker lock(&branchesMutex);
-    const QString b = branches().value(db.connectionName());
-    return b.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(b);
+    return Session::of(db).branch();
 }
 
 void close(const QString &connectionName) {
     if (!QSqlDatabase::contains(connectionName))
         return;
     // The reader beside it goes with it. Firebird cannot detach while the kept reads'
-    // transaction is open.
-    stopBackgroundReader(connectionName);
-    KeptReads::release(connectionName);
+    // transaction is open. The session goes with the connection.
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        Session &session = Session::of(db);
+        session.stopReader();
+        session.releaseKeptReads();
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
 }
 
 bool open(const QString &connectionName, const Settings &s, QString *error) {
-    {
-        QMutexLocker lock(&branchesMutex);
-        branches().insert(connectionName, s.branch.left(BranchWidth));
+    Error e;
+    const bool ok = open(connectionName, s, e);
+    if (!ok && error)
+        *error = e.text;
+    return ok;
+}
+
+namespace {
+QByteArray parameterBlock(const Settings &s) {
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    auto add = [&dpb](char tag, const QString &value) {
+        const QByteArray v = value.toUtf8().left(255);
+        dpb.append(tag);
+        dpb.append(char(v.size()));
+        dpb.append(v);
+    };
+    if (!s.user.isEmpty())
+        add(char(isc_dpb_user_name), s.user);
+    if (!s.password.isEmpty())
+        add(char(isc_dpb_password), s.password);
+    return dpb;
+}
+
+// Why an attachment was refused, from the engine's status vector: Qt's driver gives only
+// a code shared by a file in use, a missing file and a server that does not answer.
+Error refusedAttach(const Settings &s, const Error &seen) {
+    QByteArray dpb = parameterBlock(s);
+    // A server that did not answer the first time is given a few seconds, not the
+    // network's whole wait again.
+    const qint32 seconds = 5;
+    dpb.append(char(isc_dpb_connect_timeout));
+    dpb.append(char(sizeof seconds));
+    for (int i = 0; i < int(sizeof seconds); ++i)
+        dpb.append(char((seconds >> (8 * i)) & 0xff));
+    const QByteArray path = s.connectionString().toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle dbh = 0;
+    if (!isc_attach_database(status, short(path.size()), path.constData(), &dbh, short(dpb.size()),
+                             dpb.constData())) {
+        isc_detach_database(status, &dbh);
+        return seen;
     }
+    Error e = errorOf(status);
+    e.text = seen.text;
+    return e;
+}
+} // namespace
+
+bool open(const QString &connectionName, const Settings &s, Error &error) {
     close(connectionName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
     if (!db.isValid()) {
-        if (error)
-            *error = QStringLiteral("O driver QIBASE não está instalado.");
+        error =
+            Error::of(Error::Kind::Other, QStringLiteral("O driver QIBASE não está instalado."));
         return false;
     }
+    Session::of(db).setBranch(s.branch);
     // Host and path go together in the database name, so that an empty host opens
     // the file with the embedded engine.
     db.setDatabaseName(s.connectionString());
     db.setUserName(s.user.isEmpty() ? QStringLiteral("SYSDBA") : s.user);
     db.setPassword(s.password);
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    QString why;
-    if (s.host.isEmpty() && !QFileInfo::exists(s.database))
-        why = QStringLiteral("Arquivo não encontrado: %1").arg(s.database);
-    else if (!db.open())
-        why = message(db.lastError());
-    if (why.isEmpty())
+    Error why;
+    if (s.host.isEmpty() && !QFileInfo::exists(s.database)) {
+        why = Error::of(Error::Kind::Other,
+                        QStringLiteral("Arquivo não encontrado: %1").arg(s.database));
+    } else if (!db.open()) {
+        why = errorOf(db.lastError());
+        if (why.kind == Error::Kind::Other)
+            why = refusedAttach(s, why);
+        why.text = message(why);
+    }
+    if (!why.failed())
         return true;
     qCWarning(lcDatabase).noquote()
-        << "conexão recusada a" << s.connectionString() << "(" << db.userName() << "):" << why;
-    if (error)
-        *error = why;
+        << "conexão recusada a" << s.connectionString() << "(" << db.userName() << "):" << why.text;
+    error = why;
     return false;
 }
 
@@ -179,7 +215,7 @@ bool withConnection(const Settings &s, QString *error,
             return false;
         QSqlDatabase db = QSqlDatabase::database(name, false);
         ok = work(db);
-        KeptReads::release(name);
+        Session::of(db).releaseKeptReads();
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -187,18 +223,7 @@ bool withConnection(const Settings &s, QString *error,
 }
 
 bool dropDatabase(const Settings &s, QString *error) {
-    QByteArray dpb;
-    dpb.append(char(isc_dpb_version1));
-    auto add = [&dpb](char tag, const QString &value) {
-        const QByteArray v = value.toUtf8().left(255);
-        dpb.append(tag);
-        dpb.append(char(v.size()));
-        dpb.append(v);
-    };
-    if (!s.user.isEmpty())
-        add(char(isc_dpb_user_name), s.user);
-    if (!s.password.isEmpty())
-        add(char(isc_dpb_password), s.password);
+    const QByteArray dpb = parameterBlock(s);
     const QByteArray path = s.connectionString().toUtf8();
     ISC_STATUS_ARRAY status;
     isc_db_handle dbh = 0;
@@ -214,113 +239,90 @@ bool dropDatabase(const Settings &s, QString *error) {
     return true;
 }
 
-namespace {
-std::atomic<bool> lostSeen{false};
-} // namespace
-
-bool isConnectionLost(const QString &message) {
-    const QString t = message.toLower();
-    for (const char *sign : {"error writing data to the connection",
-                             "error reading data from the connection", "connection shutdown",
-                             "connection lost to database", "unable to complete network request"})
-        if (t.contains(QLatin1String(sign)))
-            return true;
-    return false;
+QString message(const Error &e) {
+    return e.kind == Error::Kind::ConnectionLost ? ConnectionLostMessage : e.text;
 }
 
 QString message(const QSqlError &e) {
-    QString m = e.databaseText().trimmed();
-    if (m.isEmpty())
-        m = e.text().trimmed();
-    if (isConnectionLost(m)) {
-        lostSeen = true;
-        return ConnectionLostMessage;
-    }
-    // Only a lock watch cancels statements.
-    if (m.contains(QLatin1String("operation was cancelled"), Qt::CaseInsensitive))
-        return LockTimeoutMessage;
-    return m;
+    return message(errorOf(e));
 }
 
-bool connectionLost() {
-    return lostSeen;
+QString message(const QSqlQuery &q) {
+    Session *session = Session::find(q.driver());
+    return message(session ? session->failure(q.lastError()) : errorOf(q.lastError()));
 }
 
-bool reconnectLost() {
-    if (!lostSeen.exchange(false))
-        return true;
-    bool all = true;
-    for (const QString &name : QSqlDatabase::connectionNames()) {
-        if (isBackgroundConnection(name))
-            continue;
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (!db.isOpen())
-            continue;
-        // The same name, settings and account: every window's handle works again. The
-        // kept reads of the lost attachment go with it; the next read starts anew.
-        KeptReads::release(name);
-        db.close();
-        all = db.open() && all;
-    }
-    if (!all)
-        lostSeen = true;
-    return all;
+QString message(const QSqlDatabase &db) {
+    return message(Session::of(db).failure(db.lastError()));
 }
 
-bool isUpdateConflict(const QSqlError &e) {
-    return isUpdateConflict(e.databaseText());
+namespace {
+// A failure as it is handed on: its kind, and the message for the user.
+Error handedOn(Error e) {
+    e.text = message(e);
+    return e;
 }
+} // namespace
 
-bool isUpdateConflict(const QString &message) {
-    const QString t = message.toLower();
-    return t.contains(QStringLiteral("update conflicts")) || t.contains(QStringLiteral("deadlock"));
-}
-
-bool isKeyViolation(const QSqlError &e) {
-    return isKeyViolation(e.databaseText());
-}
-
-bool isKeyViolation(const QString &message) {
-    return message.toLower().contains(QStringLiteral("violation of primary or unique key"));
+Error workFailure(const Session &session, const QString &err) {
+    const Error last = session.lastFailure();
+    if (last.failed() && last.text == err)
+        return last;
+    return Error::of(Error::Kind::Other, err);
 }
 
 bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, QString *error,
                  LockLimit limit) {
-    reconnectLost();
-    QString err;
+    Error e;
+    const bool ok = transaction(db, work, &e, limit);
+    if (!ok && error)
+        *error = e.text;
+    return ok;
+}
+
+bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, Error *error,
+                 LockLimit limit) {
+    Session &session = Session::of(db);
+    session.reconnect();
+    Error failed;
     int keyRetries = 0;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        err.clear();
+        session.clearLastFailure();
         if (!db.transaction()) {
-            err = message(db.lastError());
+            failed = handedOn(session.failure(db.lastError()));
             break;
         }
         LockWatch watch(db, limit == WithLockLimit ? lockWaitLimit() : 0);
+        QString err;
         bool done = work(err);
         watch.end();
-        if (!done && watch.expired())
-            err = LockTimeoutMessage;
         if (done) {
             if (db.commit())
                 return true;
-            err = message(db.lastError());
+            failed = handedOn(session.failure(db.lastError()));
+        } else if (watch.expired()) {
+            failed = Error::of(Error::Kind::LockTimeout, HeldMessage);
+        } else {
+            failed = workFailure(session, err);
         }
         db.rollback();
-        if (!runAgain(err, attempt, keyRetries))
+        if (!runAgain(failed, attempt, keyRetries))
             break;
     }
-    return givenUp(err, error);
+    return givenUp(failed, error);
 }
 
-bool runAgain(const QString &err, int attempt, int &keyRetries) {
-    if (!isUpdateConflict(err) && !(isKeyViolation(err) && ++keyRetries <= 3))
+bool runAgain(const Error &err, int attempt, int &keyRetries) {
+    if (err.kind != Error::Kind::UpdateConflict &&
+        !(err.kind == Error::Kind::KeyViolation && ++keyRetries <= 3))
         return false;
     QThread::msleep(5 + 10 * attempt);
     return true;
 }
 
-bool givenUp(const QString &err, QString *error) {
-    qCWarning(lcDatabase).noquote() << "transação desfeita:" << Log::withoutValues(err);
+bool givenUp(const Error &err, Error *error) {
+    qCWarning(lcDatabase).noquote()
+        << "transação desfeita:" << kindName(err.kind) + u':' << Log::withoutValues(err.text);
     if (error)
         *error = err;
     return false;
@@ -329,8 +331,12 @@ bool givenUp(const QString &err, QString *error) {
 namespace {
 // The statement as written, its placeholders standing for the values: what it was for,
 // without what it carried.
-bool refused(const QString &sql, const QSqlError &e, QString &error) {
-    error = message(e);
+bool refused(const QString &sql, const QSqlQuery &q, QString &error) {
+    Session *session = Session::find(q.driver());
+    const Error e = handedOn(session ? session->failure(q.lastError()) : errorOf(q.lastError()));
+    if (session)
+        session->setLastFailure(e);
+    error = e.text;
     qCWarning(lcDatabase).noquote()
         << "comando recusado:" << sql.simplified() + u':' << Log::withoutValues(error);
     return false;
@@ -339,10 +345,10 @@ bool refused(const QString &sql, const QSqlError &e, QString &error) {
 
 bool exec(QSqlQuery &q, const QString &sql, const QVariantList &binds, QString &error) {
     if (!q.prepare(sql))
-        return refused(sql, q.lastError(), error);
+        return refused(sql, q, error);
     for (const QVariant &b : binds)
         q.addBindValue(b);
-    return q.exec() || refused(sql, q.lastError(), error);
+    return q.exec() || refused(sql, q, error);
 }
 
 bool exec(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString &error,
@@ -361,7 +367,7 @@ QVariant nextValue(QSqlDatabase db, const QString &generator, QString *error) {
     if (!q.exec(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator)) ||
         !q.next()) {
         if (error)
-            *error = message(q.lastError());
+            *error = message(q);
         return {};
     }
     return q.value(0);
@@ -382,7 +388,7 @@ QVariant nextFreeValue(QSqlDatabase db, const QString &generator, const QString 
         used.addBindValue(v);
         if (!used.exec()) {
             if (error)
-                *error = message(used.lastError());
+                *error = message(used);
             return {};
         }
         const bool taken = used.next();
@@ -393,7 +399,7 @@ QVariant nextFreeValue(QSqlDatabase db, const QString &generator, const QString 
         runEnd.addBindValue(v);
         if (!runEnd.exec() || !runEnd.next()) {
             if (error)
-                *error = message(runEnd.lastError());
+                *error = message(runEnd);
             return {};
         }
         const qint64 last = runEnd.value(0).toLongLong();
@@ -404,45 +410,15 @@ QVariant nextFreeValue(QSqlDatabase db, const QString &generator, const QString 
                                .arg(generator)
                                .arg(last - v.toLongLong()))) {
                 if (error)
-                    *error = message(step.lastError());
+                    *error = message(step);
                 return {};
             }
         }
     }
 }
 
-namespace {
-QMutex columnsMutex;
-QHash<QString, QList<Column>> columnsCache; // key: connection name + table
-} // namespace
-
 QList<Column> columns(QSqlDatabase db, const QString &table) {
-    const QString key = db.connectionName() + u'|' + table.toUpper();
-    QMutexLocker lock(&columnsMutex);
-    auto it = columnsCache.find(key);
-    if (it != columnsCache.end())
-        return *it;
-    QList<Column> cols;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH "
-        "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = "
-        "rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"));
-    q.addBindValue(table.toUpper());
-    if (q.exec()) {
-        while (q.next()) {
-            Column c;
-            c.name = q.value(0).toString().trimmed();
-            const int type = q.value(1).toInt();
-            if (type == 14 || type == 37) // CHAR, VARCHAR
-                c.width = q.value(2).toInt();
-            c.blob = type == 261;
-            cols << c;
-        }
-    }
-    if (!cols.isEmpty())
-        columnsCache.insert(key, cols);
-    return cols;
+    return Session::of(db).columns(table);
 }
 
 int columnWidth(QSqlDatabase db, const QString &table, const QString &column) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "db/error.h"
 #include "db/lockwatch.h"
+#include "db/session.h"
 
 #include <QLoggingCategory>
 #include <QSqlDatabase>
@@ -40,12 +42,14 @@ bool writeAccount(const QString &path, const QString &user, const QString &passw
 // The name of the program's one shared connection.
 inline const QString ConexaoName = QStringLiteral("Conexao");
 
-// Opens a connection under the given name (replacing one of that name).
+// Opens a connection under the given name (replacing one of that name, and its session).
 bool open(const QString &connectionName, const Settings &s, QString *error);
+// The same, with the failure's kind (a file in use, a server that does not answer).
+bool open(const QString &connectionName, const Settings &s, Error &error);
 // Closes and forgets the connection of that name, if there is one.
 void close(const QString &connectionName);
-// The branch the connection was opened for, as the value written in the CODLOJA
-// column of new purchase, points and redemption rows (NULL for a single shop).
+// The branch the connection was opened for (its session's), as the value written in the
+// CODLOJA column of new purchase, points and redemption rows (NULL for a single shop).
 QVariant branch(QSqlDatabase db);
 // Characters a branch code keeps (the width of CODLOJA).
 inline constexpr int BranchWidth = 10;
@@ -63,18 +67,31 @@ bool dropDatabase(const Settings &s, QString *error);
 // Runs work inside one transaction on db and commits it. An update conflict with
 // another workstation rolls back and runs work again (a few times); any other
 // failure rolls back. work returns false (and sets the error) to abandon.
-// A unit of work gives up after lockWaitLimit() (LockTimeoutMessage) when it is still
-// running then, i.e. waiting for rows another workstation holds; bulk work (imports,
-// rankings, schema changes) passes NoLockLimit.
+// A unit of work gives up after lockWaitLimit() (Error::Kind::LockTimeout, HeldMessage)
+// when it is still running then, i.e. waiting for rows another workstation holds or for a
+// server that does not answer; bulk work (imports, rankings, schema changes) passes
+// NoLockLimit. A connection lost before is opened again first (this one only).
 enum LockLimit { WithLockLimit, NoLockLimit };
 bool transaction(QSqlDatabase db, const std::function<bool(QString &error)> &work, QString *error,
                  LockLimit limit = WithLockLimit);
+// The same, with the failure's kind: the caller words a row held by another workstation
+// by what it was writing.
+bool transaction(QSqlDatabase db, const std::function<bool(QString &error)> &work, Error *error,
+                 LockLimit limit = WithLockLimit);
+
+// What the user reads when a write gave up on a row another workstation holds, unless the
+// caller words it by what it was writing (the customer, a gift).
+inline const QString HeldMessage =
+    QStringLiteral("O registro está sendo alterado em outra estação; tente de novo.");
 
 // The rules every unit of work follows after a failure that rolled it back: whether it
 // runs again (an update conflict, or one of a few key violations; after a short pause),
 // and, when it does not, the log line and the error handed on (false).
-bool runAgain(const QString &err, int attempt, int &keyRetries);
-bool givenUp(const QString &err, QString *error);
+bool runAgain(const Error &err, int attempt, int &keyRetries);
+bool givenUp(const Error &err, Error *error);
+// The failure a unit of work's work returned as err: the kind of the statement that
+// failed on session when err is its message, otherwise a failure of the work's own.
+Error workFailure(const Session &session, const QString &err);
 
 // Prepares sql on q, binds the values in order and runs it; on failure error gets the
 // database's message.
@@ -91,40 +108,25 @@ QVariant nextValue(QSqlDatabase db, const QString &generator, QString *error = n
 QVariant nextFreeValue(QSqlDatabase db, const QString &generator, const QString &table,
                        const QString &column, QString *error = nullptr);
 
-struct Column {
-    QString name;
-    int width = 0; // characters, for text columns
-    bool blob = false;
-};
-// The columns of a table in their order (cached per connection).
+// The columns of a table in their order (kept by the connection's session).
 QList<Column> columns(QSqlDatabase db, const QString &table);
 
-// Character width of each text column of a table, upper-case names, cached per
-// connection; 0 for columns that are not text (or blobs).
+// Character width of each text column of a table, upper-case names, kept by the
+// connection's session; 0 for columns that are not text (or blobs).
 int columnWidth(QSqlDatabase db, const QString &table, const QString &column);
 // The value cut to the column's width when it is text.
 QVariant cut(QSqlDatabase db, const QString &table, const QString &column, const QVariant &v);
 
-// The database's own message for an error, without Qt's prefixes; for a connection
-// the server or the network dropped, ConnectionLostMessage (and connectionLost() holds
-// until reconnectLost()).
+// The message a failure is handed on as: the database's own, without Qt's prefixes; for a
+// connection the server or the network dropped, ConnectionLostMessage.
+QString message(const Error &e);
 QString message(const QSqlError &e);
+// The same for the last failure of a query or connection, which a lost connection's
+// session remembers (Session::lost) until it connects again.
+QString message(const QSqlQuery &q);
+QString message(const QSqlDatabase &db);
 inline const QString ConnectionLostMessage = QStringLiteral(
     "A conexão com o banco de dados foi perdida (servidor reiniciado ou rede fora do ar). A "
     "operação não foi concluída; o programa se conecta de novo na próxima ação: repita-a.");
-bool isConnectionLost(const QString &message);
-bool connectionLost();
-// Opens again every open connection after one was lost (each keeps its name and
-// settings). Called before a unit of work and on the user's next key or click.
-bool reconnectLost();
-bool isUpdateConflict(const QSqlError &e);
-// The same for a message as message() gives it.
-bool isUpdateConflict(const QString &message);
-// A primary or unique key refused a value already in use. Inside transaction() it
-// restarts the unit of work a few times: another workstation may have added the same
-// row since the snapshot began, and a new snapshot sees it.
-bool isKeyViolation(const QSqlError &e);
-// The same for a message as message() gives it.
-bool isKeyViolation(const QString &message);
 
 } // namespace Db

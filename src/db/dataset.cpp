@@ -43,7 +43,7 @@ void DataSet::setState(State s) {
 }
 
 bool DataSet::open(const QString &select, const QVariantList &params) {
-    Db::reconnectLost();
+    Db::Session::of(m_db).reconnect();
     m_window.reset();
     m_lazyRead.clear();
     m_select = select;
@@ -52,13 +52,13 @@ bool DataSet::open(const QString &select, const QVariantList &params) {
     q.setForwardOnly(true);
     if (!q.prepare(select)) {
         close();
-        return fail(Db::message(q.lastError()));
+        return fail(Db::message(q));
     }
     for (const QVariant &p : params)
         q.addBindValue(p);
     if (!q.exec()) {
         close();
-        return fail(Db::message(q.lastError()));
+        return fail(Db::message(q));
     }
     // Every row shares one set of field descriptions; only the values are per row,
     // which keeps a list of a hundred thousand customers small.
@@ -73,7 +73,7 @@ bool DataSet::open(const QString &select, const QVariantList &params) {
     }
     if (q.lastError().isValid()) {
         close();
-        return fail(Db::message(q.lastError()));
+        return fail(Db::message(q));
     }
     if (rows.isEmpty()) {
         // Keep the field names for an empty result.
@@ -214,7 +214,7 @@ void DataSet::last() {
 
 bool DataSet::readWhileMoving(const std::function<bool()> &read) {
     // After a lost connection the next move connects again before it reads.
-    if (!Db::reconnectLost())
+    if (!Db::Session::of(m_db).reconnect())
         fail(Db::ConnectionLostMessage);
     else if (read())
         return true;
@@ -689,6 +689,9 @@ bool DataSet::post() {
         Db::LockWatch watch(m_db, Db::lockWaitLimit());
         QString error;
         if (!Db::exec(q, insert.sql, insert.binds, error)) {
+            watch.end();
+            if (watch.expired())
+                error = m_heldText;
             // A number drawn for a write that failed is given up, so that the next
             // attempt draws a fresh one instead of repeating a refused key.
             if (drawn) {
@@ -696,7 +699,8 @@ bool DataSet::post() {
                 m_changed.remove(m_genColumn);
                 // Another workstation took the number between the draw and the write:
                 // draw again rather than show the database's key message.
-                if (Db::isKeyViolation(q.lastError()) && m_keyRetries++ < 5)
+                if (Db::errorOf(q.lastError()).kind == Db::Error::Kind::KeyViolation &&
+                    m_keyRetries++ < 5)
                     return post();
             }
             m_keyRetries = 0;
@@ -736,8 +740,10 @@ bool DataSet::post() {
     QSqlQuery q(m_db);
     Db::LockWatch watch(m_db, Db::lockWaitLimit());
     QString error;
-    if (!Db::exec(q, update.sql, update.binds, error))
-        return fail(error);
+    if (!Db::exec(q, update.sql, update.binds, error)) {
+        watch.end();
+        return fail(watch.expired() ? m_heldText : error);
+    }
     if (q.numRowsAffected() == 0)
         return fail(QStringLiteral("O registro foi alterado ou excluído por outra estação. Cancele "
                                    "e consulte novamente."));
@@ -779,8 +785,10 @@ bool DataSet::remove() {
     Db::LockWatch watch(m_db, Db::lockWaitLimit());
     QString error;
     QSqlQuery q(m_db);
-    if (!Db::exec(q, del.sql, del.binds, error))
-        return fail(error);
+    if (!Db::exec(q, del.sql, del.binds, error)) {
+        watch.end();
+        return fail(watch.expired() ? m_heldText : error);
+    }
     if (m_window) {
         // The row after the deleted one becomes current, or the one before at the end.
         m_error.clear();
@@ -810,7 +818,7 @@ bool DataSet::remove() {
 // The windowed list.
 
 bool DataSet::openWindow(int rows, const QStringList &columns) {
-    Db::reconnectLost();
+    Db::Session::of(m_db).reconnect();
     m_windowRows = std::max(rows, 4);
     m_select.clear();
     m_params.clear();

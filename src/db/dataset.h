@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/database.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -66,6 +68,9 @@ class DataSet : public QObject {
     State state() const { return m_state; }
     bool isEditing() const { return m_state == Insert || m_state == Edit; }
     QString lastError() const { return m_error; }
+    // What lastError() says when a write gave up on this table's row because another
+    // workstation holds it: the owner words it by what the rows are (the customer, a gift).
+    void setHeldText(const QString &text) { m_heldText = text; }
     QSqlDatabase database() const { return m_db; }
     QString table() const { return m_table; }
 
@@ -229,4 +234,5 @@ class DataSet : public QObject {
     int m_keyRetries = 0;
     GeneratorTiming m_genTiming = GeneratorTiming::OnPostWhenEmpty;
     QString m_error;
+    QString m_heldText = Db::HeldMessage;
 };

@@ -12,7 +12,7 @@ bool runStatements(QSqlDatabase db, const QStringList &statements, QString *erro
         QSqlQuery q(db);
         if (!q.exec(sql)) {
             if (error)
-                *error = Db::message(q.lastError()) + QStringLiteral(" [") + sql.left(60) + u']';
+                *error = Db::message(q) + QStringLiteral(" [") + sql.left(60) + u']';
             return false;
         }
     }
@@ -30,7 +30,7 @@ bool addUserWithAllRights(QSqlDatabase db, const FirstUser &user, QString *error
             q.addBindValue(user.name.toUpper());
             q.addBindValue(user.passwordHash);
             if (!q.exec()) {
-                err = Db::message(q.lastError());
+                err = Db::message(q);
                 return false;
             }
             QSqlQuery ins(db);
@@ -39,7 +39,7 @@ bool addUserWithAllRights(QSqlDatabase db, const FirstUser &user, QString *error
                         "INSERT INTO Acessos (CODUSER, OPCAO, ATIVA) SELECT '%1', OPCAO, 'T' FROM "
                         "Opcoes")
                         .arg(QString(user.code).replace(u'\'', QStringLiteral("''"))))) {
-                err = Db::message(ins.lastError());
+                err = Db::message(ins);
                 return false;
             }
             return true;
@@ -71,7 +71,7 @@ bool tableExists(QSqlDatabase db, const QString &table, bool *exists, QString *e
     q.addBindValue(table.toUpper());
     if (!q.exec()) {
         if (error)
-            *error = Db::message(q.lastError());
+            *error = Db::message(q);
         return false;
     }
     *exists = q.next();
@@ -177,7 +177,7 @@ bool setSharedValue(QSqlDatabase db, const QString &key, const QString &value, Q
     if (q.exec())
         return true;
     if (error)
-        *error = Db::message(q.lastError());
+        *error = Db::message(q);
     return false;
 }
 

@@ -95,9 +95,25 @@ double scaled(qint64 n, int scale) {
     return double(n) / std::pow(10.0, -scale);
 }
 
-// One connection's transaction and statements.
-class Session {
+isc_db_handle handleOf(const QSqlDatabase &db) {
+    const QVariant h = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    return h.isValid() && h.canConvert<isc_db_handle>() ? h.value<isc_db_handle>() : 0;
+}
+
+// Guards the session's pointer to its kept reads: a connection may be released from
+// another thread than the one reading. Never destroyed: a connection may be closed by a
+// cleanup that runs at exit(), after the statics made later than its registration.
+QMutex &keptMutex() {
+    static auto *m = new QMutex;
+    return *m;
+}
+
+} // namespace
+
+// One connection's transaction and statements, kept by its session.
+class Transaction {
   public:
+    Db::Session *owner = nullptr;
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
     QHash<QString, std::shared_ptr<Statement>> statements;
@@ -398,15 +414,18 @@ class Session {
         return true;
     }
 
-    // The database's message, as Db::message gives it (a lost connection included).
+    // The database's message, as Db::message gives it (a lost connection included); the
+    // session learns the failure's kind from the status vector.
     bool fail(const ISC_STATUS *status, const QString &sql, QString *error) {
-        const QString m =
-            message(QSqlError(QString(), statusText(status), QSqlError::StatementError));
+        Error e = owner ? owner->failure(status) : errorOf(status);
+        e.text = message(e);
+        if (owner)
+            owner->setLastFailure(e);
         qCWarning(lcDatabase).noquote()
-            << "comando recusado:" << sql.simplified() + u':' << Log::withoutValues(m);
+            << "comando recusado:" << sql.simplified() + u':' << Log::withoutValues(e.text);
         if (error)
-            *error = m;
-        if (isConnectionLost(m)) {
+            *error = e.text;
+        if (e.kind == Error::Kind::ConnectionLost) {
             // The attachment is gone: nothing of it can be freed any more.
             statements.clear();
             tr = 0;
@@ -423,37 +442,26 @@ class Session {
     }
 };
 
-QMutex sessionsMutex;
-// Never destroyed: a connection may be closed by a cleanup that runs at exit(), after
-// the statics made later than its registration are gone.
-QHash<QString, std::shared_ptr<Session>> &sessions() {
-    static auto *map = new QHash<QString, std::shared_ptr<Session>>;
-    return *map;
-}
-
-isc_db_handle handleOf(const QSqlDatabase &db) {
-    const QVariant h = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
-    return h.isValid() && h.canConvert<isc_db_handle>() ? h.value<isc_db_handle>() : 0;
-}
-
-std::shared_ptr<Session> sessionOf(QSqlDatabase db, QString *error) {
+namespace {
+std::shared_ptr<Transaction> transactionOf(QSqlDatabase db, QString *error) {
+    Db::Session &session = Db::Session::of(db);
     // Only the main thread opens its connections again; a background reader sees to its own.
     const QCoreApplication *app = QCoreApplication::instance();
     if (!app || app->thread() == QThread::currentThread())
-        reconnectLost();
+        session.reconnect();
     const isc_db_handle handle = handleOf(db);
     if (!handle) {
         if (error)
             *error = QStringLiteral("A conexão com o banco de dados não está aberta.");
         return nullptr;
     }
-    std::shared_ptr<Session> s;
+    std::shared_ptr<Transaction> s;
     {
-        QMutexLocker lock(&sessionsMutex);
-        std::shared_ptr<Session> &slot = sessions()[db.connectionName()];
-        if (!slot)
-            slot = std::make_shared<Session>();
-        s = slot;
+        QMutexLocker lock(&keptMutex());
+        if (!session.keptReads)
+            session.keptReads = std::make_shared<Transaction>();
+        s = session.keptReads;
+        s->owner = &session;
     }
     if (s->db != handle) {
         s->endFor(handle);
@@ -466,7 +474,7 @@ std::shared_ptr<Session> sessionOf(QSqlDatabase db, QString *error) {
 
 bool each(QSqlDatabase db, const QString &sql, const QVariantList &binds,
           const std::function<bool(const QSqlRecord &)> &visit, QString *error) {
-    const auto s = sessionOf(db, error);
+    const auto s = transactionOf(db, error);
     return s && s->run(sql, binds, false, visit, error);
 }
 
@@ -487,7 +495,7 @@ bool select(QSqlDatabase db, const QString &sql, const QVariantList &binds,
 bool row(QSqlDatabase db, const QString &sql, const QVariantList &binds, QSqlRecord *out,
          bool *found, QString *error) {
     *found = false;
-    const auto s = sessionOf(db, error);
+    const auto s = transactionOf(db, error);
     return s && s->run(
                     sql, binds, true,
                     [&](const QSqlRecord &r) {
@@ -499,7 +507,7 @@ bool row(QSqlDatabase db, const QString &sql, const QVariantList &binds, QSqlRec
 }
 
 bool shape(QSqlDatabase db, const QString &sql, QSqlRecord *out, QString *error) {
-    const auto s = sessionOf(db, error);
+    const auto s = transactionOf(db, error);
     const auto st = s ? s->prepare(sql, error) : nullptr;
     if (st)
         *out = st->shape;
@@ -507,37 +515,58 @@ bool shape(QSqlDatabase db, const QString &sql, QSqlRecord *out, QString *error)
 }
 
 void release(const QString &connectionName) {
-    std::shared_ptr<Session> s;
-    {
-        QMutexLocker lock(&sessionsMutex);
-        s = sessions().take(connectionName);
-    }
-    if (s)
-        s->endFor(QSqlDatabase::contains(connectionName)
-                      ? handleOf(QSqlDatabase::database(connectionName, false))
-                      : 0);
+    if (QSqlDatabase::contains(connectionName))
+        Session::of(QSqlDatabase::database(connectionName, false)).releaseKeptReads();
 }
 
 } // namespace Db::KeptReads
 
 namespace Db {
 
+void Session::releaseKeptReads() {
+    endKeptReads(KeptReads::handleOf(database()));
+}
+
+void Session::endKeptReads(isc_db_handle current) {
+    std::shared_ptr<KeptReads::Transaction> s;
+    {
+        QMutexLocker lock(&KeptReads::keptMutex());
+        s.swap(keptReads);
+    }
+    if (s)
+        s->endFor(current);
+}
+
 bool procedure(QSqlDatabase db, const QString &sql, const QVariantList &binds,
                const std::function<bool(const QSqlRecord &, QString &)> &check, QString *error,
                LockLimit limit) {
-    QString err;
+    Error e;
+    const bool ok = procedure(db, sql, binds, check, &e, limit);
+    if (!ok && error)
+        *error = e.text;
+    return ok;
+}
+
+bool procedure(QSqlDatabase db, const QString &sql, const QVariantList &binds,
+               const std::function<bool(const QSqlRecord &, QString &)> &check, Error *error,
+               LockLimit limit) {
+    Error failed;
     int keyRetries = 0;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        err.clear();
-        const auto s = KeptReads::sessionOf(db, &err);
-        if (!s)
+        QString err;
+        const auto s = KeptReads::transactionOf(db, &err);
+        if (!s) {
+            failed = workFailure(Session::of(db), err);
             break;
+        }
+        s->owner->clearLastFailure();
         ISC_STATUS_ARRAY status;
         isc_tr_handle tr = 0;
         // Firebird's default: a snapshot that waits for rows others hold, as every unit of
         // work of the program runs.
         if (isc_start_transaction(status, &tr, 1, &s->db, 0, nullptr)) {
             s->fail(status, QStringLiteral("SET TRANSACTION"), &err);
+            failed = s->owner->lastFailure();
             break;
         }
         LockWatch watch(db, limit == WithLockLimit ? lockWaitLimit() : 0);
@@ -550,23 +579,26 @@ bool procedure(QSqlDatabase db, const QString &sql, const QVariantList &binds,
             },
             &err, &tr);
         watch.end();
-        if (!done && watch.expired())
-            err = LockTimeoutMessage;
-        if (done)
-            done = check(row, err);
-        if (done) {
+        if (!done && watch.expired()) {
+            failed = Error::of(Error::Kind::LockTimeout, HeldMessage);
+        } else if (!done) {
+            failed = workFailure(*s->owner, err);
+        } else if (!check(row, err)) {
+            failed = Error::of(Error::Kind::Other, err);
+        } else {
             if (!isc_commit_transaction(status, &tr))
                 return true;
             s->fail(status, QStringLiteral("COMMIT"), &err);
+            failed = s->owner->lastFailure();
         }
         if (tr) {
             ISC_STATUS_ARRAY ignored;
             isc_rollback_transaction(ignored, &tr);
         }
-        if (!runAgain(err, attempt, keyRetries))
+        if (!runAgain(failed, attempt, keyRetries))
             break;
     }
-    return givenUp(err, error);
+    return givenUp(failed, error);
 }
 
 } // namespace Db

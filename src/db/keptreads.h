@@ -33,7 +33,8 @@ bool row(QSqlDatabase db, const QString &sql, const QVariantList &binds, QSqlRec
 // The columns sql gives, empty, without running it.
 bool shape(QSqlDatabase db, const QString &sql, QSqlRecord *out, QString *error);
 // Ends the kept transaction and frees the statements of the connection: before the
-// connection closes (a connection with a transaction still open cannot close).
+// connection closes (a connection with a transaction still open cannot close). The same
+// as the connection's Session::releaseKeptReads().
 void release(const QString &connectionName);
 
 } // namespace KeptReads
@@ -47,5 +48,9 @@ void release(const QString &connectionName);
 bool procedure(QSqlDatabase db, const QString &sql, const QVariantList &binds,
                const std::function<bool(const QSqlRecord &row, QString &error)> &check,
                QString *error, LockLimit limit = WithLockLimit);
+// The same, with the failure's kind (a row held by another workstation is worded by the caller).
+bool procedure(QSqlDatabase db, const QString &sql, const QVariantList &binds,
+               const std::function<bool(const QSqlRecord &row, QString &error)> &check,
+               Error *error, LockLimit limit = WithLockLimit);
 
 } // namespace Db

@@ -5,10 +5,6 @@
 
 namespace Db {
 
-// What the user reads when a write gave up waiting for a row another workstation holds.
-inline const QString LockTimeoutMessage =
-    QStringLiteral("O cliente está sendo alterado em outra estação; tente de novo.");
-
 // How long a unit of work may wait for rows another workstation holds, in milliseconds
 // (0: without limit). Firebird's transactions wait for a locked row until its holder
 // ends; a holder whose workstation died mid-write would freeze this one on that row.

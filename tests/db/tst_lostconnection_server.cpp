@@ -26,9 +26,9 @@ void TstLostConnectionServer::serverRestarted() {
     {
         QSqlQuery q(db);
         QVERIFY(!q.exec("SELECT COUNT(*) FROM Clientes"));
-        QCOMPARE(Db::message(q.lastError()), Db::ConnectionLostMessage);
+        QCOMPARE(Db::message(q), Db::ConnectionLostMessage);
     }
-    QVERIFY(Db::connectionLost());
+    QVERIFY(Db::Session::of(db).lost());
     // The next unit of work connects again and goes through whole.
     QVERIFY2(Db::transaction(
                  db,
@@ -39,7 +39,7 @@ void TstLostConnectionServer::serverRestarted() {
                  },
                  &error),
              qPrintable(error));
-    QVERIFY(!Db::connectionLost());
+    QVERIFY(!Db::Session::of(db).lost());
     QSqlQuery q(db);
     QVERIFY(q.exec("SELECT COUNT(*) FROM Clientes") && q.next());
     QCOMPARE(q.value(0).toInt(), 2);

@@ -113,7 +113,7 @@ bool importDirectory(const Db::Settings &s, const QString &file, ImportResult *r
                 QSqlQuery q(db);
                 for (const char *sql : {"DELETE FROM Logradouros", "DELETE FROM Bairros"})
                     if (!q.exec(QString::fromLatin1(sql))) {
-                        err = Db::message(q.lastError());
+                        err = Db::message(q);
                         return false;
                     }
                 q.prepare(QStringLiteral("INSERT INTO Bairros (CODBAIRRO, BAIRRO, LOCALIDADE, UF)"
@@ -124,7 +124,7 @@ bool importDirectory(const Db::Settings &s, const QString &file, ImportResult *r
                     q.addBindValue(cut("Bairros", "LOCALIDADE", b.cidade));
                     q.addBindValue(cut("Bairros", "UF", b.uf));
                     if (!q.exec()) {
-                        err = Db::message(q.lastError());
+                        err = Db::message(q);
                         return false;
                     }
                 }
@@ -138,7 +138,7 @@ bool importDirectory(const Db::Settings &s, const QString &file, ImportResult *r
                     q.addBindValue(cut("Logradouros", "COMPLEMENTO", r.complemento));
                     q.addBindValue(cut("Logradouros", "LOGRADOUROCOMPLETO", r.nome));
                     if (!q.exec()) {
-                        err = Db::message(q.lastError());
+                        err = Db::message(q);
                         return false;
                     }
                 }

@@ -501,7 +501,7 @@ class Checker {
         m_cardInUse.addBindValue(card);
         if (!m_cardInUse.exec())
             refuse(QStringLiteral("erro ao consultar o banco de dados: %1")
-                       .arg(Db::message(m_cardInUse.lastError())));
+                       .arg(Db::message(m_cardInUse)));
         else if (m_cardInUse.next())
             refuse(QStringLiteral("O Nº Cartão %1 já está cadastrado!").arg(card.toString()));
         m_cardInUse.finish();
@@ -592,13 +592,11 @@ void write(QSqlDatabase db, const QList<Span> &rows, const std::function<Row(con
                     !credit.prepare(QStringLiteral("INSERT INTO DebCred (CODCLIENTE, DATACD, "
                                                    "HORACD, TIPO, PONTOS, CODUSER, CODLOJA) "
                                                    "VALUES (?, ?, ?, 'C', ?, ?, ?)"))) {
-                    err = Db::message(db.lastError());
+                    err = Db::message(db);
                     return false;
                 }
                 const auto failed = [&](const Row &row, const QSqlQuery &q) {
-                    err = QStringLiteral("linha %1: %2")
-                              .arg(row.line)
-                              .arg(Db::message(q.lastError()));
+                    err = QStringLiteral("linha %1: %2").arg(row.line).arg(Db::message(q));
                     return false;
                 };
                 for (qsizetype i = first; i < end; ++i) {

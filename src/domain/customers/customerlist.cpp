@@ -1,11 +1,13 @@
 #include "domain/customers/customerlist.h"
 
 #include "db/dataset.h"
+#include "domain/heldrows.h"
 
 CustomerList::CustomerList(QSqlDatabase db, QObject *parent)
     : QObject(parent), m_customers(new DataSet(db, QStringLiteral("Clientes"), this)),
       m_search(m_customers) {
     m_customers->setKeyColumns({QStringLiteral("CODCLIENTE")});
+    m_customers->setHeldText(HeldRows::Customer);
     m_customers->setGenerator(QStringLiteral("CODCLIENTE"), QStringLiteral("AI_CLIENTES"),
                               DataSet::GeneratorTiming::OnPostWhenEmpty);
 }

@@ -23,7 +23,7 @@ QVariant primeiroCom(QSqlDatabase db, const char *select, const QString &value, 
     q.addBindValue(value);
     if (!q.exec()) {
         if (dbError)
-            *dbError = Db::message(q.lastError());
+            *dbError = Db::message(q);
         return {};
     }
     if (!q.next())

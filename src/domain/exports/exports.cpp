@@ -25,7 +25,7 @@ bool readAll(QSqlDatabase db, const QString &sql, QVector<QSqlRecord> &out, QStr
     q.setForwardOnly(true);
     if (!q.exec(sql)) {
         if (error)
-            *error = Db::message(q.lastError());
+            *error = Db::message(q);
         return false;
     }
     // Every row copies one shape, so the rows share their field descriptions instead of
@@ -42,7 +42,7 @@ bool readAll(QSqlDatabase db, const QString &sql, QVector<QSqlRecord> &out, QStr
     if (q.lastError().isValid()) {
         out.clear();
         if (error)
-            *error = Db::message(q.lastError());
+            *error = Db::message(q);
         return false;
     }
     return true;

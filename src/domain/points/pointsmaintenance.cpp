@@ -3,6 +3,7 @@
 
 #include "db/database.h"
 #include "domain/customers/cardnumber.h"
+#include "domain/heldrows.h"
 #include "domain/points/purchaseentry.h"
 #include "foundation/formats.h"
 
@@ -20,7 +21,7 @@ std::optional<QSqlRecord> findOne(QSqlDatabase db, const QString &where, const Q
     q.addBindValue(value);
     if (!q.exec()) {
         if (error)
-            *error = Db::message(q.lastError());
+            *error = Db::message(q);
         return std::nullopt;
     }
     if (!q.next())
@@ -44,6 +45,7 @@ bool runBatches(QSqlDatabase db, const Customers &customers, const QString &sql,
         QStringList marks;
         for (int i = start; i < end; ++i)
             marks << QStringLiteral("?");
+        Db::Error failed;
         const bool ok = Db::transaction(
             db,
             [&](QString &err) {
@@ -53,8 +55,8 @@ bool runBatches(QSqlDatabase db, const Customers &customers, const QString &sql,
                     binds << customers.codes.at(i);
                 return Db::exec(q, sql.arg(marks.join(u',')), binds, err);
             },
-            error);
-        if (!ok)
+            &failed);
+        if (!HeldRows::told(ok, failed, HeldRows::Customer, error))
             return false;
         if (progress)
             progress(end);
@@ -79,7 +81,8 @@ bool creditDebit(QSqlDatabase db, int codCliente, QChar tipo, double points, con
                  const QDateTime &when, QString *error) {
     // One procedure besides the transaction's start and commit: a workstation far from the
     // server pays a round trip for each exchange.
-    return Db::procedure(
+    Db::Error failed;
+    const bool ok = Db::procedure(
         db, QStringLiteral("EXECUTE PROCEDURE CREDITA_DEBITA(?, ?, ?, ?, ?, ?, ?)"),
         {codCliente, when.date(), when.time(), QString(tipo), points, codUser.left(4),
          Db::branch(db)},
@@ -90,7 +93,8 @@ bool creditDebit(QSqlDatabase db, int codCliente, QChar tipo, double points, con
             }
             return true;
         },
-        error);
+        &failed);
+    return HeldRows::told(ok, failed, HeldRows::Customer, error);
 }
 
 bool Customers::load(QSqlDatabase db, QString *error) {
@@ -99,7 +103,7 @@ bool Customers::load(QSqlDatabase db, QString *error) {
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT CODCLIENTE FROM Clientes ORDER BY CODCLIENTE"))) {
         if (error)
-            *error = Db::message(q.lastError());
+            *error = Db::message(q);
         return false;
     }
     while (q.next())

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/keptreads.h"
 #include "domain/customers/cardnumber.h"
+#include "domain/heldrows.h"
 
 namespace {
 // The customer's columns but the notes: a blob would cost a lookup more exchanges.
@@ -94,7 +95,8 @@ QString PurchaseEntry::customerGoneMessage(int codCliente) {
 bool PurchaseEntry::confirm(const Purchase &p, double *newBalance, QString *error) const {
     // One statement besides the transaction's start and commit: a workstation far from
     // the server pays a round trip for each exchange.
-    return Db::procedure(
+    Db::Error failed;
+    const bool ok = Db::procedure(
         m_db, QStringLiteral("EXECUTE PROCEDURE CONFIRMA_COMPRA(?, ?, ?, ?, ?, ?, ?)"),
         {p.codCliente, p.when.date(), p.when.time(),
          Db::cut(m_db, QStringLiteral("Vendas"), QStringLiteral("CODFUNC"), p.codFunc), p.valor,
@@ -109,5 +111,6 @@ bool PurchaseEntry::confirm(const Purchase &p, double *newBalance, QString *erro
                 *newBalance = balance.toDouble();
             return true;
         },
-        error);
+        &failed);
+    return HeldRows::told(ok, failed, HeldRows::Customer, error);
 }

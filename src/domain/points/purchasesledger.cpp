@@ -1,6 +1,7 @@
 #include "domain/points/purchasesledger.h"
 
 #include "db/database.h"
+#include "domain/heldrows.h"
 #include "domain/points/pointsrule.h"
 #include "domain/points/purchaseentry.h"
 
@@ -10,6 +11,24 @@
 namespace {
 const QString Changed = QStringLiteral(
     "Esta compra foi alterada ou excluída por outra estação. Feche a tela e abra-a novamente.");
+
+// The accumulated quantity of a product is a 16-bit column: past it, say so in words.
+const QString TotalOverflow =
+    QStringLiteral("A quantidade acumulada deste produto passaria do limite de 32.767 unidades. "
+                   "Resgate brindes com ela antes de lançar mais.");
+
+// A unit of work on the customer's rows: a row held elsewhere is the customer's, and a
+// number past its column is told as overflow says when given.
+bool onCustomer(QSqlDatabase db, const std::function<bool(QString &)> &work, QString *error,
+                const QString &overflow = {}) {
+    Db::Error failed;
+    const bool ok = Db::transaction(db, work, &failed);
+    if (!ok && error)
+        *error = failed.kind == Db::Error::Kind::Overflow && !overflow.isEmpty()
+                     ? overflow
+                     : HeldRows::words(failed, HeldRows::Customer);
+    return ok;
+}
 
 QVariant text(QSqlDatabase db, const QString &table, const QString &column, const QString &v) {
     return v.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : Db::cut(db, table, column, v);
@@ -36,7 +55,7 @@ bool PurchasesLedger::addValue(const ValueRow &r, double reaisPerPoint, const QD
                                int *numVenda, QString *error) {
     const double pts = PointsRule::purchasesScreen(r.valor, reaisPerPoint);
     QVariant num;
-    const bool ok = Db::transaction(
+    const bool ok = onCustomer(
         m_db,
         [&](QString &err) {
             int n = 0;
@@ -75,7 +94,7 @@ bool PurchasesLedger::addValue(const ValueRow &r, double reaisPerPoint, const QD
 bool PurchasesLedger::changeValue(int numVenda, const ValueRow &r, double oldPontos,
                                   double reaisPerPoint, const QDate &today, QString *error) {
     const double pts = PointsRule::purchasesScreen(r.valor, reaisPerPoint);
-    return Db::transaction(
+    return onCustomer(
         m_db,
         [&](QString &err) {
             int n = 0;
@@ -106,7 +125,7 @@ bool PurchasesLedger::changeValue(int numVenda, const ValueRow &r, double oldPon
 }
 
 bool PurchasesLedger::removeValue(int numVenda, double pontos, QString *error) {
-    return Db::transaction(
+    return onCustomer(
         m_db,
         [&](QString &err) {
             int n = 0;
@@ -144,13 +163,6 @@ bool addToTotal(QSqlDatabase db, int cliente, int produto, int qty, QString &err
         {cliente, produto, qty}, err);
 }
 
-// The accumulated quantity of a product is a 16-bit column: past it, say so in words.
-bool readable(bool ok, QString *error) {
-    if (!ok && error && error->contains(QStringLiteral("out of range")))
-        *error = QStringLiteral("A quantidade acumulada deste produto passaria do limite de "
-                                "32.767 unidades. Resgate brindes com ela antes de lançar mais.");
-    return ok;
-}
 } // namespace
 
 bool PurchasesLedger::addProduct(const ProductRow &r, const QDateTime &now, int *numVenda,
@@ -158,7 +170,7 @@ bool PurchasesLedger::addProduct(const ProductRow &r, const QDateTime &now, int 
     const QVariant num = Db::nextValue(m_db, QStringLiteral("AI_VENDASPROD"), error);
     if (!num.isValid())
         return false;
-    const bool ok = Db::transaction(
+    const bool ok = onCustomer(
         m_db,
         [&](QString &err) {
             return addToTotal(m_db, m_customer, r.codProduto, r.qtde, err) &&
@@ -179,58 +191,54 @@ bool PurchasesLedger::addProduct(const ProductRow &r, const QDateTime &now, int 
                         Db::branch(m_db)},
                        err);
         },
-        error);
+        error, TotalOverflow);
     if (ok && numVenda)
         *numVenda = num.toInt();
-    return readable(ok, error);
+    return ok;
 }
 
 bool PurchasesLedger::changeProduct(int numVenda, const ProductRow &r, int oldProduto, int oldQtde,
                                     QString *error) {
-    return readable(
-        Db::transaction(
-            m_db,
-            [&](QString &err) {
-                int n = 0;
-                if (!Db::exec(
-                        m_db,
-                        QStringLiteral(
-                            "UPDATE VendasProd SET DATAVENDA = ?, CODFUNC = ?, CODPRODUTO "
-                            "= ?, QTDE = ?, OBS = ? WHERE NUMVENDA = ? AND CODPRODUTO = ? "
-                            "AND QTDE = ?"),
-                        {r.data,
-                         text(m_db, QStringLiteral("VendasProd"), QStringLiteral("CODFUNC"),
-                              r.codFunc),
-                         r.codProduto, r.qtde,
-                         text(m_db, QStringLiteral("VendasProd"), QStringLiteral("OBS"), r.obs),
-                         numVenda, oldProduto, oldQtde},
-                        err, &n))
-                    return false;
-                if (n != 1) {
-                    err = Changed;
-                    return false;
-                }
-                if (r.codProduto == oldProduto)
-                    // The total changes only where the customer has one for the product.
-                    return Db::exec(
-                        m_db,
-                        QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) - ? + ? "
-                                       "WHERE CODCLIENTE = ? AND CODPRODUTO = ?"),
-                        {oldQtde, r.qtde, m_customer, oldProduto}, err);
-                // The old product's total stays, even at 0; the new one grows or is created.
+    return onCustomer(
+        m_db,
+        [&](QString &err) {
+            int n = 0;
+            if (!Db::exec(
+                    m_db,
+                    QStringLiteral("UPDATE VendasProd SET DATAVENDA = ?, CODFUNC = ?, CODPRODUTO "
+                                   "= ?, QTDE = ?, OBS = ? WHERE NUMVENDA = ? AND CODPRODUTO = ? "
+                                   "AND QTDE = ?"),
+                    {r.data,
+                     text(m_db, QStringLiteral("VendasProd"), QStringLiteral("CODFUNC"), r.codFunc),
+                     r.codProduto, r.qtde,
+                     text(m_db, QStringLiteral("VendasProd"), QStringLiteral("OBS"), r.obs),
+                     numVenda, oldProduto, oldQtde},
+                    err, &n))
+                return false;
+            if (n != 1) {
+                err = Changed;
+                return false;
+            }
+            if (r.codProduto == oldProduto)
+                // The total changes only where the customer has one for the product.
                 return Db::exec(
-                           m_db,
-                           QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) - ? WHERE "
-                                          "CODCLIENTE = ? AND CODPRODUTO = ?"),
-                           {oldQtde, m_customer, oldProduto}, err) &&
-                       addToTotal(m_db, m_customer, r.codProduto, r.qtde, err);
-            },
-            error),
-        error);
+                    m_db,
+                    QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) - ? + ? "
+                                   "WHERE CODCLIENTE = ? AND CODPRODUTO = ?"),
+                    {oldQtde, r.qtde, m_customer, oldProduto}, err);
+            // The old product's total stays, even at 0; the new one grows or is created.
+            return Db::exec(
+                       m_db,
+                       QStringLiteral("UPDATE Acumulado SET QTDE = COALESCE(QTDE, 0) - ? WHERE "
+                                      "CODCLIENTE = ? AND CODPRODUTO = ?"),
+                       {oldQtde, m_customer, oldProduto}, err) &&
+                   addToTotal(m_db, m_customer, r.codProduto, r.qtde, err);
+        },
+        error, TotalOverflow);
 }
 
 bool PurchasesLedger::removeProduct(int numVenda, int codProduto, int qtde, QString *error) {
-    return Db::transaction(
+    return onCustomer(
         m_db,
         [&](QString &err) {
             int n = 0;
@@ -265,7 +273,7 @@ bool PurchasesLedger::balance(double *pontos, QString *error) const {
     q.addBindValue(m_customer);
     if (!q.exec() || !q.next()) {
         if (error)
-            *error = Db::message(q.lastError());
+            *error = Db::message(q);
         return false;
     }
     *pontos = q.value(0).toDouble();
@@ -291,7 +299,7 @@ bool PurchasesLedger::voucherFigures(int numVenda, VoucherFigures *out, QString 
                                  "JOIN Clientes c ON c.CODCLIENTE = v.CODCLI WHERE v.NUMVENDA = ?"),
                   {numVenda}, err) ||
         !q.next()) {
-        *error = Db::message(q.lastError());
+        *error = Db::message(q);
         return false;
     }
     out->pointsEarned = q.value(0).toDouble();

@@ -137,7 +137,7 @@ bool customer(QSqlDatabase db, int codCliente, QSqlRecord *out, QString *error) 
     if (!Db::exec(q, QStringLiteral("SELECT * FROM Clientes WHERE CODCLIENTE = ?"), {codCliente},
                   err) ||
         !q.next()) {
-        *error = Db::message(q.lastError());
+        *error = Db::message(q);
         return false;
     }
     *out = q.record();

@@ -56,7 +56,7 @@ bool section(QSqlDatabase db, Sheet &s, const QString &title, const QString &sql
     while (q.next())
         sec.lines << lineOf(q);
     if (q.lastError().isValid()) {
-        error = Db::message(q.lastError());
+        error = Db::message(q);
         return false;
     }
     s.sections << sec;

@@ -2,6 +2,7 @@
 #include "db/keptreads.h"
 
 #include "db/database.h"
+#include "domain/heldrows.h"
 #include "foundation/points.h"
 
 #include <QSqlError>
@@ -75,6 +76,7 @@ RedemptionByPoints::Outcome RedemptionByPoints::redeem(const Redemption &r, doub
     // One procedure besides the transaction's start and commit: a workstation far from the
     // server pays a round trip for each exchange.
     // The stored balance must still pay for the quantity at the gift's own points.
+    Db::Error failed;
     const bool ok = Db::procedure(
         m_db, QStringLiteral("EXECUTE PROCEDURE RESGATA_PONTOS(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {m_customer, r.when.date(), r.when.time(), r.idBrinde, r.qtde, porUnidade, total,
@@ -94,7 +96,8 @@ RedemptionByPoints::Outcome RedemptionByPoints::redeem(const Redemption &r, doub
                 return false;
             }
         },
-        error);
+        &failed);
+    HeldRows::told(ok, failed, HeldRows::CustomerOrGift, error);
     if (ok) {
         if (newBalance)
             *newBalance = balance;
@@ -109,7 +112,7 @@ bool RedemptionByPoints::currentBalance(double *pontos, QString *error) const {
     q.addBindValue(m_customer);
     if (!q.exec() || !q.next()) {
         if (error)
-            *error = q.lastError().isValid() ? Db::message(q.lastError())
+            *error = q.lastError().isValid() ? Db::message(q)
                                              : QStringLiteral("Cliente não encontrado.");
         return false;
     }

@@ -2,6 +2,7 @@
 #include "db/keptreads.h"
 
 #include "db/database.h"
+#include "domain/heldrows.h"
 
 #include <QSqlQuery>
 
@@ -86,6 +87,7 @@ RedemptionByQuantities::Outcome RedemptionByQuantities::redeem(const Redemption 
     int left = 0;
     // One procedure besides the transaction's start and commit: a workstation far from the
     // server pays a round trip for each exchange.
+    Db::Error failed;
     const bool ok = Db::procedure(
         m_db, QStringLiteral("EXECUTE PROCEDURE RESGATA_PRODUTOS(?, ?, ?, ?, ?, ?, ?, ?)"),
         {m_customer, r.codProduto, int(need), r.when.date(), r.when.time(), r.idBrinde, r.qtde,
@@ -101,7 +103,8 @@ RedemptionByQuantities::Outcome RedemptionByQuantities::redeem(const Redemption 
             left = rest.toInt();
             return true;
         },
-        error);
+        &failed);
+    HeldRows::told(ok, failed, HeldRows::CustomerOrGift, error);
     if (ok) {
         if (remaining)
             *remaining = left;

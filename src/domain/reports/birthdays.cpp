@@ -24,7 +24,7 @@ bool selectMonth(QSqlDatabase db, int mes, QString *error) {
         [&](QString &err) {
             QSqlQuery q(db);
             if (!q.exec(QStringLiteral("DELETE FROM TrabAniversariantes"))) {
-                err = Db::message(q.lastError());
+                err = Db::message(q);
                 return false;
             }
             // SIMILAR TO keeps parts such as "3 " or "x3" out, which a plain comparison
@@ -46,7 +46,7 @@ bool selectMonth(QSqlDatabase db, int mes, QString *error) {
             q.addBindValue(QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')));
             q.addBindValue(QString::number(mes));
             if (!q.exec()) {
-                err = Db::message(q.lastError());
+                err = Db::message(q);
                 return false;
             }
             return true;

@@ -18,7 +18,7 @@ bool inactiveMonths(QSqlDatabase db, int &monthNames, QString *error) {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("Select MESESINATIVOS from Config"))) {
         if (error)
-            *error = Db::message(q.lastError());
+            *error = Db::message(q);
         return false;
     }
     monthNames = q.next() ? q.value(0).toInt() : 0;

@@ -55,7 +55,7 @@ bool computeTotals(QSqlDatabase db, const QVariantList &periodo, Totais &t, QStr
     }
     if (!ok) {
         if (error)
-            *error = Db::message(q.lastError());
+            *error = Db::message(q);
         return false;
     }
     t = {};

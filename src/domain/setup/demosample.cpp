@@ -24,7 +24,7 @@ const char *districts[] = {"CENTRO", "JARDIM AMÉRICA", "VILA NOVA", "BOA VIAGEM
 bool DemoSample::fill(QSqlDatabase db, Written *written, QString *error) {
     QSqlQuery check(db);
     if (!check.exec(QStringLiteral("SELECT COUNT(*) FROM Clientes")) || !check.next()) {
-        *error = Db::message(check.lastError());
+        *error = Db::message(check);
         return false;
     }
     if (check.value(0).toInt() > 0) {

@@ -1,4 +1,5 @@
 #include "ui/catalogs/giftcatalogwindow.h"
+#include "domain/heldrows.h"
 
 #include "foundation/formats.h"
 #include "ui/catalogs/giftdetaildialog.h"
@@ -40,6 +41,8 @@ GiftCatalogWindow::GiftCatalogWindow(QSqlDatabase db, QWidget *parent)
     GradeBrindes = m_grid;
     GradeBrindes->setAccessibleName(QStringLiteral("Brindes"));
     m_gifts.setKeyColumns({QStringLiteral("IDBRINDE")});
+    m_gifts.setHeldText(HeldRows::Gift);
+    m_prod.setHeldText(HeldRows::Product);
     m_gifts.setGenerator(QStringLiteral("IDBRINDE"), QStringLiteral("AI_BRINDES"),
                          DataSet::GeneratorTiming::OnPostWhenEmpty);
     m_prod.setKeyColumns({QStringLiteral("CODPRODUTO")});

@@ -1,6 +1,7 @@
 #include "ui/catalogs/productcatalogwindow.h"
 
 #include "domain/catalogs/catalogrules.h"
+#include "domain/heldrows.h"
 #include "ui/catalogs/productdetaildialog.h"
 #include "ui/catalogs/productsearchdialog.h"
 #include "ui/kit/datasetmodel.h"
@@ -27,6 +28,7 @@ ProductCatalogWindow::ProductCatalogWindow(QSqlDatabase db, QWidget *parent)
     DBGrid1 = m_grid;
     DBGrid1->setAccessibleName(QStringLiteral("Produtos / Serviços"));
     m_products.setKeyColumns({QStringLiteral("CODPRODUTO")});
+    m_products.setHeldText(HeldRows::Product);
     // Drawn when "Incluir" starts the row; a cancelled insert uses the number up.
     m_products.setGenerator(QStringLiteral("CODPRODUTO"), QStringLiteral("AI_PRODUTOS"),
                             DataSet::GeneratorTiming::OnAppend);

@@ -49,18 +49,17 @@ QString tried(const Db::Settings &s) {
 
 // The database could not be opened: what was tried and why, and the choice to try
 // again (the server may be starting, the disk coming back) or to leave.
-bool retryConnection(const QString &error) {
-    QTextStream(stderr) << "lumivar: " << error << '\n';
-    const bool held = error.contains(QStringLiteral("already opened"), Qt::CaseInsensitive) ||
-                      error.contains(QStringLiteral("lock"), Qt::CaseInsensitive);
+bool retryConnection(const Db::Error &error) {
+    QTextStream(stderr) << "lumivar: " << error.text << '\n';
     const QString cause =
-        error == Db::ConnectionLostMessage || Db::isConnectionLost(error)
+        error.kind == Db::Error::Kind::ConnectionLost
             ? QStringLiteral("o servidor não respondeu (desligado, fora da rede ou sem o "
                              "Firebird rodando).")
-        : held ? QStringLiteral("O banco de dados está aberto por outro programa nesta estação. "
-                                "Feche o outro programa ou configure um servidor Firebird (Host) "
-                                "para várias estações.")
-               : error;
+        : error.kind == Db::Error::Kind::InUse
+            ? QStringLiteral("O banco de dados está aberto por outro programa nesta estação. "
+                             "Feche o outro programa ou configure um servidor Firebird (Host) "
+                             "para várias estações.")
+            : error.text;
     MessageBoxRequest r;
     r.caption = QStringLiteral("Erro!");
     r.text = RotinasGerais::MsgSemConexao + QStringLiteral("\n\n") + tried(Db::fromInstallation()) +
@@ -76,16 +75,21 @@ const char *signalName(int number) {
 }
 
 // After the server restarted or the network came back, the user's next key or click
-// opens the connection again before the window acts on it.
+// opens the program's connection again before the window acts on it.
 class ReconnectOnAction : public QObject {
   public:
-    using QObject::QObject;
+    explicit ReconnectOnAction(const Connection &connection) : m_connection(connection) {}
     bool eventFilter(QObject *, QEvent *ev) override {
-        if ((ev->type() == QEvent::KeyPress || ev->type() == QEvent::MouseButtonPress) &&
-            Db::connectionLost())
-            Db::reconnectLost();
+        if (ev->type() == QEvent::KeyPress || ev->type() == QEvent::MouseButtonPress) {
+            Db::Session &session = m_connection.session();
+            if (session.lost())
+                session.reconnect();
+        }
         return false;
     }
+
+  private:
+    const Connection &m_connection;
 };
 } // namespace
 
@@ -143,10 +147,11 @@ int runLumivar(QApplication &app) {
             lock.tryLock(0);
     }
 
-    QString error;
-    while (!connection.open(&error))
-        if (!retryConnection(error) || stopping)
+    Db::Error refused;
+    while (!connection.open(refused))
+        if (!retryConnection(refused) || stopping)
             return 0;
+    QString error;
     // Everything up to the login window in one read; the checks below run only when it
     // finds something to do.
     const QString branchName = WorkstationSettings::read().branchName;
@@ -177,7 +182,8 @@ int runLumivar(QApplication &app) {
         ::_exit(1);
     });
     const auto forget = qScopeGuard([] { open = nullptr; });
-    app.installEventFilter(new ReconnectOnAction(&app));
+    ReconnectOnAction reconnectOnAction(connection);
+    app.installEventFilter(&reconnectOnAction);
     main = std::make_unique<MainWindow>();
     registerWindows(main.get(), connection.database(), WorkstationSettings::read());
     {

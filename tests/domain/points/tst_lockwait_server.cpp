@@ -1,5 +1,7 @@
 #include "db/database.h"
 #include "db/dataset.h"
+#include "domain/customers/customerlist.h"
+#include "domain/heldrows.h"
 #include "domain/points/pointsmaintenance.h"
 #include "domain/points/purchaseentry.h"
 #include "testdb.h"
@@ -34,8 +36,9 @@ void TstLockWaitServer::writesGiveUpOnLockedCustomer() {
     QSqlQuery(peer).exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS, PONTOSACUMULADOS) "
                          "VALUES (2, 'BIA', 0, 0)");
 
-    DataSet record(here, "Clientes");
-    record.setKeyColumns({"CODCLIENTE"});
+    // The customer rows as the customer windows edit them.
+    CustomerList customers(here);
+    DataSet &record = *customers.customers();
     QVERIFY(record.open("SELECT * FROM Clientes WHERE CODCLIENTE = 1"));
 
     // The peer changes customer 1 and never ends its transaction.
@@ -50,15 +53,15 @@ void TstLockWaitServer::writesGiveUpOnLockedCustomer() {
     p.pontos = 5;
     p.when = QDateTime::currentDateTime();
     QVERIFY(!entry.confirm(p, nullptr, &error));
-    QCOMPARE(error, Db::LockTimeoutMessage);
+    QCOMPARE(error, HeldRows::Customer);
     error.clear();
     QVERIFY(!PointsMaintenance::creditDebit(here, 1, u'C', 3, "01", QDateTime::currentDateTime(),
                                             &error));
-    QCOMPARE(error, Db::LockTimeoutMessage);
+    QCOMPARE(error, HeldRows::Customer);
     QVERIFY(record.edit());
     QVERIFY(record.setValue("CLIENTE", "ANA MARIA"));
     QVERIFY(!record.post());
-    QCOMPARE(record.lastError(), Db::LockTimeoutMessage);
+    QCOMPARE(record.lastError(), HeldRows::Customer);
 
     // Nothing of the attempts was written, and the next work on another customer runs
     // without a leftover cancel.

@@ -332,10 +332,10 @@ void TstRoundtripsServer::restartedUnder(QSqlDatabase db, OwnServer &server) {
     QVERIFY2(server.restart(), "the private Firebird server did not come back");
     QVERIFY(!entry.find(PurchaseEntry::Key::Card, "1", &error));
     QCOMPARE(error, Db::ConnectionLostMessage);
-    QVERIFY(Db::connectionLost());
+    QVERIFY(Db::Session::of(db).lost());
     // The next lookup connects again, with a transaction and statements of the new
     // attachment, and sees what was committed meanwhile.
-    QVERIFY(Db::reconnectLost());
+    QVERIFY(Db::Session::of(db).reconnect());
     QVERIFY(
         Db::exec(db, "UPDATE Clientes SET CLIENTE = 'ANA MARIA' WHERE CODCLIENTE = 1", {}, error));
     error.clear();

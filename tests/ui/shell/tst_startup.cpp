@@ -4,6 +4,7 @@
 #include "foundation/installation.h"
 #include "foundation/workstationsettings.h"
 #include "hands.h"
+#include "otherprogram.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
 #include "ui/security/logindialog.h"
@@ -33,6 +34,7 @@ class TstStartup : public QObject {
   private slots:
     void configIni();
     void unreachableDatabase();
+    void databaseHeldByAnotherProgram();
     void retryReconnects();
     void secondInstance();
     void menuTagsAndSair();
@@ -104,6 +106,24 @@ void TstStartup::unreachableDatabase() {
     QCOMPARE(runLumivar(*qApp), 0);
     QVERIFY2(p.lastText().contains("Servidor: 127.0.0.1, porta 1\nBanco de dados no servidor: "
                                    "/srv/loja.fdb\nMotivo: o servidor não respondeu"),
+             qPrintable(p.lastText()));
+}
+
+// The embedded file is open in another program: the box says so, whatever the engine's
+// message.
+void TstStartup::databaseHeldByAnotherProgram() {
+    TestDb t;
+    QVERIFY(t.ok());
+    t.connection().close();
+    OtherProgram other(t.settings().database);
+    QVERIFY(other.holds());
+    ScriptedPresenter p;
+    p.no();
+    QCOMPARE(runLumivar(*qApp), 0);
+    QCOMPARE(p.shown.size(), 1);
+    QVERIFY2(p.lastText().endsWith(
+                 "\nMotivo: O banco de dados está aberto por outro programa nesta estação. Feche "
+                 "o outro programa ou configure um servidor Firebird (Host) para várias estações."),
              qPrintable(p.lastText()));
 }
 
