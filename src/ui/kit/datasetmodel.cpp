@@ -76,16 +76,19 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) cons
 }
 
 bool DataSetModel::eventFilter(QObject *obj, QEvent *ev) {
-    if (!m_view || !m_data || !m_data->isWindowed())
+    // The grid being destroyed still sends events (it is no longer a table view then):
+    // only a wheel or a key press looks at it.
+    if ((ev->type() != QEvent::Wheel && ev->type() != QEvent::KeyPress) || m_view.isNull() ||
+        !m_data || !m_data->isWindowed())
         return false;
-    if (obj == m_view->viewport() && ev->type() == QEvent::Wheel) {
+    if (obj == m_viewport.data() && ev->type() == QEvent::Wheel) {
         // The wheel moves the current row three rows a notch, as the grid's arrows do.
         const int notches = static_cast<QWheelEvent *>(ev)->angleDelta().y() / 120;
         if (notches != 0)
             m_data->moveBy(-3 * notches);
         return true;
     }
-    if (obj != m_view || ev->type() != QEvent::KeyPress)
+    if (obj != m_view.data() || ev->type() != QEvent::KeyPress)
         return false;
     const auto *k = static_cast<QKeyEvent *>(ev);
     const bool ctrl = k->modifiers() & Qt::ControlModifier;
@@ -131,6 +134,7 @@ void setUpGrid(QTableView *view, QAbstractItemModel *model, const QList<GridColu
 
 void DataSetModel::attach(QTableView *view) {
     m_view = view;
+    m_viewport = view->viewport();
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
     setUpGrid(view, this, m_columns);

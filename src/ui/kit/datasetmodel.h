@@ -10,6 +10,7 @@
 
 class QAbstractItemModel;
 class QTableView;
+class QWidget;
 
 // Shows a model in a read-only grid of whole-row selection with the columns' widths.
 void setUpGrid(QTableView *view, QAbstractItemModel *model, const QList<GridColumn> &columns);
@@ -63,4 +64,5 @@ class DataSetModel : public QAbstractTableModel {
     QList<Column> m_columns;
     std::function<RowColors(const QSqlRecord &)> m_colors;
     QPointer<QTableView> m_view;
+    QPointer<QWidget> m_viewport;
 };
