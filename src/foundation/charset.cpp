@@ -47,4 +47,14 @@ QString unstorableMessage(const QString &character) {
         .arg(character);
 }
 
+QString controlMessage(const QString &caption, const QString &value) {
+    for (qsizetype i = 0; i < value.size(); ++i)
+        if (!value.at(i).isPrint())
+            return QStringLiteral("\"%1\" tem um caractere de controle (\\x%2) na posição %3")
+                .arg(caption)
+                .arg(value.at(i).unicode(), 2, 16, QLatin1Char('0'))
+                .arg(i + 1);
+    return {};
+}
+
 } // namespace Charset

@@ -13,4 +13,8 @@ QString firstUnstorable(const QString &text);
 QString changeCase(const QString &text, bool upper);
 // The message naming the character.
 QString unstorableMessage(const QString &character);
+// For a value read from a file: where its first control character is (a terminal would
+// act on it, a screen shows nothing), as "\"caption\" tem um caractere de controle (\x1b)
+// na posição 3"; empty when there is none.
+QString controlMessage(const QString &caption, const QString &value);
 } // namespace Charset

@@ -111,29 +111,66 @@ QDate parseDate(const QString &text) {
 
 bool parseNumber(const QString &text, double &value) {
     // Sign, "R$" in either order around the sign, then the integer part either plain or
-    // grouped by dots in threes, then an optional decimal comma.
-    static const QRegularExpression form(QStringLiteral(
-        "^\\s*(-?)\\s*(?:R\\$)?\\s*(-?)\\s*(\\d+|\\d{1,3}(?:\\.\\d{3})+)?(?:,(\\d*))?\\s*$"));
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch())
+    // grouped by dots in threes, then an optional decimal comma. Read in one pass: a
+    // pattern of several optional blanks in a row tried every split of a long run of them.
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const auto isDigit = [&](qsizetype at) {
+        return at < n && text.at(at) >= u'0' && text.at(at) <= u'9';
+    };
+    const auto blanks = [&] {
+        while (i < n && (text.at(i) == u' ' || (text.at(i) >= u'\t' && text.at(i) <= u'\r')))
+            ++i;
+    };
+    const auto sign = [&] {
+        blanks();
+        const bool minus = i < n && text.at(i) == u'-';
+        i += minus ? 1 : 0;
+        blanks();
+        return minus;
+    };
+    const bool before = sign();
+    if (i + 1 < n && text.at(i) == u'R' && text.at(i + 1) == u'$')
+        i += 2;
+    const bool after = sign();
+    if (before && after)
         return false;
-    const QString whole = m.captured(3), decimals = m.captured(4);
-    if (whole.isEmpty() && decimals.isEmpty())
-        return false;
-    if (!m.captured(1).isEmpty() && !m.captured(2).isEmpty())
-        return false;
-    // "0.500" groups well but no one writes thousands after a leading zero.
-    if (whole.contains(u'.') && whole.startsWith(u'0'))
-        return false;
-    QString plainText = whole.isEmpty() ? QStringLiteral("0") : whole;
+    const qsizetype wholeFrom = i;
+    while (isDigit(i))
+        ++i;
+    if (i < n && text.at(i) == u'.') {
+        // Grouped: one to three digits, then dots each followed by exactly three.
+        if (i - wholeFrom < 1 || i - wholeFrom > 3 || text.at(wholeFrom) == u'0')
+            return false; // "0.500" groups well but no one writes thousands after a zero
+        while (i < n && text.at(i) == u'.') {
+            if (!isDigit(i + 1) || !isDigit(i + 2) || !isDigit(i + 3))
+                return false;
+            i += 4;
+        }
+        if (isDigit(i))
+            return false;
+    }
+    QString plainText = text.mid(wholeFrom, i - wholeFrom);
     plainText.remove(u'.');
-    if (!decimals.isEmpty())
-        plainText += u'.' + decimals;
+    bool hasDecimals = false;
+    if (i < n && text.at(i) == u',') {
+        const qsizetype decimalsFrom = ++i;
+        while (isDigit(i))
+            ++i;
+        hasDecimals = i > decimalsFrom;
+        if (hasDecimals)
+            plainText += u'.' + text.mid(decimalsFrom, i - decimalsFrom);
+    }
+    blanks();
+    if (i != n || (plainText.isEmpty() && !hasDecimals))
+        return false;
+    if (plainText.startsWith(u'.'))
+        plainText.prepend(u'0');
     bool ok = false;
     const double v = plainText.toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return false;
-    value = (m.captured(1).isEmpty() && m.captured(2).isEmpty()) ? v : -v;
+    value = before || after ? -v : v;
     return true;
 }
 

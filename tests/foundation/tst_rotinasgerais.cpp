@@ -50,6 +50,20 @@ void TstRotinasGerais::parseNumber_data() {
     QTest::newRow("letters") << "12a" << QVariant();
     QTest::newRow("empty") << "" << QVariant();
     QTest::newRow("sign twice") << "- R$ -2" << QVariant();
+    // Long runs of blanks: read in one pass, whatever follows them.
+    QTest::newRow("blanks then a letter") << QString(80, u' ') + u'x' << QVariant();
+    QTest::newRow("blanks around a number") << QString(80, u' ') + "-" + QString(80, u'\t') + "R$" +
+                                                   QString(80, u' ') + "1.234,5" + QString(80, u' ')
+                                            << QVariant(-1234.5);
+    QTest::newRow("blanks inside a number") << "1 234" << QVariant();
+    QTest::newRow("sign after R$") << "R$ -3,25" << QVariant(-3.25);
+    QTest::newRow("comma alone") << " , " << QVariant();
+    QTest::newRow("trailing comma") << "5," << QVariant(5.0);
+    QTest::newRow("group of four") << "1.2345" << QVariant();
+    QTest::newRow("leading zero grouped") << "01.234" << QVariant();
+    QTest::newRow("R$ alone") << "R$" << QVariant();
+    QTest::newRow("lower-case r$") << "r$ 2" << QVariant();
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0661\u0662") << QVariant();
 }
 
 void TstRotinasGerais::parseNumber() {

@@ -315,6 +315,12 @@ void TstAdmin::commandLine_data() {
                        "--db-password", "x",      "--db-user",   "sysdba"}
         << 1 << ""
         << "Aviso: a conta SYSDBA pode tudo";
+    QTest::newRow("join with a shop code longer than its column")
+        << QStringList{"join",          "--host",        "127.0.0.1/1", "--database",
+                       "/srv/loja.fdb", "--db-password", "x",           "--db-user",
+                       "loja",          "--shop-code",   "LOJACENTRO01"}
+        << 2 << ""
+        << "O código da loja \"LOJACENTRO01\" tem 12 caracteres; use até 10. Nada foi alterado.";
     QTest::newRow("schedule weekly") << QStringList{"backup", "--schedule", "semanal"} << 2 << ""
                                      << "--schedule aceita diario ou desligado";
     QTest::newRow("schedule and a file")

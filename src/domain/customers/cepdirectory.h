@@ -25,7 +25,8 @@ struct ImportResult {
 // Replaces the directory's rows with those of a semicolon-separated file: a section
 // "[Bairros]" (code;district;city;state) and a section "[Logradouros]" (code;district
 // code;CEP;complement;full street). Creates the embedded CEP.fdb when missing. All or
-// nothing: a bad line leaves the directory as it was.
+// nothing: the whole file is checked first, and a bad line (its file, line and reason
+// in error) or a file without any street leaves the directory as it was.
 bool importDirectory(const Db::Settings &s, const QString &file, ImportResult *result,
                      QString *error);
 

@@ -4,6 +4,7 @@
 #include "domain/customers/cardnumber.h"
 #include "domain/customers/cpf.h"
 #include "domain/customers/customerrules.h"
+#include "domain/customers/recordlists.h"
 #include "domain/exports/exports.h"
 #include "domain/privacy/privacylog.h"
 #include "foundation/charset.h"
@@ -217,6 +218,19 @@ struct Span {
     qsizetype from = 0, size = 0;
 };
 
+// The bytes of a character that the end of the file cuts short (the start of a UTF-8
+// sequence with too few bytes after it), or 0.
+qsizetype incompleteTail(const QByteArray &bytes, qsizetype from) {
+    for (qsizetype k = 1; k <= 4 && bytes.size() - k >= from; ++k) {
+        const auto b = uchar(bytes.at(bytes.size() - k));
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const qsizetype needed = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return needed > k ? k : 0;
+    }
+    return 0;
+}
+
 // The file's lines, one at a time: split at LF (a CR before it dropped), or at CR for a
 // file that has no LF; decoded as UTF-8 when the whole file is, else Windows-1252.
 class Lines {
@@ -231,9 +245,21 @@ class Lines {
         for (qsizetype i = m_at; i < m_bytes.size() && !utf8.hasError(); i += Piece)
             QString(utf8.decode(
                 QByteArrayView(m_bytes).sliced(i, std::min(Piece, m_bytes.size() - i))));
-        m_decoder =
-            utf8.hasError() ? QStringDecoder("windows-1252") : QStringDecoder(QStringDecoder::Utf8);
+        bool isUtf8 = !utf8.hasError();
+        // A character begun in the last bytes and never finished: the decoder only holds
+        // it back. Letters of UTF-8 before it mean a file cut short; plain ASCII before
+        // it, a Windows-1252 letter at the very end.
+        if (const qsizetype tail = isUtf8 ? incompleteTail(m_bytes, m_at) : 0) {
+            isUtf8 = false;
+            const QByteArrayView body = QByteArrayView(m_bytes).sliced(m_at).chopped(tail);
+            m_cutShort = std::any_of(body.begin(), body.end(), [](char c) { return c & 0x80; });
+        }
+        // Each line on its own: nothing one line leaves undecoded may reach another.
+        m_decoder = isUtf8 ? QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless)
+                           : QStringDecoder("windows-1252", QStringConverter::Flag::Stateless);
     }
+    // A UTF-8 file whose last character is cut short.
+    bool cutShort() const { return m_cutShort; }
     bool next(Span &s) {
         if (m_at > m_bytes.size() || (m_at == m_bytes.size() && m_line > 0))
             return false;
@@ -259,6 +285,7 @@ class Lines {
     qsizetype m_at = 0;
     int m_line = 0;
     char m_end = '\n';
+    bool m_cutShort = false;
     QStringDecoder m_decoder;
 };
 
@@ -294,6 +321,11 @@ class Checker {
     Checker(QSqlDatabase db, const QList<const Field *> &header, CustomerImport::Result &r)
         : m_db(db), m_header(header), m_r(r) {
         m_cardInUse.prepare(QStringLiteral("SELECT 1 FROM Clientes WHERE CODCLIENTE = ?"));
+        // The record's own list of sexes: a code it does not offer is refused.
+        QList<Choice> sexes;
+        if (RecordLists::read(m_db, RecordLists::List::Sexo, &sexes, &m_sexError))
+            for (const Choice &c : sexes)
+                m_sexes << c.code.toString();
     }
 
     // The row to write, or nothing when it was refused (its reasons are in the result).
@@ -418,13 +450,10 @@ class Checker {
         case Kind::Consent:
             break;
         }
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (!text.at(i).isPrint()) {
-                refuse(QStringLiteral("\"%1\" tem um caractere de controle (%2) na posição %3")
-                           .arg(f.caption, shown(text.mid(i, 1)))
-                           .arg(i + 1));
-                return text;
-            }
+        if (const QString control = Charset::controlMessage(f.caption, text); !control.isEmpty()) {
+            refuse(control);
+            return text;
+        }
         // Kept though refused, so the record's checks do not also call it empty.
         // A character the database cannot hold would fail the whole batch.
         if (!Charset::firstUnstorable(text).isEmpty()) {
@@ -433,6 +462,8 @@ class Checker {
                        .arg(f.caption));
             return text;
         }
+        if (f.column == QStringLiteral("SEXO") || f.column == QStringLiteral("UF"))
+            return listed(f, text);
         const QString value = f.column == QStringLiteral("CPF") ? cpfPontuado(text) : text;
         const QVariant cut = Db::cut(m_db, Clientes, f.column, value);
         if (cut.toString() != value)
@@ -441,6 +472,24 @@ class Checker {
                                            .arg(cut.toString().size())
                                            .arg(value.size())});
         return cut;
+    }
+
+    // Sexo and UF as the record offers them: one of its codes, in any case.
+    QVariant listed(const Field &f, const QString &text) {
+        const bool sex = f.column == QStringLiteral("SEXO");
+        if (sex && !m_sexError.isEmpty()) {
+            refuse(QStringLiteral("erro ao consultar o banco de dados: %1").arg(m_sexError));
+            return text;
+        }
+        const QStringList &codes = sex ? m_sexes : RecordLists::states();
+        const QString code = text.trimmed().toUpper();
+        if (codes.contains(code))
+            return code;
+        refuse(QStringLiteral("\"%1\" inválido: \"%2\" (use %3)")
+                   .arg(f.caption, shown(text),
+                        sex ? codes.join(QStringLiteral(" ou "))
+                            : QStringLiteral("a sigla de um estado, como SP")));
+        return text;
     }
 
     // Says where a value was first seen in the file, remembering it when it is new.
@@ -515,6 +564,8 @@ class Checker {
     QStringList m_reasons;
     QList<CustomerImport::Note> m_warnings;
     QHash<QString, int> m_cards, m_additional, m_cpfs;
+    QStringList m_sexes;
+    QString m_sexError;
     QSet<qint64> m_fileCards;
 };
 
@@ -684,6 +735,12 @@ CustomerImport::Result CustomerImport::importBytes(const QByteArray &content,
         return fail(Failure::User, error);
 
     Lines lines(content);
+    if (lines.cutShort())
+        return fail(Failure::File,
+                    QStringLiteral("O arquivo termina no meio de um caractere (UTF-8 incompleto "
+                                   "na linha %1): parece cortado. Salve-o de novo, inteiro, e "
+                                   "importe outra vez.")
+                        .arg(content.count(content.contains('\n') ? '\n' : '\r') + 1));
     Span span;
     lines.next(span);
     const QString first = lines.text(span);

@@ -1,5 +1,7 @@
 #include "domain/customers/recordlists.h"
 
+#include <QStringList>
+
 namespace RecordLists {
 
 bool read(QSqlDatabase db, List list, QList<Choice> *out, QString *error) {
@@ -17,6 +19,13 @@ bool read(QSqlDatabase db, List list, QList<Choice> *out, QString *error) {
     const auto &l = lists[int(list)];
     return Db::choices(db, QString::fromLatin1(l.select), QString::fromLatin1(l.shown),
                        QString::fromLatin1(l.code), out, error);
+}
+
+const QStringList &states() {
+    static const QStringList s{"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO",
+                               "MA", "MG", "MS", "MT", "PA", "PB", "PE", "PI", "PR",
+                               "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
+    return s;
 }
 
 } // namespace RecordLists

@@ -14,6 +14,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Exports {
 
@@ -62,9 +63,25 @@ QString dateOrEmpty(const QSqlRecord &c, const char *column) {
     return d == Formats::nullDate() ? QString() : Formats::date(d);
 }
 
+// Points and money with at most the two decimals the screens show: a sum's leftover of
+// 2.78e-17 is 0, not a number in exponent form that no import reads back.
+QString twoDecimals(double v) {
+    const double rounded = std::round(v * 100) / 100;
+    return Formats::plain(rounded == 0 ? 0.0 : rounded);
+}
+
 QString number(const QSqlRecord &c, const char *column) {
     const QVariant v = c.value(QLatin1String(column));
-    return v.isNull() ? QString() : Formats::plain(v.toDouble());
+    return v.isNull() ? QString() : twoDecimals(v.toDouble());
+}
+
+// A field as a spreadsheet (and the customer import) reads it back whole: in double quotes,
+// its own doubled, when it holds the separator, a quote or a line end; else as it is.
+QString field(const QString &value) {
+    if (!value.contains(u';') && !value.contains(u'"') && !value.contains(u'\r') &&
+        !value.contains(u'\n'))
+        return value;
+    return u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 } // namespace
@@ -104,7 +121,7 @@ bool emailCustomers(QSqlDatabase db, QVector<QSqlRecord> &out, EmailCounts &coun
 QString cutAtComma(const QVariant &v) {
     if (v.isNull())
         return {};
-    const QString s = Formats::plain(v.toDouble());
+    const QString s = twoDecimals(v.toDouble());
     const qsizetype comma = s.indexOf(u',');
     return comma < 0 ? s : s.left(comma);
 }
@@ -120,7 +137,7 @@ QString emailLine(const QSqlRecord &c) {
                        date(c, "ULTIMACOMPRA"),
                        cutAtComma(c.value(QStringLiteral("PONTOSACUMULADOS")))};
     for (QString &v : values)
-        v = inert(v);
+        v = field(inert(v));
     return values.join(u';');
 }
 
@@ -201,7 +218,7 @@ QString header(const QStringList &chosen) {
 QString line(const QSqlRecord &c, const QStringList &chosen) {
     QString s;
     for (const QString &caption : chosen)
-        s += inert(value(c, caption)) + u';';
+        s += field(inert(value(c, caption))) + u';';
     return s;
 }
 

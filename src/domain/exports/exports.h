@@ -7,7 +7,8 @@
 #include <functional>
 
 // The two semicolon-separated exports of customer data, written in Windows-1252 with
-// CR LF after every line and never quoted.
+// CR LF after every line; a value is quoted only when it holds ";", a double quote or a
+// line end.
 namespace Exports {
 
 // A value a spreadsheet would take for a formula (beginning with "=", "@", a tab, a

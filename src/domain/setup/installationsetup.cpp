@@ -223,6 +223,14 @@ Result joinSteps(const Location &asked, const Shop &shop, qint64 *customers) {
             {Installation::folder(), s.host, s.database, where.cep, shop.code, shop.name});
         !r.ok())
         return r;
+    // Cut to the column, two codes that differ at the end would be one branch.
+    constexpr int ShopCodeWidth = 10; // Lojas.CODLOJA
+    if (shop.code.size() > ShopCodeWidth)
+        return refused(QStringLiteral("O código da loja \"%1\" tem %2 caracteres; use até %3. "
+                                      "Nada foi alterado.")
+                           .arg(shop.code)
+                           .arg(shop.code.size())
+                           .arg(ShopCodeWidth));
     QString error;
     const bool usable = Db::withConnection(s, &error, [&](QSqlDatabase db) {
         if (!Installer::checkUsable(db, &error))

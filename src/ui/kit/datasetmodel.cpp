@@ -17,10 +17,17 @@ DataSetModel::DataSetModel(DataSet *data, QList<Column> columns, QObject *parent
     });
     connect(m_data, &DataSet::rowChanged, this,
             [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
+    connect(m_data, &QObject::destroyed, this, &DataSetModel::dataGone);
+}
+
+void DataSetModel::dataGone() {
+    beginResetModel();
+    m_data = nullptr;
+    endResetModel();
 }
 
 int DataSetModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : m_data->count();
+    return parent.isValid() || !m_data ? 0 : m_data->count();
 }
 
 int DataSetModel::columnCount(const QModelIndex &parent) const {
@@ -28,7 +35,7 @@ int DataSetModel::columnCount(const QModelIndex &parent) const {
 }
 
 QVariant DataSetModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.row() >= m_data->count())
+    if (!index.isValid() || !m_data || index.row() >= m_data->count())
         return {};
     const Column &c = m_columns.at(index.column());
     switch (role) {
@@ -69,16 +76,19 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) cons
 }
 
 bool DataSetModel::eventFilter(QObject *obj, QEvent *ev) {
-    if (!m_view || !m_data->isWindowed())
+    // The grid being destroyed still sends events (it is no longer a table view then):
+    // only a wheel or a key press looks at it.
+    if ((ev->type() != QEvent::Wheel && ev->type() != QEvent::KeyPress) || m_view.isNull() ||
+        !m_data || !m_data->isWindowed())
         return false;
-    if (obj == m_view->viewport() && ev->type() == QEvent::Wheel) {
+    if (obj == m_viewport.data() && ev->type() == QEvent::Wheel) {
         // The wheel moves the current row three rows a notch, as the grid's arrows do.
         const int notches = static_cast<QWheelEvent *>(ev)->angleDelta().y() / 120;
         if (notches != 0)
             m_data->moveBy(-3 * notches);
         return true;
     }
-    if (obj != m_view || ev->type() != QEvent::KeyPress)
+    if (obj != m_view.data() || ev->type() != QEvent::KeyPress)
         return false;
     const auto *k = static_cast<QKeyEvent *>(ev);
     const bool ctrl = k->modifiers() & Qt::ControlModifier;
@@ -124,6 +134,7 @@ void setUpGrid(QTableView *view, QAbstractItemModel *model, const QList<GridColu
 
 void DataSetModel::attach(QTableView *view) {
     m_view = view;
+    m_viewport = view->viewport();
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
     setUpGrid(view, this, m_columns);
@@ -143,7 +154,7 @@ void DataSetModel::attach(QTableView *view) {
     });
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur) {
-                if (cur.isValid() && cur.row() != m_data->currentIndex())
+                if (m_data && cur.isValid() && cur.row() != m_data->currentIndex())
                     m_data->moveTo(cur.row());
             });
     sync(m_data->currentIndex());

@@ -10,6 +10,7 @@
 
 class QAbstractItemModel;
 class QTableView;
+class QWidget;
 
 // Shows a model in a read-only grid of whole-row selection with the columns' widths.
 void setUpGrid(QTableView *view, QAbstractItemModel *model, const QList<GridColumn> &columns);
@@ -40,6 +41,7 @@ class DataSetModel : public QAbstractTableModel {
             f << c.field;
         return f;
     }
+    // Null once the data set is gone: the grid is then empty and its keys are the view's.
     DataSet *dataSet() const { return m_data; }
     // Binds a view: its current index follows the data set and clicks move the data set.
     void attach(QTableView *view);
@@ -55,8 +57,12 @@ class DataSetModel : public QAbstractTableModel {
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
   private:
-    DataSet *m_data;
+    // A window's data set may be destroyed before its grid (a member freed before the base
+    // widget deletes its children): the model then empties and stops filtering the view.
+    void dataGone();
+    QPointer<DataSet> m_data;
     QList<Column> m_columns;
     std::function<RowColors(const QSqlRecord &)> m_colors;
     QPointer<QTableView> m_view;
+    QPointer<QWidget> m_viewport;
 };

@@ -20,11 +20,15 @@ class TstCustomerImport : public QObject {
     void badRows();
     void quotedFields_data();
     void quotedFields();
+    void recordLists_data();
+    void recordLists();
     void emptyPointsAreZero();
     void dryRunThenImport();
     void refusedCommand_data();
     void refusedCommand();
     void crOnlyLines();
+    void cutLastCharacter_data();
+    void cutLastCharacter();
     void failedBatchIsRolledBack();
     void command();
 };
@@ -263,6 +267,43 @@ void TstCustomerImport::quotedFields() {
              stored);
 }
 
+void TstCustomerImport::recordLists_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("stored"); // SEXO|UF, empty when refused
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("do cadastro") << "ANA;F;SP"
+                                 << "F|SP"
+                                 << "";
+    QTest::newRow("minúsculas") << "ANA;m; rj"
+                                << "M|RJ"
+                                << "";
+    QTest::newRow("vazios") << "ANA;;"
+                            << "|"
+                            << "";
+    QTest::newRow("sexo fora da lista") << "ANA;X;SP"
+                                        << ""
+                                        << "linha 2: \"Sexo\" inválido: \"X\" (use F ou M)";
+    QTest::newRow("UF que não existe")
+        << "ANA;F;ZZ"
+        << ""
+        << "linha 2: \"UF\" inválido: \"ZZ\" (use a sigla de um estado, como SP)";
+}
+
+// Sexo and UF take what the record offers, as its lists do.
+void TstCustomerImport::recordLists() {
+    QFETCH(QString, row);
+    QFETCH(QString, stored);
+    QFETCH(QString, refused);
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    const CustomerImport::Result r = CustomerImport(t.db()).importBytes(
+        (QStringLiteral("Nome;Sexo;UF\r\n") + row).toUtf8(), importing());
+    QCOMPARE(notes(r.refused).join(u'\n'), refused);
+    QCOMPARE(
+        t.scalar("SELECT COALESCE(SEXO, '') || '|' || COALESCE(UF, '') FROM Clientes").toString(),
+        stored);
+}
+
 // As the record starts a new customer; a NULL balance would be left out of every sum.
 void TstCustomerImport::emptyPointsAreZero() {
     TestDb t;
@@ -380,6 +421,56 @@ void TstCustomerImport::crOnlyLines() {
     QCOMPARE(r.imported, 2);
     QCOMPARE(t.scalar("SELECT CIDADE FROM Clientes WHERE CLIENTE = 'BIA'").toString(),
              QStringLiteral("SP"));
+}
+
+void TstCustomerImport::cutLastCharacter_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("stored"); // card|name|city|accumulated points
+    QTest::addColumn<int>("cutLine");        // the line named when refused, 0: accepted
+    // ASCII up to a last byte that begins a UTF-8 sequence: Windows-1252's "Í".
+    QTest::newRow("Í do Windows-1252 no fim")
+        << QByteArray("Nome;Pontos acumulados;Cidade\r\nANA;10;SP\r\nBIA;5;JACARE\xCD")
+        << QStringList({"1|ANA|SP|10", "2|BIA|JACAREÍ|5"}) << 0;
+    // A UTF-8 header and a Windows-1252 "Ó" at the end: neither reading is right.
+    QTest::newRow("Nº Cartão primeiro, Ó do Windows-1252 no fim")
+        << QByteArray("N\xC2\xBA Cart\xC3\xA3o;Nome;Cidade\r\n10;ANA;SP\r\n11;BIA;BAURU\xD3")
+        << QStringList() << 3;
+    QTest::newRow("UTF-8 cortado num caractere de dois bytes")
+        << QByteArray("Nome;Cidade\nJOS\xC3\x89;SP\nANA;S\xC3") << QStringList() << 3;
+    QTest::newRow("UTF-8 cortado num caractere de três bytes")
+        << QByteArray("Nome;Cidade\rJOS\xC3\x89;SP\rANA;\xE2\x82") << QStringList() << 3;
+}
+
+// A file whose last character is cut short: the dry run and the import give one verdict,
+// and what is written is what the file says.
+void TstCustomerImport::cutLastCharacter() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, stored);
+    QFETCH(int, cutLine);
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    const CustomerImport::Result dry = CustomerImport(t.db()).importBytes(file, importing(true));
+    const CustomerImport::Result r = CustomerImport(t.db()).importBytes(file, importing());
+    QCOMPARE(r.failure, dry.failure);
+    QCOMPARE(r.error, dry.error);
+    QCOMPARE(notes(r.refused), notes(dry.refused));
+    QCOMPARE(r.imported, dry.imported);
+    if (cutLine)
+        QCOMPARE(r.error, QStringLiteral("O arquivo termina no meio de um caractere (UTF-8 "
+                                         "incompleto na linha %1): parece cortado. Salve-o de "
+                                         "novo, inteiro, e importe outra vez.")
+                              .arg(cutLine));
+    else
+        QVERIFY2(r.ok(), qPrintable(r.report()));
+    QSqlQuery q(t.db());
+    QVERIFY(q.exec("SELECT CODCLIENTE, CLIENTE, CIDADE, PONTOSACUMULADOS FROM Clientes ORDER BY "
+                   "CLIENTE"));
+    QStringList got;
+    while (q.next())
+        got << QStringLiteral("%1|%2|%3|%4")
+                   .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                        Formats::plain(q.value(3).toDouble()));
+    QCOMPARE(got, stored);
 }
 
 void TstCustomerImport::refusedCommand() {

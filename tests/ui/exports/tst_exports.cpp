@@ -1,3 +1,4 @@
+#include "domain/customers/customerimport.h"
 #include "domain/exports/exports.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
@@ -22,6 +23,7 @@ class TstExports : public QObject {
     void formulasWrittenInert_data();
     void formulasWrittenInert();
     void formulaCustomerBytes();
+    void quotedAndRoundedReadBack();
     void listMoves();
     void unwritableFolder();
 };
@@ -175,6 +177,50 @@ void TstExports::formulaCustomerBytes() {
     QCOMPARE(field("Cidade"), QByteArray("'-=2"));
     QCOMPARE(field("Telefone Residencial"), QByteArray("+55 11 5555"));
     QCOMPARE(field("Pontos disponíveis"), QByteArray("-3"));
+}
+
+// A value with ";" or quotes, and points a sum left as 2.78e-17 or 0.00001: in both files
+// as a spreadsheet keeps them on their row, and Clientes.csv imported back as it was.
+void TstExports::quotedAndRoundedReadBack() {
+    QByteArray exported;
+    {
+        TestDb t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, ENDERECO, COMPLEMENTO,"
+                       " CARTAOADICIONAL, EMAIL, PONTOS, PONTOSACUMULADOS, BLOQUEADO, RECEBEREMAIL)"
+                       " VALUES (8, 'ANA \"ANINHA\" LIMA', 'RUA DAS ACÁCIAS; FUNDOS', '\"CASA 2\"',"
+                       " 'A\"1', 'ana@x.com', ?, ?, 'F', 'T')",
+                       {0.1 + 0.2 - 0.3, 0.00001}));
+        QSqlQuery q(t.db());
+        QVERIFY(q.exec("SELECT * FROM Clientes") && q.next());
+        QCOMPARE(Exports::emailLine(q.record()).section(u';', 1),
+                 QString("ana@x.com;0;8;\"A\"\"1\";;;;0"));
+        ScriptedPresenter p;
+        CustomerExportDialog w(t.db());
+        w.IncAllBtn->click();
+        w.OKBtn->click();
+        exported = readFile(t.home() + "/Clientes.csv");
+    }
+    const QList<QByteArray> lines = exported.split('\n');
+    QCOMPARE(lines.size(), 3); // the header, the customer, nothing after the last CR LF
+    QCOMPARE(lines.at(1),
+             cp1252(";\"A\"\"1\";;\"\"\"CASA 2\"\"\";;;;;ana@x.com;\"RUA DAS ACÁCIAS; FUNDOS\";8;"
+                    "\"ANA \"\"ANINHA\"\" LIMA\";;0;0;;;;;;;\r"));
+    TestDb back;
+    QVERIFY2(back.ok(), qPrintable(back.error()));
+    const QString path = back.home() + "/Clientes.csv";
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(exported) == exported.size());
+    f.close();
+    CustomerImport::Options o;
+    o.user = QStringLiteral("ADM");
+    const CustomerImport::Result r = CustomerImport(back.db()).importFile(path, o);
+    QVERIFY2(r.ok(), qPrintable(r.report()));
+    QCOMPARE(back.scalar("SELECT CLIENTE || '|' || ENDERECO || '|' || COMPLEMENTO || '|' || "
+                         "CARTAOADICIONAL || '|' || CAST(PONTOS AS INTEGER) FROM Clientes WHERE "
+                         "CODCLIENTE = 8")
+                 .toString(),
+             QStringLiteral("ANA \"ANINHA\" LIMA|RUA DAS ACÁCIAS; FUNDOS|\"CASA 2\"|A\"1|0"));
 }
 
 void TstExports::emptyChoiceAndEmptyBase() {
