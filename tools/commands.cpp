@@ -96,6 +96,18 @@ const QList<Command> &commands() {
                                  "--dry-run)"))},
           {file()}},
          importCustomers},
+        {QStringLiteral("receipts-import"),
+         QStringLiteral("registra as compras das notas fiscais (NFC-e e NF-e) da PASTA e das "
+                        "subpastas, e os cancelamentos; lista o que recusar e por quê"),
+         {{option(QStringLiteral("dry-run"), {},
+                  QStringLiteral("só mostra o que faria; nada é gravado")),
+           option(QStringLiteral("user"), QStringLiteral("CÓDIGO"),
+                  QStringLiteral("o usuário registrado como quem importou")),
+           option(QStringLiteral("schedule"), QStringLiteral("ligado|desligado"),
+                  QStringLiteral("liga ou desliga a leitura da PASTA a cada 5 minutos (systemd "
+                                 "do usuário)"))},
+          {{QStringLiteral("PASTA")}}},
+         receiptsImport},
         {QStringLiteral("customer-data"),
          QStringLiteral("mostra tudo o que o programa guarda sobre um cliente"),
          {{}, {{QStringLiteral("CARTÃO")}}},
