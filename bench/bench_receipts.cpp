@@ -64,6 +64,7 @@ int main(int argc, char **argv) {
                               "'NFC-e')"));
         db.commit();
     }
+    db = QSqlDatabase();
     BenchGenerator::connection().close();
     const QString isqlCopy = dir.filePath(QStringLiteral("isql.fdb"));
     QFile::copy(database, isqlCopy);
@@ -119,6 +120,7 @@ int main(int argc, char **argv) {
     t.restart();
     const ReceiptImport::Result again = ReceiptImport::run(db, folder, {});
     const double againSeconds = seconds(t);
+    db = QSqlDatabase();
     BenchGenerator::connection().close();
     if (!real.ok || real.count(ReceiptImport::Outcome::Stored) != count ||
         again.count(ReceiptImport::Outcome::AlreadyStored) != count ||
