@@ -55,7 +55,10 @@ const QList<Command> &commands() {
                                     QStringLiteral(
                                         "o código da loja desta estação (vazio: uma loja só)"))
                           << option(QStringLiteral("shop-name"), QStringLiteral("NOME"),
-                                    QStringLiteral("o nome da loja desta estação")),
+                                    QStringLiteral("o nome da loja desta estação"))
+                          << option(QStringLiteral("shop-cnpj"), QStringLiteral("CNPJ"),
+                                    QStringLiteral("o CNPJ da loja desta estação: as notas "
+                                                   "fiscais dele contam para ela")),
           {}},
          join},
         {QStringLiteral("check"), QStringLiteral("mostra a que o programa se conecta"), {}, check},

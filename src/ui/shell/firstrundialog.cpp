@@ -191,7 +191,7 @@ bool FirstRunDialog::joinServer() {
     where.database.user = edUsuario->text().trimmed();
     where.database.password = edSenha->text();
     const InstallationSetup::Shop shop{edCodigoLoja->text().trimmed(),
-                                       edNomeLoja->text().trimmed()};
+                                       edNomeLoja->text().trimmed(), {}};
     qint64 customers = 0;
     const InstallationSetup::Result r =
         BusyCursor::during([&] { return InstallationSetup::join(where, shop, &customers); });
