@@ -171,7 +171,8 @@ QStringList version8() {
 // (stored once, whoever reads the file again), a cancellation mark, the cancellations that
 // came before their receipt, each branch's CNPJ and the attendant such purchases carry.
 // The quick entry's procedure takes the key as an optional last value and says whether
-// the purchase was stored (0), was stored already (1) or had been cancelled (2).
+// the purchase was stored (0), was stored already (1) or had been cancelled (2); a receipt
+// read late never moves the customer's last purchase back.
 QStringList version9() {
     const QString field =
         QStringLiteral("RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '%1' AND RDB$FIELD_NAME");
@@ -203,8 +204,9 @@ QStringList version9() {
                 "IF (EXISTS(SELECT 1 FROM NFeCanceladas WHERE CHAVENFE = :CHAVENFE)) THEN BEGIN "
                 "SITUACAO = 2; EXIT; END END "
                 "UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + :PONTOS, PONTOSACUMULADOS = "
-                "COALESCE(PONTOSACUMULADOS, 0) + :PONTOS, ULTIMACOMPRA = :DATAVENDA, BLOQUEADO = "
-                "'N' WHERE CODCLIENTE = :CODCLI RETURNING PONTOS INTO :SALDO; "
+                "COALESCE(PONTOSACUMULADOS, 0) + :PONTOS, ULTIMACOMPRA = IIF(:CHAVENFE IS NULL "
+                "OR ULTIMACOMPRA IS NULL OR ULTIMACOMPRA < :DATAVENDA, :DATAVENDA, ULTIMACOMPRA), "
+                "BLOQUEADO = 'N' WHERE CODCLIENTE = :CODCLI RETURNING PONTOS INTO :SALDO; "
                 "IF (ROW_COUNT = 1) THEN INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, "
                 "HORAVENDA, CODFUNC, VALOR, FORMAPAGTO, PONTOS, CODLOJA, CHAVENFE) VALUES "
                 "(GEN_ID(AI_VENDAS, 1), :CODCLI, :DATAVENDA, :HORAVENDA, :CODFUNC, :VALOR, NULL, "

@@ -129,7 +129,12 @@ QString Result::report() const {
                      .arg(e.file, reasonText(e.reason),
                           e.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(e.detail));
     const QList<Entry> nobody = withoutCustomer();
-    if (!nobody.isEmpty()) {
+    // The CPFs are customer data: listed by the import, which records it in Privacidade;
+    // a dry run writes nothing, so it only counts them.
+    if (!nobody.isEmpty() && dryRun)
+        t +=
+            QStringLiteral("CPFs sem cliente: %1 (a lista sai na importação)\n").arg(nobody.size());
+    else if (!nobody.isEmpty()) {
         t += QStringLiteral("CPFs sem cliente (cadastre-os):\n");
         for (const Entry &e : nobody)
             t += QStringLiteral("  %1  %2  %3  %4\n")

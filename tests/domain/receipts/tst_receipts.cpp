@@ -250,8 +250,12 @@ void TstReceipts::cancellationLeavesNoNegativeBalance() {
         ReceiptFixtures::copy({QStringLiteral("table/cancelada-depois/nota.xml")}, receipt.path()));
     QVERIFY(ReceiptFixtures::copy({QStringLiteral("table/cancelada-depois/cancelamento.xml")},
                                   cancellation.path()));
+    // A receipt read after a later purchase leaves the last purchase where it is.
+    QVERIFY(t.exec("UPDATE Clientes SET ULTIMACOMPRA = '2026-12-01' WHERE CODCLIENTE = 3"));
     QVERIFY(ReceiptImport::run(t.db(), receipt.path(), {}).ok);
     QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 3").toDouble(), 9.0);
+    QCOMPARE(t.scalar("SELECT ULTIMACOMPRA FROM Clientes WHERE CODCLIENTE = 3").toDate(),
+             QDate(2026, 12, 1));
     // Most of the points were spent meanwhile.
     QVERIFY(t.exec("UPDATE Clientes SET PONTOS = 4 WHERE CODCLIENTE = 3"));
     const ReceiptImport::Result r = ReceiptImport::run(t.db(), cancellation.path(), {});
@@ -275,6 +279,10 @@ void TstReceipts::dryRunWritesNothing() {
         QCOMPARE(d->reason, e.reason);
     }
     QVERIFY(r.report().startsWith(QStringLiteral("Simulação: nada foi gravado.")));
+    // Without a record of processing, no CPF is shown either.
+    QVERIFY(r.report().contains(QStringLiteral("CPFs sem cliente: 1 (a lista sai na "
+                                               "importação)")));
+    QVERIFY(!r.report().contains(QStringLiteral("12345678909")));
     for (const char *table : {"Vendas", "NFeCanceladas", "Privacidade", "Funcionarios"})
         QCOMPARE(
             t.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(),
