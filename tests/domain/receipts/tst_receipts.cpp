@@ -1,4 +1,5 @@
 #include "adminrun.h"
+#include "domain/points/purchasesledger.h"
 #include "domain/receipts/fiscalcodes.h"
 #include "domain/receipts/receiptimport.h"
 #include "domain/receipts/receiptreader.h"
@@ -26,6 +27,8 @@ class TstReceipts : public QObject {
     void pointsCustomersAndBranches();
     void secondImportChangesNothing();
     void cancellationBeforeItsReceipt();
+    // The last on the table's database: later cases make databases of their own.
+    void deletingACancelledPurchaseTakesNoPoints();
     void cancellationLeavesNoNegativeBalance();
     void dryRunWritesNothing();
     void commandKeepsCpfsOutOfTheLog();
@@ -264,6 +267,24 @@ void TstReceipts::cancellationLeavesNoNegativeBalance() {
     QCOMPARE(r.entries.first().shortfall, 5.0);
     QVERIFY(r.report().contains(QStringLiteral("não tinha 5,00 pontos")));
     QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 3").toDouble(), 0.0);
+}
+
+void TstReceipts::deletingACancelledPurchaseTakesNoPoints() {
+    TestDb &t = *m_table;
+    QVERIFY(t.exec("UPDATE Clientes SET PONTOS = 7 WHERE CODCLIENTE = 3"));
+    const int num = t.scalar("SELECT NUMVENDA FROM Vendas WHERE CODCLI = 3").toInt();
+    PurchasesLedger ledger(t.db(), 3);
+    QString error;
+    // A row changed meanwhile is still refused.
+    QVERIFY(!ledger.removeValue(num, 1.0, &error));
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Vendas WHERE CODCLI = 3").toInt(), 1);
+    QVERIFY2(ledger.removeValue(num, 9.0, &error), qPrintable(error));
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Vendas WHERE CODCLI = 3").toInt(), 0);
+    QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 3").toDouble(), 7.0);
+    // Another purchase's deletion takes its points as before.
+    const int bia = t.scalar("SELECT NUMVENDA FROM Vendas WHERE CODCLI = 2").toInt();
+    QVERIFY2(PurchasesLedger(t.db(), 2).removeValue(bia, 20.0, &error), qPrintable(error));
+    QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 2").toDouble(), 0.0);
 }
 
 void TstReceipts::dryRunWritesNothing() {
