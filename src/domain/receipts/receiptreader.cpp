@@ -132,7 +132,8 @@ Document read(const QByteArray &bytes) {
             break;
         }
         case QXmlStreamReader::EndElement:
-            path.removeLast();
+            if (!path.isEmpty())
+                path.removeLast();
             break;
         default:
             break;

@@ -119,7 +119,8 @@ void TstReceipts::checkDigits() {
 void TstReceipts::readsTheLayout() {
     QFile f(ReceiptFixtures::folder(QStringLiteral("table/nfe-modelo-55-filial.xml")));
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const ReceiptReader::Document d = ReceiptReader::read(f.readAll());
+    const QByteArray bytes = f.readAll();
+    const ReceiptReader::Document d = ReceiptReader::read(bytes);
     QCOMPARE(d.kind, ReceiptReader::Kind::Receipt);
     QCOMPARE(d.model, 55);
     QCOMPARE(d.status, 100);
@@ -129,7 +130,9 @@ void TstReceipts::readsTheLayout() {
     QCOMPARE(d.idKey, d.accessKey);
     QCOMPARE(d.issued, QDateTime(QDate(2026, 11, 3), QTime(14, 0), Qt::UTC));
     // A document cut short is malformed, whatever it held before.
-    QCOMPARE(ReceiptReader::read(f.readAll().left(0)).kind, ReceiptReader::Kind::Unreadable);
+    const ReceiptReader::Document cut = ReceiptReader::read(bytes.left(bytes.size() - 20));
+    QCOMPARE(cut.kind, ReceiptReader::Kind::Unreadable);
+    QCOMPARE(cut.problem, ReceiptReader::Problem::Malformed);
 }
 
 void TstReceipts::timerName() {
