@@ -3,6 +3,7 @@
 #include "db/backup.h"
 #include "db/database.h"
 #include "domain/customers/cepdirectory.h"
+#include "domain/receipts/shopcnpj.h"
 #include "domain/security/usersadmin.h"
 #include "domain/setup/backupschedule.h"
 #include "domain/setup/installationsetup.h"
@@ -100,7 +101,17 @@ int join(const Args &args, QTextStream &out, QTextStream &err) {
         return 2;
     }
     const InstallationSetup::Shop shop{args.value(QStringLiteral("shop-code")),
-                                       args.value(QStringLiteral("shop-name"))};
+                                       args.value(QStringLiteral("shop-name")),
+                                       args.value(QStringLiteral("shop-cnpj"))};
+    if (!shop.cnpj.isEmpty() && shop.code.isEmpty()) {
+        err << "--shop-cnpj precisa de --shop-code (o CNPJ da loja única fica em Configurações "
+               "do Sistema).\n";
+        return 2;
+    }
+    if (const QString bad = ShopCnpj::check(shop.cnpj); !bad.isEmpty()) {
+        err << bad << "\n";
+        return 2;
+    }
     if (!readServerAccount(args, where.database, err))
         return 2;
     qint64 customers = 0;
@@ -112,8 +123,13 @@ int join(const Args &args, QTextStream &out, QTextStream &err) {
         << where.database.user << ".\n";
     if (!shop.code.isEmpty() || !shop.name.isEmpty())
         out << "Loja: " << shop.code << " " << shop.name << "\n";
-    out << "Gravados: Config.ini e Conta.ini (legível só pelo dono). O banco de dados não foi "
-           "alterado.\n";
+    if (!shop.cnpj.isEmpty())
+        out << "Gravados: Config.ini e Conta.ini (legível só pelo dono); no banco de dados, o "
+               "CNPJ da loja "
+            << shop.code << ".\n";
+    else
+        out << "Gravados: Config.ini e Conta.ini (legível só pelo dono). O banco de dados não foi "
+               "alterado.\n";
     return 0;
 }
 

@@ -55,7 +55,10 @@ const QList<Command> &commands() {
                                     QStringLiteral(
                                         "o código da loja desta estação (vazio: uma loja só)"))
                           << option(QStringLiteral("shop-name"), QStringLiteral("NOME"),
-                                    QStringLiteral("o nome da loja desta estação")),
+                                    QStringLiteral("o nome da loja desta estação"))
+                          << option(QStringLiteral("shop-cnpj"), QStringLiteral("CNPJ"),
+                                    QStringLiteral("o CNPJ da loja desta estação: as notas "
+                                                   "fiscais dele contam para ela")),
           {}},
          join},
         {QStringLiteral("check"), QStringLiteral("mostra a que o programa se conecta"), {}, check},
@@ -96,6 +99,18 @@ const QList<Command> &commands() {
                                  "--dry-run)"))},
           {file()}},
          importCustomers},
+        {QStringLiteral("receipts-import"),
+         QStringLiteral("registra as compras das notas fiscais (NFC-e e NF-e) da PASTA e das "
+                        "subpastas, e os cancelamentos; lista o que recusar e por quê"),
+         {{option(QStringLiteral("dry-run"), {},
+                  QStringLiteral("só mostra o que faria; nada é gravado")),
+           option(QStringLiteral("user"), QStringLiteral("CÓDIGO"),
+                  QStringLiteral("o usuário registrado como quem importou")),
+           option(QStringLiteral("schedule"), QStringLiteral("ligado|desligado"),
+                  QStringLiteral("liga ou desliga a leitura da PASTA a cada 5 minutos (systemd "
+                                 "do usuário)"))},
+          {{QStringLiteral("PASTA")}}},
+         receiptsImport},
         {QStringLiteral("customer-data"),
          QStringLiteral("mostra tudo o que o programa guarda sobre um cliente"),
          {{}, {{QStringLiteral("CARTÃO")}}},

@@ -167,6 +167,73 @@ QStringList version8() {
     }
     return ddl;
 }
+// Purchases taken from the till's fiscal receipts: the receipt's access key on its purchase
+// (stored once, whoever reads the file again), a cancellation mark, the cancellations that
+// came before their receipt, each branch's CNPJ and the attendant such purchases carry.
+// The quick entry's procedure takes the key as an optional last value and says whether
+// the purchase was stored (0), was stored already (1) or had been cancelled (2); a receipt
+// read late never moves the customer's last purchase back.
+QStringList version9() {
+    const QString field =
+        QStringLiteral("RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '%1' AND RDB$FIELD_NAME");
+    const auto column = [&](const char *table, const char *name, const char *type) {
+        const QString t = QLatin1String(table);
+        return onlyIf(false, field.arg(t.toUpper()), QLatin1String(name),
+                      QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                          .arg(t, QLatin1String(name), QLatin1String(type)));
+    };
+    return {column("Vendas", "CHAVENFE", "VARCHAR(44)"),
+            column("Vendas", "CANCELADA", "VARCHAR(1)"), column("Lojas", "CNPJ", "VARCHAR(18)"),
+            column("Config", "ATENDENTENFE", "VARCHAR(5)"),
+            onlyIf(false, QStringLiteral("RDB$INDICES WHERE RDB$INDEX_NAME"),
+                   QStringLiteral("UQ_VENDAS_CHAVENFE"),
+                   QStringLiteral("CREATE UNIQUE INDEX UQ_VENDAS_CHAVENFE ON Vendas (CHAVENFE)")),
+            onlyIf(false, QStringLiteral("RDB$RELATIONS WHERE RDB$RELATION_NAME"),
+                   QStringLiteral("NFECANCELADAS"),
+                   QStringLiteral("CREATE TABLE NFeCanceladas (CHAVENFE VARCHAR(44) NOT NULL, "
+                                  "DATAEVENTO DATE, HORAEVENTO TIME, CONSTRAINT "
+                                  "PK_NFECANCELADAS PRIMARY KEY (CHAVENFE))")),
+            QStringLiteral(
+                "CREATE OR ALTER PROCEDURE CONFIRMA_COMPRA (CODCLI INTEGER, DATAVENDA DATE, "
+                "HORAVENDA TIME, CODFUNC VARCHAR(5), VALOR DOUBLE PRECISION, PONTOS DOUBLE "
+                "PRECISION, CODLOJA VARCHAR(10), CHAVENFE VARCHAR(44) = NULL) RETURNS (SALDO "
+                "DOUBLE PRECISION, SITUACAO SMALLINT) AS BEGIN SITUACAO = 0; "
+                "IF (CHAVENFE IS NOT NULL) THEN BEGIN "
+                "IF (EXISTS(SELECT 1 FROM Vendas WHERE CHAVENFE = :CHAVENFE)) THEN BEGIN "
+                "SITUACAO = 1; EXIT; END "
+                "IF (EXISTS(SELECT 1 FROM NFeCanceladas WHERE CHAVENFE = :CHAVENFE)) THEN BEGIN "
+                "SITUACAO = 2; EXIT; END END "
+                "UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + :PONTOS, PONTOSACUMULADOS = "
+                "COALESCE(PONTOSACUMULADOS, 0) + :PONTOS, ULTIMACOMPRA = IIF(:CHAVENFE IS NULL "
+                "OR ULTIMACOMPRA IS NULL OR ULTIMACOMPRA < :DATAVENDA, :DATAVENDA, ULTIMACOMPRA), "
+                "BLOQUEADO = 'N' WHERE CODCLIENTE = :CODCLI RETURNING PONTOS INTO :SALDO; "
+                "IF (ROW_COUNT = 1) THEN INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, "
+                "HORAVENDA, CODFUNC, VALOR, FORMAPAGTO, PONTOS, CODLOJA, CHAVENFE) VALUES "
+                "(GEN_ID(AI_VENDAS, 1), :CODCLI, :DATAVENDA, :HORAVENDA, :CODFUNC, :VALOR, NULL, "
+                ":PONTOS, :CODLOJA, :CHAVENFE); END"),
+            // A cancelled receipt's purchase stays, marked, and its points leave both
+            // balances, never below zero (FALTA is what could not be taken). SITUACAO: 0
+            // cancelled now, 1 cancelled before, 2 kept for a receipt not read yet, 3 kept
+            // already.
+            QStringLiteral(
+                "CREATE OR ALTER PROCEDURE CANCELA_NFE (CHAVENFE VARCHAR(44), DATAEVENTO DATE, "
+                "HORAEVENTO TIME) RETURNS (SITUACAO SMALLINT, CODCLI INTEGER, PONTOS DOUBLE "
+                "PRECISION, FALTA DOUBLE PRECISION) AS DECLARE NUM INTEGER; DECLARE MARCA "
+                "VARCHAR(1); DECLARE SALDO DOUBLE PRECISION; BEGIN SITUACAO = 0; FALTA = 0; "
+                "SELECT FIRST 1 NUMVENDA, CODCLI, PONTOS, CANCELADA FROM Vendas WHERE CHAVENFE = "
+                ":CHAVENFE INTO :NUM, :CODCLI, :PONTOS, :MARCA; "
+                "IF (NUM IS NULL) THEN BEGIN "
+                "IF (EXISTS(SELECT 1 FROM NFeCanceladas WHERE CHAVENFE = :CHAVENFE)) THEN "
+                "SITUACAO = 3; ELSE BEGIN INSERT INTO NFeCanceladas (CHAVENFE, DATAEVENTO, "
+                "HORAEVENTO) VALUES (:CHAVENFE, :DATAEVENTO, :HORAEVENTO); SITUACAO = 2; END "
+                "EXIT; END "
+                "IF (MARCA = 'T') THEN BEGIN SITUACAO = 1; EXIT; END "
+                "UPDATE Vendas SET CANCELADA = 'T' WHERE NUMVENDA = :NUM; "
+                "UPDATE Clientes SET PONTOS = MAXVALUE(COALESCE(PONTOS, 0) - :PONTOS, 0), "
+                "PONTOSACUMULADOS = MAXVALUE(COALESCE(PONTOSACUMULADOS, 0) - :PONTOS, 0) WHERE "
+                "CODCLIENTE = :CODCLI RETURNING OLD.PONTOS INTO :SALDO; "
+                "FALTA = MAXVALUE(COALESCE(:PONTOS, 0) - COALESCE(:SALDO, 0), 0); END")};
+}
 QString versionRow() {
     return QStringLiteral("INSERT INTO Lumivar (CHAVE, VALOR) VALUES ('VERSAO', '%1')")
         .arg(Version);
@@ -224,7 +291,7 @@ QStringList customerSearchIndexes() {
 QStringList upgradeFrom1() {
     return QStringList{QString::fromLatin1(lumivarTable()), versionRow()} +
            perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + version6() +
-           version7() + version8();
+           version7() + version8() + version9();
 }
 
 QStringList upgradeFrom2() {
@@ -248,7 +315,11 @@ QStringList upgradeFrom6() {
 }
 
 QStringList upgradeFrom7() {
-    return version8() +
+    return version8() + upgradeFrom8();
+}
+
+QStringList upgradeFrom8() {
+    return version9() +
            QStringList{QStringLiteral("UPDATE Lumivar SET VALOR = '%1' WHERE CHAVE = 'VERSAO'")
                            .arg(Version)};
 }
@@ -389,7 +460,7 @@ QStringList mainDdl() {
         "CREATE GENERATOR AI_FAIXAS",
     };
     return ddl + perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + version6() +
-           version7() + version8();
+           version7() + version8() + version9();
 }
 
 const QList<MenuOption> &menuOptions() {
@@ -429,6 +500,7 @@ const QList<MenuOption> &menuOptions() {
         {"033", "Clientes - Dados do cliente", 100200},
         {"034", "Clientes - Anonimizar cliente", 100201},
         {"035", "Relatórios - Registro de privacidade", 300607},
+        {"036", "Gerência - Importar notas fiscais", 3008},
     };
     return options;
 }

@@ -162,12 +162,24 @@ void TstInstaller::olderDatabasesUpgraded_data() {
     QTest::newRow("made for one shop only") << 5;
     QTest::newRow("made before the write procedures") << 6;
     QTest::newRow("made with the ranking's tables keyed by card") << 7;
+    QTest::newRow("made before purchases from fiscal receipts") << 8;
 }
 
 void TstInstaller::olderDatabasesUpgraded() {
     QFETCH(int, version);
     TestDb t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
+    // Purchases typed only: no receipt key, no cancellations, no branch CNPJ.
+    if (version < 9) {
+        QVERIFY(t.exec("CREATE OR ALTER PROCEDURE CONFIRMA_COMPRA (CODCLI INTEGER) RETURNS "
+                       "(SALDO DOUBLE PRECISION) AS BEGIN END"));
+        QVERIFY(t.exec("DROP PROCEDURE CANCELA_NFE"));
+        QVERIFY(t.exec("DROP TABLE NFeCanceladas"));
+        QVERIFY(t.exec("DROP INDEX UQ_VENDAS_CHAVENFE"));
+        QVERIFY(t.exec("ALTER TABLE Vendas DROP CHAVENFE, DROP CANCELADA"));
+        QVERIFY(t.exec("ALTER TABLE Lojas DROP CNPJ"));
+        QVERIFY(t.exec("ALTER TABLE Config DROP ATENDENTENFE"));
+    }
     if (version < 3)
         for (const char *table : {"TrabAniversariantes", "TrabRankingTM", "TrabRankingPontos"})
             QVERIFY(t.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
@@ -197,7 +209,7 @@ void TstInstaller::olderDatabasesUpgraded() {
     const QString rankingKeys("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE"
                               " RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND RDB$RELATION_NAME IN"
                               " ('TRABRANKINGTM', 'TRABRANKINGPONTOS')");
-    if (version >= 3)
+    if (version >= 3 && version < 8)
         for (const char *table : {"TrabRankingTM", "TrabRankingPontos"})
             QVERIFY(t.exec(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT PK_%2 PRIMARY KEY "
                                           "(CODCLIENTE)")
@@ -262,6 +274,23 @@ void TstInstaller::olderDatabasesUpgraded() {
                       " ('100200', '100201', '300607') ORDER BY A.CODUSER, O.TAG) A")
                  .toString(),
              QString("ADMT,ADMT,ADMT,CXF,CXF,CXF"));
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE (RDB$RELATION_NAME = "
+                      "'VENDAS' AND RDB$FIELD_NAME IN ('CHAVENFE', 'CANCELADA')) OR "
+                      "(RDB$RELATION_NAME = 'LOJAS' AND RDB$FIELD_NAME = 'CNPJ') OR "
+                      "(RDB$RELATION_NAME = 'CONFIG' AND RDB$FIELD_NAME = 'ATENDENTENFE')")
+                 .toInt(),
+             4);
+    QVERIFY(t.exec("INSERT INTO Vendas (NUMVENDA, CODCLI, VALOR, CHAVENFE) VALUES (2, 1, 10, "
+                   "'1')"));
+    // A receipt's key is stored once.
+    QSqlQuery again(t.db());
+    QVERIFY(!again.exec("INSERT INTO Vendas (NUMVENDA, CODCLI, VALOR, CHAVENFE) VALUES (3, 1, 10, "
+                        "'1')"));
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM RDB$PROCEDURE_PARAMETERS WHERE RDB$PROCEDURE_NAME = "
+                      "'CONFIRMA_COMPRA' AND RDB$PARAMETER_TYPE = 0")
+                 .toInt(),
+             8);
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM NFeCanceladas").toInt(), 0);
     // A second run finds nothing to do.
     QVERIFY2(Installer::upgrade(t.db(), &error), qPrintable(error));
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM Privacidade").toInt(), 1);

@@ -91,6 +91,23 @@ void TstAdminServer::initThenJoin() {
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains("não é um banco do Lumivar"), qPrintable(r.err));
     QVERIFY(!QFile::exists(third + "/Config.ini"));
+
+    // A branch's CNPJ given at join makes its fiscal receipts count; a wrong one is refused.
+    const QStringList branch{"--shop-code", "2", "--shop-name", "CENTRO", "--shop-cnpj"};
+    r = runAdmin(third, QStringList{"join"} + where + branch + QStringList{"11222333000263"}, env);
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.contains("CNPJ inválido!"), qPrintable(r.err));
+    r = runAdmin(third, QStringList{"join"} + where + branch + QStringList{"11.222.333/0002-62"},
+                 env);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(Db::open("ws3", s, &error));
+    {
+        QSqlQuery q(QSqlDatabase::database("ws3", false));
+        QVERIFY(q.exec("SELECT NOME, CNPJ FROM Lojas WHERE CODLOJA = '2'") && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("CENTRO"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("11.222.333/0002-62"));
+    }
+    Db::close("ws3");
 }
 
 QTEST_MAIN(TstAdminServer)

@@ -129,14 +129,20 @@ bool PurchasesLedger::removeValue(int numVenda, double pontos, QString *error) {
         m_db,
         [&](QString &err) {
             int n = 0;
-            if (!Db::exec(m_db,
-                          QStringLiteral("DELETE FROM Vendas WHERE NUMVENDA = ? AND PONTOS = ?"),
-                          {numVenda, pontos}, err, &n))
+            // A purchase whose fiscal receipt was cancelled gave its points back already.
+            QSqlQuery q(m_db);
+            if (!Db::exec(q,
+                          QStringLiteral("DELETE FROM Vendas WHERE NUMVENDA = ? AND PONTOS = ? "
+                                         "RETURNING CANCELADA"),
+                          {numVenda, pontos}, err))
                 return false;
+            n = q.numRowsAffected();
             if (n != 1) {
                 err = Changed;
                 return false;
             }
+            if (q.next() && q.value(0).toString() == QLatin1String("T"))
+                return true;
             return Db::exec(m_db,
                             QStringLiteral("UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) - ?, "
                                            "PONTOSACUMULADOS = COALESCE(PONTOSACUMULADOS, 0) - ? "

@@ -19,6 +19,7 @@ inline const QString ExportacaoClientes = QStringLiteral("Exportação de client
 inline const QString DadosDoCliente = QStringLiteral("Dados do cliente");
 inline const QString Anonimizacao = QStringLiteral("Anonimização");
 inline const QString ImportacaoClientes = QStringLiteral("Importação de clientes");
+inline const QString ImportacaoNotas = QStringLiteral("Importação de notas fiscais");
 
 // One row, dated now. card is the customer's card number, or null for an action on many;
 // detail is cut to its column. Inside a transaction of the caller it is part of it.

@@ -23,30 +23,34 @@ bool systemctl(const QString &program, const QStringList &args, QString *output)
 } // namespace
 
 bool set(bool daily, QString *error) {
-    const QString cron = QStringLiteral(
-        " Sem ele, agende a cópia com o cron (crontab -e): 30 19 * * * lumivar-admin backup");
+    return switchUnit(Timer, daily,
+                      QStringLiteral(" Sem ele, agende a cópia com o cron (crontab -e): 30 19 * * "
+                                     "* lumivar-admin backup"),
+                      error);
+}
+
+bool switchUnit(const QString &unit, bool on, const QString &withoutSystemd, QString *error) {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("systemctl"));
     QString output;
     if (program.isEmpty()) {
         *error = QStringLiteral("O agendamento precisa do systemd, que não está neste "
                                 "computador.") +
-                 cron;
+                 withoutSystemd;
         return false;
     }
     if (!systemctl(program, {QStringLiteral("show-environment")}, &output)) {
         *error = QStringLiteral("O agendamento precisa do systemd do usuário (systemctl "
                                 "--user), que não está disponível nesta sessão (%1).")
                      .arg(output) +
-                 cron;
+                 withoutSystemd;
         return false;
     }
     if (!systemctl(program,
-                   {daily ? QStringLiteral("enable") : QStringLiteral("disable"),
-                    QStringLiteral("--now"), Timer},
+                   {on ? QStringLiteral("enable") : QStringLiteral("disable"),
+                    QStringLiteral("--now"), unit},
                    &output)) {
-        *error =
-            QStringLiteral("O systemd não %1 %2: %3")
-                .arg(daily ? QStringLiteral("ligou") : QStringLiteral("desligou"), Timer, output);
+        *error = QStringLiteral("O systemd não %1 %2: %3")
+                     .arg(on ? QStringLiteral("ligou") : QStringLiteral("desligou"), unit, output);
         return false;
     }
     return true;

@@ -12,4 +12,8 @@ inline const QString Timer = QStringLiteral("lumivar-backup.timer");
 // Portuguese, where systemd's user manager is not there to do it.
 bool set(bool daily, QString *error);
 
+// Enables and starts, or stops and disables, a user unit; withoutSystemd is added to the
+// reason when there is no systemd to ask (what to do instead).
+bool switchUnit(const QString &unit, bool on, const QString &withoutSystemd, QString *error);
+
 } // namespace BackupSchedule

@@ -1,6 +1,7 @@
 #include "domain/setup/installationsetup.h"
 
 #include "db/installer.h"
+#include "domain/receipts/shopcnpj.h"
 #include "domain/security/passwords.h"
 #include "foundation/charset.h"
 #include "foundation/inifile.h"
@@ -234,6 +235,9 @@ Result joinSteps(const Location &asked, const Shop &shop, qint64 *customers) {
     QString error;
     const bool usable = Db::withConnection(s, &error, [&](QSqlDatabase db) {
         if (!Installer::checkUsable(db, &error))
+            return false;
+        if (!shop.cnpj.isEmpty() &&
+            !ShopCnpj::setBranch(db, shop.code, shop.name, shop.cnpj, &error))
             return false;
         QSqlQuery q(db);
         if (customers && q.exec(QStringLiteral("SELECT COUNT(*) FROM Clientes")) && q.next())

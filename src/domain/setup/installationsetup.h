@@ -35,8 +35,10 @@ struct Location {
 };
 
 // The branch this workstation belongs to (Config.ini section Loja); empty: a single shop.
+// cnpj, when given, is written to the branch's row (Lojas.CNPJ): its fiscal receipts count.
 struct Shop {
     QString code, name;
+    QString cnpj;
 };
 
 // The message that an installation is here already (Config.ini), else empty.
@@ -58,7 +60,7 @@ Result create(NewProgramme &programme);
 
 // lumivar-admin join: checks that the server's database is a Lumivar database this
 // program can use, then writes the owner-only account file and Config.ini. The database
-// is never changed. customers gets its number of customers.
+// is changed only by a branch CNPJ given. customers gets its number of customers.
 Result join(const Location &where, const Shop &shop, qint64 *customers);
 
 // A new installation whose database is the backup file restored (embedded, in the

@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/database.h"
 #include "domain/points/configrow.h"
+#include "domain/receipts/shopcnpj.h"
 #include "foundation/formats.h"
 #include "ui/kit/forms.h"
 #include "ui/kit/keys.h"
@@ -34,7 +35,7 @@ const Field empresa[] = {
     {"Razão Social:", "EMPRESA", Text},  {"Endereço:", "ENDERECO", Text},
     {"Bairro:", "BAIRRO", Text},         {"Cidade:", "CIDADEEMPRESA", Text},
     {"UF:", "UFEMPRESA", Upper},         {"Telefones:", "TELEMPRESA", Text},
-    {"Outros:", "OUTROSEMPRESA", Lower},
+    {"Outros:", "OUTROSEMPRESA", Lower}, {"CNPJ:", "CNPJ", Text},
 };
 const Field padroes[] = {
     {"DDD para celular:", "DDD", Text},
@@ -42,6 +43,7 @@ const Field padroes[] = {
     {"UF padrão:", "UF", Upper},
     {"Quantos Reais(R$) representam um ponto\ndo programa fidelidade?", "PONTOS", Money},
     {"Quantos meses representam um cliente inativo?", "MESESINATIVOS", Whole},
+    {"Atendente das notas fiscais importadas:", "ATENDENTENFE", Text},
 };
 const Field faixas[] = {
     {"Poucos lucrativos: Menor que", "TM1", Money}, {"Lucrativos: De", "TM2", Money},
@@ -56,6 +58,7 @@ SystemSettingsDialog::SystemSettingsDialog(QSqlDatabase db, QWidget *parent) : Q
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     m_row = std::make_unique<ConfigRow>(db);
+    m_db = db;
 
     auto *lay = new QGridLayout(this);
     auto add = [&](QFormLayout *form, const Field &f) {
@@ -132,10 +135,30 @@ SystemSettingsDialog::SystemSettingsDialog(QSqlDatabase db, QWidget *parent) : Q
         add(fTm, f);
     lay->addWidget(gTm, 2, 0, 1, 2);
 
+    // Receipts of a branch count for the shop when its CNPJ is here.
+    QList<ShopCnpj::Branch> branches;
+    if (ShopCnpj::branches(db, &branches, nullptr) && !branches.isEmpty()) {
+        auto *gLojas = new QGroupBox(QStringLiteral(" CNPJ das lojas (notas fiscais) "), this);
+        auto *fLojas = new QFormLayout(gLojas);
+        for (const ShopCnpj::Branch &b : std::as_const(branches)) {
+            auto *e = new QLineEdit(b.cnpj, this);
+            e->setObjectName(QStringLiteral("edCNPJLoja") + b.code);
+            e->setMaxLength(18);
+            const QString caption = QStringLiteral("%1 - %2:").arg(b.code, b.name);
+            e->setAccessibleName(QStringLiteral("CNPJ da loja ") + caption.chopped(1));
+            auto *l = new QLabel(caption, this);
+            l->setBuddy(e);
+            fLojas->addRow(l, e);
+            m_branchCnpj.insert(b.code, e);
+            m_shownBranch.insert(b.code, b.cnpj);
+        }
+        lay->addWidget(gLojas, 3, 0, 1, 2);
+    }
+
     auto *buttons = new QHBoxLayout;
     BitBtn1 = Forms::button(buttons, QStringLiteral("Gravar"), QStringLiteral("BitBtn1"), this);
     BitBtn2 = Forms::button(buttons, QStringLiteral("Fechar"), QStringLiteral("BitBtn2"), this);
-    lay->addLayout(buttons, 3, 0, 1, 2);
+    lay->addLayout(buttons, 4, 0, 1, 2);
     connect(BitBtn1, &QPushButton::clicked, this, &SystemSettingsDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     Keys::enterMovesFocus(this);
@@ -181,6 +204,14 @@ void SystemSettingsDialog::BitBtn1Click() {
         problem = ConfigRules::checkMonths(inputFor(QStringLiteral("MESESINATIVOS"))->text());
         bad = inputFor(QStringLiteral("MESESINATIVOS"));
     }
+    if (problem.isEmpty()) {
+        problem = ShopCnpj::check(inputFor(QStringLiteral("CNPJ"))->text());
+        bad = inputFor(QStringLiteral("CNPJ"));
+    }
+    for (auto it = m_branchCnpj.cbegin(); problem.isEmpty() && it != m_branchCnpj.cend(); ++it) {
+        problem = ShopCnpj::check(it.value()->text());
+        bad = it.value();
+    }
     if (!problem.isEmpty()) {
         RotinasGerais::MensagemInfo(problem, this);
         bad->setFocus();
@@ -220,5 +251,11 @@ void SystemSettingsDialog::BitBtn1Click() {
         RotinasGerais::ErroGeral(error, this);
         return;
     }
+    for (auto it = m_branchCnpj.cbegin(); it != m_branchCnpj.cend(); ++it)
+        if (it.value()->text() != m_shownBranch.value(it.key()) &&
+            !ShopCnpj::setBranch(m_db, it.key(), {}, it.value()->text(), &error)) {
+            RotinasGerais::ErroGeral(error, this);
+            return;
+        }
     accept();
 }

@@ -34,5 +34,8 @@ class SystemSettingsDialog : public QDialog {
     std::unique_ptr<ConfigRow> m_row;
     QHash<QString, QLineEdit *> m_fields;
     QHash<QString, QString> m_shown; // each box's text as the window showed it
+    QSqlDatabase m_db;
+    QHash<QString, QLineEdit *> m_branchCnpj; // by CODLOJA
+    QHash<QString, QString> m_shownBranch;
     bool m_loaded = false;
 };

@@ -190,8 +190,8 @@ bool FirstRunDialog::joinServer() {
     where.database.database = edBanco->text().trimmed();
     where.database.user = edUsuario->text().trimmed();
     where.database.password = edSenha->text();
-    const InstallationSetup::Shop shop{edCodigoLoja->text().trimmed(),
-                                       edNomeLoja->text().trimmed()};
+    const InstallationSetup::Shop shop{
+        edCodigoLoja->text().trimmed(), edNomeLoja->text().trimmed(), {}};
     qint64 customers = 0;
     const InstallationSetup::Result r =
         BusyCursor::during([&] { return InstallationSetup::join(where, shop, &customers); });

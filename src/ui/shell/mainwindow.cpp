@@ -57,6 +57,7 @@ const MenuItem menuItems[] = {
     {MenuEntry::CreditDebitPoints, 2, "Creditar / Debitar Pontos", 3004, "CreditarDebitarPontos1"},
     {MenuEntry::ExportEmails, 2, "Exportar E-mail´s", 3005, "ExportarEmails1"},
     {MenuEntry::ExportCustomers, 2, "Exportar dados de clientes", 0, "Exportardadosdeclientes1"},
+    {MenuEntry::ImportReceipts, 2, "Importar notas fiscais", 3008, "Importarnotasfiscais1"},
     {MenuEntry::ProgrammePanel, 2, "Painel do programa", 3007, "Paineldoprograma1"},
     {MenuEntry::Reports, 2, "Relatórios", 3006, "Relatrios1"},
     {MenuEntry::Birthdays, 3, "Aniversariantes", 300600, "Aniversariantes1"},

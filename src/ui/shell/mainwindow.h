@@ -43,6 +43,7 @@ enum class MenuEntry {
     CreditDebitPoints,
     ExportEmails,
     ExportCustomers,
+    ImportReceipts,
     ProgrammePanel,
     Reports, // Relatórios
     Birthdays,

@@ -14,6 +14,7 @@
 #include "ui/points/printsettingsdialog.h"
 #include "ui/points/purchaseswindow.h"
 #include "ui/points/quickentrydialog.h"
+#include "ui/points/receiptimportdialog.h"
 #include "ui/points/statusupdatedialog.h"
 #include "ui/points/systemsettingsdialog.h"
 #include "ui/redemption/redemptionbypointswindow.h"
@@ -258,6 +259,8 @@ CustomerNavigator *registerWindows(MainWindow *m, QSqlDatabase db,
     modal(MenuEntry::PrivacyRegister, [m, db] { return new PrivacyRegisterDialog(db, m); });
     modal(MenuEntry::ExportEmails,
           [m, db] { return new EmailExportDialog(db, m->CodUserAtual, m); });
+    modal(MenuEntry::ImportReceipts,
+          [m, db] { return new ReceiptImportDialog(db, m->CodUserAtual, m); });
     modal(MenuEntry::ExportCustomers,
           [m, db] { return new CustomerExportDialog(db, m->CodUserAtual, m); });
     return navigator;

@@ -46,6 +46,7 @@ void TstOpeningFocus::menuEntryStartsInFirstField_data() {
         {"CreditarDebitarPontos1", false, "edCartao"},
         {"ExportarEmails1", true, "btExportar"},
         {"Exportardadosdeclientes1", true, "SrcList"},
+        {"Importarnotasfiscais1", true, "edPasta"},
         {"Paineldoprograma1", false, "Inicio"},
         {"Aniversariantes1", false, "ComboMes"},
         {"BrindesResgatados1", true, "Inicio"},
