@@ -5,6 +5,7 @@
 // a dry run.
 // Usage: bench_receipts [RECEIPTS]  (default 10000)
 #include "benchsupport.h"
+#include "domain/points/pointsrule.h"
 #include "domain/points/purchaseentry.h"
 #include "domain/receipts/receiptimport.h"
 #include "generator.h"
@@ -92,7 +93,7 @@ int main(int argc, char **argv) {
                       .arg(i)
                       .arg(local.date().toString(Qt::ISODate), local.time().toString(Qt::ISODate))
                       .arg(value, 0, 'f', 2)
-                      .arg(PurchaseEntry::points(value, 10), 0, 'f', 2)
+                      .arg(PointsRule::quickEntry(value, 10), 0, 'f', 2)
                       .arg(key);
     }
     const QString sqlPath = dir.filePath(QStringLiteral("notas.sql"));

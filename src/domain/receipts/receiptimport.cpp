@@ -1,9 +1,10 @@
 #include "domain/receipts/receiptimport.h"
+#include "domain/points/pointsrule.h"
 
 #include "db/database.h"
-#include "db/flags.h"
 #include "db/keptreads.h"
 #include "domain/customers/cpf.h"
+#include "domain/customers/flags.h"
 #include "domain/points/purchaseentry.h"
 #include "domain/privacy/privacylog.h"
 #include "domain/receipts/fiscalcodes.h"
@@ -318,7 +319,7 @@ class Run {
         if (active.isEmpty())
             return refuse(e, Reason::InactiveCustomer);
         e.customer = active.first();
-        e.points = PurchaseEntry::points(d.value, m_shop.reaisPerPoint);
+        e.points = PointsRule::quickEntry(d.value, m_shop.reaisPerPoint);
         m_seen.insert(d.accessKey);
         if (m_options.dryRun)
             return predictReceipt(e, error);
