@@ -122,6 +122,7 @@ void TstFirstRun::newProgramme() {
              qPrintable(told));
     const auto m = QRegularExpression("Senha inicial: (\\S+)").match(told);
     QVERIFY2(m.hasMatch(), qPrintable(told));
+    QCOMPARE(m.captured(1).size(), 10);
     QVERIFY(QFile::exists(home + "/Config.ini"));
     QVERIFY(signsIn("ADMINISTRADOR", m.captured(1)));
     QCOMPARE(customers(), sample ? 200 : 0);
