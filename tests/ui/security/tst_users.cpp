@@ -46,6 +46,17 @@ void addUser(UsersDialog &w, const QString &code, const QString &name) {
     w.dbNome->setText(name);
     w.btGravar->click();
 }
+
+// The window shown and active, ADM chosen and its password group open, the focus in
+// "Anterior:".
+bool openPasswordGroup(UsersDialog &w) {
+    w.show();
+    if (!QTest::qWaitForWindowActive(&w) ||
+        !w.admin().users().locate(QStringLiteral("CODUSER"), QStringLiteral("ADM")))
+        return false;
+    w.btSenhas->click();
+    return QTest::qWaitFor([&] { return w.SenhaAnterior->hasFocus(); });
+}
 } // namespace
 
 void TstUsers::newUserGetsRightsAndInitialPassword() {
@@ -382,11 +393,7 @@ void TstUsers::leavingWrongPreviousShowsOneMessage() {
     QVERIFY(t.ok());
     ScriptedPresenter p;
     UsersDialog w(t.db());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    QVERIFY(w.admin().users().locate(QStringLiteral("CODUSER"), QStringLiteral("ADM")));
-    w.btSenhas->click();
-    QTRY_VERIFY(w.SenhaAnterior->hasFocus());
+    QVERIFY(openPasswordGroup(w));
     QTest::keyClicks(w.SenhaAnterior, QStringLiteral("1111"));
     QTest::keyClick(w.SenhaAnterior, Qt::Key_Tab);
     QTRY_VERIFY(!p.shown.isEmpty());
@@ -418,11 +425,7 @@ void TstUsers::longPasswordTyped() {
     QVERIFY(t.ok());
     ScriptedPresenter p;
     UsersDialog w(t.db());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    QVERIFY(w.admin().users().locate(QStringLiteral("CODUSER"), QStringLiteral("ADM")));
-    w.btSenhas->click();
-    QTRY_VERIFY(w.SenhaAnterior->hasFocus());
+    QVERIFY(openPasswordGroup(w));
     const QString password = QStringLiteral("LONGA123").repeated(8);
     QTest::keyClicks(w.SenhaAnterior, QStringLiteral("1234"));
     QTest::keyClick(w.SenhaAnterior, Qt::Key_Tab);

@@ -48,6 +48,15 @@ class TstStartup : public QObject {
 };
 
 namespace {
+// The user's name and password typed into the login window, then "Ok".
+void signIn(Hands &h, const QString &name, const QString &password) {
+    h.type(name);
+    h.enter();
+    h.type(password);
+    h.enter();
+    h.press(Qt::Key_Space);
+}
+
 void writeFile(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -366,11 +375,7 @@ void TstStartup::longPasswords() {
         LoginDialog login(t.db());
         Hands h(&login);
         QVERIFY(h.ready());
-        h.type("administrador");
-        h.enter();
-        h.type("1234");
-        h.enter();
-        h.press(Qt::Key_Space);
+        signIn(h, "administrador", "1234");
         QCOMPARE(h.focusName(), QString("NovaSenha"));
         h.type(password);
         h.enter();
@@ -384,12 +389,8 @@ void TstStartup::longPasswords() {
     LoginDialog login(t.db());
     Hands h(&login);
     QVERIFY(h.ready());
-    h.type("administrador");
-    h.enter();
-    h.type(password + beyond);
+    signIn(h, "administrador", password + beyond);
     QCOMPARE(login.EdSenha->text().size(), password.size());
-    h.enter();
-    h.press(Qt::Key_Space);
     QVERIFY2(p.shown.isEmpty(), qPrintable(p.lastText()));
     QCOMPARE(login.result(), int(QDialog::Accepted));
     QCOMPARE(login.signedIn().code, QString("ADM"));
