@@ -23,19 +23,21 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" "${launcher[@]}" >/dev/null
-cmake --build "$build" -j "$jobs"
 
+# The build runs the programs too (the manual's pictures): their reports count as well.
 reports="$build/reports"
 rm -rf "$reports"
 mkdir -p "$reports"
 # Leaks of the libraries' own caches at exit are not what this run looks for.
 export ASAN_OPTIONS="detect_leaks=0:log_path=$reports/asan:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:log_path=$reports/ubsan"
+status=0
+# -k 0: a program the build runs that fails leaves the rest built.
+cmake --build "$build" -j "$jobs" -- -k 0 || status=$?
 fbdir="$build/fbserver"
 port=${LUMIVAR_TEST_FB_PORT:-30517}
 trap '"$root/scripts/fbserver.sh" stop "$fbdir"' EXIT
 eval "$("$root/scripts/fbserver.sh" start "$fbdir" "$port")"
-status=0
 (cd "$build" && ctest --output-on-failure -j "$jobs" "$@") || status=$?
 
 echo
