@@ -183,6 +183,11 @@ int restore(const Args &args, QTextStream &out, QTextStream &err) {
     QString kept, error;
     Backup::Counts counts;
     const QString file = QFileInfo(args.arguments.first()).absoluteFilePath();
+    // The same refusal, and code, with or without an installation here.
+    if (!QFileInfo(file).isFile()) {
+        err << "Restauração não feita: O arquivo " << file << " não existe.\n";
+        return 2;
+    }
     if (!QFileInfo::exists(Installation::configIni())) {
         const Interruption::Cooperative cooperative;
         const InstallationSetup::Result r = InstallationSetup::restore(file, &counts, control(out));

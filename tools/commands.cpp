@@ -2,6 +2,7 @@
 #include "admincommands.h"
 #include "privacycommands.h"
 
+#include "foundation/inifile.h"
 #include "foundation/rotinasgerais.h"
 
 namespace AdminCommands {
@@ -196,6 +197,13 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err) {
         if (values.isSet(QStringLiteral("help"))) {
             out << commandHelp(c) << "\n" << notes;
             return 0;
+        }
+        // A damaged Config.ini names no database: nothing is opened on its defaults.
+        if (const QString damage = ConfigIni::damage(); !damage.isEmpty()) {
+            err << damage
+                << "\nGuarde-o com outro nome (ou apague-o) e crie a instalação de "
+                   "novo: lumivar-admin init, join ou restore, ou abrindo o Lumivar.\n";
+            return 1;
         }
         return c.run(values, out, err);
     }

@@ -324,6 +324,21 @@ bool restoreNew(const Db::Settings &target, const QString &file, Counts *counts,
     return restoreChecked(target, file, counts, control, error);
 }
 
+QString keptName(const QString &database, QDateTime at) {
+    const QFileInfo target(database);
+    const QString base = target.absolutePath() + u'/' + target.completeBaseName();
+    // To the millisecond, and the next free one after it: a restore started in the same
+    // second (or millisecond) as the one before keeps a file of its own, and the names
+    // still sort as they were made.
+    for (;; at = at.addMSecs(1)) {
+        const QString stamp = at.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+        const QString kept = base + QStringLiteral(".antes-") + stamp + QStringLiteral(".fdb");
+        if (!QFileInfo::exists(kept) && !QFileInfo::exists(base + QStringLiteral(".restaurado-") +
+                                                           stamp + QStringLiteral(".fdb")))
+            return kept;
+    }
+}
+
 bool restore(const Db::Settings &s, const QString &file, QString *keptAs, Counts *counts,
              QString *error, const Control &control, QStringList *removed) {
     auto fail = [error](const QString &m) {
@@ -364,10 +379,9 @@ bool restore(const Db::Settings &s, const QString &file, QString *keptAs, Counts
         online(s, &ignored);
         return fail(m);
     };
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString base = target.absolutePath() + u'/' + target.completeBaseName();
-    const QString fresh = base + QStringLiteral(".restaurado-") + stamp + QStringLiteral(".fdb");
-    const QString old = base + QStringLiteral(".antes-") + stamp + QStringLiteral(".fdb");
+    const QString old = keptName(s.database, QDateTime::currentDateTime());
+    const QString fresh =
+        QString(old).replace(QStringLiteral(".antes-"), QStringLiteral(".restaurado-"));
     Db::Settings freshSettings = s;
     freshSettings.database = fresh;
     say(control, QStringLiteral("Restaurando a cópia em %1 (o banco de dados fica fechado para "

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -66,6 +67,10 @@ bool otherUsers(const Db::Settings &s, QStringList *users, QString *error);
 
 // How many databases a restore replaced are kept beside it.
 constexpr int KeptDatabases = 3;
+
+// The name under which a restore at the time at keeps the database it replaces, beside it
+// ("Lumivar.antes-20260310-101500-042.fdb"): one no file has yet.
+QString keptName(const QString &database, QDateTime at);
 
 // Restores file in place of the database: first into a new file beside it, which is
 // checked; only then the database file is replaced, the old one kept beside it under

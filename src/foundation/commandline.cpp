@@ -23,6 +23,19 @@ QString names(const QCommandLineOption &o) {
         text += QLatin1Char(' ') + o.valueName();
     return text;
 }
+// The first "--name=value" of args whose option takes no value, as "--name".
+QString flagWithValue(const Syntax &syntax, const QStringList &args) {
+    for (const QString &a : args) {
+        const qsizetype eq = a.indexOf(u'=');
+        if (!a.startsWith(u'-') || eq < 0)
+            continue;
+        const QString name = a.left(eq).remove(QRegularExpression(QStringLiteral("^-+")));
+        for (const QCommandLineOption &o : syntax.options)
+            if (o.valueName().isEmpty() && o.names().contains(name))
+                return dashed(name);
+    }
+    return {};
+}
 } // namespace
 
 bool parse(const Syntax &syntax, const QStringList &args, Values *values, QString *error) {
@@ -38,6 +51,8 @@ bool parse(const Syntax &syntax, const QStringList &args, Values *values, QStrin
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
             *error = QStringLiteral("Opção desconhecida: %1.").arg(dashed(unknown.first()));
+        } else if (const QString flag = flagWithValue(syntax, args); !flag.isEmpty()) {
+            *error = QStringLiteral("A opção %1 não aceita valor.").arg(flag);
         } else {
             const auto m =
                 QRegularExpression(QStringLiteral("'([^']*)'")).match(parser.errorText());

@@ -3,6 +3,7 @@
 #include "foundation/installation.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringConverter>
 #include <QStringDecoder>
@@ -26,11 +27,8 @@ bool IniFile::exists() const {
     return QFile::exists(m_path);
 }
 
-QString IniFile::read(const QString &section, const QString &key, const QString &def) const {
-    QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
-        return def;
-    const QString text = decode(f.readAll());
+std::optional<QString> IniFile::find(const QString &text, const QString &section,
+                                     const QString &key) {
     bool inSection = false;
     const QStringList lines = text.split(u'\n');
     for (QString line : lines) {
@@ -50,7 +48,19 @@ QString IniFile::read(const QString &section, const QString &key, const QString 
         if (line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
             return line.mid(eq + 1).trimmed();
     }
-    return def;
+    return std::nullopt;
+}
+
+QString IniFile::read(const QString &section, const QString &key, const QString &def) const {
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly))
+        return def;
+    return find(decode(f.readAll()), section, key).value_or(def);
+}
+
+bool IniFile::has(const QString &section, const QString &key) const {
+    QFile f(m_path);
+    return f.open(QIODevice::ReadOnly) && find(decode(f.readAll()), section, key).has_value();
 }
 
 bool IniFile::writeWindows1252(const QString &path, const QString &text, QString *error,
@@ -109,5 +119,15 @@ int backupsToKeep() {
             .trimmed()
             .toInt(&ok);
     return ok && n > 0 ? n : 30;
+}
+
+QString damage() {
+    const QString path = Installation::configIni();
+    if (!QFileInfo::exists(path) ||
+        ini().has(QStringLiteral("BancoDedados"), QStringLiteral("Database")))
+        return {};
+    return QStringLiteral("O arquivo de configuração %1 está danificado: não há nele a seção "
+                          "[BancoDedados] com o banco de dados a abrir.")
+        .arg(path);
 }
 } // namespace ConfigIni

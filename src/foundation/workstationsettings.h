@@ -11,6 +11,11 @@ struct WorkstationSettings {
     QString voucherPort = QStringLiteral("/dev/lp0");
     // "Espera": how long that device may stay silent before it is reported (5 s by default).
     int voucherWaitMs = 5000;
+    // The wait in milliseconds for an "Espera" value: 5 s when it is no positive number,
+    // kept within 1 to 120 s otherwise (a value outside is logged).
+    static constexpr int MinVoucherWaitSeconds = 1;
+    static constexpr int MaxVoucherWaitSeconds = 120;
+    static int voucherWait(const QString &value);
 
     // "Loja" "Codigo" and "Nome": the branch this workstation belongs to when several
     // shops share one database; empty for a single shop.

@@ -27,6 +27,8 @@ class TstAdmin : public QObject {
     void initUndoesWhatItMade();
     void commandLine_data();
     void commandLine();
+    void damagedConfigIni_data();
+    void damagedConfigIni();
 
   private:
     using Run = AdminRun;
@@ -110,6 +112,12 @@ void TstAdmin::backupChangeRestore() {
     QVERIFY(exec(db, "INSERT INTO Clientes (CODCLIENTE, CLIENTE) VALUES (99999, 'DEPOIS')"));
     r = admin(home, {QStringLiteral("restore"), backupFile});
     QVERIFY2(r.code == 0, qPrintable(r.err));
+    // A missing file is refused as it is where no installation is.
+    const Run missing = admin(home, {QStringLiteral("restore"), dir.filePath("nada.fbk")});
+    QCOMPARE(missing.code, 2);
+    QVERIFY2(missing.err.contains(
+                 QStringLiteral("O arquivo %1 não existe.").arg(dir.filePath("nada.fbk"))),
+             qPrintable(missing.err));
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Clientes").toInt(), customers);
     QCOMPARE(scalar(db, "SELECT SUM(PONTOS) FROM Clientes").toDouble(), points);
     QVERIFY(scalar(db, "SELECT COUNT(*) FROM Vendas").toInt() > 0);
@@ -331,6 +339,15 @@ void TstAdmin::commandLine_data() {
         << "Agendamento não alterado: O agendamento precisa do systemd";
     QTest::newRow("missing file") << QStringList{"restore"} << 2 << ""
                                   << "Falta ARQUIVO.";
+    QTest::newRow("restore of a missing file")
+        << QStringList{"restore", "/nonexistent/x.fbk"} << 2 << ""
+        << "Restauração não feita: O arquivo /nonexistent/x.fbk não existe.";
+    QTest::newRow("a value for a flag")
+        << QStringList{"import-customers", "--dry-run=x", "a.csv"} << 2 << ""
+        << "A opção --dry-run não aceita valor.";
+    QTest::newRow("a value for a flag, single dash")
+        << QStringList{"restore", "-yes=no", "a.fbk"} << 2 << ""
+        << "A opção --yes não aceita valor.";
     QTest::newRow("extra argument") << QStringList{"backup", "a.fbk", "b.fbk"} << 2 << ""
                                     << "Argumento a mais: b.fbk.";
     QTest::newRow("check without installation")
@@ -352,6 +369,44 @@ void TstAdmin::commandLine() {
     QVERIFY2(out.isEmpty() ? r.out.isEmpty() : r.out.contains(out), qPrintable(r.out));
     QVERIFY2(err.isEmpty() ? r.err.isEmpty() : r.err.contains(err), qPrintable(r.err));
     QVERIFY(!QFileInfo::exists(home));
+}
+
+// A Config.ini that names no database is damaged: every command says so and names it, and
+// none opens a database on the defaults (a server on 127.0.0.1 nobody configured).
+void TstAdmin::damagedConfigIni_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("check") << QStringList{"check"};
+    QTest::newRow("backup") << QStringList{"backup"};
+    QTest::newRow("demo") << QStringList{"demo"};
+    QTest::newRow("init") << QStringList{"init"};
+}
+
+void TstAdmin::damagedConfigIni() {
+    QFETCH(QStringList, args);
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("Lumivar"));
+    QVERIFY(QDir().mkpath(home));
+    const QByteArray bytes = "[IMPRESS\xc3O]\r\nFilipeta=N\r\n\x01[BancoDedados]\r\nHost=\r\n"
+                             "Database=/srv/loja.fdb\r\n";
+    QFile ini(home + QStringLiteral("/Config.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(bytes);
+    ini.close();
+    const Run r = admin(home, args);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(
+        r.err.contains(
+            QStringLiteral("O arquivo de configuração %1 está danificado").arg(ini.fileName())),
+        qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("lumivar-admin init, join ou restore")),
+             qPrintable(r.err));
+    QVERIFY2(!r.out.contains(QStringLiteral("127.0.0.1")), qPrintable(r.out));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), bytes);
+    // Nothing made but the log.
+    QStringList made = QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    made.removeAll(QStringLiteral("Logs"));
+    QCOMPARE(made, QStringList{QStringLiteral("Config.ini")});
 }
 
 QTEST_MAIN(TstAdmin)

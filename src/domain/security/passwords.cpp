@@ -44,11 +44,20 @@ bool verify(const QString &typed, const QString &stored) {
     return typed == stored;
 }
 
+QString lengthProblem(const QString &password) {
+    if (password.size() >= MinLength && password.size() <= MaxLength)
+        return {};
+    return QStringLiteral("A senha precisa ter de %1 a %2 caracteres.")
+        .arg(MinLength)
+        .arg(MaxLength);
+}
+
 QString generate() {
     static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     ready();
     QString r;
-    for (int i = 0; i < 4; ++i)
+    // About 50 bits: beyond an offline guess at a copied database's hashes.
+    for (int i = 0; i < 10; ++i)
         r.append(QChar::fromLatin1(alphabet[randombytes_uniform(sizeof alphabet - 1)]));
     return r;
 }

@@ -13,7 +13,13 @@ QString hash(const QString &password);
 bool isProtected(const QString &stored);
 // True when typed matches the stored value (protected or clear text).
 bool verify(const QString &typed, const QString &stored);
-// A random password of four upper-case letters and digits.
+// A user's password, as typed: from MinLength to MaxLength characters (a password of an
+// earlier installation, shorter, still signs in).
+constexpr int MinLength = 4;
+constexpr int MaxLength = 64;
+// Why password cannot be chosen as a new one (its length); empty when it can.
+QString lengthProblem(const QString &password);
+// A random initial password of ten upper-case letters and digits.
 QString generate();
 
 // The installation's initial password for new users, in protected form (empty when

@@ -334,6 +334,8 @@ std::optional<PasswordChange::Problem> PasswordChange::enteringNew(const QString
 std::optional<PasswordChange::Problem> PasswordChange::leavingNew(const QString &nova) const {
     if (nova.isEmpty())
         return Problem{QStringLiteral("Senha inválida!"), Nova};
+    if (const QString why = Passwords::lengthProblem(nova); !why.isEmpty())
+        return Problem{why, Nova};
     return std::nullopt;
 }
 
@@ -347,5 +349,7 @@ std::optional<PasswordChange::Problem> PasswordChange::confirm(const QString &pr
     // An empty new password would leave the user without one.
     if (nova.isEmpty())
         return Problem{QStringLiteral("Senha inválida!"), Nova};
+    if (const QString why = Passwords::lengthProblem(nova); !why.isEmpty())
+        return Problem{why, Nova};
     return std::nullopt;
 }

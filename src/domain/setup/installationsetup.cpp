@@ -177,8 +177,10 @@ Result createSteps(NewProgramme &p) {
     const bool generated = initial.isEmpty();
     if (generated)
         initial = Passwords::generate();
-    if (initial.size() > 4)
-        return refused(QStringLiteral("A senha inicial tem no máximo 4 caracteres."));
+    if (initial.size() < Passwords::MinLength || initial.size() > Passwords::MaxLength)
+        return refused(QStringLiteral("A senha inicial precisa ter de %1 a %2 caracteres.")
+                           .arg(Passwords::MinLength)
+                           .arg(Passwords::MaxLength));
     if (!p.where.database.host.isEmpty() && p.where.database.user.isEmpty())
         return refused(QStringLiteral("Informe o usuário do Firebird no servidor."));
     const Location where = completed(p.where);

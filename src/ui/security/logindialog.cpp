@@ -1,5 +1,6 @@
 #include "ui/security/logindialog.h"
 
+#include "domain/security/passwords.h"
 #include "ui/kit/forms.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
@@ -63,7 +64,7 @@ LoginDialog::LoginDialog(QSqlDatabase db, QWidget *parent, Login::Clock clock,
     Keys::forceUpper(edNome);
     EdSenha = new QLineEdit(group);
     EdSenha->setObjectName(QStringLiteral("EdSenha"));
-    EdSenha->setMaxLength(4);
+    EdSenha->setMaxLength(Passwords::MaxLength);
     Keys::maskWith(EdSenha, '#');
     auto *lNome = new QLabel(QStringLiteral("Usuário"), group);
     lNome->setBuddy(edNome);
@@ -88,7 +89,7 @@ LoginDialog::LoginDialog(QSqlDatabase db, QWidget *parent, Login::Clock clock,
     ConfSenha = Forms::row(change, new QLineEdit(GrupoNovaSenha), QStringLiteral("Confirmar:"),
                            QStringLiteral("ConfSenha"));
     for (QLineEdit *e : {NovaSenha, ConfSenha}) {
-        e->setMaxLength(4);
+        e->setMaxLength(Passwords::MaxLength);
         Keys::forceUpper(e);
         Keys::maskWith(e, '#');
     }

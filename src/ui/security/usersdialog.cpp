@@ -1,5 +1,6 @@
 #include "ui/security/usersdialog.h"
 
+#include "domain/security/passwords.h"
 #include "ui/kit/datasetmodel.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
@@ -69,9 +70,11 @@ UsersDialog::UsersDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent), m_
     GrupoSenha = new QGroupBox(QStringLiteral(" Senha "), this);
     GrupoSenha->setObjectName(QStringLiteral("GrupoSenha"));
     auto *pw = new QFormLayout(GrupoSenha);
-    SenhaAnterior = edit(GrupoSenha, "SenhaAnterior", QStringLiteral("Anterior:"), pw, 4);
-    NovaSenha = edit(GrupoSenha, "NovaSenha", QStringLiteral("Nova:"), pw, 4);
-    ConfSenha = edit(GrupoSenha, "ConfSenha", QStringLiteral("Confirmar:"), pw, 4);
+    SenhaAnterior =
+        edit(GrupoSenha, "SenhaAnterior", QStringLiteral("Anterior:"), pw, Passwords::MaxLength);
+    NovaSenha = edit(GrupoSenha, "NovaSenha", QStringLiteral("Nova:"), pw, Passwords::MaxLength);
+    ConfSenha =
+        edit(GrupoSenha, "ConfSenha", QStringLiteral("Confirmar:"), pw, Passwords::MaxLength);
     Keys::forceUpper(NovaSenha);
     Keys::forceUpper(ConfSenha);
     for (QLineEdit *e : {SenhaAnterior, NovaSenha, ConfSenha})

@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "db/installer.h"
 #include "domain/setup/startupread.h"
+#include "foundation/inifile.h"
 #include "foundation/installation.h"
 #include "foundation/log.h"
 #include "foundation/workstationsettings.h"
@@ -15,6 +16,8 @@
 #include "ui/shell/shutdownsignals.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLockFile>
@@ -66,6 +69,35 @@ bool retryConnection(const Db::Error &error) {
              QStringLiteral("\nMotivo: ") + cause;
     r.icon = MessageBoxRequest::Error;
     r.buttons = MessageBoxRequest::RetryQuit;
+    r.defaultButton = MessageBoxRequest::AnswerYes;
+    return MessagePresenter::current().show(r) == MessageBoxRequest::AnswerYes;
+}
+
+// Where a damaged Config.ini is kept while a new one is made.
+QString setAsideName() {
+    const QString base = Installation::file(
+        QStringLiteral("Config.danificado-%1")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+    QString name = base + QStringLiteral(".ini");
+    for (int i = 2; QFileInfo::exists(name); ++i)
+        name = base + QStringLiteral("-%1.ini").arg(i);
+    return name;
+}
+
+// The file is damaged: what the first start offers, or leaving with nothing changed.
+bool offerNewInstallation(const QString &damage, const QString &setAside) {
+    QTextStream(stderr) << "lumivar: " << damage << '\n';
+    MessageBoxRequest r;
+    r.caption = QStringLiteral("Erro!");
+    r.text = damage +
+             QStringLiteral("\n\nO programa não abre nenhum banco de dados com ele. Deseja "
+                            "configurar esta estação de novo, como na primeira execução (um "
+                            "programa novo, esta estação ligada ao servidor da loja ou uma cópia "
+                            "de segurança restaurada)? O arquivo danificado fica guardado como "
+                            "%1.")
+                 .arg(setAside);
+    r.icon = MessageBoxRequest::Error;
+    r.buttons = MessageBoxRequest::YesNo;
     r.defaultButton = MessageBoxRequest::AnswerYes;
     return MessagePresenter::current().show(r) == MessageBoxRequest::AnswerYes;
 }
@@ -139,10 +171,27 @@ int runLumivar(QApplication &app) {
     }
     app.setApplicationName(
         QStringLiteral("Lumivar - Software para Gestão de Programa de Fidelidade"));
+    // A damaged Config.ini names no database: the installation is made again, as on a
+    // first start, with the damaged file set aside (and put back if the user leaves).
+    QString setAside;
+    if (const QString damage = ConfigIni::damage(); !damage.isEmpty()) {
+        setAside = setAsideName();
+        if (!offerNewInstallation(damage, setAside) || stopping)
+            return 0;
+        if (!QFile::rename(Installation::configIni(), setAside)) {
+            RotinasGerais::MensagemErro(
+                QStringLiteral("O arquivo %1 não pôde ser renomeado; nada foi alterado.")
+                    .arg(Installation::configIni()));
+            return 0;
+        }
+    }
     if (!QFileInfo::exists(Installation::configIni())) {
         FirstRunDialog first;
-        if (first.exec() != QDialog::Accepted || stopping)
+        if (first.exec() != QDialog::Accepted || stopping) {
+            if (!setAside.isEmpty())
+                QFile::rename(setAside, Installation::configIni());
             return 0;
+        }
         if (!lock.isLocked())
             lock.tryLock(0);
     }

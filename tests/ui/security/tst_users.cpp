@@ -31,6 +31,7 @@ class TstUsers : public QObject {
     void resetUser();
     void resetUserCommand();
     void leavingWrongPreviousShowsOneMessage();
+    void longPasswordTyped();
 };
 
 namespace {
@@ -44,6 +45,17 @@ void addUser(UsersDialog &w, const QString &code, const QString &name) {
     w.dbCodigo->setText(code);
     w.dbNome->setText(name);
     w.btGravar->click();
+}
+
+// The window shown and active, ADM chosen and its password group open, the focus in
+// "Anterior:".
+bool openPasswordGroup(UsersDialog &w) {
+    w.show();
+    if (!QTest::qWaitForWindowActive(&w) ||
+        !w.admin().users().locate(QStringLiteral("CODUSER"), QStringLiteral("ADM")))
+        return false;
+    w.btSenhas->click();
+    return QTest::qWaitFor([&] { return w.SenhaAnterior->hasFocus(); });
 }
 } // namespace
 
@@ -166,6 +178,25 @@ void TstUsers::passwordMessages_data() {
                                                   << "AB"
                                                   << "XY"
                                                   << "Senha Anterior não confere!" << A;
+    const QString length = QStringLiteral("A senha precisa ter de 4 a 64 caracteres.");
+    QTest::newRow("leaving new of three") << "leaveNew"
+                                          << "1234"
+                                          << "ABC"
+                                          << "" << length << N;
+    QTest::newRow("leaving new of 64") << "leaveNew"
+                                       << "1234" << QString(64, 'A') << ""
+                                       << "" << -1;
+    QTest::newRow("confirm three") << "confirm"
+                                   << "1234"
+                                   << "ABC"
+                                   << "ABC" << length << N;
+    QTest::newRow("confirm 65") << "confirm"
+                                << "1234" << QString(65, 'A') << QString(65, 'A') << length << N;
+    QTest::newRow("confirm five") << "confirm"
+                                  << "1234"
+                                  << "ABCDE"
+                                  << "ABCDE"
+                                  << "" << -1;
     QTest::newRow("confirm differs in one char") << "confirm"
                                                  << "1234"
                                                  << "ABCD"
@@ -362,11 +393,7 @@ void TstUsers::leavingWrongPreviousShowsOneMessage() {
     QVERIFY(t.ok());
     ScriptedPresenter p;
     UsersDialog w(t.db());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    QVERIFY(w.admin().users().locate(QStringLiteral("CODUSER"), QStringLiteral("ADM")));
-    w.btSenhas->click();
-    QTRY_VERIFY(w.SenhaAnterior->hasFocus());
+    QVERIFY(openPasswordGroup(w));
     QTest::keyClicks(w.SenhaAnterior, QStringLiteral("1111"));
     QTest::keyClick(w.SenhaAnterior, Qt::Key_Tab);
     QTRY_VERIFY(!p.shown.isEmpty());
@@ -389,6 +416,33 @@ void TstUsers::leavingWrongPreviousShowsOneMessage() {
     QTRY_VERIFY(!p.shown.isEmpty());
     QCOMPARE(p.texts(), QStringList{QStringLiteral("Senha inválida!")});
     QTRY_VERIFY(w.NovaSenha->hasFocus());
+}
+
+// A password of 64 characters is typed whole into the password group, stored, and signs
+// in; a 65th character typed is not taken.
+void TstUsers::longPasswordTyped() {
+    TestDb t;
+    QVERIFY(t.ok());
+    ScriptedPresenter p;
+    UsersDialog w(t.db());
+    QVERIFY(openPasswordGroup(w));
+    const QString password = QStringLiteral("LONGA123").repeated(8);
+    QTest::keyClicks(w.SenhaAnterior, QStringLiteral("1234"));
+    QTest::keyClick(w.SenhaAnterior, Qt::Key_Tab);
+    QTRY_VERIFY(w.NovaSenha->hasFocus());
+    QTest::keyClicks(w.NovaSenha, password + QStringLiteral("Z"));
+    QCOMPARE(w.NovaSenha->text(), password);
+    QTest::keyClick(w.NovaSenha, Qt::Key_Tab);
+    QTRY_VERIFY(w.ConfSenha->hasFocus());
+    QTest::keyClicks(w.ConfSenha, password);
+    QTest::keyClick(w.ConfSenha, Qt::Key_Tab);
+    QTRY_VERIFY(w.btConfirmar->hasFocus());
+    QTest::keyClick(w.btConfirmar, Qt::Key_Space);
+    QTRY_VERIFY(w.GrupoSenha->isHidden());
+    QVERIFY2(p.shown.isEmpty(), qPrintable(p.lastText()));
+    Login login(t.db());
+    QVERIFY(login.load());
+    QCOMPARE(login.check(QStringLiteral("ADMINISTRADOR"), password.toLower(), nullptr), Login::Ok);
 }
 
 QTEST_MAIN(TstUsers)

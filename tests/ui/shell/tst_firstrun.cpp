@@ -5,9 +5,13 @@
 #include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
+#include "ui/kit/messageboxes.h"
 #include "ui/shell/firstrundialog.h"
+#include "ui/shell/startup.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -29,6 +33,8 @@ class TstFirstRun : public QObject {
     void newProgramme();
     void restoreBackup_data();
     void restoreBackup();
+    void damagedConfigIni_data();
+    void damagedConfigIni();
 
   private:
     // A fresh folder for the installation, named by LUMIVAR_HOME.
@@ -116,6 +122,7 @@ void TstFirstRun::newProgramme() {
              qPrintable(told));
     const auto m = QRegularExpression("Senha inicial: (\\S+)").match(told);
     QVERIFY2(m.hasMatch(), qPrintable(told));
+    QCOMPARE(m.captured(1).size(), 10);
     QVERIFY(QFile::exists(home + "/Config.ini"));
     QVERIFY(signsIn("ADMINISTRADOR", m.captured(1)));
     QCOMPARE(customers(), sample ? 200 : 0);
@@ -163,6 +170,74 @@ void TstFirstRun::restoreBackup() {
     QVERIFY2(boxes.lastText().contains("1 clientes"), qPrintable(boxes.lastText()));
     QVERIFY(signsIn("ADMINISTRADOR", "1234"));
     QCOMPARE(customers(), 1);
+}
+
+// A Config.ini that names no database is a damaged file: the program says so and offers
+// the first start's choices; it never opens a database on the defaults (a server on
+// 127.0.0.1 that nobody configured).
+void TstFirstRun::damagedConfigIni_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("choice"); // leave, new programme, leave the first start
+    QTest::newRow("a byte before the section, left")
+        << QByteArray("[IMPRESS\xc3O]\r\nFilipeta=N\r\n\x01[BancoDedados]\r\nHost=\r\n"
+                      "Database=/srv/loja.fdb\r\n")
+        << "leave";
+    QTest::newRow("no database section, a new programme")
+        << QByteArray("[IMPRESS\xc3O]\r\nFilipeta=N\r\n") << "new";
+    QTest::newRow("empty, the first start left") << QByteArray() << "first start left";
+}
+
+void TstFirstRun::damagedConfigIni() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, choice);
+    const QString home = freshHome();
+    QVERIFY(QDir().mkpath(home));
+    const QString ini = home + "/Config.ini";
+    {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const auto unchanged = [&](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.readAll() == bytes;
+    };
+    ScriptedPresenter boxes;
+    FirstStart run;
+    if (choice == "leave") {
+        boxes.no();
+        run.code = runLumivar(*qApp);
+    } else {
+        boxes.yes();
+        run = runFirstStart([&](FirstRunDialog &first, Hands &hands) {
+            if (choice == "new")
+                hands.click(first.btContinuar);
+        });
+        QVERIFY(run.firstRunShown);
+    }
+    QCOMPARE(run.code, 0);
+    QVERIFY2(!boxes.shown.isEmpty(), "nothing was said");
+    const MessageBoxRequest said = boxes.shown.first();
+    QCOMPARE(said.buttons, MessageBoxRequest::YesNo);
+    QVERIFY2(said.text.startsWith("O arquivo de configuração " + ini + " está danificado"),
+             qPrintable(said.text));
+    QVERIFY2(said.text.contains("como na primeira execução"), qPrintable(said.text));
+    for (const QString &t : boxes.texts())
+        QVERIFY2(!t.contains(RotinasGerais::MsgSemConexao), qPrintable(t));
+    const QStringList aside = QDir(home).entryList({"Config.danificado-*.ini"});
+    if (choice != "new") {
+        QCOMPARE(boxes.shown.size(), 1);
+        QVERIFY(unchanged(ini));
+        QVERIFY(aside.isEmpty());
+        QVERIFY(!run.loginOpened);
+        return;
+    }
+    // The new installation works, and the damaged file is kept beside it.
+    QVERIFY2(run.loginOpened, qPrintable(boxes.texts().join('\n')));
+    QCOMPARE(aside.size(), 1);
+    QVERIFY2(said.text.contains(home + "/" + aside.first()), qPrintable(said.text));
+    QVERIFY(unchanged(home + "/" + aside.first()));
+    QCOMPARE(customers(), 0);
 }
 
 QTEST_MAIN(TstFirstRun)

@@ -43,11 +43,22 @@ class TstStartup : public QObject {
     void rights();
     void clearTextPassword();
     void initialPasswordChangedAtLogin();
+    void longPasswords_data();
+    void longPasswords();
     void waitSaidInWindow();
     void qtTextsInPortuguese();
 };
 
 namespace {
+// The user's name and password typed into the login window, then "Ok".
+void signIn(Hands &h, const QString &name, const QString &password) {
+    h.type(name);
+    h.enter();
+    h.type(password);
+    h.enter();
+    h.press(Qt::Key_Space);
+}
+
 void writeFile(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -230,8 +241,9 @@ void TstStartup::loginMessages() {
     QCOMPARE(p.shown.last().icon, MessageBoxRequest::Error);
     login.edNome->setEditText("");
     QTest::keyClicks(login.edNome, "administrador");
-    QTest::keyClicks(login.EdSenha, "12345");
-    QCOMPARE(login.EdSenha->text(), QString("1234"));
+    // The box keeps 64 characters, the longest password.
+    QTest::keyClicks(login.EdSenha, QString(65, '1'));
+    QCOMPARE(login.EdSenha->text(), QString(64, '1'));
     login.EdSenha->setText("9999");
     login.btOk->click();
     QCOMPARE(p.lastText(), QString("A senha não confere !"));
@@ -332,6 +344,7 @@ void TstStartup::initialPasswordChangedAtLogin() {
     } refused[] = {
         {"", "", "Senha inválida!"},
         {"ab12", "ab13", "As senhas não conferem !"},
+        {"abc", "abc", "A senha precisa ter de 4 a 64 caracteres."},
         {"1234", "1234", "A senha nova precisa ser diferente da senha inicial."},
     };
     const QString initial = t.scalar("SELECT SENHA FROM Users WHERE CODUSER = 'ADM'").toString();
@@ -356,6 +369,51 @@ void TstStartup::initialPasswordChangedAtLogin() {
     QCOMPARE(login.signedIn().code, QString("ADM"));
     QVERIFY(Passwords::verify(
         "AB12", t.scalar("SELECT SENHA FROM Users WHERE CODUSER = 'ADM'").toString()));
+}
+
+// Passwords of up to 64 characters: chosen at the forced change, typed at the next login;
+// what is typed past the 64th character is not taken.
+void TstStartup::longPasswords_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("beyond");
+    QTest::newRow("five") << "abcde"
+                          << "";
+    QTest::newRow("ten") << "senha2026x"
+                         << "";
+    QTest::newRow("sixty-four") << QString("a1b2c3d4").repeated(8) << "xyz";
+}
+
+void TstStartup::longPasswords() {
+    QFETCH(QString, password);
+    QFETCH(QString, beyond);
+    TestDb t;
+    QVERIFY(t.ok());
+    QString error;
+    QVERIFY2(Passwords::storeInitialPassword(t.db(), "1234", &error), qPrintable(error));
+    ScriptedPresenter p;
+    {
+        LoginDialog login(t.db());
+        Hands h(&login);
+        QVERIFY(h.ready());
+        signIn(h, "administrador", "1234");
+        QCOMPARE(h.focusName(), QString("NovaSenha"));
+        h.type(password);
+        h.enter();
+        h.type(password);
+        QCOMPARE(login.ConfSenha->text(), password.toUpper());
+        h.enter();
+        h.press(Qt::Key_Space);
+        QVERIFY2(p.shown.isEmpty(), qPrintable(p.lastText()));
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+    }
+    LoginDialog login(t.db());
+    Hands h(&login);
+    QVERIFY(h.ready());
+    signIn(h, "administrador", password + beyond);
+    QCOMPARE(login.EdSenha->text().size(), password.size());
+    QVERIFY2(p.shown.isEmpty(), qPrintable(p.lastText()));
+    QCOMPARE(login.result(), int(QDialog::Accepted));
+    QCOMPARE(login.signedIn().code, QString("ADM"));
 }
 
 // After the fourth wrong password the window says how long the user must wait.
