@@ -248,9 +248,7 @@ QStringList upgradeFrom6() {
 }
 
 QStringList upgradeFrom7() {
-    return version8() +
-           QStringList{QStringLiteral("UPDATE Lumivar SET VALOR = '%1' WHERE CHAVE = 'VERSAO'")
-                           .arg(Version)};
+    return version8();
 }
 
 QStringList mainDdl() {
