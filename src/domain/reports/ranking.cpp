@@ -7,6 +7,7 @@
 #include "report/listreport.h"
 
 #include <QSqlQuery>
+#include <QUuid>
 
 namespace Ranking {
 
@@ -170,6 +171,42 @@ bool calculateRanking(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDa
             return true;
         },
         error, Db::NoLockLimit);
+}
+
+Workspace::Workspace(QSqlDatabase source) : m_source(source.connectionName()) {}
+
+Workspace::~Workspace() {
+    if (!m_name.isEmpty())
+        Db::close(m_name);
+}
+
+QSqlDatabase Workspace::db() const {
+    return QSqlDatabase::database(m_name.isEmpty() ? m_source : m_name, false);
+}
+
+bool Workspace::calculate(Tipo tipo, const QDate &inicio, const QDate &fim,
+                          const Progress &progress,
+                          const std::function<bool(QSqlDatabase db, QString *error)> &show,
+                          QString *error) {
+    const QString name = QStringLiteral("ranking-") + QUuid::createUuid().toString();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(m_source, name);
+        if (!db.open()) {
+            if (error)
+                *error = Db::message(db.lastError());
+        } else {
+            ok = calculateRanking(db, tipo, inicio, fim, progress, error) && show(db, error);
+        }
+    }
+    if (!ok) {
+        Db::close(name);
+        return false;
+    }
+    if (!m_name.isEmpty())
+        Db::close(m_name);
+    m_name = name;
+    return true;
 }
 
 } // namespace Ranking
