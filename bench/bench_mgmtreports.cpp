@@ -215,6 +215,24 @@ int main(int argc, char **argv) {
               QStringLiteral("ratio to it %1 (<= 1.5: %2)")
                   .arg(ratio, 0, 'f', 2)
                   .arg(ratio <= 1.5 ? QStringLiteral("met") : QStringLiteral("MISSED")));
+        // The floor: the program's own statement run by the engine alone.
+        const QVector<double> own =
+            isqlTimes(settings.database,
+                      QStringLiteral("SET TERM ^;\n%1^\nSET TERM ;^\nROLLBACK;")
+                          .arg(Ranking::fillStatement(c.tipo, false)),
+                      &output);
+        QVector<double> blocks;
+        for (int i = 0; i < own.size(); i += 2)
+            blocks << own.at(i);
+        if (blocks.size() != Runs) {
+            std::fprintf(stderr, "isql-fb: %s\n", qPrintable(output));
+            return 1;
+        }
+        const Figures b = figures(blocks);
+        print(QStringLiteral("  isql-fb, the program's own statement alone"), b,
+              QStringLiteral("ratio to it %1; it over writing alone %2")
+                  .arg(c.program.median / b.median, 0, 'f', 2)
+                  .arg(b.median / f.median, 0, 'f', 2));
     }
     if (!BenchGenerator::connection().open(settings, &error)) {
         std::fprintf(stderr, "reconnect: %s\n", qPrintable(error));

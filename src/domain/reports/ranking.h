@@ -35,6 +35,10 @@ inline const QString Calculado = QStringLiteral(" Ranking calculado com sucesso.
 // The period covers purchases only when both dates are valid; otherwise every purchase.
 bool hasPeriod(const QDate &inicio, const QDate &fim);
 
+// The statement that fills the type's work table (with INICIO and FIM as parameters
+// when period); what calculateRanking runs, for the benchmark to run alone.
+QString fillStatement(Tipo tipo, bool period);
+
 bool calculateRanking(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDate &fim,
                       const Progress &progress, QString *error);
 
