@@ -145,21 +145,31 @@ int main(int argc, char **argv) {
         {Ranking::Tipo::Pontos, yearStart, yearEnd, QStringLiteral("ranking pontos, 2025"), {}},
         {Ranking::Tipo::Pontos, {}, {}, QStringLiteral("ranking pontos, whole base"), {}},
     };
-    // What "Calcular" does in the window: the calculation, then the grid's first page.
-    for (RankCase &c : cases)
+    // What "Calcular" does in the window: the calculation into the type's workspace (each
+    // run replacing the previous one's), then the grid's first page.
+    for (RankCase &c : cases) {
+        Ranking::Workspace workspace(db);
         if (!measure(
                 c.label,
                 [&](QString &detail) {
-                    if (!Ranking::calculateRanking(db, c.tipo, c.inicio, c.fim, {}, &detail))
-                        return false;
-                    QVector<QSqlRecord> rows;
-                    if (!Ranking::gridPages(db, c.tipo)->next(200, rows, &detail))
-                        return false;
-                    detail = QStringLiteral("grid's first page %1 rows").arg(rows.size());
-                    return true;
+                    int shown = 0;
+                    const bool ok = workspace.calculate(
+                        c.tipo, c.inicio, c.fim, {},
+                        [&](QSqlDatabase ranked, QString *err) {
+                            QVector<QSqlRecord> rows;
+                            if (!Ranking::gridPages(ranked, c.tipo)->next(200, rows, err))
+                                return false;
+                            shown = rows.size();
+                            return true;
+                        },
+                        &detail);
+                    if (ok)
+                        detail = QStringLiteral("grid's first page %1 rows").arg(shown);
+                    return ok;
                 },
                 &c.program, false))
             return 1;
+    }
 
     // The embedded engine lets one process hold the file: isql gets it while the
     // program's connection is closed.
@@ -200,8 +210,29 @@ int main(int argc, char **argv) {
             return 1;
         }
         const Figures f = figures(writes);
+        const double ratio = c.program.median / f.median;
         print(QStringLiteral("  isql-fb, writing every customer alone"), f,
-              QStringLiteral("ratio to it %1").arg(c.program.median / f.median, 0, 'f', 2));
+              QStringLiteral("ratio to it %1 (<= 1.5: %2)")
+                  .arg(ratio, 0, 'f', 2)
+                  .arg(ratio <= 1.5 ? QStringLiteral("met") : QStringLiteral("MISSED")));
+        // The floor: the program's own statement run by the engine alone.
+        const QVector<double> own =
+            isqlTimes(settings.database,
+                      QStringLiteral("SET TERM ^;\n%1^\nSET TERM ;^\nROLLBACK;")
+                          .arg(Ranking::fillStatement(c.tipo, false)),
+                      &output);
+        QVector<double> blocks;
+        for (int i = 0; i < own.size(); i += 2)
+            blocks << own.at(i);
+        if (blocks.size() != Runs) {
+            std::fprintf(stderr, "isql-fb: %s\n", qPrintable(output));
+            return 1;
+        }
+        const Figures b = figures(blocks);
+        print(QStringLiteral("  isql-fb, the program's own statement alone"), b,
+              QStringLiteral("ratio to it %1; it over writing alone %2")
+                  .arg(c.program.median / b.median, 0, 'f', 2)
+                  .arg(b.median / f.median, 0, 'f', 2));
     }
     if (!BenchGenerator::connection().open(settings, &error)) {
         std::fprintf(stderr, "reconnect: %s\n", qPrintable(error));

@@ -237,27 +237,8 @@ QStringList prune(const QString &folder, int keep) {
 }
 
 bool otherUsers(const Db::Settings &s, QStringList *users, QString *error) {
-    return Db::withConnection(s, error, [&](QSqlDatabase db) {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral(
-                "SELECT TRIM(MON$USER), TRIM(COALESCE(MON$REMOTE_ADDRESS, '')), "
-                "TRIM(COALESCE(MON$REMOTE_PROCESS, '')) FROM MON$ATTACHMENTS WHERE "
-                "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"))) {
-            if (error)
-                *error = Db::message(q);
-            return false;
-        }
-        users->clear();
-        while (q.next()) {
-            QString line = q.value(0).toString();
-            if (!q.value(1).toString().isEmpty())
-                line += QStringLiteral(" em ") + q.value(1).toString();
-            if (!q.value(2).toString().isEmpty())
-                line += QStringLiteral(" (") + q.value(2).toString() + u')';
-            *users << line;
-        }
-        return true;
-    });
+    return Db::withConnection(
+        s, error, [&](QSqlDatabase db) { return Installer::otherAttachments(db, users, error); });
 }
 
 bool describe(const Db::Settings &s, Shop *shop, QString *error) {

@@ -2,6 +2,7 @@
 
 #include "db/optionsupgrade.h"
 #include "db/schema.h"
+#include "foundation/rotinasgerais.h"
 
 #include <QSqlQuery>
 
@@ -53,6 +54,7 @@ bool createMainDatabase(const Db::Settings &s, const FirstUser &user, QString *e
     return Db::withConnection(s, error, [&](QSqlDatabase db) {
         return runStatements(db, Schema::mainDdl(), error) &&
                runStatements(db, Schema::mainSeed(), error) &&
+               setSharedValue(db, ProgramKey, RotinasGerais::VersaoPrograma(), error) &&
                addUserWithAllRights(db, user, error);
     });
 }
@@ -111,38 +113,96 @@ bool checkUsable(QSqlDatabase db, QString *error) {
         return false;
     }
     if (v > Schema::Version) {
+        // A shop knows program versions, not table versions: name the one that upgraded it.
+        const QString program = sharedValue(db, ProgramKey);
         if (error)
-            *error = QStringLiteral("O banco de dados é da versão %1, mais nova que a deste "
-                                    "programa (%2); atualize o programa nesta estação.")
-                         .arg(v)
-                         .arg(Schema::Version);
+            *error = program.isEmpty()
+                         ? QStringLiteral("O banco de dados é da versão %1, mais nova que a "
+                                          "deste programa (%2); atualize o programa nesta "
+                                          "estação.")
+                               .arg(v)
+                               .arg(Schema::Version)
+                         : QStringLiteral("O banco de dados é da versão %1, mais nova que a "
+                                          "deste programa (%2): foi atualizado pelo Lumivar "
+                                          "%3; instale essa versão ou mais nova nesta estação.")
+                               .arg(v)
+                               .arg(Schema::Version)
+                               .arg(program);
         return false;
     }
     return true;
 }
 
+namespace {
+bool runSteps(QSqlDatabase db, int v, QString *error) {
+    const QList<QStringList (*)()> from{
+        Schema::upgradeFrom1, Schema::upgradeFrom2, Schema::upgradeFrom3, Schema::upgradeFrom4,
+        Schema::upgradeFrom5, Schema::upgradeFrom6, Schema::upgradeFrom7, Schema::upgradeFrom8};
+    if (v >= 1 && v <= from.size() && !runStatements(db, from.at(v - 1)(), error))
+        return false;
+    // Written last: a database whose version row is older runs every step again.
+    QString err;
+    if (Db::exec(db, QStringLiteral("UPDATE Lumivar SET VALOR = ? WHERE CHAVE = 'VERSAO'"),
+                 {QString::number(Schema::Version)}, err) &&
+        setSharedValue(db, ProgramKey, RotinasGerais::VersaoPrograma(), &err))
+        return true;
+    if (error)
+        *error = err;
+    return false;
+}
+} // namespace
+
 bool upgrade(QSqlDatabase db, QString *error) {
     const int v = schemaVersion(db, error);
     if (v < 0)
         return false;
-    if (v == 1 && !runStatements(db, Schema::upgradeFrom1(), error))
-        return false;
-    if (v == 2 && !runStatements(db, Schema::upgradeFrom2(), error))
-        return false;
-    if (v == 3 && !runStatements(db, Schema::upgradeFrom3(), error))
-        return false;
-    if (v == 4 && !runStatements(db, Schema::upgradeFrom4(), error))
-        return false;
-    if (v == 5 && !runStatements(db, Schema::upgradeFrom5(), error))
-        return false;
-    if (v == 6 && !runStatements(db, Schema::upgradeFrom6(), error))
-        return false;
-    if (v == 7 && !runStatements(db, Schema::upgradeFrom7(), error))
-        return false;
-    if (v == 8 && !runStatements(db, Schema::upgradeFrom8(), error))
-        return false;
+    if (v < Schema::Version) {
+        // Changing tables another workstation has open waits for it, however long it
+        // works: the upgrade runs only while no other program is connected.
+        QStringList others;
+        if (!otherAttachments(db, &others, error))
+            return false;
+        QString err;
+        if (!others.isEmpty())
+            err = QStringLiteral("O banco de dados precisa ser atualizado para esta versão do "
+                                 "Lumivar, mas está aberto em: %1. Feche o Lumivar nessas "
+                                 "estações e abra-o de novo nesta;")
+                      .arg(others.join(QStringLiteral(", ")));
+        else if (!runSteps(db, v, &err))
+            err = QStringLiteral("O banco de dados não pôde ser atualizado para esta versão do "
+                                 "Lumivar (%1);")
+                      .arg(err);
+        if (!err.isEmpty()) {
+            if (error)
+                *error = err + QStringLiteral(" a atualização será tentada de novo na próxima "
+                                              "vez que o programa for aberto.");
+            return false;
+        }
+    }
     // Menu options added since the database was made; the tables stay as they are.
     return OptionsUpgrade::apply(db, error);
+}
+
+bool otherAttachments(QSqlDatabase db, QStringList *lines, QString *error) {
+    QSqlQuery q(db);
+    if (!q.exec(
+            QStringLiteral("SELECT TRIM(MON$USER), TRIM(COALESCE(MON$REMOTE_ADDRESS, '')), "
+                           "TRIM(COALESCE(MON$REMOTE_PROCESS, '')) FROM MON$ATTACHMENTS WHERE "
+                           "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"))) {
+        if (error)
+            *error = Db::message(q);
+        return false;
+    }
+    lines->clear();
+    while (q.next()) {
+        QString line = q.value(0).toString();
+        if (!q.value(1).toString().isEmpty())
+            line += QStringLiteral(" em ") + q.value(1).toString();
+        if (!q.value(2).toString().isEmpty())
+            line += QStringLiteral(" (") + q.value(2).toString() + u')';
+        *lines << line;
+    }
+    return true;
 }
 
 bool registerBranch(QSqlDatabase db, const QString &name, QString *error) {

@@ -32,9 +32,19 @@ bool addUserWithAllRights(QSqlDatabase db, const FirstUser &user, QString *error
 int schemaVersion(QSqlDatabase db, QString *error);
 // Checks that this program can use the database; the message says why not.
 bool checkUsable(QSqlDatabase db, QString *error);
-// Brings a database of an earlier version up to this program's. The program calls it
-// when it connects; joining a workstation never changes the database.
+// Brings a database of an earlier version up to this program's and records which
+// program did it (ProgramKey). The program calls it when it connects; joining a
+// workstation never changes the database. It waits for no one: while another program is
+// connected it changes nothing and names who is; every step is skipped when already
+// done, so an upgrade that stopped half-way runs again at the next start.
 bool upgrade(QSqlDatabase db, QString *error);
+// The key of the shared value naming the program version that made or last upgraded the
+// database, so that an older program can say which one to install.
+inline const QString ProgramKey = QStringLiteral("PROGRAMA");
+
+// The other connections to db's database, one line each (user, address, program), as
+// the restore and the upgrade name them.
+bool otherAttachments(QSqlDatabase db, QStringList *lines, QString *error);
 
 // Records the branch of the connection (Db::branch) and its name in Lojas, so that the
 // reports offer it; writes only when the row is missing or names it otherwise.

@@ -319,9 +319,7 @@ QStringList upgradeFrom7() {
 }
 
 QStringList upgradeFrom8() {
-    return version9() +
-           QStringList{QStringLiteral("UPDATE Lumivar SET VALOR = '%1' WHERE CHAVE = 'VERSAO'")
-                           .arg(Version)};
+    return version9();
 }
 
 QStringList mainDdl() {

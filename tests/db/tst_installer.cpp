@@ -4,8 +4,11 @@
 #include "db/keptreads.h"
 #include "db/schema.h"
 #include "domain/customers/flags.h"
+#include "foundation/rotinasgerais.h"
 #include "testdb.h"
 
+#include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -22,6 +25,9 @@ class TstInstaller : public QObject {
     void datasetWritesAndDetectsConcurrentChange();
     void olderDatabasesUpgraded_data();
     void olderDatabasesUpgraded();
+    void newerDatabaseNamesItsProgram_data();
+    void newerDatabaseNamesItsProgram();
+    void upgradeWaitsForAnotherWorkstation();
 };
 
 void TstInstaller::schemaReadsBack() {
@@ -223,6 +229,8 @@ void TstInstaller::olderDatabasesUpgraded() {
     QVERIFY(t.exec("INSERT INTO Users (CODUSER, NOMEUSER) VALUES ('CX', 'CAIXA')"));
     QVERIFY(t.exec("INSERT INTO Acessos (CODUSER, OPCAO, ATIVA) SELECT 'CX', OPCAO,"
                    " CASE WHEN TAG = '1007' THEN 'F' ELSE 'T' END FROM Opcoes"));
+    // Programs of those versions did not record themselves.
+    QVERIFY(t.exec("DELETE FROM Lumivar WHERE CHAVE = 'PROGRAMA'"));
     QVERIFY(version == 1 ? t.exec("DROP TABLE Lumivar")
                          : t.exec(QStringLiteral("UPDATE Lumivar SET VALOR = '%1' WHERE CHAVE = "
                                                  "'VERSAO'")
@@ -245,6 +253,8 @@ void TstInstaller::olderDatabasesUpgraded() {
     QVERIFY(found);
     QCOMPARE(row.value(0).toInt(), Schema::Version);
     QCOMPARE(row.value(1).toInt(), 1);
+    QCOMPARE(Installer::sharedValue(t.db(), Installer::ProgramKey),
+             RotinasGerais::VersaoPrograma());
     const QString indexes("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN %1");
     QCOMPARE(t.scalar(indexes.arg("('IX_CLIENTES_CPF_A', 'IX_CLIENTES_CPF_D')")).toInt(), 2);
     QCOMPARE(t.scalar(indexes.arg("('IX_CLIENTES_CPF')")).toInt(), 0);
@@ -294,6 +304,98 @@ void TstInstaller::olderDatabasesUpgraded() {
     // A second run finds nothing to do.
     QVERIFY2(Installer::upgrade(t.db(), &error), qPrintable(error));
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM Privacidade").toInt(), 1);
+}
+
+void TstInstaller::newerDatabaseNamesItsProgram_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("message");
+    const QString newer = QString::number(Schema::Version + 1);
+    const QString ours = QString::number(Schema::Version);
+    QTest::newRow("upgraded by a program that recorded itself")
+        << "2.1.0.03"
+        << QString("O banco de dados é da versão %1, mais nova que a deste programa (%2): foi "
+                   "atualizado pelo Lumivar 2.1.0.03; instale essa versão ou mais nova nesta "
+                   "estação.")
+               .arg(newer, ours);
+    QTest::newRow("no program recorded")
+        << QString()
+        << QString("O banco de dados é da versão %1, mais nova que a deste programa (%2); "
+                   "atualize o programa nesta estação.")
+               .arg(newer, ours);
+}
+
+void TstInstaller::newerDatabaseNamesItsProgram() {
+    QFETCH(QString, program);
+    QFETCH(QString, message);
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    QCOMPARE(Installer::sharedValue(t.db(), Installer::ProgramKey),
+             RotinasGerais::VersaoPrograma());
+    QVERIFY(t.exec("UPDATE Lumivar SET VALOR = ? WHERE CHAVE = 'VERSAO'",
+                   {QString::number(Schema::Version + 1)}));
+    QVERIFY(program.isEmpty()
+                ? t.exec("DELETE FROM Lumivar WHERE CHAVE = 'PROGRAMA'")
+                : t.exec("UPDATE Lumivar SET VALOR = ? WHERE CHAVE = 'PROGRAMA'", {program}));
+    QString error;
+    QVERIFY(!Installer::checkUsable(t.db(), &error));
+    QCOMPARE(error, message);
+    // Nothing was written.
+    QCOMPARE(Installer::schemaVersion(t.db(), &error), Schema::Version + 1);
+}
+
+// An older database while another workstation works on it (its ranking's work tables in
+// an open transaction): the upgrade changes nothing under it, names who is connected,
+// and finishes at the next start once it has closed.
+void TstInstaller::upgradeWaitsForAnotherWorkstation() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    // A version 7 database: the ranking's work tables keyed by card.
+    const QString rankingKeys("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE"
+                              " RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND RDB$RELATION_NAME IN"
+                              " ('TRABRANKINGTM', 'TRABRANKINGPONTOS')");
+    for (const char *table : {"TrabRankingTM", "TrabRankingPontos"})
+        QVERIFY(t.exec(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT PK_%2 PRIMARY KEY "
+                                      "(CODCLIENTE)")
+                           .arg(QLatin1String(table), QString::fromLatin1(table).toUpper())));
+    QVERIFY(t.exec("UPDATE Lumivar SET VALOR = '7' WHERE CHAVE = 'VERSAO'"));
+
+    const QString other = QStringLiteral("outra_estacao");
+    QString error;
+    QVERIFY2(Db::open(other, t.settings(), &error), qPrintable(error));
+    auto closeOther = qScopeGuard([&] { Db::close(other); });
+    {
+        QSqlDatabase holder = QSqlDatabase::database(other);
+        QVERIFY(holder.transaction());
+        QSqlQuery q(holder);
+        QVERIFY2(q.exec("INSERT INTO TrabRankingTM (CODCLIENTE, POSICAO) VALUES (7, 1)"),
+                 qPrintable(q.lastError().text()));
+        QSqlQuery who(t.db());
+        QVERIFY(who.exec("SELECT TRIM(MON$USER) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <>"
+                         " CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0") &&
+                who.next());
+        const QString user = who.value(0).toString();
+
+        QVERIFY(!Installer::upgrade(t.db(), &error));
+        QCOMPARE(error, QString("O banco de dados precisa ser atualizado para esta versão do "
+                                "Lumivar, mas está aberto em: %1. Feche o Lumivar nessas "
+                                "estações e abra-o de novo nesta; a atualização será tentada de "
+                                "novo na próxima vez que o programa for aberto.")
+                            .arg(user));
+        QCOMPARE(Installer::schemaVersion(t.db(), &error), 7);
+        QCOMPARE(t.scalar(rankingKeys).toInt(), 2);
+        // The other workstation went on undisturbed.
+        QSqlQuery rows(holder);
+        QVERIFY(rows.exec("SELECT COUNT(*) FROM TrabRankingTM") && rows.next());
+        QCOMPARE(rows.value(0).toInt(), 1);
+        QVERIFY(holder.commit());
+    }
+    closeOther.dismiss();
+    Db::close(other);
+    QVERIFY2(Installer::upgrade(t.db(), &error), qPrintable(error));
+    QCOMPARE(Installer::schemaVersion(t.db(), &error), Schema::Version);
+    QCOMPARE(t.scalar(rankingKeys).toInt(), 0);
+    QCOMPARE(Installer::sharedValue(t.db(), Installer::ProgramKey),
+             RotinasGerais::VersaoPrograma());
 }
 
 QTEST_MAIN(TstInstaller)

@@ -3,6 +3,7 @@
 #include "db/installer.h"
 #include "domain/security/passwords.h"
 
+#include <QFile>
 #include <QProcess>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -78,4 +79,9 @@ bool OwnServer::restart() {
     bool ok = false;
     fbserver({QStringLiteral("restart"), m_folder, m_port}, &ok);
     return ok;
+}
+
+qint64 OwnServer::pid() const {
+    QFile f(m_folder + QStringLiteral("/server.pid"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
 }

@@ -20,6 +20,8 @@ class OwnServer {
     bool openNew(const QString &fileName, const QString &connectionName, QString *error) const;
     // Stops and starts the server again: every open connection is lost.
     bool restart();
+    // The server's process (0 when unknown), for benchmarks that read its accounting.
+    qint64 pid() const;
 
   private:
     QTemporaryDir m_dir;

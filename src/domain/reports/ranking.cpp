@@ -7,6 +7,7 @@
 #include "report/listreport.h"
 
 #include <QSqlQuery>
+#include <QUuid>
 
 namespace Ranking {
 
@@ -68,6 +69,68 @@ QString periodText(const QDate &inicio, const QDate &fim) {
     return Report::periodLine(inicio, fim);
 }
 
+// The one statement that fills a type's work table: every customer once with its
+// position, in one pass.
+QString fillStatement(Tipo tipo, bool period) {
+    const bool tm = tipo == Tipo::TicketMedio;
+    const QString table = workTableOf(tipo);
+    // One block fills the table with its positions: every customer once, the
+    // period's purchasers with their aggregate, the others with empty values (an
+    // average ticket of 0). Empty values rank below every number; ties by name,
+    // then card, so that every customer has a position of its own.
+    // On a large base each step is a sort or a pass, never a lookup per customer:
+    // the purchases are aggregated by sorting (CODCLI + 0 keeps the engine from
+    // walking the customer index), the customers join that aggregate in a second
+    // sort (instead of a probe of the purchases per customer), and the rows, sorted
+    // into ranking order with their addresses, are numbered as they are written
+    // (a window function numbering a million rows takes several times as long).
+    const QString inPeriod =
+        period ? QStringLiteral(" WHERE DATAVENDA BETWEEN :INICIO AND :FIM") : QString();
+    // Each customer's group holds its row of Clientes and at most one row of the
+    // aggregate, so MAX picks that one value.
+    const QString everyone =
+        tm ? QStringLiteral("SELECT CODCLI, MAX(VENDAS) AS VENDAS, MAX(QTDE) AS QTDE FROM"
+                            " (SELECT CODCLIENTE + 0 AS CODCLI, CAST(NULL AS DOUBLE"
+                            " PRECISION) AS VENDAS, CAST(NULL AS BIGINT) AS QTDE FROM"
+                            " Clientes UNION ALL SELECT CODCLI + 0, SUM(COALESCE(VALOR,"
+                            " 0)), COUNT(*) FROM Vendas%1 GROUP BY 1) GROUP BY CODCLI")
+                 .arg(inPeriod)
+           : QStringLiteral("SELECT CODCLI, MAX(PONTOS) AS PONTOS FROM (SELECT CODCLIENTE"
+                            " + 0 AS CODCLI, CAST(NULL AS DOUBLE PRECISION) AS PONTOS"
+                            " FROM Clientes UNION ALL SELECT CODCLI + 0,"
+                            " SUM(COALESCE(PONTOS, 0)) FROM Vendas%1 GROUP BY 1) GROUP BY"
+                            " CODCLI")
+                 .arg(inPeriod);
+    const QStringList values =
+        tm ? QStringList{QStringLiteral("VENDAS"), QStringLiteral("QTDE"), QStringLiteral("TM")}
+           : QStringList{QStringLiteral("PONTOS")};
+    const QString selected = tm ? QStringLiteral("v.VENDAS, v.QTDE, CASE WHEN v.QTDE >= 1 "
+                                                 "THEN v.VENDAS / v.QTDE ELSE 0 END")
+                                : QStringLiteral("v.PONTOS");
+    // The ranked value is the last of the values; the name comes right after it.
+    const QString order =
+        QStringLiteral("%1 DESC NULLS LAST, %2, 1").arg(values.size() + 1).arg(values.size() + 2);
+    QStringList columns{QStringLiteral("CODCLIENTE")};
+    columns += values;
+    columns += Copiadas.split(QStringLiteral(", "));
+    QString declared, into, copied;
+    for (const QString &c : columns) {
+        declared += QStringLiteral(" DECLARE V_%1 TYPE OF COLUMN %2.%1;").arg(c, table);
+        into += (into.isEmpty() ? QStringLiteral(":V_") : QStringLiteral(", :V_")) + c;
+    }
+    for (const QString &c : Copiadas.split(QStringLiteral(", ")))
+        copied += QStringLiteral(", c.") + c;
+    return QStringLiteral("EXECUTE BLOCK%1 RETURNS (LINHAS INTEGER) AS%2 BEGIN LINHAS = 0;")
+               .arg(period ? QStringLiteral(" (INICIO DATE = ?, FIM DATE = ?)") : QString(),
+                    declared) +
+           QStringLiteral(" FOR SELECT c.CODCLIENTE, %1%2 FROM (%3) v JOIN Clientes c ON"
+                          " c.CODCLIENTE = v.CODCLI ORDER BY %4 INTO %5 DO BEGIN")
+               .arg(selected, copied, everyone, order, into) +
+           QStringLiteral(" LINHAS = LINHAS + 1; INSERT INTO %1 (%2, POSICAO) VALUES (%3,"
+                          " :LINHAS); END SUSPEND; END")
+               .arg(table, columns.join(QStringLiteral(", ")), into);
+}
+
 bool calculateRanking(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDate &fim,
                       const Progress &progress, QString *error) {
     const bool tm = tipo == Tipo::TicketMedio;
@@ -91,69 +154,12 @@ bool calculateRanking(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDa
                 return false;
 
             step(Preparando, old);
-            if (!Db::exec(db, QStringLiteral("DELETE FROM ") + table, {}, err))
+            if (old > 0 && !Db::exec(db, QStringLiteral("DELETE FROM ") + table, {}, err))
                 return false;
             done(old);
 
-            // One block fills the table with its positions: every customer once, the
-            // period's purchasers with their aggregate, the others with empty values (an
-            // average ticket of 0). Empty values rank below every number; ties by name,
-            // then card, so that every customer has a position of its own.
-            // On a large base each step is a sort or a pass, never a lookup per customer:
-            // the purchases are aggregated by sorting (CODCLI + 0 keeps the engine from
-            // walking the customer index), the customers join that aggregate in a second
-            // sort (instead of a probe of the purchases per customer), and the rows, sorted
-            // into ranking order with their addresses, are numbered as they are written
-            // (a window function numbering a million rows takes several times as long).
             step(tm ? CalculandoVendas : CalculandoPontos, customers);
-            const QString inPeriod =
-                period ? QStringLiteral(" WHERE DATAVENDA BETWEEN :INICIO AND :FIM") : QString();
-            // Each customer's group holds its row of Clientes and at most one row of the
-            // aggregate, so MAX picks that one value.
-            const QString everyone =
-                tm ? QStringLiteral("SELECT CODCLI, MAX(VENDAS) AS VENDAS, MAX(QTDE) AS QTDE FROM"
-                                    " (SELECT CODCLIENTE + 0 AS CODCLI, CAST(NULL AS DOUBLE"
-                                    " PRECISION) AS VENDAS, CAST(NULL AS BIGINT) AS QTDE FROM"
-                                    " Clientes UNION ALL SELECT CODCLI + 0, SUM(COALESCE(VALOR,"
-                                    " 0)), COUNT(*) FROM Vendas%1 GROUP BY 1) GROUP BY CODCLI")
-                         .arg(inPeriod)
-                   : QStringLiteral("SELECT CODCLI, MAX(PONTOS) AS PONTOS FROM (SELECT CODCLIENTE"
-                                    " + 0 AS CODCLI, CAST(NULL AS DOUBLE PRECISION) AS PONTOS"
-                                    " FROM Clientes UNION ALL SELECT CODCLI + 0,"
-                                    " SUM(COALESCE(PONTOS, 0)) FROM Vendas%1 GROUP BY 1) GROUP BY"
-                                    " CODCLI")
-                         .arg(inPeriod);
-            const QStringList values =
-                tm ? QStringList{QStringLiteral("VENDAS"), QStringLiteral("QTDE"),
-                                 QStringLiteral("TM")}
-                   : QStringList{QStringLiteral("PONTOS")};
-            const QString selected = tm ? QStringLiteral("v.VENDAS, v.QTDE, CASE WHEN v.QTDE >= 1 "
-                                                         "THEN v.VENDAS / v.QTDE ELSE 0 END")
-                                        : QStringLiteral("v.PONTOS");
-            // The ranked value is the last of the values; the name comes right after it.
-            const QString order = QStringLiteral("%1 DESC NULLS LAST, %2, 1")
-                                      .arg(values.size() + 1)
-                                      .arg(values.size() + 2);
-            QStringList columns{QStringLiteral("CODCLIENTE")};
-            columns += values;
-            columns += Copiadas.split(QStringLiteral(", "));
-            QString declared, into, copied;
-            for (const QString &c : columns) {
-                declared += QStringLiteral(" DECLARE V_%1 TYPE OF COLUMN %2.%1;").arg(c, table);
-                into += (into.isEmpty() ? QStringLiteral(":V_") : QStringLiteral(", :V_")) + c;
-            }
-            for (const QString &c : Copiadas.split(QStringLiteral(", ")))
-                copied += QStringLiteral(", c.") + c;
-            const QString sql =
-                QStringLiteral("EXECUTE BLOCK%1 RETURNS (LINHAS INTEGER) AS%2 BEGIN LINHAS = 0;")
-                    .arg(period ? QStringLiteral(" (INICIO DATE = ?, FIM DATE = ?)") : QString(),
-                         declared) +
-                QStringLiteral(" FOR SELECT c.CODCLIENTE, %1%2 FROM (%3) v JOIN Clientes c ON"
-                               " c.CODCLIENTE = v.CODCLI ORDER BY %4 INTO %5 DO BEGIN")
-                    .arg(selected, copied, everyone, order, into) +
-                QStringLiteral(" LINHAS = LINHAS + 1; INSERT INTO %1 (%2, POSICAO) VALUES (%3,"
-                               " :LINHAS); END SUSPEND; END")
-                    .arg(table, columns.join(QStringLiteral(", ")), into);
+            const QString sql = fillStatement(tipo, period);
             QSqlQuery block(db);
             block.setForwardOnly(true);
             if (!Db::exec(block, sql, binds, err))
@@ -170,6 +176,42 @@ bool calculateRanking(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDa
             return true;
         },
         error, Db::NoLockLimit);
+}
+
+Workspace::Workspace(QSqlDatabase source) : m_source(source.connectionName()) {}
+
+Workspace::~Workspace() {
+    if (!m_name.isEmpty())
+        Db::close(m_name);
+}
+
+QSqlDatabase Workspace::db() const {
+    return QSqlDatabase::database(m_name.isEmpty() ? m_source : m_name, false);
+}
+
+bool Workspace::calculate(Tipo tipo, const QDate &inicio, const QDate &fim,
+                          const Progress &progress,
+                          const std::function<bool(QSqlDatabase db, QString *error)> &show,
+                          QString *error) {
+    const QString name = QStringLiteral("ranking-") + QUuid::createUuid().toString();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(m_source, name);
+        if (!db.open()) {
+            if (error)
+                *error = Db::message(db.lastError());
+        } else {
+            ok = calculateRanking(db, tipo, inicio, fim, progress, error) && show(db, error);
+        }
+    }
+    if (!ok) {
+        Db::close(name);
+        return false;
+    }
+    if (!m_name.isEmpty())
+        Db::close(m_name);
+    m_name = name;
+    return true;
 }
 
 } // namespace Ranking

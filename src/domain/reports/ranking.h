@@ -35,6 +35,10 @@ inline const QString Calculado = QStringLiteral(" Ranking calculado com sucesso.
 // The period covers purchases only when both dates are valid; otherwise every purchase.
 bool hasPeriod(const QDate &inicio, const QDate &fim);
 
+// The statement that fills the type's work table (with INICIO and FIM as parameters
+// when period); what calculateRanking runs, for the benchmark to run alone.
+QString fillStatement(Tipo tipo, bool period);
+
 bool calculateRanking(QSqlDatabase db, Tipo tipo, const QDate &inicio, const QDate &fim,
                       const Progress &progress, QString *error);
 
@@ -45,6 +49,31 @@ QString selectRanking(Tipo tipo, int n);
 
 // The period line of the printed list; over the whole base it says so.
 QString periodText(const QDate &inicio, const QDate &fim);
+
+// Where a window keeps the rows of one type of ranking: a connection of its own, a copy
+// of the window's, made anew by each calculation. Its work tables start empty, and the
+// previous ranking goes with its connection, at once: emptying a million rows of them
+// and collecting what the delete left cost more than writing the new ones. A failed
+// calculation keeps the previous ranking and its connection.
+class Workspace {
+  public:
+    explicit Workspace(QSqlDatabase source);
+    ~Workspace();
+    Workspace(const Workspace &) = delete;
+    Workspace &operator=(const Workspace &) = delete;
+
+    // Calculates into a new connection; on success show(db) runs on it (to read what the
+    // window shows from there) before the previous one is closed.
+    bool calculate(Tipo tipo, const QDate &inicio, const QDate &fim, const Progress &progress,
+                   const std::function<bool(QSqlDatabase db, QString *error)> &show,
+                   QString *error);
+    // The connection holding the last calculation (the source before the first).
+    QSqlDatabase db() const;
+
+  private:
+    QString m_source;
+    QString m_name;
+};
 
 // What the window's grid shows of a ranking (position, customer and the ranked value),
 // a page at a time in the order of the positions.

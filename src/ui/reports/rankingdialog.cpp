@@ -36,7 +36,8 @@ QString points(const QVariant &v) {
 }
 } // namespace
 
-RankingDialog::RankingDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent), m_db(db) {
+RankingDialog::RankingDialog(QSqlDatabase db, QWidget *parent)
+    : QDialog(parent), m_db(db), m_workspaceTM(db), m_workspacePontos(db) {
     setObjectName(QStringLiteral("FormRanking"));
     setWindowTitle(QStringLiteral("Ranking de Clientes"));
     visualizar = Report::previewIn(this);
@@ -139,7 +140,12 @@ RankingDialog::RankingDialog(QSqlDatabase db, QWidget *parent) : QDialog(parent)
     resize(640, 520);
 }
 
-RankingDialog::~RankingDialog() = default;
+RankingDialog::~RankingDialog() {
+    // The grids read from the workspaces' connections, which close with the members:
+    // the grids go first.
+    delete m_modelTM;
+    delete m_modelPontos;
+}
 
 Tipo RankingDialog::tipo() const {
     return rbPontos->isChecked() ? Tipo::Pontos : Tipo::TicketMedio;
@@ -172,24 +178,30 @@ void RankingDialog::btCalcularClick() {
     };
     BusyCursor busy;
     QString error;
-    const bool ok =
-        Ranking::calculateRanking(m_db, t, Inicio->date(), Fim->date(), progress, &error);
-    if (!ok) {
-        busy.release();
-        RotinasGerais::ErroGeral(error, this);
-        return;
-    }
-    gbStatus->setTitle(Ranking::Calculado);
-    const bool loaded = loadGrid(t, &error);
+    const bool ok = workspace(t).calculate(
+        t, Inicio->date(), Fim->date(), progress,
+        [&](QSqlDatabase db, QString *err) {
+            gbStatus->setTitle(Ranking::Calculado);
+            return loadGrid(t, db, err);
+        },
+        &error);
     busy.release();
-    if (!loaded)
+    if (!ok)
         RotinasGerais::ErroGeral(error, this);
 }
 
-bool RankingDialog::loadGrid(Tipo t, QString *error) {
+Ranking::Workspace &RankingDialog::workspace(Tipo t) {
+    return t == Tipo::TicketMedio ? m_workspaceTM : m_workspacePontos;
+}
+
+QSqlDatabase RankingDialog::rankingDatabase(Tipo t) const {
+    return (t == Tipo::TicketMedio ? m_workspaceTM : m_workspacePontos).db();
+}
+
+bool RankingDialog::loadGrid(Tipo t, QSqlDatabase db, QString *error) {
     // The grid needs only its columns; the reports read the table themselves.
     return (t == Tipo::TicketMedio ? m_modelTM : m_modelPontos)
-        ->open(Ranking::gridPages(m_db, t), error);
+        ->open(Ranking::gridPages(db, t), error);
 }
 
 void RankingDialog::btImprimirClick() {
@@ -203,7 +215,7 @@ void RankingDialog::btImprimirClick() {
 
 void RankingDialog::printAction(bool etiquetas, int n) {
     const Tipo t = tipo();
-    Report::QuerySource rows(m_db, Ranking::selectRanking(t, n));
+    Report::QuerySource rows(rankingDatabase(t), Ranking::selectRanking(t, n));
     BusyCursor busy;
     if (isCalculated(t)) {
         QString error;

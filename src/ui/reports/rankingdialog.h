@@ -47,12 +47,18 @@ class RankingDialog : public QDialog {
     // list or as labels. Before a calculation of the type in this window nothing prints.
     void printAction(bool etiquetas, int n);
     Report::Visualizar visualizar;
+    // The connection whose work tables hold the type's last calculation.
+    QSqlDatabase rankingDatabase(Ranking::Tipo t) const;
 
   private:
     void tipoChanged();
-    bool loadGrid(Ranking::Tipo t, QString *error);
+    bool loadGrid(Ranking::Tipo t, QSqlDatabase db, QString *error);
 
     QSqlDatabase m_db;
+    // Each type's calculated rows, in a connection of their own.
+    Ranking::Workspace m_workspaceTM;
+    Ranking::Workspace m_workspacePontos;
+    Ranking::Workspace &workspace(Ranking::Tipo t);
     // The grids read the calculated ranking a page at a time.
     PagedGridModel *m_modelTM = nullptr;
     PagedGridModel *m_modelPontos = nullptr;

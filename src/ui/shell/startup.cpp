@@ -206,13 +206,14 @@ int runLumivar(QApplication &app) {
     const QString branchName = WorkstationSettings::read().branchName;
     const StartupRead startupRead = StartupRead::read(connection.database(), branchName);
     if (!startupRead.current()) {
-        // A database of a newer program is left alone; an older one is brought up to date
-        // (a failure there leaves it usable as it is).
-        if (!Installer::checkUsable(connection.database(), &error)) {
+        // A database of a newer program is left alone; an older one is brought up to date.
+        // This program's windows need its tables: an upgrade that could not finish says
+        // why and who is connected, and runs again at the next start.
+        if (!Installer::checkUsable(connection.database(), &error) ||
+            !Installer::upgrade(connection.database(), &error)) {
             RotinasGerais::MensagemErro(error);
             return 0;
         }
-        Installer::upgrade(connection.database(), nullptr);
     }
     // A branch missing from the reports' choice is only a name less there.
     if (!startupRead.branchKnown)

@@ -60,6 +60,14 @@ void threeCustomers(TestDb &t) {
 }
 
 // "cod:VENDAS:QTDE:TM:POSICAO" (or "cod:PONTOS:POSICAO") in position order.
+// The customer at the first position of the average-ticket ranking held by db.
+QString firstOf(QSqlDatabase db) {
+    QSqlQuery q(db);
+    return q.exec("SELECT CLIENTE FROM TrabRankingTM WHERE POSICAO = 1") && q.next()
+               ? q.value(0).toString()
+               : QString();
+}
+
 QStringList table(TestDb &t, Tipo tipo) {
     QSqlQuery q(t.db());
     q.exec(tipo == Tipo::TicketMedio
@@ -344,8 +352,7 @@ void TstRanking::gridPagesThroughEveryPosition() {
     for (int r = 0; r < n; ++r)
         QCOMPARE(m->index(r, 0).data().toInt(), r + 1);
     // The grid's names follow the positions of the table.
-    QCOMPARE(m->index(0, 1).data().toString(),
-             t.scalar("SELECT CLIENTE FROM TrabRankingTM WHERE POSICAO = 1").toString());
+    QCOMPARE(m->index(0, 1).data().toString(), firstOf(w.rankingDatabase(Tipo::TicketMedio)));
 }
 
 QTEST_MAIN(TstRanking)

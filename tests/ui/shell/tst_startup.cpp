@@ -24,6 +24,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -36,6 +38,7 @@ class TstStartup : public QObject {
     void unreachableDatabase();
     void databaseHeldByAnotherProgram();
     void retryReconnects();
+    void upgradeWaitsForOtherWorkstations();
     void secondInstance();
     void menuTagsAndSair();
     void everyMenuItemHasHandler();
@@ -182,6 +185,30 @@ void TstStartup::retryReconnects() {
     QCOMPARE(captions, QStringList({"&Tentar de novo", "Sai&r"}));
     QVERIFY2(text.contains("Arquivo do banco de dados: " + db), qPrintable(text));
     QVERIFY(loginOpened);
+}
+
+// A program newer than the database finds another workstation on it: it changes nothing,
+// says who is connected, and opens no window.
+void TstStartup::upgradeWaitsForOtherWorkstations() {
+    TestDb t;
+    QVERIFY(t.ok());
+    QVERIFY(t.exec("UPDATE Lumivar SET VALOR = '7' WHERE CHAVE = 'VERSAO'"));
+    t.connection().close();
+    QString error;
+    QVERIFY2(Db::open("outra_estacao", t.settings(), &error), qPrintable(error));
+    const auto closeOther = qScopeGuard([] { Db::close("outra_estacao"); });
+    ScriptedPresenter p;
+    QCOMPARE(runLumivar(*qApp), 0);
+    QCOMPARE(p.shown.size(), 1);
+    QCOMPARE(p.shown.first().caption, QString("Mensagem"));
+    QVERIFY2(p.lastText().startsWith("O banco de dados precisa ser atualizado para esta versão "
+                                     "do Lumivar, mas está aberto em: "),
+             qPrintable(p.lastText()));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<MainWindow *>(w));
+    QSqlQuery q(QSqlDatabase::database("outra_estacao"));
+    QVERIFY(q.exec("SELECT VALOR FROM Lumivar WHERE CHAVE = 'VERSAO'") && q.next());
+    QCOMPARE(q.value(0).toString(), QString("7"));
 }
 
 void TstStartup::secondInstance() {
