@@ -142,7 +142,13 @@ void CustomerSearchWindow::buildUi() {
           centreTitle,
           110},
          {QStringLiteral("CLIENTE"), QStringLiteral("Cliente"), {}, centreTitle, 260},
-         {QStringLiteral("CPF"), QStringLiteral("CPF"), {}, centreTitle, 110},
+         // A CPF saved empty keeps its box's punctuation: the grid shows it empty.
+         {QStringLiteral("CPF"), QStringLiteral("CPF"),
+          [](const QVariant &v) {
+              const QString t = v.toString();
+              return CustomerRules::cpfDigitos(t).isEmpty() ? QString() : t;
+          },
+          centreTitle, 110},
          {QStringLiteral("TELRES"), QStringLiteral("Tel. Residencial"), {}, centreTitle, 100},
          {QStringLiteral("TELCOM"), QStringLiteral("Tel. Comercial"), {}, centreTitle, 100},
          {QStringLiteral("TELCELULAR"), QStringLiteral("Tel. Celular"), {}, centreTitle, 100},

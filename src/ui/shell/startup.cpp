@@ -12,6 +12,7 @@
 #include "ui/security/logindialog.h"
 #include "ui/shell/firstrundialog.h"
 #include "ui/shell/mainwindow.h"
+#include "ui/shell/programicon.h"
 #include "ui/shell/shutdownsignals.h"
 
 #include <QApplication>
@@ -135,6 +136,7 @@ int runLumivar(QApplication &app) {
     }
     app.setApplicationName(
         QStringLiteral("Lumivar - Software para Gestão de Programa de Fidelidade"));
+    ProgramIcon::install();
     if (!QFileInfo::exists(Installation::configIni())) {
         FirstRunDialog first;
         if (first.exec() != QDialog::Accepted || stopping)
