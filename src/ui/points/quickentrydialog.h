@@ -60,6 +60,7 @@ class QuickEntryDialog : public QDialog {
 
   private:
     void loadNames();
+    void prepareStatements();
     void addNames(const QStringList &names);
     void showCustomer(const QSqlRecord &c);
     QWidget *searchBox(int i) const;
