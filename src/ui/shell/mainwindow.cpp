@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,6 +79,10 @@ const MenuItem menuItems[] = {
 };
 } // namespace
 
+namespace {
+void focusFirstField(QWidget *w, QWidget *chosen);
+} // namespace
+
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("FormLumivar"));
     ProgramIcon::install();
@@ -92,6 +97,17 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     m_area->setObjectName(QStringLiteral("AreaFilhas"));
     m_area->setBackground(Qt::white);
     setCentralWidget(m_area);
+    // A child window's frame never keeps the keyboard (it takes it when the window comes
+    // back on top of one that closed): its field does, so Esc and its keys go on working.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        auto *sub = qobject_cast<QMdiSubWindow *>(now);
+        if (!sub || sub->mdiArea() != m_area)
+            return;
+        QTimer::singleShot(0, sub, [sub] {
+            if (sub->hasFocus() && sub->widget() && !sub->isMinimized())
+                focusFirstField(sub->widget(), sub->widget()->focusWidget());
+        });
+    });
 
     // The logo sits behind the child windows, centred at its own size.
     const QString logoPath = Installation::logo();
