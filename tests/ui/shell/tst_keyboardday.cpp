@@ -30,25 +30,18 @@ class TstKeyboardDay : public QObject {
 };
 
 namespace {
-// Acts on the modal window of that title as soon as it shows (the window that opened it
-// stays modal meanwhile).
+// Acts on the modal window of that title as soon as it shows; a step that fails leaves
+// its window closed, not the test waiting.
 void whenModal(const QString &title, std::function<void(QWidget *)> act) {
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, title, act] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal->windowTitle() != title)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        // A step that fails leaves its window, not the test, waiting.
-        const auto close = qScopeGuard([modal = QPointer<QWidget>(modal)] {
-            if (auto *d = qobject_cast<QDialog *>(modal.data()); d && d->isVisible())
-                d->reject();
-        });
-        act(modal);
-    });
-    timer->start();
+    Hands::onNextModal(
+        [act](QWidget *modal) {
+            const auto close = qScopeGuard([modal = QPointer<QWidget>(modal)] {
+                if (auto *d = qobject_cast<QDialog *>(modal.data()); d && d->isVisible())
+                    d->reject();
+            });
+            act(modal);
+        },
+        title);
 }
 
 QString activeChild(MainWindow &m) {
