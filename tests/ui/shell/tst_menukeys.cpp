@@ -112,15 +112,17 @@ void TstMenuKeys::everyItemByItsLetters() {
     QList<QAction *> path;
     QVERIFY(pathTo(m.menuBar()->actions(), m.menuItem(entry), &path));
 
+    // Each window the menu opens is closed with Esc, as the keys table says.
     QString modal;
-    bool modalIcon = false;
-    Hands::onNextModal([&modal, &modalIcon](QWidget *w) {
+    bool modalIcon = false, modalEsc = false;
+    Hands::onNextModal([&](QWidget *w) {
         modal = w->windowTitle();
         modalIcon = programIcon(w->windowIcon());
-        if (auto *d = qobject_cast<QDialog *>(w))
+        Hands(w).press(Qt::Key_Escape);
+        QTest::qWait(20);
+        modalEsc = !w->isVisible();
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
             d->reject();
-        else
-            w->close();
     });
     // Alt and the top entry's letter, then each item's letter alone.
     hands.press(QKeySequence::mnemonic(path.first()->text())[0].key(), Qt::AltModifier);
@@ -136,10 +138,15 @@ void TstMenuKeys::everyItemByItsLetters() {
     else
         QVERIFY2(!modal.isEmpty() || !child.isEmpty(),
                  qPrintable(MainWindow::caption(entry) + " " + boxes.texts().join('|')));
-    if (!modal.isEmpty())
+    if (!modal.isEmpty()) {
         QVERIFY2(modalIcon, qPrintable(modal));
-    if (!child.isEmpty())
+        QVERIFY2(modalEsc, qPrintable(modal + ": Esc"));
+    }
+    if (!child.isEmpty()) {
         QVERIFY2(programIcon(sub->windowIcon()), qPrintable(child));
+        hands.press(Qt::Key_Escape);
+        QTRY_VERIFY2(m.area()->subWindowList().isEmpty(), qPrintable(child + ": Esc"));
+    }
     QVERIFY(programIcon(m.windowIcon()));
     qInfo("%s: %s", qPrintable(MainWindow::caption(entry)),
           qPrintable(modal.isEmpty() ? child : modal));
