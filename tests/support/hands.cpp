@@ -76,12 +76,12 @@ void Hands::retype(QWidget *box, const QString &text) {
     type(text);
 }
 
-void Hands::onNextModal(std::function<void(QWidget *)> act) {
+void Hands::onNextModal(std::function<void(QWidget *)> act, const QString &title) {
     auto *timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    QObject::connect(timer, &QTimer::timeout, [timer, act, title] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+        if (!modal || !modal->isVisible() || (!title.isEmpty() && modal->windowTitle() != title))
             return;
         timer->stop();
         timer->deleteLater();

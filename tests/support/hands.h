@@ -31,8 +31,9 @@ class Hands {
     // Click into a box, select all it holds and type text over it.
     void retype(QWidget *box, const QString &text);
 
-    // Acts on the next modal dialog as soon as it is shown (for windows run with exec()).
-    static void onNextModal(std::function<void(QWidget *)> act);
+    // Acts on the next modal dialog as soon as it is shown (for windows run with exec()),
+    // or on the next one of that title (the window that opened it stays modal meanwhile).
+    static void onNextModal(std::function<void(QWidget *)> act, const QString &title = {});
 
   private:
     static void settle();

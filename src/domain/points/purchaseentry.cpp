@@ -15,6 +15,13 @@ QString customerColumns(QSqlDatabase db) {
     return names.isEmpty() ? QStringLiteral("*") : names.join(QStringLiteral(", "));
 }
 
+QString cardLookup(QSqlDatabase db) {
+    return QStringLiteral("SELECT %1 FROM Clientes WHERE CODCLIENTE = ?").arg(customerColumns(db));
+}
+
+const QString ConfirmPurchase =
+    QStringLiteral("EXECUTE PROCEDURE CONFIRMA_COMPRA(?, ?, ?, ?, ?, ?, ?)");
+
 // Rows where column equals the text exactly (SQL comparison ignores trailing blanks),
 // lowest code first.
 std::optional<QSqlRecord> firstExact(QSqlDatabase db, const QString &column, const QString &text,
@@ -43,11 +50,7 @@ std::optional<QSqlRecord> PurchaseEntry::find(Key key, const QString &typed, QSt
             return std::nullopt;
         QSqlRecord r;
         bool found = false;
-        if (!Db::KeptReads::row(m_db,
-                                QStringLiteral("SELECT %1 FROM Clientes WHERE CODCLIENTE = ?")
-                                    .arg(customerColumns(m_db)),
-                                {*code}, &r, &found, error) ||
-            !found)
+        if (!Db::KeptReads::row(m_db, cardLookup(m_db), {*code}, &r, &found, error) || !found)
             return std::nullopt;
         return r;
     }
@@ -74,6 +77,18 @@ std::optional<QSqlRecord> PurchaseEntry::find(Key key, const QString &typed, QSt
     return std::nullopt;
 }
 
+bool PurchaseEntry::prepare(QString *error) const {
+    // What the first lookup and purchase would learn: the customer's columns, the kept
+    // transaction, both statements, the attendant's width and the branch.
+    QSqlRecord shape;
+    if (!Db::KeptReads::shape(m_db, cardLookup(m_db), &shape, error) ||
+        !Db::KeptReads::shape(m_db, ConfirmPurchase, &shape, error))
+        return false;
+    Db::cut(m_db, QStringLiteral("Vendas"), QStringLiteral("CODFUNC"), QString());
+    Db::branch(m_db);
+    return true;
+}
+
 bool PurchaseEntry::customerNames(QSqlDatabase db, QStringList *names,
                                   const std::atomic<bool> &stop, QString *error) {
     names->clear();
@@ -97,7 +112,7 @@ bool PurchaseEntry::confirm(const Purchase &p, double *newBalance, QString *erro
     // the server pays a round trip for each exchange.
     Db::Error failed;
     const bool ok = Db::procedure(
-        m_db, QStringLiteral("EXECUTE PROCEDURE CONFIRMA_COMPRA(?, ?, ?, ?, ?, ?, ?)"),
+        m_db, ConfirmPurchase,
         {p.codCliente, p.when.date(), p.when.time(),
          Db::cut(m_db, QStringLiteral("Vendas"), QStringLiteral("CODFUNC"), p.codFunc), p.valor,
          p.pontos, Db::branch(m_db)},

@@ -20,6 +20,10 @@ class PurchaseEntry {
     // The customer found by the key, or nullopt (error set when the database failed).
     std::optional<QSqlRecord> find(Key key, const QString &typed, QString *error) const;
 
+    // Prepares on the connection what the first card lookup and the first purchase would
+    // prepare, so that the first customer costs the exchanges of every later one.
+    bool prepare(QString *error) const;
+
     // Every customer name in ascending order (for the name list), in the kept reads of a
     // connection of the caller's: at a million customers it is a long read, run off the
     // window's own.

@@ -3,6 +3,7 @@
 #include "db/background.h"
 #include "db/dataset.h"
 #include "db/keptreads.h"
+#include "domain/customers/cpf.h"
 #include "domain/customers/customerlist.h"
 #include "domain/customers/customerrules.h"
 #include "domain/customers/flags.h"
@@ -142,7 +143,13 @@ void CustomerSearchWindow::buildUi() {
           centreTitle,
           110},
          {QStringLiteral("CLIENTE"), QStringLiteral("Cliente"), {}, centreTitle, 260},
-         {QStringLiteral("CPF"), QStringLiteral("CPF"), {}, centreTitle, 110},
+         // A CPF saved empty keeps its box's punctuation: the grid shows it empty.
+         {QStringLiteral("CPF"), QStringLiteral("CPF"),
+          [](const QVariant &v) {
+              const QString t = v.toString();
+              return Cpf::digits(t).isEmpty() ? QString() : t;
+          },
+          centreTitle, 110},
          {QStringLiteral("TELRES"), QStringLiteral("Tel. Residencial"), {}, centreTitle, 100},
          {QStringLiteral("TELCOM"), QStringLiteral("Tel. Comercial"), {}, centreTitle, 100},
          {QStringLiteral("TELCELULAR"), QStringLiteral("Tel. Celular"), {}, centreTitle, 100},

@@ -198,7 +198,16 @@ void QuickEntryDialog::showEvent(QShowEvent *e) {
     if (m_ready && !m_namesAsked) {
         m_namesAsked = true;
         loadNames();
+        QMetaObject::invokeMethod(this, &QuickEntryDialog::prepareStatements, Qt::QueuedConnection);
     }
+}
+
+void QuickEntryDialog::prepareStatements() {
+    // Right after the window shows, while the attendant reaches for the card: the first
+    // lookup and purchase then cost what later ones do. A failure here is met again, and
+    // said, by the lookup itself.
+    QString error;
+    m_entry.prepare(&error);
 }
 
 void QuickEntryDialog::loadNames() {

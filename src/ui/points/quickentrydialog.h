@@ -62,6 +62,7 @@ class QuickEntryDialog : public QDialog {
   private:
     void setUpLookup();
     void loadNames();
+    void prepareStatements();
     void addNames(const QStringList &names);
     void showCustomer(const QSqlRecord &c);
     QWidget *searchBox(int i) const;

@@ -5,8 +5,11 @@
 #include "ui/kit/manualopener.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/scaling.h"
+#include "ui/shell/menukeys.h"
+#include "ui/shell/programicon.h"
 #include "ui/shell/rights.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -18,6 +21,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,52 +35,58 @@ struct MenuItem {
     const char *name; // objectName
 };
 
-// The whole menu in order; level 4 are the items under "Vendas".
+// The whole menu in order; level 4 are the items under "Vendas". Each caption marks its Alt
+// letter with '&', one letter per menu; a new item is one line here, with its letter.
 const MenuItem menuItems[] = {
-    {MenuEntry::Registers, 1, "Cadastros", 10, "Cadastros1"},
-    {MenuEntry::Attendants, 2, "Atendentes", 1000, "Atendentes1"},
-    {MenuEntry::Gifts, 2, "Brindes", 1001, "Brindes1"},
-    {MenuEntry::Customers, 2, "Clientes", 1002, "Clientes1"},
-    {MenuEntry::SalaryRanges, 2, "Faixas Salariais", 1003, "FaixasSalariais1"},
-    {MenuEntry::Products, 2, "Produtos / Serviços", 1004, "ProdutosServios1"},
-    {MenuEntry::Professions, 2, "Profissões", 1005, "Profisses1"},
-    {MenuEntry::FootballTeams, 2, "Times de Futebol", 1006, "imesdeFutebol1"},
-    {MenuEntry::Users, 2, "Usuários", 1007, "Usurios1"},
-    {MenuEntry::Tools, 1, "Ferramentas", 20, "Ferramentas1"},
-    {MenuEntry::Calendar, 2, "Calendário", 2000, "Calendario1"},
-    {MenuEntry::Calculator, 2, "Calculadora", 2001, "Calculadora1"},
-    {MenuEntry::RegionalSettings, 2, "Configurações Regionais", 2002, "ConfiguraesRegionais1"},
-    {MenuEntry::Manual, 2, "Manual de Operação", 2003, "ManualdeOperao1"},
-    {MenuEntry::About, 2, "Sobre o Programa", 2005, "SobreoPrograma1"},
-    {MenuEntry::Management, 1, "Gerência", 30, "Gerncia1"},
-    {MenuEntry::StatusUpdate, 2, "Atualiza Status dos Clientes", 3000,
+    {MenuEntry::Registers, 1, "&Cadastros", 10, "Cadastros1"},
+    {MenuEntry::Attendants, 2, "&Atendentes", 1000, "Atendentes1"},
+    {MenuEntry::Gifts, 2, "&Brindes", 1001, "Brindes1"},
+    {MenuEntry::Customers, 2, "&Clientes", 1002, "Clientes1"},
+    {MenuEntry::SalaryRanges, 2, "&Faixas Salariais", 1003, "FaixasSalariais1"},
+    {MenuEntry::Products, 2, "&Produtos / Serviços", 1004, "ProdutosServios1"},
+    {MenuEntry::Professions, 2, "Pr&ofissões", 1005, "Profisses1"},
+    {MenuEntry::FootballTeams, 2, "&Times de Futebol", 1006, "imesdeFutebol1"},
+    {MenuEntry::Users, 2, "&Usuários", 1007, "Usurios1"},
+    {MenuEntry::Tools, 1, "&Ferramentas", 20, "Ferramentas1"},
+    {MenuEntry::Calendar, 2, "&Calendário", 2000, "Calendario1"},
+    {MenuEntry::Calculator, 2, "Ca&lculadora", 2001, "Calculadora1"},
+    {MenuEntry::RegionalSettings, 2, "Configurações &Regionais", 2002, "ConfiguraesRegionais1"},
+    {MenuEntry::Manual, 2, "&Manual de Operação", 2003, "ManualdeOperao1"},
+    {MenuEntry::About, 2, "&Sobre o Programa", 2005, "SobreoPrograma1"},
+    {MenuEntry::Management, 1, "&Gerência", 30, "Gerncia1"},
+    {MenuEntry::StatusUpdate, 2, "&Atualiza Status dos Clientes", 3000,
      "AtualizaStatusdosClientes1"},
-    {MenuEntry::CancelPoints, 2, "Cancelar Pontos", 3001, "CancelarPontos1"},
-    {MenuEntry::PrintSettings, 2, "Configurações de impressão", 3002, "Configuraesdeimpresso1"},
-    {MenuEntry::SystemSettings, 2, "Configurações do Sistema", 3003, "ConfiguraesdoSistema1"},
-    {MenuEntry::CreditDebitPoints, 2, "Creditar / Debitar Pontos", 3004, "CreditarDebitarPontos1"},
-    {MenuEntry::ExportEmails, 2, "Exportar E-mail´s", 3005, "ExportarEmails1"},
-    {MenuEntry::ExportCustomers, 2, "Exportar dados de clientes", 0, "Exportardadosdeclientes1"},
-    {MenuEntry::ImportReceipts, 2, "Importar notas fiscais", 3008, "Importarnotasfiscais1"},
-    {MenuEntry::ProgrammePanel, 2, "Painel do programa", 3007, "Paineldoprograma1"},
-    {MenuEntry::Reports, 2, "Relatórios", 3006, "Relatrios1"},
-    {MenuEntry::Birthdays, 3, "Aniversariantes", 300600, "Aniversariantes1"},
-    {MenuEntry::RedeemedGifts, 3, "Brindes Resgatados", 300601, "BrindesResgatados1"},
-    {MenuEntry::NewCustomers, 3, "Clientes Novos", 300602, "ClientesNovos1"},
-    {MenuEntry::InactiveCustomers, 3, "Clientes Inativos", 300603, "ClientesInativos1"},
-    {MenuEntry::PointsMovements, 3, "Pontos Creditados / Debitados", 300604,
+    {MenuEntry::CancelPoints, 2, "&Cancelar Pontos", 3001, "CancelarPontos1"},
+    {MenuEntry::PrintSettings, 2, "Configurações de &impressão", 3002, "Configuraesdeimpresso1"},
+    {MenuEntry::SystemSettings, 2, "Configurações do &Sistema", 3003, "ConfiguraesdoSistema1"},
+    {MenuEntry::CreditDebitPoints, 2, "Creditar / &Debitar Pontos", 3004, "CreditarDebitarPontos1"},
+    {MenuEntry::ExportEmails, 2, "&Exportar E-mail´s", 3005, "ExportarEmails1"},
+    {MenuEntry::ExportCustomers, 2, "E&xportar dados de clientes", 0, "Exportardadosdeclientes1"},
+    {MenuEntry::ImportReceipts, 2, "Importar &notas fiscais", 3008, "Importarnotasfiscais1"},
+    {MenuEntry::ProgrammePanel, 2, "&Painel do programa", 3007, "Paineldoprograma1"},
+    {MenuEntry::Reports, 2, "&Relatórios", 3006, "Relatrios1"},
+    {MenuEntry::Birthdays, 3, "&Aniversariantes", 300600, "Aniversariantes1"},
+    {MenuEntry::RedeemedGifts, 3, "&Brindes Resgatados", 300601, "BrindesResgatados1"},
+    {MenuEntry::NewCustomers, 3, "&Clientes Novos", 300602, "ClientesNovos1"},
+    {MenuEntry::InactiveCustomers, 3, "Clientes &Inativos", 300603, "ClientesInativos1"},
+    {MenuEntry::PointsMovements, 3, "&Pontos Creditados / Debitados", 300604,
      "PontosCreditadosDebitados1"},
-    {MenuEntry::Ranking, 3, "Ranking de Clientes", 300605, "RankingdeClientes1"},
-    {MenuEntry::PrivacyRegister, 3, "Registro de privacidade", 300607, "Registrodeprivacidade1"},
-    {MenuEntry::Sales, 3, "Vendas", 300606, "Vendas1"},
-    {MenuEntry::SalesByValue, 4, "Vendas :: Por valor", 0, "VendasProdutosServios1"},
-    {MenuEntry::SalesByProduct, 4, "Vendas :: Produtos/Serviços", 0, "VendasProdutosServios2"},
-    {MenuEntry::Exit, 1, "Sair", 40, "Sair1"},
+    {MenuEntry::Ranking, 3, "&Ranking de Clientes", 300605, "RankingdeClientes1"},
+    {MenuEntry::PrivacyRegister, 3, "R&egistro de privacidade", 300607, "Registrodeprivacidade1"},
+    {MenuEntry::Sales, 3, "&Vendas", 300606, "Vendas1"},
+    {MenuEntry::SalesByValue, 4, "&Vendas :: Por valor", 0, "VendasProdutosServios1"},
+    {MenuEntry::SalesByProduct, 4, "Vendas :: &Produtos/Serviços", 0, "VendasProdutosServios2"},
+    {MenuEntry::Exit, 1, "&Sair", 40, "Sair1"},
 };
+} // namespace
+
+namespace {
+void focusFirstField(QWidget *w, QWidget *chosen);
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("FormLumivar"));
+    ProgramIcon::install();
     setWindowTitle(QStringLiteral("Lumivar - Gestão de Programa de Fidelidade!"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -88,6 +98,17 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     m_area->setObjectName(QStringLiteral("AreaFilhas"));
     m_area->setBackground(Qt::white);
     setCentralWidget(m_area);
+    // A child window's frame never keeps the keyboard (it takes it when the window comes
+    // back on top of one that closed): its field does, so Esc and its keys go on working.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        auto *sub = qobject_cast<QMdiSubWindow *>(now);
+        if (!sub || sub->mdiArea() != m_area)
+            return;
+        QTimer::singleShot(0, sub, [sub] {
+            if (sub->hasFocus() && sub->widget() && !sub->isMinimized())
+                focusFirstField(sub->widget(), sub->widget()->focusWidget());
+        });
+    });
 
     // The logo sits behind the child windows, centred at its own size.
     const QString logoPath = Installation::logo();
@@ -109,6 +130,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
 
     buildToolbar();
     buildMenu();
+    new MenuKeys(this, menuBar(), m_area);
     // Until a user signs in.
     btClientes->setEnabled(false);
     Scaling::apply(this);
@@ -138,18 +160,31 @@ void MainWindow::buildToolbar() {
         b->setAccessibleName(text);
         b->setIcon(style()->standardIcon(icon));
         b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
         Barra->addWidget(b);
         return b;
     };
-    btClientes = makeButton("btClientes", QStringLiteral("Clientes"),
-                            QStringLiteral("Cadastro de Clientes"), QStyle::SP_DirHomeIcon);
+    // The buttons take no focus: each tooltip names the key that does the same.
+    btClientes =
+        makeButton("btClientes", QStringLiteral("Clientes"),
+                   QStringLiteral("Cadastro de Clientes (Alt+C, C)"), QStyle::SP_DirHomeIcon);
     Barra->addSeparator();
-    btLanc =
-        makeButton("btLanc", QStringLiteral("Lançamento rápido de compras"),
-                   QStringLiteral("Lançamento rápido de compras"), QStyle::SP_FileDialogNewFolder);
+    btLanc = makeButton("btLanc", QStringLiteral("Lançamento rápido de compras"),
+                        QStringLiteral("Lançamento rápido de compras (Ctrl+L)"),
+                        QStyle::SP_FileDialogNewFolder);
     Barra->addSeparator();
-    btFechar = makeButton("btFechar", QStringLiteral("Sair"),
-                          QStringLiteral("Finalizar o programa"), QStyle::SP_DialogCloseButton);
+    btFechar =
+        makeButton("btFechar", QStringLiteral("Sair"),
+                   QStringLiteral("Finalizar o programa (Alt+S)"), QStyle::SP_DialogCloseButton);
+    // Ctrl+L does what btLanc does, while the button is there to press.
+    auto *quickEntryKey = new QAction(this);
+    quickEntryKey->setObjectName(QStringLiteral("atalhoLanc"));
+    quickEntryKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    addAction(quickEntryKey);
+    connect(quickEntryKey, &QAction::triggered, this, [this] {
+        if (btLanc->isVisibleTo(this) && btLanc->isEnabled())
+            btLanc->click();
+    });
     connect(btClientes, &QToolButton::clicked, this, [this] { trigger(MenuEntry::Customers); });
     connect(btLanc, &QToolButton::clicked, this, [this] {
         if (auto h = m_handlers.value(MenuEntry::QuickEntry))
@@ -222,8 +257,16 @@ const MenuItem *findItem(MenuEntry entry) {
 } // namespace
 
 QString MainWindow::caption(MenuEntry entry) {
+    return plainCaption(menuText(entry));
+}
+
+QString MainWindow::menuText(MenuEntry entry) {
     const MenuItem *e = findItem(entry);
     return e ? QString::fromUtf8(e->caption) : QString();
+}
+
+QString MainWindow::plainCaption(const QString &menuText) {
+    return QString(menuText).remove(u'&');
 }
 
 QString MainWindow::itemName(MenuEntry entry) {

@@ -80,8 +80,13 @@ class MainWindow : public QMainWindow, public WindowHost {
     static QList<MenuEntry> leafEntries();
     // Every entry of the menu, submenus included, in menu order.
     static QList<MenuEntry> entries();
-    // An entry's caption and objectName as the menu shows them (empty for QuickEntry).
+    // An entry's caption as the user reads it, without the '&' of its Alt letter, and its
+    // objectName (empty for QuickEntry).
     static QString caption(MenuEntry entry);
+    // The caption as the menu item holds it, '&' included.
+    static QString menuText(MenuEntry entry);
+    // A menu text without its '&': what captions are compared by.
+    static QString plainCaption(const QString &menuText);
     static QString itemName(MenuEntry entry);
     QAction *menuItem(MenuEntry entry) const;
     // The menu item whose objectName is name (e.g. "Clientes1"), or nullptr.

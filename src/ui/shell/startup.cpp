@@ -13,6 +13,7 @@
 #include "ui/security/logindialog.h"
 #include "ui/shell/firstrundialog.h"
 #include "ui/shell/mainwindow.h"
+#include "ui/shell/programicon.h"
 #include "ui/shell/shutdownsignals.h"
 
 #include <QApplication>
@@ -171,6 +172,7 @@ int runLumivar(QApplication &app) {
     }
     app.setApplicationName(
         QStringLiteral("Lumivar - Software para Gestão de Programa de Fidelidade"));
+    ProgramIcon::install();
     // A damaged Config.ini names no database: the installation is made again, as on a
     // first start, with the damaged file set aside (and put back if the user leaves).
     QString setAside;

@@ -12,6 +12,7 @@
 #include "ui/customers/customersearchwindow.h"
 #include "ui/points/quickentrydialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSqlField>
@@ -31,6 +32,7 @@ class TstRoundtripsServer : public QObject {
     void cleanupTestCase();
     void counterActions_data();
     void counterActions();
+    void firstCustomerAfterOpening();
     void purchaseOfRemovedCustomer();
     void keptReadsGiveWhatQueriesGive();
     void otherWorkstationsChangesSeen();
@@ -169,6 +171,55 @@ void TstRoundtripsServer::counterActions() {
     qInfo("%s: %d requests", qPrintable(action), requests);
     QVERIFY2(requests <= most, qPrintable(QString::number(requests)));
     QVERIFY(boxes.shown.isEmpty());
+}
+
+void TstRoundtripsServer::firstCustomerAfterOpening() {
+    // The first customer of the day: quick entry opened on a connection that has read
+    // nothing yet serves the first card and the first purchase in as many exchanges as
+    // counterActions allows every later one; a second window the same.
+    QString error;
+    Db::Settings s = m_direct;
+    s.host = m_proxy->host();
+    const QString name = QStringLiteral("fresh");
+    QVERIFY2(Db::open(name, s, &error), qPrintable(error));
+    QSqlDatabase fresh = QSqlDatabase::database(name, false);
+    const WorkstationSettings ws = WorkstationSettings::read();
+    for (int window = 0; window < 2; ++window) {
+        ScriptedPresenter boxes;
+        m_proxy->resetRequests();
+        QuickEntryDialog w(fresh, ws);
+        Hands hands(&w);
+        QVERIFY(hands.ready());
+        // The names come on the background reader, through the same link.
+        QTRY_VERIFY_WITH_TIMEOUT(w.ComboCli->count() > 2, 30000);
+        QTest::qWait(300);
+        const int opening = m_proxy->requests();
+        QCOMPARE(hands.focusName(), QStringLiteral("edCartao"));
+        m_proxy->resetRequests();
+        hands.type("1");
+        hands.tab();
+        const int lookup = m_proxy->requests();
+        QVERIFY(w.cliente());
+        QCOMPARE(w.cliente()->value("CLIENTE").toString(), QStringLiteral("ANA"));
+        // The attendant's list opened by the lookup: its first entry, then the value.
+        QVERIFY(QApplication::activePopupWidget());
+        hands.press(Qt::Key_Down);
+        hands.enter();
+        QCOMPARE(w.ComboAtend->currentText(), QStringLiteral("LÚCIA"));
+        hands.enter();
+        QCOMPARE(hands.focusName(), QStringLiteral("dbValor"));
+        hands.type("10");
+        boxes.yes();
+        m_proxy->resetRequests();
+        hands.press(Qt::Key_F12);
+        const int purchase = m_proxy->requests();
+        QCOMPARE(boxes.lastText(), QStringLiteral("Confirma a inclusão dos pontos?"));
+        qInfo("window %d: opening %d, first card lookup %d, first purchase %d requests", window + 1,
+              opening, lookup, purchase);
+        QVERIFY2(lookup <= 2, qPrintable(QString::number(lookup)));
+        QVERIFY2(purchase <= 3, qPrintable(QString::number(purchase)));
+    }
+    Db::close(name);
 }
 
 void TstRoundtripsServer::purchaseOfRemovedCustomer() {

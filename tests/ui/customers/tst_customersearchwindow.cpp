@@ -26,6 +26,7 @@ class TstCustomerSearchWindow : public QObject {
     void searchByField();
     void nameLetterByLetter();
     void telephoneOnThirdColumn();
+    void emptyCpfShownEmpty();
     void enterSearchesAndNotFoundKeepsRow();
     void literalCharacters();
     void countFixedAndNewSearch();
@@ -208,6 +209,23 @@ void TstCustomerSearchWindow::telephoneOnThirdColumn() {
     QVERIFY(w.runSearch(w.edProcCod));
     list.customers()->next();
     QCOMPARE(list.customers()->value("CODCLIENTE").toInt(), 30);
+}
+
+void TstCustomerSearchWindow::emptyCpfShownEmpty() {
+    // The record's box saves an empty CPF with its punctuation.
+    QVERIFY(m_db->exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, CPF) VALUES (50, 'ZECA', ?)",
+                       {QStringLiteral("   .   .   -  ")}));
+    ScriptedPresenter boxes;
+    CustomerList list(m_db->db());
+    CustomerSearchWindow w(&list);
+    QAbstractItemModel *grid = w.dbGridCli->model();
+    QStringList cpfs;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        if (grid->index(row, 0).data().toString() == "50" ||
+            grid->index(row, 0).data().toString() == "30")
+            cpfs << grid->index(row, 3).data().toString();
+    QCOMPARE(cpfs, QStringList({"111.444.777-35", ""}));
+    QCOMPARE(grid->headerData(3, Qt::Horizontal).toString(), QStringLiteral("CPF"));
 }
 
 void TstCustomerSearchWindow::enterSearchesAndNotFoundKeepsRow() {

@@ -314,7 +314,7 @@ void TstProgrammePanel::upgradeGivesTheOptionToReportUsers() {
     m.show();
     QAction *item = m.menuItem("Paineldoprograma1");
     QVERIFY(item);
-    QCOMPARE(item->text(), QString("Painel do programa"));
+    QCOMPARE(MainWindow::plainCaption(item->text()), QString("Painel do programa"));
     QCOMPARE(Rights::tagOf(item), 3007);
     QVERIFY(m.trigger("Paineldoprograma1"));
     QWidget *w = m.openWindow("ProgrammePanelWindow");

@@ -226,7 +226,7 @@ void TstStartup::menuTagsAndSair() {
     QCOMPARE(m.windowTitle(), QString("Lumivar - Gestão de Programa de Fidelidade!"));
     const QList<QAction *> top = m.menuBar()->actions();
     QCOMPARE(top.size(), 4);
-    QCOMPARE(top.last()->text(), QString("Sair"));
+    QCOMPARE(MainWindow::plainCaption(top.last()->text()), QString("Sair"));
     QCOMPARE(Rights::tagOf(m.menuItem("Relatrios1")), 3006);
     QCOMPARE(Rights::tagOf(m.menuItem("VendasProdutosServios2")), 0);
     QCOMPARE(m.menuItem("Vendas1")->menu()->actions().size(), 2);
