@@ -197,7 +197,6 @@ void QuickEntryDialog::showEvent(QShowEvent *e) {
     QDialog::showEvent(e);
     if (m_ready && !m_namesAsked) {
         m_namesAsked = true;
-        loadNames();
         QMetaObject::invokeMethod(this, &QuickEntryDialog::prepareStatements, Qt::QueuedConnection);
     }
 }
@@ -208,6 +207,8 @@ void QuickEntryDialog::prepareStatements() {
     // said, by the lookup itself.
     QString error;
     m_entry.prepare(&error);
+    // The names come after, on the background reader: the link is the window's first.
+    loadNames();
 }
 
 void QuickEntryDialog::loadNames() {

@@ -2,6 +2,7 @@
 #include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
+#include "ui/reports/rankingdialog.h"
 #include "ui/security/logindialog.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/startup.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -194,8 +196,15 @@ void TstKeyboardDay::wholeDay() {
     whenModal(QStringLiteral("Ranking de Clientes"), [&](QWidget *w) {
         Hands r(w);
         altKey(r, Qt::Key_C);
-        QCOMPARE(
-            t.scalar("SELECT COUNT(*) FROM TrabRankingTM WHERE CODCLIENTE = ?", {code}).toInt(), 1);
+        // The ranking's rows are in the window's own connection.
+        auto *dialog = qobject_cast<RankingDialog *>(w);
+        QVERIFY(dialog);
+        QSqlQuery rows(dialog->rankingDatabase(Ranking::Tipo::TicketMedio));
+        QVERIFY(rows.exec(QStringLiteral("SELECT COUNT(*) FROM TrabRankingTM WHERE CODCLIENTE = %1")
+                              .arg(code.toInt())) &&
+                rows.next());
+        QCOMPARE(rows.value(0).toInt(), 1);
+        rows.finish();
         whenModal(QStringLiteral("Impressão do Ranking"), [&](QWidget *d) {
             Hands p(d);
             QVERIFY(tabTo(p, QStringLiteral("QtdeImp")));
