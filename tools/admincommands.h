@@ -33,4 +33,5 @@ int resetUser(const Args &args, QTextStream &out, QTextStream &err);
 int demo(const Args &args, QTextStream &out, QTextStream &err);
 int cepImport(const Args &args, QTextStream &out, QTextStream &err);
 int importCustomers(const Args &args, QTextStream &out, QTextStream &err);
+int expirePoints(const Args &args, QTextStream &out, QTextStream &err);
 } // namespace AdminCommands

@@ -139,6 +139,8 @@ bool upgrade(QSqlDatabase db, QString *error) {
         return false;
     if (v == 7 && !runStatements(db, Schema::upgradeFrom7(), error))
         return false;
+    if (v == 8 && !runStatements(db, Schema::upgradeFrom8(), error))
+        return false;
     // Menu options added since the database was made; the tables stay as they are.
     return OptionsUpgrade::apply(db, error);
 }

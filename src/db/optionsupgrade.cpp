@@ -12,8 +12,9 @@ struct AddedOption {
 };
 // "Painel do programa" joined the management menu beside the reports; the customer's
 // data report, the anonymisation and the record of processing go to whoever manages
-// the users.
-const AddedOption added[] = {{3007, 3006}, {100200, 1007}, {100201, 1007}, {300607, 1007}};
+// the users; the points about to expire to whoever has the reports.
+const AddedOption added[] = {
+    {3007, 3006}, {100200, 1007}, {100201, 1007}, {300607, 1007}, {300608, 3006}};
 
 const Schema::MenuOption *optionOf(int tag) {
     for (const Schema::MenuOption &o : Schema::menuOptions())

@@ -167,6 +167,127 @@ QStringList version8() {
     }
     return ddl;
 }
+// Points that expire: the validity in force when a purchase or credit earns is fixed on
+// its row; what is still alive of each expiry date lives in PontosValidade, one row per
+// customer and date, spent earliest date first (points without a date are never there
+// and go last). Every change of it follows the update of the customer's row in the same
+// transaction, so that the customer's row lock orders them.
+QStringList version9() {
+    const QString field = QStringLiteral(
+        "RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'VALIDADE' AND RDB$RELATION_NAME");
+    QStringList ddl;
+    for (const auto &[table, type] : {std::pair{"Config", "SMALLINT"}, std::pair{"Vendas", "DATE"},
+                                      std::pair{"DebCred", "DATE"}})
+        ddl << onlyIf(false, field, QString::fromLatin1(table).toUpper(),
+                      QStringLiteral("ALTER TABLE %1 ADD VALIDADE %2")
+                          .arg(QLatin1String(table), QLatin1String(type)));
+    ddl << onlyIf(false, QStringLiteral("RDB$RELATIONS WHERE RDB$RELATION_NAME"),
+                  QStringLiteral("PONTOSVALIDADE"),
+                  QStringLiteral("CREATE TABLE PontosValidade (CODCLIENTE INTEGER NOT NULL, "
+                                 "VALIDADE DATE NOT NULL, RESTANTE DOUBLE PRECISION NOT NULL, "
+                                 "CONSTRAINT PK_PONTOSVALIDADE PRIMARY KEY (CODCLIENTE, "
+                                 "VALIDADE))"))
+        << onlyIf(false, QStringLiteral("RDB$INDICES WHERE RDB$INDEX_NAME"),
+                  QStringLiteral("IX_PONTOSVALIDADE_DATA"),
+                  QStringLiteral("CREATE INDEX IX_PONTOSVALIDADE_DATA ON PontosValidade "
+                                 "(VALIDADE)"));
+    // Points earned with a date join the customer's points of that date; a negative
+    // amount spends instead.
+    ddl << QStringLiteral(
+               "CREATE OR ALTER PROCEDURE GASTA_PONTOS (CODCLI INTEGER, PONTOS DOUBLE PRECISION) "
+               "AS "
+               "DECLARE V DATE; DECLARE R DOUBLE PRECISION; DECLARE RESTO DOUBLE PRECISION; BEGIN "
+               "RESTO = :PONTOS; "
+               "FOR SELECT VALIDADE, RESTANTE FROM PontosValidade WHERE CODCLIENTE = :CODCLI ORDER "
+               "BY "
+               "VALIDADE INTO :V, :R DO BEGIN "
+               "IF (RESTO <= 0.000001) THEN LEAVE; "
+               "IF (R <= RESTO + 0.000001) THEN BEGIN DELETE FROM PontosValidade WHERE CODCLIENTE "
+               "= "
+               ":CODCLI AND VALIDADE = :V; RESTO = RESTO - R; END "
+               "ELSE BEGIN UPDATE PontosValidade SET RESTANTE = RESTANTE - :RESTO WHERE CODCLIENTE "
+               "= "
+               ":CODCLI AND VALIDADE = :V; RESTO = 0; END END END")
+        << QStringLiteral(
+               "CREATE OR ALTER PROCEDURE GANHA_PONTOS (CODCLI INTEGER, VALIDADE DATE, PONTOS "
+               "DOUBLE PRECISION) AS BEGIN "
+               "IF (PONTOS < 0) THEN EXECUTE PROCEDURE GASTA_PONTOS(:CODCLI, -:PONTOS); "
+               "IF (VALIDADE IS NULL OR PONTOS <= 0) THEN EXIT; "
+               "UPDATE PontosValidade SET RESTANTE = RESTANTE + :PONTOS WHERE CODCLIENTE = "
+               ":CODCLI AND VALIDADE = :VALIDADE; "
+               "IF (ROW_COUNT = 0) THEN INSERT INTO PontosValidade (CODCLIENTE, VALIDADE, "
+               "RESTANTE) VALUES (:CODCLI, :VALIDADE, :PONTOS); END");
+    // The purchase, the credit or debit and the redemption as before, with the points'
+    // expiry date written and the customer's dated points earned or spent.
+    ddl << QStringLiteral(
+               "CREATE OR ALTER PROCEDURE CONFIRMA_COMPRA (CODCLI INTEGER, DATAVENDA DATE, "
+               "HORAVENDA "
+               "TIME, CODFUNC VARCHAR(5), VALOR DOUBLE PRECISION, PONTOS DOUBLE PRECISION, CODLOJA "
+               "VARCHAR(10), VALIDADE DATE = NULL) RETURNS (SALDO DOUBLE PRECISION) AS BEGIN "
+               "UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + :PONTOS, PONTOSACUMULADOS = "
+               "COALESCE(PONTOSACUMULADOS, 0) + :PONTOS, ULTIMACOMPRA = :DATAVENDA, BLOQUEADO = "
+               "'N' "
+               "WHERE CODCLIENTE = :CODCLI RETURNING PONTOS INTO :SALDO; "
+               "IF (ROW_COUNT = 1) THEN BEGIN INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, "
+               "HORAVENDA, CODFUNC, VALOR, FORMAPAGTO, PONTOS, CODLOJA, VALIDADE) VALUES "
+               "(GEN_ID(AI_VENDAS, 1), :CODCLI, :DATAVENDA, :HORAVENDA, :CODFUNC, :VALOR, NULL, "
+               ":PONTOS, :CODLOJA, :VALIDADE); "
+               "EXECUTE PROCEDURE GANHA_PONTOS(:CODCLI, :VALIDADE, :PONTOS); END END")
+        << QStringLiteral(
+               "CREATE OR ALTER PROCEDURE CREDITA_DEBITA (CODCLI INTEGER, DATACD DATE, HORACD "
+               "TIME, TIPO VARCHAR(1), PONTOS DOUBLE PRECISION, CODUSER VARCHAR(4), CODLOJA "
+               "VARCHAR(10), VALIDADE DATE = NULL) RETURNS (SALDO DOUBLE PRECISION) AS DECLARE "
+               "DELTA DOUBLE PRECISION; BEGIN "
+               "DELTA = IIF(:TIPO = 'D', -:PONTOS, :PONTOS); "
+               "UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + :DELTA, PONTOSACUMULADOS = "
+               "COALESCE(PONTOSACUMULADOS, 0) + :DELTA WHERE CODCLIENTE = :CODCLI RETURNING "
+               "PONTOS INTO :SALDO; "
+               "IF (ROW_COUNT = 1) THEN BEGIN INSERT INTO DebCred (CODCLIENTE, DATACD, HORACD, "
+               "TIPO, PONTOS, CODUSER, CODLOJA, VALIDADE) VALUES (:CODCLI, :DATACD, :HORACD, "
+               ":TIPO, :PONTOS, :CODUSER, :CODLOJA, IIF(:TIPO = 'D', NULL, :VALIDADE)); "
+               "EXECUTE PROCEDURE GANHA_PONTOS(:CODCLI, IIF(:TIPO = 'D', NULL, :VALIDADE), "
+               ":DELTA); END END")
+        << QStringLiteral(
+               "CREATE OR ALTER PROCEDURE RESGATA_PONTOS (CODCLI INTEGER, DATARESGATE DATE, "
+               "HORARESGATE TIME, IDBRINDE INTEGER, QTDE BIGINT, PONTOS DOUBLE PRECISION, "
+               "TOTALPONTOS DOUBLE PRECISION, CUSTO DOUBLE PRECISION, CODLOJA VARCHAR(10)) "
+               "RETURNS (RESULTADO SMALLINT, SALDO DOUBLE PRECISION) AS BEGIN "
+               "UPDATE Clientes SET PONTOS = PONTOS - :TOTALPONTOS WHERE CODCLIENTE = :CODCLI "
+               "AND %1 RETURNING PONTOS INTO :SALDO; "
+               "IF (ROW_COUNT = 0) THEN BEGIN RESULTADO = 1; EXIT; END "
+               "INSERT INTO ResgatePontos (CODCLIENTE, DATARESGATE, HORARESGATE, CODPRODUTO, "
+               "QTDE, PONTOS, TOTALPONTOS, CODLOJA) VALUES (:CODCLI, :DATARESGATE, "
+               ":HORARESGATE, :IDBRINDE, :QTDE, :PONTOS, :TOTALPONTOS, :CODLOJA); "
+               "EXECUTE PROCEDURE GASTA_PONTOS(:CODCLI, :TOTALPONTOS); "
+               "UPDATE Brindes SET ESTOQUE = COALESCE(ESTOQUE, 0) - :QTDE WHERE IDBRINDE = "
+               ":IDBRINDE; "
+               "RESULTADO = IIF(ROW_COUNT = 0, 2, 0); END")
+               .arg(Points::sqlCovers(QStringLiteral("PONTOS"))
+                        .replace(u'?', QStringLiteral(":CUSTO")));
+    // The expiry of every customer's points dated before DATA: the customer's row is
+    // locked first, so that two workstations running it at once cannot both take the
+    // same points (the second meets a conflict, and run again finds nothing left); never
+    // more than a positive balance. SIMULAR 1 counts without writing.
+    ddl << QStringLiteral(
+        "CREATE OR ALTER PROCEDURE VENCE_PONTOS (DATA DATE, HORA TIME, CODLOJA VARCHAR(10), "
+        "SIMULAR SMALLINT) RETURNS (CLIENTES INTEGER, TOTAL DOUBLE PRECISION) AS "
+        "DECLARE C INTEGER; DECLARE P DOUBLE PRECISION; DECLARE SALDO DOUBLE PRECISION; "
+        "DECLARE V DOUBLE PRECISION; BEGIN CLIENTES = 0; TOTAL = 0; "
+        "FOR SELECT DISTINCT CODCLIENTE FROM PontosValidade WHERE VALIDADE < :DATA INTO :C DO "
+        "BEGIN "
+        "IF (SIMULAR = 0) THEN SELECT PONTOS FROM Clientes WHERE CODCLIENTE = :C WITH LOCK "
+        "INTO :SALDO; ELSE SELECT PONTOS FROM Clientes WHERE CODCLIENTE = :C INTO :SALDO; "
+        "SELECT SUM(RESTANTE) FROM PontosValidade WHERE CODCLIENTE = :C AND VALIDADE < :DATA "
+        "INTO :P; "
+        "V = MINVALUE(COALESCE(P, 0), MAXVALUE(COALESCE(SALDO, 0), 0)); "
+        "IF (SIMULAR = 0) THEN BEGIN "
+        "DELETE FROM PontosValidade WHERE CODCLIENTE = :C AND VALIDADE < :DATA; "
+        "IF (V > 0) THEN BEGIN UPDATE Clientes SET PONTOS = PONTOS - :V WHERE CODCLIENTE = "
+        ":C; INSERT INTO DebCred (CODCLIENTE, DATACD, HORACD, TIPO, PONTOS, CODUSER, CODLOJA) "
+        "VALUES (:C, :DATA, :HORA, 'V', :V, NULL, :CODLOJA); END END "
+        "IF (V > 0) THEN BEGIN CLIENTES = CLIENTES + 1; TOTAL = TOTAL + V; END END END");
+    return ddl;
+}
 QString versionRow() {
     return QStringLiteral("INSERT INTO Lumivar (CHAVE, VALOR) VALUES ('VERSAO', '%1')")
         .arg(Version);
@@ -224,7 +345,7 @@ QStringList customerSearchIndexes() {
 QStringList upgradeFrom1() {
     return QStringList{QString::fromLatin1(lumivarTable()), versionRow()} +
            perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + version6() +
-           version7() + version8();
+           version7() + version8() + version9();
 }
 
 QStringList upgradeFrom2() {
@@ -248,7 +369,11 @@ QStringList upgradeFrom6() {
 }
 
 QStringList upgradeFrom7() {
-    return version8() +
+    return version8() + upgradeFrom8();
+}
+
+QStringList upgradeFrom8() {
+    return version9() +
            QStringList{QStringLiteral("UPDATE Lumivar SET VALOR = '%1' WHERE CHAVE = 'VERSAO'")
                            .arg(Version)};
 }
@@ -389,7 +514,7 @@ QStringList mainDdl() {
         "CREATE GENERATOR AI_FAIXAS",
     };
     return ddl + perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + version6() +
-           version7() + version8();
+           version7() + version8() + version9();
 }
 
 const QList<MenuOption> &menuOptions() {
@@ -429,6 +554,7 @@ const QList<MenuOption> &menuOptions() {
         {"033", "Clientes - Dados do cliente", 100200},
         {"034", "Clientes - Anonimizar cliente", 100201},
         {"035", "Relatórios - Registro de privacidade", 300607},
+        {"036", "Relatórios - Pontos a vencer", 300608},
     };
     return options;
 }

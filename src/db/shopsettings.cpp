@@ -43,5 +43,6 @@ bool ShopSettings::read(QSqlDatabase db, ShopSettings *s, QString *error) {
     s->linhasApos = r.value(QStringLiteral("LINHASAPOS")).toInt();
     s->msgPub = text("MSGPUB");
     s->cnpj = text("CNPJ");
+    s->pointsValidityMonths = r.value(QStringLiteral("VALIDADE")).toInt();
     return true;
 }

@@ -19,6 +19,7 @@ struct ShopSettings {
     QString filipeta, tipoImpressora;
     int linhasApos = 0;
     QString msgPub, cnpj;
+    int pointsValidityMonths = 0; // VALIDADE: 0, empty too, when points never expire
 
     // The statement every reader of the row runs (the settings window edits its result).
     static inline const QString Select = QStringLiteral("Select * from Config");

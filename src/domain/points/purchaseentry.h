@@ -37,6 +37,7 @@ class PurchaseEntry {
         double valor = 0;
         double pontos = 0;
         QDateTime when;
+        QDate expires; // when its points expire; null when they never do
     };
     // Stores the purchase and adds its points to the customer's balances, marks the
     // customer active with today's last purchase, all in one transaction. The balance

@@ -261,6 +261,7 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente,
     for (const Choice &p : produtos)
         dbProdServ->addItem(p.text, p.code);
     ok = ok && ShopSettings::read(db, &m_config);
+    m_ledger.setValidityMonths(m_config.pointsValidityMonths);
     QString nome;
     ok = ok && m_ledger.customerName(&nome);
     if (!ok) {

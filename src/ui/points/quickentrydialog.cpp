@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/flags.h"
 #include "db/shopsettings.h"
+#include "domain/points/expiry.h"
 #include "domain/points/purchaselists.h"
 #include "foundation/formats.h"
 #include "ui/kit/forms.h"
@@ -361,8 +362,12 @@ void QuickEntryDialog::showCustomer(const QSqlRecord &c) {
     lblTelefones->setText(QStringLiteral("Tels.: ") + c.value(QStringLiteral("TELRES")).toString() +
                           QStringLiteral("  ") + c.value(QStringLiteral("TELCOM")).toString() +
                           QStringLiteral("  ") + c.value(QStringLiteral("TELCELULAR")).toString());
-    lblPontos->setText(Formats::formatFloat(c.value(QStringLiteral("PONTOS")).toDouble(),
-                                            QStringLiteral("###,##0.00")));
+    const QString balance = Formats::formatFloat(c.value(QStringLiteral("PONTOS")).toDouble(),
+                                                 QStringLiteral("###,##0.00"));
+    lblPontos->setText(
+        m_config.pointsValidityMonths > 0
+            ? Expiry::withNotice(m_db, c.value(QStringLiteral("CODCLIENTE")).toInt(), balance)
+            : balance);
     ComboAtend->setFocus(Qt::OtherFocusReason);
     if (isVisible())
         ComboAtend->showPopup();
@@ -432,6 +437,7 @@ void QuickEntryDialog::btConfirmarClick() {
         p.valor = dbValor->value();
         p.pontos = m_pontos;
         p.when = QDateTime::currentDateTime();
+        p.expires = Expiry::dateFor(p.when.date(), m_config.pointsValidityMonths);
         double balance = 0;
         QString error;
         if (!m_entry.confirm(p, &balance, &error)) {
@@ -449,6 +455,10 @@ void QuickEntryDialog::btConfirmarClick() {
             v.balance = balance;
             v.momento = p.when;
             v.numerosSimples = true;
+            Expiry::Next next;
+            if (m_config.pointsValidityMonths > 0 &&
+                Expiry::next(m_db, p.codCliente, p.when.date(), &next, nullptr))
+                v.expiryLine = Expiry::voucherLine(next);
             ImprimeFilipeta(v, outputForType(m_config.tipoImpressora), m_workstation, this);
         }
     }
