@@ -2,7 +2,10 @@
 
 #include "db/database.h"
 #include "db/keptreads.h"
+#include "domain/privacy/privacylog.h"
 #include "foundation/formats.h"
+#include "report/catalogue.h"
+#include "report/listreport.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -101,20 +104,49 @@ bool spend(QSqlDatabase db, int customer, double points, QString &error) {
                                    {customer, points}, error);
 }
 
+const QString SelectDue = QStringLiteral(
+    "SELECT c.CODCLIENTE, c.CLIENTE, c.EMAIL, COALESCE(NULLIF(c.TELCELULAR, ''), "
+    "NULLIF(c.TELRES, ''), c.TELCOM) AS TELEFONE, MINVALUE(p.RESTANTE, c.PONTOS) AS PONTOS, "
+    "p.VALIDADE FROM PontosValidade p JOIN Clientes c ON c.CODCLIENTE = p.CODCLIENTE WHERE "
+    "p.VALIDADE BETWEEN ? AND ? AND c.PONTOS > 0 ORDER BY p.VALIDADE, c.CLIENTE, c.CODCLIENTE");
+
+Report::Definition dueReport(const QDate &today, int days) {
+    using Report::Align;
+    Report::Definition d = Report::catalogueDefinition(
+        QStringLiteral("PointsToExpireList"), QStringLiteral("Pontos a vencer"),
+        Report::periodLine(today, today.addDays(days)));
+    Report::addColumns(d, {{QStringLiteral("Nº Cartão"), QStringLiteral("CODCLIENTE"), 0, 16},
+                           {QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), 17, 60},
+                           {QStringLiteral("E-mail"), QStringLiteral("EMAIL"), 78, 45},
+                           {QStringLiteral("Telefone"), QStringLiteral("TELEFONE"), 124, 24},
+                           {QStringLiteral("Pontos"), QStringLiteral("PONTOS"), 149, 18,
+                            Align::Right, QStringLiteral("#,###,##0.00")},
+                           {QStringLiteral("Vencimento"), QStringLiteral("VALIDADE"), 170, 20}});
+    Report::addSummaryLine(d, QStringLiteral("Total de clientes: "),
+                           Report::Font{QStringLiteral("Arial"), 8, true, false}, true);
+    return d;
+}
+
+bool recordDueReport(QSqlDatabase db, const QString &codUser, int customers, const QDate &until,
+                     QString *error) {
+    QString err;
+    if (PrivacyLog::record(
+            db, codUser, DueReportAction, QVariant(),
+            QStringLiteral("%1 linha(s), vencendo até %2").arg(customers).arg(Formats::date(until)),
+            err))
+        return true;
+    if (error)
+        *error = err;
+    return false;
+}
+
 bool due(QSqlDatabase db, const QDate &today, int days, QList<DueRow> *rows, QString *error) {
     rows->clear();
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QString err;
     // The points of each date, never more than what the balance still holds.
-    if (!Db::exec(q,
-                  QStringLiteral("SELECT c.CODCLIENTE, c.CLIENTE, c.EMAIL, COALESCE(NULLIF("
-                                 "c.TELCELULAR, ''), NULLIF(c.TELRES, ''), c.TELCOM), "
-                                 "MINVALUE(p.RESTANTE, c.PONTOS), p.VALIDADE FROM PontosValidade "
-                                 "p JOIN Clientes c ON c.CODCLIENTE = p.CODCLIENTE WHERE "
-                                 "p.VALIDADE BETWEEN ? AND ? AND c.PONTOS > 0 ORDER BY "
-                                 "p.VALIDADE, c.CLIENTE, c.CODCLIENTE"),
-                  {today, today.addDays(days)}, err)) {
+    if (!Db::exec(q, SelectDue, {today, today.addDays(days)}, err)) {
         if (error)
             *error = err;
         return false;

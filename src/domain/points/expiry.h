@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/reportdefinition.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -53,5 +55,13 @@ struct DueRow {
     QDate date;
 };
 bool due(QSqlDatabase db, const QDate &today, int days, QList<DueRow> *rows, QString *error);
+// The same rows for the report, with today and today + days bound: CODCLIENTE, CLIENTE,
+// EMAIL, TELEFONE, PONTOS (never more than the balance) and VALIDADE, by date.
+extern const QString SelectDue;
+Report::Definition dueReport(const QDate &today, int days);
+// The report's row in Privacidade: how many customers, never who.
+inline const QString DueReportAction = QStringLiteral("Relatório de pontos a vencer");
+bool recordDueReport(QSqlDatabase db, const QString &codUser, int customers, const QDate &until,
+                     QString *error);
 
 } // namespace Expiry

@@ -52,6 +52,7 @@ enum class MenuEntry {
     PointsMovements,
     Ranking,
     PrivacyRegister,
+    PointsToExpire,
     Sales, // Vendas
     SalesByValue,
     SalesByProduct,
