@@ -115,6 +115,7 @@ class CustomerRecordWindow : public QWidget {
     QString m_city, m_uf, m_askPassword, m_paymentPassword;
     QString m_codUser;
     bool m_mayReport = false, m_mayAnonymise = false;
+    int m_validityMonths = 0; // Config.VALIDADE: months points last, 0 when they never expire
     struct Bound {
         QWidget *widget;
         QString column;

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/shopsettings.h"
+#include "domain/points/expiry.h"
 #include "domain/points/purchaselists.h"
 #include "domain/points/statements.h"
 #include "domain/points/voucher.h"
@@ -491,8 +492,13 @@ void PurchasesWindow::printStatement(bool financeiro) {
         ErroGeral(error, this);
         return;
     }
+    Expiry::Next next;
+    if (m_config.pointsValidityMonths > 0)
+        Expiry::next(m_db, m_customer, QDate::currentDate(), &next, nullptr);
+    const QString notice = Expiry::notice(next);
     Report::preview(
-        Report::layOut(Statements::reportDefinition(tipo, cliente, m_config.empresa), rows), this);
+        Report::layOut(Statements::reportDefinition(tipo, cliente, m_config.empresa, notice), rows),
+        this);
 }
 
 void PurchasesWindow::btImprimir1Click() {

@@ -4,6 +4,7 @@
 #include "domain/points/expiry.h"
 #include "domain/points/pointsmaintenance.h"
 #include "domain/points/purchaseentry.h"
+#include "domain/points/statements.h"
 #include "domain/points/voucher.h"
 #include "domain/redemption/redemptionbypoints.h"
 #include "domain/reports/movements.h"
@@ -214,6 +215,17 @@ void TstExpiry::noticeAndVoucherLine() {
     QVERIFY(withLine.at(12).startsWith("Saldo de pontos"));
     withLine.removeAt(13);
     QCOMPARE(withLine, plain);
+    // The statement says it after the balance; without a notice it is as it was.
+    QSqlRecord customer;
+    QVERIFY(Statements::cliente(t.db(), 1, &customer, &error));
+    const Report::Definition plainStatement =
+        Statements::reportDefinition(Statements::Tipo::Financeiro, customer, "LOJA");
+    const Report::Definition noticed = Statements::reportDefinition(
+        Statements::Tipo::Financeiro, customer, "LOJA", Expiry::notice(n = {d("05/09/2026"), 30}));
+    QCOMPARE(plainStatement.summary.height, 10.5);
+    QCOMPARE(plainStatement.summary.items.size(), 3);
+    QCOMPARE(noticed.summary.items.size(), 4);
+    QCOMPARE(noticed.summary.items.at(2).text, QStringLiteral("A vencer: 30,00 em 05/09/2026"));
     // "Pontos a vencer" lists who is due within the days asked.
     QList<Expiry::DueRow> due;
     QVERIFY(Expiry::due(t.db(), d("11/07/2026"), 60, &due, &error));
