@@ -264,24 +264,24 @@ QStringList version9() {
                "RESULTADO = IIF(ROW_COUNT = 0, 2, 0); END")
                .arg(Points::sqlCovers(QStringLiteral("PONTOS"))
                         .replace(u'?', QStringLiteral(":CUSTO")));
-    // The expiry of every customer's points dated before DATA: the customer's row is
-    // locked first, so that two workstations running it at once cannot both take the
-    // same points (the second meets a conflict, and run again finds nothing left); never
-    // more than a positive balance. SIMULAR 1 counts without writing.
+    // The expiry of every customer's points dated before DATA, read from the run's
+    // snapshot: each customer's row is locked before its points go, so that a run (or any
+    // write) of another workstation committed since then is a conflict, and the run starts
+    // again and finds nothing left; never more than a positive balance. SIMULAR 1 counts
+    // without writing. The customer's dates are found by the key, not by the date.
     ddl << QStringLiteral(
         "CREATE OR ALTER PROCEDURE VENCE_PONTOS (DATA DATE, HORA TIME, CODLOJA VARCHAR(10), "
         "SIMULAR SMALLINT) RETURNS (CLIENTES INTEGER, TOTAL DOUBLE PRECISION) AS "
         "DECLARE C INTEGER; DECLARE P DOUBLE PRECISION; DECLARE SALDO DOUBLE PRECISION; "
         "DECLARE V DOUBLE PRECISION; BEGIN CLIENTES = 0; TOTAL = 0; "
-        "FOR SELECT DISTINCT CODCLIENTE FROM PontosValidade WHERE VALIDADE < :DATA INTO :C DO "
-        "BEGIN "
+        "FOR SELECT CODCLIENTE, SUM(RESTANTE) FROM PontosValidade WHERE VALIDADE < :DATA GROUP "
+        "BY CODCLIENTE INTO :C, :P DO BEGIN "
         "IF (SIMULAR = 0) THEN SELECT PONTOS FROM Clientes WHERE CODCLIENTE = :C WITH LOCK "
         "INTO :SALDO; ELSE SELECT PONTOS FROM Clientes WHERE CODCLIENTE = :C INTO :SALDO; "
-        "SELECT SUM(RESTANTE) FROM PontosValidade WHERE CODCLIENTE = :C AND VALIDADE < :DATA "
-        "INTO :P; "
         "V = MINVALUE(COALESCE(P, 0), MAXVALUE(COALESCE(SALDO, 0), 0)); "
         "IF (SIMULAR = 0) THEN BEGIN "
-        "DELETE FROM PontosValidade WHERE CODCLIENTE = :C AND VALIDADE < :DATA; "
+        "DELETE FROM PontosValidade WHERE CODCLIENTE = :C AND VALIDADE < :DATA PLAN "
+        "(PONTOSVALIDADE INDEX (PK_PONTOSVALIDADE)); "
         "IF (V > 0) THEN BEGIN UPDATE Clientes SET PONTOS = PONTOS - :V WHERE CODCLIENTE = "
         ":C; INSERT INTO DebCred (CODCLIENTE, DATACD, HORACD, TIPO, PONTOS, CODUSER, CODLOJA) "
         "VALUES (:C, :DATA, :HORA, 'V', :V, NULL, :CODLOJA); END END "
