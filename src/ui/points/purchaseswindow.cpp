@@ -467,6 +467,10 @@ void PurchasesWindow::printVoucher(int numVenda, bool sempreRelatorio) {
     d.balance = f.balance;
     d.momento = QDateTime::currentDateTime();
     d.numerosSimples = false;
+    Expiry::Next next;
+    if (m_config.pointsValidityMonths > 0 &&
+        Expiry::next(m_db, m_customer, d.momento.date(), &next, nullptr))
+        d.expiryLine = Expiry::voucherLine(next);
     ImprimeFilipeta(
         d, sempreRelatorio ? VoucherOutput::Relatorio : outputForType(m_config.tipoImpressora),
         m_workstation, this);

@@ -3,7 +3,6 @@
 #include "domain/points/expiry.h"
 #include "report/datasource.h"
 #include "report/reportlayout.h"
-#include "ui/kit/busycursor.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/kit/numberedit.h"
@@ -53,21 +52,15 @@ void PointsToExpireDialog::btImprimirClick() {
     const int days = typed.isNull() ? 0 : qRound(typed.toDouble());
     const QDate today = QDate::currentDate();
     Report::QuerySource rows(m_db, Expiry::SelectDue, {today, today.addDays(days)});
-    QString error;
-    const bool ok = BusyCursor::during([&] { return rows.open(&error); });
-    if (!ok) {
-        ErroGeral(error, this);
-        return;
-    }
-    if (rows.count() == 0) {
-        MensagemInfo(QStringLiteral("Não há nada a listar!"), this);
-        return;
-    }
-    // Names, e-mails and telephones leave the program: the record of processing says so.
-    if (!Expiry::recordDueReport(m_db, m_codUser, rows.count(), today.addDays(days), &error)) {
-        ErroGeral(error, this);
-        return;
-    }
-    visualizar(
-        BusyCursor::during([&] { return Report::layOut(Expiry::dueReport(today, days), rows); }));
+    PeriodFields::printList(
+        this, rows, [&] { return Expiry::dueReport(today, days); }, visualizar,
+        [&] {
+            // Names, e-mails and telephones leave the program: the record of processing
+            // says so.
+            QString error;
+            if (Expiry::recordDueReport(m_db, m_codUser, rows.count(), today.addDays(days), &error))
+                return true;
+            ErroGeral(error, this);
+            return false;
+        });
 }

@@ -37,6 +37,8 @@ class TstQuickEntryDialog : public QObject {
 
   private:
     static void fixture(TestDb &t);
+    // The raw voucher's port: a file in the installation folder, named in Config.ini.
+    static QString voucherPort(TestDb &t);
 };
 
 void TstQuickEntryDialog::fixture(TestDb &t) {
@@ -51,6 +53,14 @@ void TstQuickEntryDialog::fixture(TestDb &t) {
                    "(30, 'JOSÉ', '5555-1111', '7777')"));
     QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, TELCELULAR) VALUES (25, 'JOSÉ', "
                    "'7777')"));
+}
+
+QString TstQuickEntryDialog::voucherPort(TestDb &t) {
+    const QString port = t.home() + "/lpt1.txt";
+    QFile ini(t.home() + "/Config.ini");
+    if (ini.open(QIODevice::Append))
+        ini.write("[IMPRESS\xc3O]\r\nPorta=" + port.toUtf8() + "\r\n");
+    return port;
 }
 
 void TstQuickEntryDialog::points_data() {
@@ -186,11 +196,7 @@ void TstQuickEntryDialog::refusals() {
 void TstQuickEntryDialog::voucherToPort() {
     TestDb t;
     fixture(t);
-    const QString port = t.home() + "/lpt1.txt";
-    QFile ini(t.home() + "/Config.ini");
-    QVERIFY(ini.open(QIODevice::Append));
-    ini.write("[IMPRESS\xc3O]\r\nPorta=" + port.toUtf8() + "\r\n");
-    ini.close();
+    const QString port = voucherPort(t);
     QVERIFY(t.exec("UPDATE Config SET PONTOS = 1, FILIPETA = 'S', TIPOIMPRESSORA = NULL, "
                    "LINHASAPOS = 0"));
     ScriptedPresenter p;
@@ -326,11 +332,7 @@ void TstQuickEntryDialog::validityDatesPurchaseAndVoucher() {
     QFETCH(int, months);
     TestDb t;
     fixture(t);
-    const QString port = t.home() + "/lpt1.txt";
-    QFile ini(t.home() + "/Config.ini");
-    QVERIFY(ini.open(QIODevice::Append));
-    ini.write("[IMPRESS\xc3O]\r\nPorta=" + port.toUtf8() + "\r\n");
-    ini.close();
+    const QString port = voucherPort(t);
     QVERIFY(t.exec("UPDATE Config SET PONTOS = 1, FILIPETA = 'S', TIPOIMPRESSORA = NULL, "
                    "LINHASAPOS = 0, VALIDADE = ?",
                    {months}));
