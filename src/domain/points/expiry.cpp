@@ -1,7 +1,6 @@
 #include "domain/points/expiry.h"
 
 #include "db/database.h"
-#include "db/keptreads.h"
 #include "domain/privacy/privacylog.h"
 #include "foundation/formats.h"
 #include "report/catalogue.h"
@@ -37,10 +36,10 @@ QDate dateFor(const QDate &earned, int months) {
     return months > 0 && earned.isValid() ? Formats::moveMonths(earned, months) : QDate();
 }
 
-bool run(QSqlDatabase db, const QDate &date, bool dryRun, Outcome *out, QString *error) {
+bool run(QSqlDatabase db, const QDate &date, bool dryRun, Outcome *out, QString *error,
+         Db::LockLimit limit) {
     return Db::transaction(
-        db, [&](QString &err) { return runIn(db, date, dryRun, out, err); }, error,
-        Db::NoLockLimit);
+        db, [&](QString &err) { return runIn(db, date, dryRun, out, err); }, error, limit);
 }
 
 QString logLine(const QDate &date, bool dryRun, const Outcome &o) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/database.h"
 #include "report/reportdefinition.h"
 
 #include <QDate>
@@ -23,8 +24,11 @@ struct Outcome {
 };
 // Takes away, for every customer, the points dated before date that were not spent:
 // one DebCred row TIPO "V" each, the balance down by as much (never below zero).
-// Idempotent, and safe when another workstation runs it at the same time.
-bool run(QSqlDatabase db, const QDate &date, bool dryRun, Outcome *out, QString *error);
+// Idempotent, and safe when another workstation runs it at the same time. The program's
+// start passes Db::WithLockLimit: rows held by a workstation that hangs never keep it
+// from opening (the run is left for the next start or the daily timer).
+bool run(QSqlDatabase db, const QDate &date, bool dryRun, Outcome *out, QString *error,
+         Db::LockLimit limit = Db::NoLockLimit);
 // The log line of a run.
 QString logLine(const QDate &date, bool dryRun, const Outcome &o);
 

@@ -166,7 +166,7 @@ int runLumivar(QApplication &app) {
     if (startupRead.pointsToExpire) {
         Expiry::Outcome expired;
         const QDate today = QDate::currentDate();
-        if (Expiry::run(connection.database(), today, false, &expired, &error))
+        if (Expiry::run(connection.database(), today, false, &expired, &error, Db::WithLockLimit))
             qInfo(lcProgram).noquote() << Expiry::logLine(today, false, expired);
         else
             qWarning(lcProgram).noquote() << "Vencimento de pontos não concluído:" << error;

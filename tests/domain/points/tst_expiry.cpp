@@ -8,6 +8,7 @@
 #include "domain/points/voucher.h"
 #include "domain/redemption/redemptionbypoints.h"
 #include "domain/reports/movements.h"
+#include "domain/setup/startupread.h"
 #include "foundation/formats.h"
 #include "report/datasource.h"
 #include "report/reportlayout.h"
@@ -23,6 +24,7 @@ class TstExpiry : public QObject {
     void workedExampleThroughAdmin();
     void noticeAndVoucherLine();
     void cancelledBalanceTakesItsDates();
+    void startSeesPointsToExpire();
 };
 
 namespace {
@@ -257,6 +259,24 @@ void TstExpiry::cancelledBalanceTakesItsDates() {
     QVERIFY(Expiry::run(t.db(), d("02/02/2027"), false, &o, &error));
     QCOMPARE(o.points, 10.0);
     QCOMPARE(balance(t, 2), 0.0);
+}
+
+// The first workstation to start on a day finds points past their date in its start-up
+// read and runs the expiry; the next one finds none left.
+void TstExpiry::startSeesPointsToExpire() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    QVERIFY(StartupRead::read(t.db(), {}).ok);
+    QVERIFY(!StartupRead::read(t.db(), {}).pointsToExpire);
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS) VALUES (1, 'A', 10)"));
+    QVERIFY(t.exec("INSERT INTO PontosValidade (CODCLIENTE, VALIDADE, RESTANTE) VALUES (1, ?, 10)",
+                   {QDate::currentDate().addDays(-1)}));
+    QVERIFY(StartupRead::read(t.db(), {}).pointsToExpire);
+    Expiry::Outcome o;
+    QString error;
+    QVERIFY(Expiry::run(t.db(), QDate::currentDate(), false, &o, &error, Db::WithLockLimit));
+    QCOMPARE(o.points, 10.0);
+    QVERIFY(!StartupRead::read(t.db(), {}).pointsToExpire);
 }
 
 QTEST_MAIN(TstExpiry)
