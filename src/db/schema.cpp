@@ -265,26 +265,30 @@ QStringList version9() {
                .arg(Points::sqlCovers(QStringLiteral("PONTOS"))
                         .replace(u'?', QStringLiteral(":CUSTO")));
     // The expiry of every customer's points dated before DATA, read from the run's
-    // snapshot: each customer's row is locked before its points go, so that a run (or any
-    // write) of another workstation committed since then is a conflict, and the run starts
-    // again and finds nothing left; never more than a positive balance. SIMULAR 1 counts
-    // without writing. The customer's dates are found by the key, not by the date.
+    // snapshot: the balance falls in one update of the customer's row (first, as in every
+    // writer), so that a run or any write of another workstation committed since then is a
+    // conflict (the run starts again and finds nothing left); passed dates another run
+    // already took give the points back. Never more than a positive balance. SIMULAR 1
+    // counts without writing. The customer's dates are found by the key, not by the date.
     ddl << QStringLiteral(
         "CREATE OR ALTER PROCEDURE VENCE_PONTOS (DATA DATE, HORA TIME, CODLOJA VARCHAR(10), "
         "SIMULAR SMALLINT) RETURNS (CLIENTES INTEGER, TOTAL DOUBLE PRECISION) AS "
-        "DECLARE C INTEGER; DECLARE P DOUBLE PRECISION; DECLARE SALDO DOUBLE PRECISION; "
-        "DECLARE V DOUBLE PRECISION; BEGIN CLIENTES = 0; TOTAL = 0; "
+        "DECLARE C INTEGER; DECLARE P DOUBLE PRECISION; DECLARE V DOUBLE PRECISION; BEGIN "
+        "CLIENTES = 0; TOTAL = 0; "
         "FOR SELECT CODCLIENTE, SUM(RESTANTE) FROM PontosValidade WHERE VALIDADE < :DATA GROUP "
         "BY CODCLIENTE INTO :C, :P DO BEGIN "
-        "IF (SIMULAR = 0) THEN SELECT PONTOS FROM Clientes WHERE CODCLIENTE = :C WITH LOCK "
-        "INTO :SALDO; ELSE SELECT PONTOS FROM Clientes WHERE CODCLIENTE = :C INTO :SALDO; "
-        "V = MINVALUE(COALESCE(P, 0), MAXVALUE(COALESCE(SALDO, 0), 0)); "
+        "V = 0; "
         "IF (SIMULAR = 0) THEN BEGIN "
+        "UPDATE Clientes SET PONTOS = PONTOS - MINVALUE(:P, MAXVALUE(COALESCE(PONTOS, 0), 0)) "
+        "WHERE CODCLIENTE = :C RETURNING OLD.PONTOS - NEW.PONTOS INTO :V; "
         "DELETE FROM PontosValidade WHERE CODCLIENTE = :C AND VALIDADE < :DATA PLAN "
         "(PONTOSVALIDADE INDEX (PK_PONTOSVALIDADE)); "
-        "IF (V > 0) THEN BEGIN UPDATE Clientes SET PONTOS = PONTOS - :V WHERE CODCLIENTE = "
-        ":C; INSERT INTO DebCred (CODCLIENTE, DATACD, HORACD, TIPO, PONTOS, CODUSER, CODLOJA) "
-        "VALUES (:C, :DATA, :HORA, 'V', :V, NULL, :CODLOJA); END END "
+        "IF (ROW_COUNT = 0 AND V > 0) THEN BEGIN UPDATE Clientes SET PONTOS = PONTOS + :V "
+        "WHERE CODCLIENTE = :C; V = 0; END "
+        "IF (V > 0) THEN INSERT INTO DebCred (CODCLIENTE, DATACD, HORACD, TIPO, PONTOS, "
+        "CODUSER, CODLOJA) VALUES (:C, :DATA, :HORA, 'V', :V, NULL, :CODLOJA); END "
+        "ELSE SELECT MINVALUE(:P, MAXVALUE(COALESCE(PONTOS, 0), 0)) FROM Clientes WHERE "
+        "CODCLIENTE = :C INTO :V; V = COALESCE(V, 0); "
         "IF (V > 0) THEN BEGIN CLIENTES = CLIENTES + 1; TOTAL = TOTAL + V; END END END");
     return ddl;
 }

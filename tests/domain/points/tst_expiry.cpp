@@ -268,14 +268,16 @@ void TstExpiry::startSeesPointsToExpire() {
     QVERIFY2(t.ok(), qPrintable(t.error()));
     QVERIFY(StartupRead::read(t.db(), {}).ok);
     QVERIFY(!StartupRead::read(t.db(), {}).pointsToExpire);
-    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS) VALUES (1, 'A', 10)"));
+    // A balance lowered by hand below its dated points: the expiry stops at zero.
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS) VALUES (1, 'A', 4)"));
     QVERIFY(t.exec("INSERT INTO PontosValidade (CODCLIENTE, VALIDADE, RESTANTE) VALUES (1, ?, 10)",
                    {QDate::currentDate().addDays(-1)}));
     QVERIFY(StartupRead::read(t.db(), {}).pointsToExpire);
     Expiry::Outcome o;
     QString error;
     QVERIFY(Expiry::run(t.db(), QDate::currentDate(), false, &o, &error, Db::WithLockLimit));
-    QCOMPARE(o.points, 10.0);
+    QCOMPARE(o.points, 4.0);
+    QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes").toDouble(), 0.0);
     QVERIFY(!StartupRead::read(t.db(), {}).pointsToExpire);
 }
 
