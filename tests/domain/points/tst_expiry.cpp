@@ -4,6 +4,7 @@
 #include "domain/points/expiry.h"
 #include "domain/points/pointsmaintenance.h"
 #include "domain/points/purchaseentry.h"
+#include "domain/points/purchasesledger.h"
 #include "domain/points/statements.h"
 #include "domain/points/voucher.h"
 #include "domain/redemption/redemptionbypoints.h"
@@ -25,6 +26,7 @@ class TstExpiry : public QObject {
     void noticeAndVoucherLine();
     void cancelledBalanceTakesItsDates();
     void startSeesPointsToExpire();
+    void purchasesScreenChangesSpendEarliest();
 };
 
 namespace {
@@ -279,6 +281,38 @@ void TstExpiry::startSeesPointsToExpire() {
     QCOMPARE(o.points, 4.0);
     QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes").toDouble(), 0.0);
     QVERIFY(!StartupRead::read(t.db(), {}).pointsToExpire);
+}
+
+// On the purchases screen a purchase carries its date's validity; lowering or deleting
+// one takes the points from the earliest date still alive, raising one adds to its own.
+void TstExpiry::purchasesScreenChangesSpendEarliest() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS, PONTOSACUMULADOS) VALUES "
+                   "(1, 'A', 0, 0)"));
+    PurchasesLedger ledger(t.db(), 1);
+    ledger.setValidityMonths(6);
+    const QDateTime now(d("01/06/2026"), QTime(10, 0));
+    int first = 0, second = 0;
+    QString error;
+    QVERIFY2(ledger.addValue({d("10/01/2026"), {}, 100, {}}, 1, now, &first, &error),
+             qPrintable(error));
+    QVERIFY(ledger.addValue({d("05/03/2026"), {}, 50, {}}, 1, now, &second, &error));
+    const QString dates("SELECT LIST(VALIDADE || '=' || CAST(RESTANTE AS INTEGER), ' ') FROM "
+                        "(SELECT * FROM PontosValidade ORDER BY VALIDADE)");
+    QCOMPARE(t.scalar(dates).toString(), QStringLiteral("2026-07-10=100 2026-09-05=50"));
+    // March's purchase lowered by 30: January's points go first.
+    QVERIFY2(ledger.changeValue(second, {d("05/03/2026"), {}, 20, {}}, 50, 1, now.date(), &error),
+             qPrintable(error));
+    QCOMPARE(t.scalar(dates).toString(), QStringLiteral("2026-07-10=70 2026-09-05=50"));
+    // Raised by 10: the extra expires with its purchase.
+    QVERIFY(ledger.changeValue(second, {d("05/03/2026"), {}, 30, {}}, 20, 1, now.date(), &error));
+    QCOMPARE(t.scalar(dates).toString(), QStringLiteral("2026-07-10=70 2026-09-05=60"));
+    // January's purchase deleted: its 100 points, earliest first.
+    QVERIFY(ledger.removeValue(first, 100, &error));
+    QCOMPARE(t.scalar(dates).toString(), QStringLiteral("2026-09-05=30"));
+    QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes").toDouble(), 30.0);
+    QCOMPARE(t.scalar("SELECT VALIDADE FROM Vendas").toDate(), d("05/09/2026"));
 }
 
 QTEST_MAIN(TstExpiry)
