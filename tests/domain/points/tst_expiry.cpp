@@ -219,6 +219,18 @@ void TstExpiry::noticeAndVoucherLine() {
     QVERIFY(withLine.at(12).startsWith("Saldo de pontos"));
     withLine.removeAt(13);
     QCOMPARE(withLine, plain);
+    // The report voucher puts it between the balance and the shop's message.
+    const auto itemsOf = [](const VoucherData &data) {
+        QStringList texts;
+        for (const Report::Item &i : voucherDefinition(data).pageHeader.items)
+            texts << i.text;
+        return texts;
+    };
+    QStringList reported = itemsOf(v);
+    QCOMPARE(reported.count(QStringLiteral("Vencem em 05/09/2026: 30,00 pontos")), 1);
+    v.expiryLine.clear();
+    reported.removeAll(QStringLiteral("Vencem em 05/09/2026: 30,00 pontos"));
+    QCOMPARE(itemsOf(v), reported);
     // The statement says it after the balance; without a notice it is as it was.
     QSqlRecord customer;
     QVERIFY(Statements::cliente(t.db(), 1, &customer, &error));
