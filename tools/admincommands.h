@@ -34,4 +34,5 @@ int demo(const Args &args, QTextStream &out, QTextStream &err);
 int cepImport(const Args &args, QTextStream &out, QTextStream &err);
 int importCustomers(const Args &args, QTextStream &out, QTextStream &err);
 int receiptsImport(const Args &args, QTextStream &out, QTextStream &err);
+int expirePoints(const Args &args, QTextStream &out, QTextStream &err);
 } // namespace AdminCommands

@@ -136,8 +136,9 @@ bool checkUsable(QSqlDatabase db, QString *error) {
 namespace {
 bool runSteps(QSqlDatabase db, int v, QString *error) {
     const QList<QStringList (*)()> from{
-        Schema::upgradeFrom1, Schema::upgradeFrom2, Schema::upgradeFrom3, Schema::upgradeFrom4,
-        Schema::upgradeFrom5, Schema::upgradeFrom6, Schema::upgradeFrom7, Schema::upgradeFrom8};
+        Schema::upgradeFrom1, Schema::upgradeFrom2, Schema::upgradeFrom3,
+        Schema::upgradeFrom4, Schema::upgradeFrom5, Schema::upgradeFrom6,
+        Schema::upgradeFrom7, Schema::upgradeFrom8, Schema::upgradeFrom9};
     if (v >= 1 && v <= from.size() && !runStatements(db, from.at(v - 1)(), error))
         return false;
     // Written last: a database whose version row is older runs every step again.

@@ -234,6 +234,160 @@ QStringList version9() {
                 "CODCLIENTE = :CODCLI RETURNING OLD.PONTOS INTO :SALDO; "
                 "FALTA = MAXVALUE(COALESCE(:PONTOS, 0) - COALESCE(:SALDO, 0), 0); END")};
 }
+
+// Points that expire: the validity in force when a purchase or credit earns is fixed on
+// its row; what is still alive of each expiry date lives in PontosValidade, one row per
+// customer and date, spent earliest date first (points without a date are never there
+// and go last). Every change of it follows the update of the customer's row in the same
+// transaction, so that the customer's row lock orders them.
+QStringList version10() {
+    const QString field = QStringLiteral(
+        "RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'VALIDADE' AND RDB$RELATION_NAME");
+    QStringList ddl;
+    for (const auto &[table, type] : {std::pair{"Config", "SMALLINT"}, std::pair{"Vendas", "DATE"},
+                                      std::pair{"DebCred", "DATE"}})
+        ddl << onlyIf(false, field, QString::fromLatin1(table).toUpper(),
+                      QStringLiteral("ALTER TABLE %1 ADD VALIDADE %2")
+                          .arg(QLatin1String(table), QLatin1String(type)));
+    ddl << onlyIf(false, QStringLiteral("RDB$RELATIONS WHERE RDB$RELATION_NAME"),
+                  QStringLiteral("PONTOSVALIDADE"),
+                  QStringLiteral("CREATE TABLE PontosValidade (CODCLIENTE INTEGER NOT NULL, "
+                                 "VALIDADE DATE NOT NULL, RESTANTE DOUBLE PRECISION NOT NULL, "
+                                 "CONSTRAINT PK_PONTOSVALIDADE PRIMARY KEY (CODCLIENTE, "
+                                 "VALIDADE))"))
+        << onlyIf(false, QStringLiteral("RDB$INDICES WHERE RDB$INDEX_NAME"),
+                  QStringLiteral("IX_PONTOSVALIDADE_DATA"),
+                  QStringLiteral("CREATE INDEX IX_PONTOSVALIDADE_DATA ON PontosValidade "
+                                 "(VALIDADE)"));
+    // Points earned with a date join the customer's points of that date; a negative
+    // amount spends instead.
+    ddl << QStringLiteral(
+               "CREATE OR ALTER PROCEDURE GASTA_PONTOS (CODCLI INTEGER, PONTOS DOUBLE PRECISION) "
+               "AS "
+               "DECLARE V DATE; DECLARE R DOUBLE PRECISION; DECLARE RESTO DOUBLE PRECISION; BEGIN "
+               "RESTO = :PONTOS; "
+               "FOR SELECT VALIDADE, RESTANTE FROM PontosValidade WHERE CODCLIENTE = :CODCLI ORDER "
+               "BY "
+               "VALIDADE INTO :V, :R DO BEGIN "
+               "IF (RESTO <= 0.000001) THEN LEAVE; "
+               "IF (R <= RESTO + 0.000001) THEN BEGIN DELETE FROM PontosValidade WHERE CODCLIENTE "
+               "= "
+               ":CODCLI AND VALIDADE = :V; RESTO = RESTO - R; END "
+               "ELSE BEGIN UPDATE PontosValidade SET RESTANTE = RESTANTE - :RESTO WHERE CODCLIENTE "
+               "= "
+               ":CODCLI AND VALIDADE = :V; RESTO = 0; END END END")
+        << QStringLiteral(
+               "CREATE OR ALTER PROCEDURE GANHA_PONTOS (CODCLI INTEGER, VALIDADE DATE, PONTOS "
+               "DOUBLE PRECISION) AS BEGIN "
+               "IF (PONTOS < 0) THEN EXECUTE PROCEDURE GASTA_PONTOS(:CODCLI, -:PONTOS); "
+               "IF (VALIDADE IS NULL OR PONTOS <= 0) THEN EXIT; "
+               "UPDATE PontosValidade SET RESTANTE = RESTANTE + :PONTOS WHERE CODCLIENTE = "
+               ":CODCLI AND VALIDADE = :VALIDADE; "
+               "IF (ROW_COUNT = 0) THEN INSERT INTO PontosValidade (CODCLIENTE, VALIDADE, "
+               "RESTANTE) VALUES (:CODCLI, :VALIDADE, :PONTOS); END");
+    // The purchase, the credit or debit and the redemption as before, with the points'
+    // expiry date written and the customer's dated points earned or spent.
+    // The purchase (the receipt's key among its values, as version 9 has it) with its
+    // points' expiry date written and the customer's dated points earned; a cancelled
+    // receipt's points leave the dated points too, earliest first.
+    ddl << QStringLiteral(
+               "CREATE OR ALTER PROCEDURE CONFIRMA_COMPRA (CODCLI INTEGER, DATAVENDA DATE, "
+               "HORAVENDA TIME, CODFUNC VARCHAR(5), VALOR DOUBLE PRECISION, PONTOS DOUBLE "
+               "PRECISION, CODLOJA VARCHAR(10), CHAVENFE VARCHAR(44) = NULL, VALIDADE DATE = NULL) "
+               "RETURNS (SALDO DOUBLE PRECISION, SITUACAO SMALLINT) AS BEGIN SITUACAO = 0; "
+               "IF (CHAVENFE IS NOT NULL) THEN BEGIN "
+               "IF (EXISTS(SELECT 1 FROM Vendas WHERE CHAVENFE = :CHAVENFE)) THEN BEGIN "
+               "SITUACAO = 1; EXIT; END "
+               "IF (EXISTS(SELECT 1 FROM NFeCanceladas WHERE CHAVENFE = :CHAVENFE)) THEN BEGIN "
+               "SITUACAO = 2; EXIT; END END "
+               "UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + :PONTOS, PONTOSACUMULADOS = "
+               "COALESCE(PONTOSACUMULADOS, 0) + :PONTOS, ULTIMACOMPRA = IIF(:CHAVENFE IS NULL "
+               "OR ULTIMACOMPRA IS NULL OR ULTIMACOMPRA < :DATAVENDA, :DATAVENDA, ULTIMACOMPRA), "
+               "BLOQUEADO = 'N' WHERE CODCLIENTE = :CODCLI RETURNING PONTOS INTO :SALDO; "
+               "IF (ROW_COUNT = 1) THEN BEGIN INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, "
+               "HORAVENDA, CODFUNC, VALOR, FORMAPAGTO, PONTOS, CODLOJA, CHAVENFE, VALIDADE) "
+               "VALUES (GEN_ID(AI_VENDAS, 1), :CODCLI, :DATAVENDA, :HORAVENDA, :CODFUNC, :VALOR, "
+               "NULL, :PONTOS, :CODLOJA, :CHAVENFE, :VALIDADE); "
+               "EXECUTE PROCEDURE GANHA_PONTOS(:CODCLI, :VALIDADE, :PONTOS); END END")
+        << QStringLiteral(
+               "CREATE OR ALTER PROCEDURE CANCELA_NFE (CHAVENFE VARCHAR(44), DATAEVENTO DATE, "
+               "HORAEVENTO TIME) RETURNS (SITUACAO SMALLINT, CODCLI INTEGER, PONTOS DOUBLE "
+               "PRECISION, FALTA DOUBLE PRECISION) AS DECLARE NUM INTEGER; DECLARE MARCA "
+               "VARCHAR(1); DECLARE SALDO DOUBLE PRECISION; BEGIN SITUACAO = 0; FALTA = 0; "
+               "SELECT FIRST 1 NUMVENDA, CODCLI, PONTOS, CANCELADA FROM Vendas WHERE CHAVENFE = "
+               ":CHAVENFE INTO :NUM, :CODCLI, :PONTOS, :MARCA; "
+               "IF (NUM IS NULL) THEN BEGIN "
+               "IF (EXISTS(SELECT 1 FROM NFeCanceladas WHERE CHAVENFE = :CHAVENFE)) THEN "
+               "SITUACAO = 3; ELSE BEGIN INSERT INTO NFeCanceladas (CHAVENFE, DATAEVENTO, "
+               "HORAEVENTO) VALUES (:CHAVENFE, :DATAEVENTO, :HORAEVENTO); SITUACAO = 2; END "
+               "EXIT; END "
+               "IF (MARCA = 'T') THEN BEGIN SITUACAO = 1; EXIT; END "
+               "UPDATE Vendas SET CANCELADA = 'T' WHERE NUMVENDA = :NUM; "
+               "UPDATE Clientes SET PONTOS = MAXVALUE(COALESCE(PONTOS, 0) - :PONTOS, 0), "
+               "PONTOSACUMULADOS = MAXVALUE(COALESCE(PONTOSACUMULADOS, 0) - :PONTOS, 0) WHERE "
+               "CODCLIENTE = :CODCLI RETURNING OLD.PONTOS INTO :SALDO; "
+               "FALTA = MAXVALUE(COALESCE(:PONTOS, 0) - COALESCE(:SALDO, 0), 0); "
+               "IF (COALESCE(:PONTOS, 0) - FALTA > 0) THEN EXECUTE PROCEDURE "
+               "GASTA_PONTOS(:CODCLI, COALESCE(:PONTOS, 0) - :FALTA); END")
+        << QStringLiteral(
+               "CREATE OR ALTER PROCEDURE CREDITA_DEBITA (CODCLI INTEGER, DATACD DATE, HORACD "
+               "TIME, TIPO VARCHAR(1), PONTOS DOUBLE PRECISION, CODUSER VARCHAR(4), CODLOJA "
+               "VARCHAR(10), VALIDADE DATE = NULL) RETURNS (SALDO DOUBLE PRECISION) AS DECLARE "
+               "DELTA DOUBLE PRECISION; BEGIN "
+               "DELTA = IIF(:TIPO = 'D', -:PONTOS, :PONTOS); "
+               "UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + :DELTA, PONTOSACUMULADOS = "
+               "COALESCE(PONTOSACUMULADOS, 0) + :DELTA WHERE CODCLIENTE = :CODCLI RETURNING "
+               "PONTOS INTO :SALDO; "
+               "IF (ROW_COUNT = 1) THEN BEGIN INSERT INTO DebCred (CODCLIENTE, DATACD, HORACD, "
+               "TIPO, PONTOS, CODUSER, CODLOJA, VALIDADE) VALUES (:CODCLI, :DATACD, :HORACD, "
+               ":TIPO, :PONTOS, :CODUSER, :CODLOJA, IIF(:TIPO = 'D', NULL, :VALIDADE)); "
+               "EXECUTE PROCEDURE GANHA_PONTOS(:CODCLI, IIF(:TIPO = 'D', NULL, :VALIDADE), "
+               ":DELTA); END END")
+        << QStringLiteral(
+               "CREATE OR ALTER PROCEDURE RESGATA_PONTOS (CODCLI INTEGER, DATARESGATE DATE, "
+               "HORARESGATE TIME, IDBRINDE INTEGER, QTDE BIGINT, PONTOS DOUBLE PRECISION, "
+               "TOTALPONTOS DOUBLE PRECISION, CUSTO DOUBLE PRECISION, CODLOJA VARCHAR(10)) "
+               "RETURNS (RESULTADO SMALLINT, SALDO DOUBLE PRECISION) AS BEGIN "
+               "UPDATE Clientes SET PONTOS = PONTOS - :TOTALPONTOS WHERE CODCLIENTE = :CODCLI "
+               "AND %1 RETURNING PONTOS INTO :SALDO; "
+               "IF (ROW_COUNT = 0) THEN BEGIN RESULTADO = 1; EXIT; END "
+               "INSERT INTO ResgatePontos (CODCLIENTE, DATARESGATE, HORARESGATE, CODPRODUTO, "
+               "QTDE, PONTOS, TOTALPONTOS, CODLOJA) VALUES (:CODCLI, :DATARESGATE, "
+               ":HORARESGATE, :IDBRINDE, :QTDE, :PONTOS, :TOTALPONTOS, :CODLOJA); "
+               "EXECUTE PROCEDURE GASTA_PONTOS(:CODCLI, :TOTALPONTOS); "
+               "UPDATE Brindes SET ESTOQUE = COALESCE(ESTOQUE, 0) - :QTDE WHERE IDBRINDE = "
+               ":IDBRINDE; "
+               "RESULTADO = IIF(ROW_COUNT = 0, 2, 0); END")
+               .arg(Points::sqlCovers(QStringLiteral("PONTOS"))
+                        .replace(u'?', QStringLiteral(":CUSTO")));
+    // The expiry of every customer's points dated before DATA, read from the run's
+    // snapshot: the balance falls in one update of the customer's row (first, as in every
+    // writer), so that a run or any write of another workstation committed since then is a
+    // conflict (the run starts again and finds nothing left); passed dates another run
+    // already took give the points back. Never more than a positive balance. SIMULAR 1
+    // counts without writing. The customer's dates are found by the key, not by the date.
+    ddl << QStringLiteral(
+        "CREATE OR ALTER PROCEDURE VENCE_PONTOS (DATA DATE, HORA TIME, CODLOJA VARCHAR(10), "
+        "SIMULAR SMALLINT) RETURNS (CLIENTES INTEGER, TOTAL DOUBLE PRECISION) AS "
+        "DECLARE C INTEGER; DECLARE P DOUBLE PRECISION; DECLARE V DOUBLE PRECISION; BEGIN "
+        "CLIENTES = 0; TOTAL = 0; "
+        "FOR SELECT CODCLIENTE, SUM(RESTANTE) FROM PontosValidade WHERE VALIDADE < :DATA GROUP "
+        "BY CODCLIENTE INTO :C, :P DO BEGIN "
+        "V = 0; "
+        "IF (SIMULAR = 0) THEN BEGIN "
+        "UPDATE Clientes SET PONTOS = PONTOS - MINVALUE(:P, MAXVALUE(COALESCE(PONTOS, 0), 0)) "
+        "WHERE CODCLIENTE = :C RETURNING OLD.PONTOS - NEW.PONTOS INTO :V; "
+        "DELETE FROM PontosValidade WHERE CODCLIENTE = :C AND VALIDADE < :DATA PLAN "
+        "(PONTOSVALIDADE INDEX (PK_PONTOSVALIDADE)); "
+        "IF (ROW_COUNT = 0 AND V > 0) THEN BEGIN UPDATE Clientes SET PONTOS = PONTOS + :V "
+        "WHERE CODCLIENTE = :C; V = 0; END "
+        "IF (V > 0) THEN INSERT INTO DebCred (CODCLIENTE, DATACD, HORACD, TIPO, PONTOS, "
+        "CODUSER, CODLOJA) VALUES (:C, :DATA, :HORA, 'V', :V, NULL, :CODLOJA); END "
+        "ELSE SELECT MINVALUE(:P, MAXVALUE(COALESCE(PONTOS, 0), 0)) FROM Clientes WHERE "
+        "CODCLIENTE = :C INTO :V; V = COALESCE(V, 0); "
+        "IF (V > 0) THEN BEGIN CLIENTES = CLIENTES + 1; TOTAL = TOTAL + V; END END END");
+    return ddl;
+}
 QString versionRow() {
     return QStringLiteral("INSERT INTO Lumivar (CHAVE, VALOR) VALUES ('VERSAO', '%1')")
         .arg(Version);
@@ -291,7 +445,7 @@ QStringList customerSearchIndexes() {
 QStringList upgradeFrom1() {
     return QStringList{QString::fromLatin1(lumivarTable()), versionRow()} +
            perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + version6() +
-           version7() + version8() + version9();
+           version7() + version8() + version9() + version10();
 }
 
 QStringList upgradeFrom2() {
@@ -319,7 +473,11 @@ QStringList upgradeFrom7() {
 }
 
 QStringList upgradeFrom8() {
-    return version9();
+    return version9() + upgradeFrom9();
+}
+
+QStringList upgradeFrom9() {
+    return version10();
 }
 
 QStringList mainDdl() {
@@ -458,7 +616,7 @@ QStringList mainDdl() {
         "CREATE GENERATOR AI_FAIXAS",
     };
     return ddl + perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + version6() +
-           version7() + version8() + version9();
+           version7() + version8() + version9() + version10();
 }
 
 const QList<MenuOption> &menuOptions() {
@@ -499,6 +657,7 @@ const QList<MenuOption> &menuOptions() {
         {"034", "Clientes - Anonimizar cliente", 100201},
         {"035", "Relatórios - Registro de privacidade", 300607},
         {"036", "Gerência - Importar notas fiscais", 3008},
+        {"037", "Relatórios - Pontos a vencer", 300608},
     };
     return options;
 }

@@ -9,7 +9,7 @@ namespace Schema {
 
 // The version of the tables this program makes and uses. A database keeps its own in
 // the table Lumivar (key VERSAO); one made before that table existed is version 1.
-inline constexpr int Version = 9;
+inline constexpr int Version = 10;
 
 // DDL statements, in the order they must run.
 QStringList mainDdl();
@@ -39,6 +39,8 @@ QStringList upgradeFrom7();
 // What brings a version 8 database (purchases typed only, never taken from a fiscal
 // receipt) to this version.
 QStringList upgradeFrom8();
+// What brings a version 9 database (points that never expire) to this version.
+QStringList upgradeFrom9();
 // DDL of the postal-code directory (CEP.fdb).
 QStringList cepDdl();
 

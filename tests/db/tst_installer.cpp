@@ -169,12 +169,28 @@ void TstInstaller::olderDatabasesUpgraded_data() {
     QTest::newRow("made before the write procedures") << 6;
     QTest::newRow("made with the ranking's tables keyed by card") << 7;
     QTest::newRow("made before purchases from fiscal receipts") << 8;
+    QTest::newRow("made with points that never expire") << 9;
 }
 
 void TstInstaller::olderDatabasesUpgraded() {
     QFETCH(int, version);
     TestDb t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
+    // Points without an expiry date: no dated points, and the write procedures without
+    // them.
+    QVERIFY(t.exec("DROP PROCEDURE VENCE_PONTOS"));
+    for (const char *procedure :
+         {"CONFIRMA_COMPRA", "CREDITA_DEBITA", "RESGATA_PONTOS", "CANCELA_NFE"})
+        QVERIFY(t.exec(QStringLiteral("CREATE OR ALTER PROCEDURE %1 AS BEGIN END")
+                           .arg(QLatin1String(procedure))));
+    for (const char *procedure : {"GANHA_PONTOS", "GASTA_PONTOS"})
+        QVERIFY(t.exec(QStringLiteral("DROP PROCEDURE %1").arg(QLatin1String(procedure))));
+    QVERIFY(t.exec("DROP TABLE PontosValidade"));
+    for (const char *table : {"Config", "Vendas", "DebCred"})
+        QVERIFY(t.exec(QStringLiteral("ALTER TABLE %1 DROP VALIDADE").arg(QLatin1String(table))));
+    QVERIFY(t.exec("DELETE FROM Acessos WHERE OPCAO IN (SELECT OPCAO FROM Opcoes WHERE TAG = "
+                   "'300608')"));
+    QVERIFY(t.exec("DELETE FROM Opcoes WHERE TAG = '300608'"));
     // Purchases typed only: no receipt key, no cancellations, no branch CNPJ.
     if (version < 9) {
         QVERIFY(t.exec("CREATE OR ALTER PROCEDURE CONFIRMA_COMPRA (CODCLI INTEGER) RETURNS "
@@ -211,7 +227,8 @@ void TstInstaller::olderDatabasesUpgraded() {
                 t.exec(QStringLiteral("ALTER TABLE %1 DROP CODLOJA").arg(QLatin1String(table))));
         QVERIFY(t.exec("DROP TABLE Lojas"));
     }
-    // The ranking's work tables had a key on the card (tables of version 2 are made anew).
+    // The ranking's work tables had a key on the card until version 8 (tables of version 2
+    // are made anew).
     const QString rankingKeys("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE"
                               " RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND RDB$RELATION_NAME IN"
                               " ('TRABRANKINGTM', 'TRABRANKINGPONTOS')");
@@ -299,10 +316,27 @@ void TstInstaller::olderDatabasesUpgraded() {
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM RDB$PROCEDURE_PARAMETERS WHERE RDB$PROCEDURE_NAME = "
                       "'CONFIRMA_COMPRA' AND RDB$PARAMETER_TYPE = 0")
                  .toInt(),
-             8);
+             9);
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM NFeCanceladas").toInt(), 0);
+    // Dated points, and "Pontos a vencer" for whoever has the reports.
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'VALIDADE' "
+                      "AND RDB$RELATION_NAME IN ('CONFIG', 'VENDAS', 'DEBCRED')")
+                 .toInt(),
+             3);
+    QVERIFY(t.exec("INSERT INTO PontosValidade (CODCLIENTE, VALIDADE, RESTANTE) VALUES (1, "
+                   "'2026-07-10', 5)"));
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME IN "
+                      "('GANHA_PONTOS', 'GASTA_PONTOS', 'VENCE_PONTOS')")
+                 .toInt(),
+             3);
+    QCOMPARE(t.scalar("SELECT LIST(A.CODUSER || A.ATIVA, ',') FROM (SELECT A.CODUSER, A.ATIVA"
+                      " FROM Acessos A JOIN Opcoes O ON O.OPCAO = A.OPCAO WHERE O.TAG = '300608'"
+                      " ORDER BY A.CODUSER) A")
+                 .toString(),
+             QString("ADMT,CXT"));
     // A second run finds nothing to do.
     QVERIFY2(Installer::upgrade(t.db(), &error), qPrintable(error));
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM PontosValidade").toInt(), 1);
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM Privacidade").toInt(), 1);
 }
 

@@ -16,7 +16,8 @@ void TstBackupUnits::units_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("service") << "lumivar-backup.service"
                              << QStringList{"[Service]", "Type=oneshot",
-                                            "ExecStart=/usr/bin/lumivar-admin backup"};
+                                            "ExecStart=/usr/bin/lumivar-admin backup",
+                                            "ExecStart=/usr/bin/lumivar-admin expire-points"};
     QTest::newRow("timer") << "lumivar-backup.timer"
                            << QStringList{"[Timer]",         "OnCalendar=*-*-* 19:30:00",
                                           "Persistent=true", "Unit=lumivar-backup.service",

@@ -37,8 +37,10 @@ constexpr int BatchSize = 1000;
 // the window opened, in batches named code by code: a customer added meanwhile is never
 // touched, whatever its number. Each batch is its own transaction, run again when it
 // meets a row another workstation is changing.
+// then, when given, runs in the same transaction over the batch's codes alone.
 bool runBatches(QSqlDatabase db, const Customers &customers, const QString &sql,
-                const QVariantList &leading, const Progress &progress, QString *error) {
+                const QVariantList &leading, const Progress &progress, QString *error,
+                const QString &then = {}) {
     const int n = int(customers.codes.size());
     for (int start = 0; start < n; start += BatchSize) {
         const int end = std::min(n, start + BatchSize);
@@ -53,7 +55,10 @@ bool runBatches(QSqlDatabase db, const Customers &customers, const QString &sql,
                 QVariantList binds = leading;
                 for (int i = start; i < end; ++i)
                     binds << customers.codes.at(i);
-                return Db::exec(q, sql.arg(marks.join(u',')), binds, err);
+                if (!Db::exec(q, sql.arg(marks.join(u',')), binds, err))
+                    return false;
+                return then.isEmpty() ||
+                       Db::exec(q, then.arg(marks.join(u',')), binds.mid(leading.size()), err);
             },
             &failed);
         if (!HeldRows::told(ok, failed, HeldRows::Customer, error))
@@ -78,14 +83,15 @@ std::optional<QSqlRecord> findByAdditionalCard(QSqlDatabase db, const QString &t
 }
 
 bool creditDebit(QSqlDatabase db, int codCliente, QChar tipo, double points, const QString &codUser,
-                 const QDateTime &when, QString *error) {
+                 const QDateTime &when, QString *error, const QDate &expires) {
     // One procedure besides the transaction's start and commit: a workstation far from the
     // server pays a round trip for each exchange.
     Db::Error failed;
     const bool ok = Db::procedure(
-        db, QStringLiteral("EXECUTE PROCEDURE CREDITA_DEBITA(?, ?, ?, ?, ?, ?, ?)"),
+        db, QStringLiteral("EXECUTE PROCEDURE CREDITA_DEBITA(?, ?, ?, ?, ?, ?, ?, ?)"),
         {codCliente, when.date(), when.time(), QString(tipo), points, codUser.left(4),
-         Db::branch(db)},
+         Db::branch(db),
+         expires.isValid() ? QVariant(expires) : QVariant(QMetaType(QMetaType::QDate))},
         [&](const QSqlRecord &row, QString &err) {
             if (row.value(0).isNull()) {
                 err = PurchaseEntry::customerGoneMessage(codCliente);
@@ -128,7 +134,11 @@ bool cancelPoints(QSqlDatabase db, const Customers &customers, Group group,
                       QStringLiteral("UPDATE Clientes SET PONTOS = 0, PONTOSACUMULADOS = 0 "
                                      "WHERE CODCLIENTE IN (%1)") +
                           condition,
-                      {}, progress, error);
+                      {}, progress, error,
+                      // Points about to expire go with the balance they were part of.
+                      QStringLiteral("DELETE FROM PontosValidade p WHERE p.CODCLIENTE IN (%1) "
+                                     "AND EXISTS (SELECT 1 FROM Clientes c WHERE c.CODCLIENTE = "
+                                     "p.CODCLIENTE AND c.PONTOS = 0)"));
 }
 
 QDate inactivityLimit(const QDate &today, int months) {

@@ -21,8 +21,9 @@ std::optional<QSqlRecord> findByAdditionalCard(QSqlDatabase db, const QString &t
 
 // Adds (credit, 'C') or takes (debit, 'D') points from both balances and records the
 // movement with the user, in one transaction. No balance check: a debit may go negative.
+// A credit's points expire on expires (none when null); a debit spends the earliest first.
 bool creditDebit(QSqlDatabase db, int codCliente, QChar tipo, double points, const QString &codUser,
-                 const QDateTime &when, QString *error);
+                 const QDateTime &when, QString *error, const QDate &expires = {});
 
 enum class Group { Inactive, Active, All };
 

@@ -37,6 +37,7 @@ class PurchaseEntry {
         double valor = 0;
         double pontos = 0;
         QDateTime when;
+        QDate expires; // when its points expire; null when they never do
     };
     // A purchase or movement for a customer another workstation deleted meanwhile.
     static QString customerGoneMessage(int codCliente);

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "domain/heldrows.h"
+#include "domain/points/expiry.h"
 #include "domain/points/pointsrule.h"
 #include "domain/points/purchaseentry.h"
 
@@ -54,6 +55,7 @@ QString PurchasesLedger::productListSql() {
 bool PurchasesLedger::addValue(const ValueRow &r, double reaisPerPoint, const QDateTime &now,
                                int *numVenda, QString *error) {
     const double pts = PointsRule::purchasesScreen(r.valor, reaisPerPoint);
+    const QDate expires = Expiry::dateFor(r.data, m_validityMonths);
     QVariant num;
     const bool ok = onCustomer(
         m_db,
@@ -75,15 +77,18 @@ bool PurchasesLedger::addValue(const ValueRow &r, double reaisPerPoint, const QD
                    Db::exec(
                        m_db,
                        QStringLiteral("INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, HORAVENDA, "
-                                      "CODFUNC, VALOR, FORMAPAGTO, PONTOS, CODLOJA) VALUES (?, ?, "
-                                      "?, ?, ?, ?, ?, ?, ?)"),
+                                      "CODFUNC, VALOR, FORMAPAGTO, PONTOS, CODLOJA, VALIDADE) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        {num, m_customer, r.data, now.time(),
                         text(m_db, QStringLiteral("Vendas"), QStringLiteral("CODFUNC"), r.codFunc),
                         r.valor,
                         text(m_db, QStringLiteral("Vendas"), QStringLiteral("FORMAPAGTO"),
                              r.formaPagto),
-                        pts, Db::branch(m_db)},
-                       err);
+                        pts, Db::branch(m_db),
+                        expires.isValid() ? QVariant(expires)
+                                          : QVariant(QMetaType(QMetaType::QDate))},
+                       err) &&
+                   Expiry::earn(m_db, m_customer, expires, pts, err);
         },
         error);
     if (ok && numVenda)
@@ -115,11 +120,19 @@ bool PurchasesLedger::changeValue(int numVenda, const ValueRow &r, double oldPon
                 return false;
             }
             return Db::exec(
-                m_db,
-                QStringLiteral("UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) - ? + ?, "
-                               "PONTOSACUMULADOS = COALESCE(PONTOSACUMULADOS, 0) - ? + ?, "
-                               "ULTIMACOMPRA = ? WHERE CODCLIENTE = ?"),
-                {oldPontos, pts, oldPontos, pts, today, m_customer}, err);
+                       m_db,
+                       QStringLiteral("UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) - ? + ?, "
+                                      "PONTOSACUMULADOS = COALESCE(PONTOSACUMULADOS, 0) - ? + ?, "
+                                      "ULTIMACOMPRA = ? WHERE CODCLIENTE = ?"),
+                       {oldPontos, pts, oldPontos, pts, today, m_customer}, err) &&
+                   // More points join the purchase's own expiry date; fewer are taken
+                   // earliest first.
+                   Db::exec(m_db,
+                            QStringLiteral("EXECUTE BLOCK (C INTEGER = ?, N INTEGER = ?, P DOUBLE "
+                                           "PRECISION = ?) AS DECLARE V DATE; BEGIN SELECT "
+                                           "VALIDADE FROM Vendas WHERE NUMVENDA = :N INTO :V; "
+                                           "EXECUTE PROCEDURE GANHA_PONTOS(:C, :V, :P); END"),
+                            {m_customer, numVenda, pts - oldPontos}, err);
         },
         error);
 }
@@ -147,7 +160,8 @@ bool PurchasesLedger::removeValue(int numVenda, double pontos, QString *error) {
                             QStringLiteral("UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) - ?, "
                                            "PONTOSACUMULADOS = COALESCE(PONTOSACUMULADOS, 0) - ? "
                                            "WHERE CODCLIENTE = ?"),
-                            {pontos, pontos, m_customer}, err);
+                            {pontos, pontos, m_customer}, err) &&
+                   Expiry::spend(m_db, m_customer, pontos, err);
         },
         error);
 }

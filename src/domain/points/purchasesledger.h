@@ -49,6 +49,10 @@ class PurchasesLedger {
                        QString *error);
     bool removeProduct(int numVenda, int codProduto, int qtde, QString *error);
 
+    // The validity in force (months, 0: points never expire) for the purchases this
+    // ledger adds; a purchase's points expire its date moved on by it.
+    void setValidityMonths(int months) { m_validityMonths = months; }
+
     // The customer's balance as stored now.
     bool balance(double *pontos, QString *error) const;
 
@@ -61,4 +65,5 @@ class PurchasesLedger {
   private:
     QSqlDatabase m_db;
     int m_customer;
+    int m_validityMonths = 0;
 };

@@ -38,7 +38,8 @@ Item text(const QString &t, double x, double y, double w, Font f = font(8), Alig
 }
 } // namespace
 
-Definition reportDefinition(Kind kind, const QSqlRecord &c, const QString &empresa) {
+Definition reportDefinition(Kind kind, const QSqlRecord &c, const QString &empresa,
+                            const QString &notice) {
     const bool fin = kind == Kind::Financial;
     Definition d;
     d.page = PageSetup::of(PaperFormat::A4Portrait, 10);
@@ -112,10 +113,15 @@ Definition reportDefinition(Kind kind, const QSqlRecord &c, const QString &empre
     d.summary.height = 10.5;
     d.summary.ruleAbove = true;
     d.summary.ruleBelow = true;
-    d.summary.items << red << text(resto, px, 1.5, w - px)
-                    << text(QStringLiteral("** extrato gerado em ") + Formats::date(now.date()) +
+    const bool withNotice = fin && !notice.isEmpty();
+    d.summary.items << red << text(resto, px, 1.5, w - px);
+    if (withNotice) {
+        d.summary.height += 4;
+        d.summary.items << text(notice, 0, 5.5, w);
+    }
+    d.summary.items << text(QStringLiteral("** extrato gerado em ") + Formats::date(now.date()) +
                                 QStringLiteral(" às ") + Formats::time(now.time()),
-                            0, 5.5, w);
+                            0, withNotice ? 9.5 : 5.5, w);
     d.printedAt = now;
     return d;
 }

@@ -12,8 +12,10 @@ namespace Statements {
 enum class Kind { Financial, Products };
 
 // The statement's definition for a customer row (CLIENTE, address, PONTOS) and the
-// company name of the settings row.
-Report::Definition reportDefinition(Kind kind, const QSqlRecord &customer, const QString &empresa);
+// company name of the settings row; notice (the next expiry, when points expire) follows
+// the balance.
+Report::Definition reportDefinition(Kind kind, const QSqlRecord &customer, const QString &empresa,
+                                    const QString &notice = {});
 
 // The statement's rows: the customer's purchases as the purchases screen lists them.
 bool rows(QSqlDatabase db, Kind kind, int codCliente, Report::ListSource &out, QString *error);

@@ -67,6 +67,8 @@ QList<QByteArray> MontaFilipeta(const VoucherData &d) {
     l << Branca;
     l << QStringLiteral("Pontos conquistados: ") + Formats::formatFloat(d.pointsEarned, pontos);
     l << QStringLiteral("Saldo de pontos    : ") + Formats::formatFloat(d.balance, pontos);
+    if (!d.expiryLine.isEmpty())
+        l << d.expiryLine.left(40);
     l << Branca << Branca;
     l << AlinhaTexto(d.msgPub.left(40), 40, Centro);
     l << Branca;
@@ -127,6 +129,8 @@ Report::Definition voucherDefinition(const VoucherData &d) {
         << Item::fixed(QStringLiteral("Saldo de pontos: ") + numero(d.balance), 0, 34.9, w,
                        Align::Left, texto)
         << Item::fixed(d.msgPub, 0, 43.4, w, Align::Center, texto);
+    if (!d.expiryLine.isEmpty())
+        h.items << Item::fixed(d.expiryLine, 0, 39.1, w, Align::Left, texto);
 
     Report::Band &s = def.summary;
     s.height = 13.8;

@@ -22,6 +22,8 @@ struct VoucherData {
     // The quick purchase entry prints plain numbers (12,5) on the report voucher; the
     // purchases screen prints "###,###,##0.00".
     bool plainNumbers = false;
+    // "Vencem em ..." after the balance, only with a validity set (empty: no line).
+    QString expiryLine;
 
     // Fills the shop's data, MSGPUB and LINHASAPOS from a row of Config.
     void loadSettings(const ShopSettings &config);

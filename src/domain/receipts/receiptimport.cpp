@@ -1,4 +1,5 @@
 #include "domain/receipts/receiptimport.h"
+#include "domain/points/expiry.h"
 #include "domain/points/pointsrule.h"
 
 #include "db/database.h"
@@ -205,20 +206,28 @@ struct Candidate {
 struct Shop {
     QHash<QString, QVariant> branchOf; // CNPJ digits -> CODLOJA (the workstation's for Config)
     double reaisPerPoint = 0;
+    int validityMonths = 0; // the points' validity, as quick entry dates them
     QString attendant;
 };
+
+// The points' expiry date as a bound value: null when they never expire.
+QVariant expiryOf(const QDate &issued, int months) {
+    const QDate d = Expiry::dateFor(issued, months);
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
+}
 
 bool readShop(QSqlDatabase db, Shop *shop, QString *error) {
     QVector<QSqlRecord> rows;
     if (!Db::KeptReads::select(
-            db, QStringLiteral("SELECT FIRST 1 PONTOS, CNPJ, ATENDENTENFE FROM Config"), {}, &rows,
-            error))
+            db, QStringLiteral("SELECT FIRST 1 PONTOS, CNPJ, ATENDENTENFE, VALIDADE FROM Config"),
+            {}, &rows, error))
         return false;
-    if (rows.isEmpty() || rows.first().value(0).toDouble() <= 0) {
-        *error = QStringLiteral("Informe os pontos (R$ por ponto) em Configurações do Sistema.");
+    if (rows.isEmpty() || !PointsRule::configured(rows.first().value(0).toDouble())) {
+        *error = PointsRule::NotConfiguredMessage;
         return false;
     }
     shop->reaisPerPoint = rows.first().value(0).toDouble();
+    shop->validityMonths = rows.first().value(3).toInt();
     const QString cnpj = FiscalCodes::digits(rows.first().value(1).toString());
     if (!cnpj.isEmpty())
         shop->branchOf.insert(cnpj, Db::branch(db));
@@ -327,12 +336,13 @@ class Run {
         int situation = -1;
         bool gone = false;
         if (!Db::procedure(
-                m_db, QStringLiteral("EXECUTE PROCEDURE CONFIRMA_COMPRA(?, ?, ?, ?, ?, ?, ?, ?)"),
+                m_db,
+                QStringLiteral("EXECUTE PROCEDURE CONFIRMA_COMPRA(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {e.customer, local.date(), local.time(),
                  Db::cut(m_db, QStringLiteral("Vendas"), QStringLiteral("CODFUNC"),
                          m_shop.attendant),
                  d.value, e.points, m_shop.branchOf.value(FiscalCodes::digits(d.issuerCnpj)),
-                 d.accessKey},
+                 d.accessKey, expiryOf(local.date(), m_shop.validityMonths)},
                 [&](const QSqlRecord &row, QString &) {
                     situation = row.value(1).toInt();
                     gone = situation == 0 && row.value(0).isNull();

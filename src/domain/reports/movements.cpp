@@ -11,6 +11,8 @@ QString tipo(const QVariant &t) {
         return QStringLiteral("Crédito");
     if (s == QStringLiteral("D"))
         return QStringLiteral("Débito");
+    if (s == QStringLiteral("V"))
+        return QStringLiteral("Vencimento");
     return {};
 }
 

@@ -25,7 +25,8 @@ inline const QString SelectResgProd =
                    " from ResgateProdutos p Where DataResgate Between ? And ?"
                    " Order By DataResgate Desc, HoraResgate Desc");
 
-// "Crédito" for C, "Débito" for D, empty for anything else.
+// "Crédito" for C, "Débito" for D, "Vencimento" for points that expired (V), empty for
+// anything else.
 QString tipo(const QVariant &t);
 
 } // namespace Movements

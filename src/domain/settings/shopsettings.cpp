@@ -43,5 +43,6 @@ bool ShopSettings::read(QSqlDatabase db, ShopSettings *s, QString *error) {
     s->linesAfterVoucher = r.value(QStringLiteral("LINHASAPOS")).toInt();
     s->advertisingMessage = text("MSGPUB");
     s->cnpj = text("CNPJ");
+    s->pointsValidityMonths = r.value(QStringLiteral("VALIDADE")).toInt();
     return true;
 }

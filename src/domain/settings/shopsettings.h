@@ -23,6 +23,7 @@ struct ShopSettings {
     QString printerType;              // TIPOIMPRESSORA: "J" ink-jet/laser, else dot-matrix
     int linesAfterVoucher = 0;        // LINHASAPOS: blank lines after a raw-text voucher
     QString advertisingMessage, cnpj; // MSGPUB, CNPJ
+    int pointsValidityMonths = 0;     // VALIDADE: 0, empty too, when points never expire
 
     // The statement every reader of the row runs (the settings window edits its result).
     static inline const QString Select = QStringLiteral("Select * from Config");

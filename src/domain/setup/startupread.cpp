@@ -26,12 +26,16 @@ StartupRead StartupRead::read(QSqlDatabase db, const QString &branchName) {
                 QStringLiteral(" UNION ALL SELECT 'V', CAST(SUBSTRING(VALOR FROM 1 FOR 10) "
                                "AS VARCHAR(10)), NULL, NULL FROM Lumivar WHERE CHAVE = "
                                "'VERSAO' UNION ALL SELECT 'L', CODLOJA, NOME, NULL FROM "
-                               "Lojas WHERE CODLOJA = ?"),
+                               "Lojas WHERE CODLOJA = ? UNION ALL SELECT 'E', NULL, NULL, "
+                               "NULL FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM "
+                               "PontosValidade WHERE VALIDADE < CURRENT_DATE)"),
             {branch},
             [&](const QSqlRecord &row) {
                 const QString kind = row.value(0).toString().trimmed();
                 if (kind == u'V') {
                     r.version = row.value(1).toInt();
+                } else if (kind == u'E') {
+                    r.pointsToExpire = true;
                 } else if (kind == u'L') {
                     branchListed = true;
                     listedName = row.value(2);

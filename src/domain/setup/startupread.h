@@ -17,6 +17,9 @@ struct StartupRead {
     bool optionsComplete = false;
     // The branch is listed under the workstation's name (or there is no branch).
     bool branchKnown = false;
+    // Points passed their date and wait for the day's expiry (the first workstation to
+    // start runs it; once run, none are left for the others).
+    bool pointsToExpire = false;
     Login::Data login;
 
     // Nothing to upgrade: the tables and options of this program, read whole.

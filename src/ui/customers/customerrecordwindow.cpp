@@ -16,6 +16,7 @@
 #include "domain/customers/cardnumber.h"
 #include "domain/customers/customerlist.h"
 #include "domain/customers/recordlists.h"
+#include "domain/points/expiry.h"
 #include "domain/privacy/anonymisation.h"
 #include "domain/privacy/customerdata.h"
 #include "domain/settings/shopsettings.h"
@@ -63,6 +64,7 @@ CustomerRecordWindow::CustomerRecordWindow(CustomerList *list, bool adding,
     m_uf = settings.defaultState;
     m_askPassword = settings.askPaymentPassword;
     m_paymentPassword = settings.paymentPassword;
+    m_validityMonths = settings.pointsValidityMonths;
     if (!ok)
         RotinasGerais::ErroBox(RotinasGerais::MsgSemConexao, this);
     else
@@ -435,8 +437,14 @@ void CustomerRecordWindow::showRow() {
         Formats::date(m_customers->value(QStringLiteral("DATACADASTRO")).toDate()));
     dbUltimaCompra->setText(
         Formats::date(m_customers->value(QStringLiteral("ULTIMACOMPRA")).toDate()));
-    lblPontos->setText(Formats::formatFloat(m_customers->value(QStringLiteral("PONTOS")).toDouble(),
-                                            QStringLiteral("###,###,##0.00")));
+    const QString balance = Formats::formatFloat(
+        m_customers->value(QStringLiteral("PONTOS")).toDouble(), QStringLiteral("###,###,##0.00"));
+    // The next expiry under the balance, read only where points can expire.
+    lblPontos->setText(
+        m_validityMonths > 0 && !editing()
+            ? Expiry::withNotice(m_customers->database(),
+                                 m_customers->value(QStringLiteral("CODCLIENTE")).toInt(), balance)
+            : balance);
     if (!editing() || m_customers->state() == DataSet::Edit) {
         chkInativo->setChecked(
             Flags::customerInactive(m_customers->value(QStringLiteral("BLOQUEADO"))));

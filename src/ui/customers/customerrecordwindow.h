@@ -118,6 +118,7 @@ class CustomerRecordWindow : public QWidget {
     bool m_askPassword = false;
     QString m_codUser;
     bool m_mayReport = false, m_mayAnonymise = false;
+    int m_validityMonths = 0; // Config.VALIDADE: months points last, 0 when they never expire
     struct Bound {
         QWidget *widget;
         QString column;

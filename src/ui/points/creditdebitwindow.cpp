@@ -1,6 +1,8 @@
 #include "ui/points/creditdebitwindow.h"
 
+#include "domain/points/expiry.h"
 #include "domain/points/pointsmaintenance.h"
+#include "domain/settings/shopsettings.h"
 #include "foundation/formats.h"
 #include "ui/kit/forms.h"
 #include "ui/kit/keys.h"
@@ -259,10 +261,15 @@ void CreditDebitWindow::btConfirmarClick() {
         return;
     }
     QString error;
+    // The validity in force now, read with the credit it dates.
+    ShopSettings settings;
+    ShopSettings::read(m_db, &settings);
+    const int validityMonths = settings.pointsValidityMonths;
+    const QDateTime now = QDateTime::currentDateTime();
     if (!PointsMaintenance::creditDebit(m_db,
                                         m_customer->value(QStringLiteral("CODCLIENTE")).toInt(),
-                                        rbDebitar->isChecked() ? u'D' : u'C', p, m_codUser,
-                                        QDateTime::currentDateTime(), &error)) {
+                                        rbDebitar->isChecked() ? u'D' : u'C', p, m_codUser, now,
+                                        &error, Expiry::dateFor(now.date(), validityMonths))) {
         ErroGeral(error, this);
         return;
     }

@@ -1,6 +1,7 @@
 #include "ui/points/purchaseswindow.h"
 
 #include "db/database.h"
+#include "domain/points/expiry.h"
 #include "domain/points/pointsrule.h"
 #include "domain/points/purchaselists.h"
 #include "domain/points/statements.h"
@@ -155,6 +156,7 @@ PurchasesWindow::PurchasesWindow(QSqlDatabase db, int codCliente,
     for (const Choice &p : produtos)
         dbProdServ->addItem(p.text, p.code);
     ok = ok && ShopSettings::read(db, &m_config);
+    m_ledger.setValidityMonths(m_config.pointsValidityMonths);
     QString nome;
     ok = ok && m_ledger.customerName(&nome);
     if (!ok) {
@@ -319,10 +321,12 @@ void PurchasesWindow::printVoucher(int numVenda, bool alwaysReport) {
         ErroGeral(error, this);
         return;
     }
-    ImprimeFilipeta(
-        purchaseVoucher(m_config, f, QDateTime::currentDateTime(), VoucherSource::PurchasesScreen),
-        alwaysReport ? VoucherOutput::Report : outputForType(m_config.printerType), m_workstation,
-        this);
+    VoucherData d =
+        purchaseVoucher(m_config, f, QDateTime::currentDateTime(), VoucherSource::PurchasesScreen);
+    d.expiryLine =
+        Expiry::voucherLine(m_db, m_config.pointsValidityMonths, m_customer, d.printedAt.date());
+    ImprimeFilipeta(d, alwaysReport ? VoucherOutput::Report : outputForType(m_config.printerType),
+                    m_workstation, this);
 }
 
 void PurchasesWindow::btFilipetaClick() {
@@ -340,8 +344,13 @@ void PurchasesWindow::printStatement(Statements::Kind kind) {
         ErroGeral(error, this);
         return;
     }
+    Expiry::Next next;
+    if (m_config.pointsValidityMonths > 0)
+        Expiry::next(m_db, m_customer, QDate::currentDate(), &next, nullptr);
+    const QString notice = Expiry::notice(next);
     Report::preview(
-        Report::layOut(Statements::reportDefinition(kind, customer, m_config.companyName), rows),
+        Report::layOut(Statements::reportDefinition(kind, customer, m_config.companyName, notice),
+                       rows),
         this);
 }
 

@@ -6,6 +6,7 @@
 #include "db/background.h"
 #include "db/database.h"
 #include "domain/customers/flags.h"
+#include "domain/points/expiry.h"
 #include "domain/points/pointsrule.h"
 #include "domain/points/purchaselists.h"
 #include "domain/settings/shopsettings.h"
@@ -380,8 +381,12 @@ void QuickEntryDialog::showCustomer(const QSqlRecord &c) {
     lblTelefones->setText(QStringLiteral("Tels.: ") + c.value(QStringLiteral("TELRES")).toString() +
                           QStringLiteral("  ") + c.value(QStringLiteral("TELCOM")).toString() +
                           QStringLiteral("  ") + c.value(QStringLiteral("TELCELULAR")).toString());
-    lblPontos->setText(Formats::formatFloat(c.value(QStringLiteral("PONTOS")).toDouble(),
-                                            QStringLiteral("###,##0.00")));
+    const QString balance = Formats::formatFloat(c.value(QStringLiteral("PONTOS")).toDouble(),
+                                                 QStringLiteral("###,##0.00"));
+    lblPontos->setText(
+        m_config.pointsValidityMonths > 0
+            ? Expiry::withNotice(m_db, c.value(QStringLiteral("CODCLIENTE")).toInt(), balance)
+            : balance);
     ComboAtend->setFocus(Qt::OtherFocusReason);
     if (isVisible())
         ComboAtend->showPopup();
@@ -447,6 +452,7 @@ void QuickEntryDialog::btConfirmarClick() {
         p.valor = dbValor->value();
         p.pontos = m_pontos;
         p.when = QDateTime::currentDateTime();
+        p.expires = Expiry::dateFor(p.when.date(), m_config.pointsValidityMonths);
         double balance = 0;
         QString error;
         if (!m_entry.confirm(p, &balance, &error)) {
@@ -456,9 +462,11 @@ void QuickEntryDialog::btConfirmarClick() {
         if (m_config.printVoucher) {
             // A voucher that cannot be printed is reported by the printing itself; the
             // purchase stays stored.
-            const VoucherData v =
+            VoucherData v =
                 purchaseVoucher(m_config, {lblCliente->text(), edCartao->text(), p.pontos, balance},
                                 p.when, VoucherSource::QuickEntry);
+            v.expiryLine = Expiry::voucherLine(m_db, m_config.pointsValidityMonths, p.codCliente,
+                                               p.when.date());
             ImprimeFilipeta(v, outputForType(m_config.printerType), m_workstation, this);
         }
     }

@@ -117,6 +117,17 @@ SystemSettingsDialog::SystemSettingsDialog(QSqlDatabase db, QWidget *parent) : Q
     auto *fPadrao = new QFormLayout(gPadrao);
     for (const Field &f : padroes)
         add(fPadrao, f);
+    // The validity of points earned from now on; 0 or empty: they never expire.
+    edValidade = new NumberEdit(this);
+    edValidade->setObjectName(QStringLiteral("edValidade"));
+    edValidade->setInput(0, false);
+    edValidade->setPattern(QStringLiteral("0"));
+    edValidade->setAlignment(Qt::AlignRight);
+    edValidade->setMaxLength(3);
+    auto *lValidade =
+        new QLabel(QStringLiteral("Validade dos pontos (meses, 0 = não vencem)"), this);
+    lValidade->setBuddy(edValidade);
+    fPadrao->addRow(lValidade, edValidade);
     lay->addWidget(gPadrao, 0, 1);
 
     auto *gObs = new QGroupBox(QStringLiteral(" Observações para resgate de brindes "), this);
@@ -180,6 +191,7 @@ SystemSettingsDialog::SystemSettingsDialog(QSqlDatabase db, QWidget *parent) : Q
     chkPedirSenha->setChecked(m_row->value(QStringLiteral("PEDIRSENHA")).toString() ==
                               QStringLiteral("T"));
     dbObs->setPlainText(m_row->value(QStringLiteral("OBS")).toString());
+    edValidade->setStoredValue(m_row->value(QStringLiteral("VALIDADE")));
     setFixedSize(sizeHint());
 }
 
@@ -195,6 +207,9 @@ void SystemSettingsDialog::BitBtn1Click() {
         if (auto *n = qobject_cast<NumberEdit *>(it.value()))
             if (!n->check(&numbers[it.key()]))
                 return;
+    QVariant validade;
+    if (!edValidade->check(&validade))
+        return;
     const QVariant pontos = numbers.value(QStringLiteral("PONTOS"));
     QString problem;
     QLineEdit *bad = inputFor(QStringLiteral("PONTOS"));
@@ -203,6 +218,11 @@ void SystemSettingsDialog::BitBtn1Click() {
     if (problem.isEmpty()) {
         problem = ConfigRules::checkMonths(inputFor(QStringLiteral("MESESINATIVOS"))->text());
         bad = inputFor(QStringLiteral("MESESINATIVOS"));
+    }
+    if (problem.isEmpty() && !validade.isNull() &&
+        (validade.toDouble() < 0 || validade.toDouble() > 120)) {
+        problem = QStringLiteral("A validade dos pontos deve estar entre 0 e 120 meses!");
+        bad = edValidade;
     }
     if (problem.isEmpty()) {
         problem = ShopCnpj::check(inputFor(QStringLiteral("CNPJ"))->text());
@@ -235,6 +255,9 @@ void SystemSettingsDialog::BitBtn1Click() {
             v = t;
         m_row->setValue(it.key(), v);
     }
+    if (edValidade->isChanged() || m_row->isNew())
+        m_row->setValue(QStringLiteral("VALIDADE"),
+                        validade.isNull() ? QVariant() : QVariant(qRound(validade.toDouble())));
     // Saving without touching the box keeps whatever the column held.
     const QString pedir = m_row->value(QStringLiteral("PEDIRSENHA")).toString();
     const bool wasTicked = pedir == QStringLiteral("T");

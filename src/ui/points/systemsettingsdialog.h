@@ -7,6 +7,7 @@
 
 class ConfigRow;
 class QCheckBox;
+class NumberEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -23,6 +24,7 @@ class SystemSettingsDialog : public QDialog {
     QCheckBox *chkPedirSenha = nullptr;
     QLineEdit *edSenha = nullptr;
     QPlainTextEdit *dbObs = nullptr;
+    NumberEdit *edValidade = nullptr;
     QPushButton *BitBtn1 = nullptr; // Gravar
     QPushButton *BitBtn2 = nullptr; // Fechar
     // The edit bound to a column (EMPRESA, PONTOS, TM1 ...).

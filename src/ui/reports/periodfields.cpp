@@ -3,6 +3,8 @@
 #include "db/dataset.h"
 #include "domain/reports/movements.h"
 #include "domain/reports/sales.h"
+#include "report/datasource.h"
+#include "report/reportlayout.h"
 #include "ui/kit/busycursor.h"
 #include "ui/kit/datefield.h"
 #include "ui/kit/forms.h"
@@ -44,6 +46,24 @@ QHBoxLayout *buttonRow(QWidget *w, QPushButton *&first, const char *firstName,
     first = Forms::button(row, firstText, QLatin1String(firstName), w, true);
     second = Forms::button(row, secondText, QLatin1String(secondName), w, true);
     return row;
+}
+
+void printList(QWidget *w, Report::QuerySource &rows,
+               const std::function<Report::Definition()> &definition,
+               const Report::Visualizar &show, const std::function<bool()> &before) {
+    QString error;
+    const bool ok = BusyCursor::during([&] { return rows.open(&error); });
+    if (!ok) {
+        RotinasGerais::ErroGeral(error, w);
+        return;
+    }
+    if (rows.count() == 0) {
+        RotinasGerais::MensagemInfo(QStringLiteral("Não há nada a listar!"), w);
+        return;
+    }
+    if (before && !before())
+        return;
+    show(BusyCursor::during([&] { return Report::layOut(definition(), rows); }));
 }
 
 QList<QVariant> period(DateField *inicio, DateField *fim) {

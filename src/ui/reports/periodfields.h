@@ -1,10 +1,15 @@
 #pragma once
 
+#include "report/listreport.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
+namespace Report {
+class QuerySource;
+}
 class BranchChoice;
 class DataSet;
 class PagedGridModel;
@@ -22,6 +27,12 @@ QHBoxLayout *buttonRow(QWidget *w, QPushButton *&first, const char *firstName,
                        const QString &firstCaption, QPushButton *&second, const char *secondName,
                        const QString &secondCaption);
 QList<QVariant> period(DateField *inicio, DateField *fim);
+// Reads the list's rows with the wait cursor and shows the report laid out from them;
+// "Não há nada a listar!" when there are none. before, when given, runs on the rows read
+// and may stop the showing (false, after saying why).
+void printList(QWidget *w, Report::QuerySource &rows,
+               const std::function<Report::Definition()> &definition,
+               const Report::Visualizar &show, const std::function<bool()> &before = {});
 // The period fields every sales window starts with, on one row, then the "Loja" choice.
 QHBoxLayout *periodRow(QWidget *w, QSqlDatabase db, DateField *&inicio, DateField *&fim,
                        BranchChoice *&loja);

@@ -53,16 +53,6 @@ void PeriodListDialog::btImprimirClick() {
     if (cbLoja)
         Branches::restrict(sql, binds, cbLoja->code());
     Report::QuerySource rows(m_db, sql, binds);
-    QString error;
-    const bool ok = BusyCursor::during([&] { return rows.open(&error); });
-    if (!ok) {
-        ErroGeral(error, this);
-        return;
-    }
-    if (rows.count() == 0) {
-        MensagemInfo(QStringLiteral("Não há nada a listar!"), this);
-        return;
-    }
-    visualizar(BusyCursor::during(
-        [&] { return Report::layOut(m_definicao(Inicio->date(), Fim->date()), rows); }));
+    printList(
+        this, rows, [&] { return m_definicao(Inicio->date(), Fim->date()); }, visualizar);
 }

@@ -71,6 +71,7 @@ const MenuItem menuItems[] = {
     {MenuEntry::InactiveCustomers, 3, "Clientes &Inativos", 300603, "ClientesInativos1"},
     {MenuEntry::PointsMovements, 3, "&Pontos Creditados / Debitados", 300604,
      "PontosCreditadosDebitados1"},
+    {MenuEntry::PointsToExpire, 3, "Pon&tos a vencer", 300608, "Pontosavencer1"},
     {MenuEntry::Ranking, 3, "&Ranking de Clientes", 300605, "RankingdeClientes1"},
     {MenuEntry::PrivacyRegister, 3, "R&egistro de privacidade", 300607, "Registrodeprivacidade1"},
     {MenuEntry::Sales, 3, "&Vendas", 300606, "Vendas1"},

@@ -53,6 +53,7 @@ enum class MenuEntry {
     PointsMovements,
     Ranking,
     PrivacyRegister,
+    PointsToExpire,
     Sales, // Vendas
     SalesByValue,
     SalesByProduct,

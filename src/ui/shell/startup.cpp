@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/database.h"
 #include "db/installer.h"
+#include "domain/points/expiry.h"
 #include "domain/setup/startupread.h"
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
@@ -216,6 +217,16 @@ int runLumivar(QApplication &app) {
             RotinasGerais::MensagemErro(error);
             return 0;
         }
+    }
+    // The day's expiry, when points passed their date. A failure leaves them for the next
+    // start or the daily timer.
+    if (startupRead.pointsToExpire) {
+        Expiry::Outcome expired;
+        const QDate today = QDate::currentDate();
+        if (Expiry::run(connection.database(), today, false, &expired, &error, Db::WithLockLimit))
+            qInfo(lcProgram).noquote() << Expiry::logLine(today, false, expired);
+        else
+            qWarning(lcProgram).noquote() << "Vencimento de pontos não concluído:" << error;
     }
     // A branch missing from the reports' choice is only a name less there.
     if (!startupRead.branchKnown)

@@ -23,6 +23,7 @@
 #include "ui/reports/inactivecustomerswindow.h"
 #include "ui/reports/newcustomerswindow.h"
 #include "ui/reports/pointsmovementsdialog.h"
+#include "ui/reports/pointstoexpiredialog.h"
 #include "ui/reports/privacyregisterdialog.h"
 #include "ui/reports/programmepanelwindow.h"
 #include "ui/reports/rankingdialog.h"
@@ -257,6 +258,8 @@ CustomerNavigator *registerWindows(MainWindow *m, QSqlDatabase db,
     modal(MenuEntry::PointsMovements, [m, db] { return new PointsMovementsDialog(db, m); });
     modal(MenuEntry::RedeemedGifts, [m, db] { return new RedeemedGiftsDialog(db, m); });
     modal(MenuEntry::PrivacyRegister, [m, db] { return new PrivacyRegisterDialog(db, m); });
+    modal(MenuEntry::PointsToExpire,
+          [m, db] { return new PointsToExpireDialog(db, m->CodUserAtual, m); });
     modal(MenuEntry::ExportEmails,
           [m, db] { return new EmailExportDialog(db, m->CodUserAtual, m); });
     modal(MenuEntry::ImportReceipts,

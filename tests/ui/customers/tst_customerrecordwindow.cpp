@@ -1,6 +1,7 @@
 #include "db/dataset.h"
 #include "domain/customers/customerlist.h"
 #include "domain/security/passwords.h"
+#include "foundation/formats.h"
 #include "foundation/workstationsettings.h"
 #include "hands.h"
 #include "scriptedpresenter.h"
@@ -13,6 +14,7 @@
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/startup.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +46,8 @@ class TstCustomerRecordWindow : public QObject {
     void typedCardNumbers();
     void wrongPaymentPasswordSaidOnce();
     void purchasesWindowFollowsRecord();
+    void nextExpiryHeardWithBalance_data();
+    void nextExpiryHeardWithBalance();
 
   private:
     std::unique_ptr<TestDb> m_db;
@@ -425,6 +429,32 @@ void TstCustomerRecordWindow::purchasesWindowFollowsRecord() {
     auto *second = qobject_cast<PurchasesWindow *>(m.openWindow("PurchasesWindow"));
     QVERIFY(second);
     QCOMPARE(second->lblNome->text(), QStringLiteral("ANA LIMA"));
+}
+
+void TstCustomerRecordWindow::nextExpiryHeardWithBalance_data() {
+    QTest::addColumn<int>("months");
+    QTest::newRow("validity 6 months") << 6;
+    QTest::newRow("validity 0") << 0;
+}
+
+void TstCustomerRecordWindow::nextExpiryHeardWithBalance() {
+    QFETCH(int, months);
+    const QDate due = QDate::currentDate().addDays(20);
+    QVERIFY(m_db->exec("UPDATE Config SET VALIDADE = ?", {months}));
+    QVERIFY(m_db->exec("UPDATE Clientes SET PONTOS = 45 WHERE CODCLIENTE = 1001"));
+    QVERIFY(m_db->exec("INSERT INTO PontosValidade (CODCLIENTE, VALIDADE, RESTANTE) VALUES (1001, "
+                       "?, 30)",
+                       {due}));
+    m_customers->customers()->locate("CODCLIENTE", 1001);
+    CustomerRecordWindow w(m_customers.get(), false);
+    Hands hands(&w);
+    QVERIFY(hands.ready());
+    QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(w.lblPontos);
+    QVERIFY(heard);
+    const QString spoken = heard->text(QAccessible::Name);
+    QVERIFY2(spoken.contains(QStringLiteral("45,00")), qPrintable(spoken));
+    QCOMPARE(spoken.contains(QStringLiteral("A vencer: 30,00 em ") + Formats::date(due)),
+             months > 0);
 }
 
 QTEST_MAIN(TstCustomerRecordWindow)

@@ -1,3 +1,4 @@
+#include "domain/points/expiry.h"
 #include "domain/points/pointsrule.h"
 #include "domain/points/purchaseentry.h"
 #include "foundation/workstationsettings.h"
@@ -8,6 +9,7 @@
 
 #include "foundation/formats.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -32,9 +34,13 @@ class TstQuickEntryDialog : public QObject {
     void keyboardCreditsCustomerShown();
     void valueTypedWithDotRefused();
     void closingLooksNothingUp();
+    void validityDatesPurchaseAndVoucher_data();
+    void validityDatesPurchaseAndVoucher();
 
   private:
     static void fixture(TestDb &t);
+    // The raw voucher's port: a file in the installation folder, named in Config.ini.
+    static QString voucherPort(TestDb &t);
 };
 
 void TstQuickEntryDialog::fixture(TestDb &t) {
@@ -49,6 +55,14 @@ void TstQuickEntryDialog::fixture(TestDb &t) {
                    "(30, 'JOSÉ', '5555-1111', '7777')"));
     QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, TELCELULAR) VALUES (25, 'JOSÉ', "
                    "'7777')"));
+}
+
+QString TstQuickEntryDialog::voucherPort(TestDb &t) {
+    const QString port = t.home() + "/lpt1.txt";
+    QFile ini(t.home() + "/Config.ini");
+    if (ini.open(QIODevice::Append))
+        ini.write("[IMPRESS\xc3O]\r\nPorta=" + port.toUtf8() + "\r\n");
+    return port;
 }
 
 void TstQuickEntryDialog::points_data() {
@@ -184,11 +198,7 @@ void TstQuickEntryDialog::refusals() {
 void TstQuickEntryDialog::voucherToPort() {
     TestDb t;
     fixture(t);
-    const QString port = t.home() + "/lpt1.txt";
-    QFile ini(t.home() + "/Config.ini");
-    QVERIFY(ini.open(QIODevice::Append));
-    ini.write("[IMPRESS\xc3O]\r\nPorta=" + port.toUtf8() + "\r\n");
-    ini.close();
+    const QString port = voucherPort(t);
     QVERIFY(t.exec("UPDATE Config SET PONTOS = 1, FILIPETA = 'S', TIPOIMPRESSORA = NULL, "
                    "LINHASAPOS = 0"));
     ScriptedPresenter p;
@@ -330,6 +340,66 @@ void TstQuickEntryDialog::closingLooksNothingUp() {
     hands.click(w.btFechar);
     QCOMPARE(p.shown.size(), 1);
     QVERIFY(!w.isVisible());
+}
+
+void TstQuickEntryDialog::validityDatesPurchaseAndVoucher_data() {
+    QTest::addColumn<int>("months");
+    QTest::newRow("validity 6 months") << 6;
+    QTest::newRow("validity 0: as before") << 0;
+}
+
+void TstQuickEntryDialog::validityDatesPurchaseAndVoucher() {
+    QFETCH(int, months);
+    TestDb t;
+    fixture(t);
+    const QString port = voucherPort(t);
+    QVERIFY(t.exec("UPDATE Config SET PONTOS = 1, FILIPETA = 'S', TIPOIMPRESSORA = NULL, "
+                   "LINHASAPOS = 0, VALIDADE = ?",
+                   {months}));
+    ScriptedPresenter p;
+    QuickEntryDialog w(t.db(), WorkstationSettings::read());
+    Hands hands(&w);
+    QVERIFY(hands.ready());
+    QTRY_COMPARE(w.ComboCli->count(), 4);
+    const auto purchase = [&](const char *value) {
+        hands.click(w.edCartao);
+        hands.type("12");
+        hands.enter();
+        hands.click(w.ComboAtend);
+        hands.type("L");
+        hands.enter();
+        hands.click(w.dbValor);
+        hands.press(Qt::Key_A, Qt::ControlModifier);
+        hands.type(QString::fromLatin1(value));
+        p.yes();
+        hands.press(Qt::Key_F12);
+    };
+    purchase("30,00");
+    const QDate today = QDate::currentDate();
+    const QDate expires = Expiry::dateFor(today, months);
+    const QVariant stored = t.scalar("SELECT VALIDADE FROM Vendas");
+    QCOMPARE(stored.isNull(), months == 0);
+    QCOMPARE(stored.toDate(), expires);
+    QFile f(port);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    const QByteArray line = "Vencem em " + Formats::date(expires).toLatin1() + ": 30,00 pontos\r\n";
+    if (months == 0)
+        QVERIFY(bytes.contains("Saldo de pontos    : 40,00\r\n \r\n"));
+    else
+        QVERIFY2(bytes.contains("Saldo de pontos    : 40,00\r\n" + line), bytes.constData());
+    QCOMPARE(bytes.contains("Vencem em"), months > 0);
+    // The next customer shown: the notice is heard with the balance.
+    QVERIFY(QFile::remove(port));
+    hands.click(w.edCartao);
+    hands.type("12");
+    hands.enter();
+    QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(w.lblPontos);
+    QVERIFY(heard);
+    const QString notice = QStringLiteral("A vencer: 30,00 em ") + Formats::date(expires);
+    QCOMPARE(heard->text(QAccessible::Name).contains(notice), months > 0);
+    QVERIFY(heard->text(QAccessible::Name).contains(QStringLiteral("40,00")));
 }
 
 QTEST_MAIN(TstQuickEntryDialog)

@@ -4,9 +4,11 @@
 #include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
+#include "ui/kit/numberedit.h"
 #include "ui/points/printsettingsdialog.h"
 #include "ui/points/systemsettingsdialog.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,6 +26,8 @@ class TstSettingsDialogs : public QObject {
     void refusedValues();
     void numbersTyped_data();
     void numbersTyped();
+    void validityTyped_data();
+    void validityTyped();
     void printMappings_data();
     void printMappings();
 };
@@ -184,6 +188,49 @@ void TstSettingsDialogs::numbersTyped() {
     const QString other = column == "PONTOS" ? "TM1" : "PONTOS";
     QCOMPARE(t.scalar(QStringLiteral("SELECT %1 FROM Config").arg(other)).toDouble(),
              other == "PONTOS" ? 0.3333 : 10.125);
+}
+
+void TstSettingsDialogs::validityTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored"); // invalid: refused, nothing written
+    QTest::addColumn<QString>("message");
+    QTest::newRow("6 months") << "6" << QVariant(6) << QString();
+    QTest::newRow("120 months") << "120" << QVariant(120) << QString();
+    QTest::newRow("121 months") << "121" << QVariant()
+                                << "A validade dos pontos deve estar entre 0 e 120 meses!";
+    QTest::newRow("empty: never") << "" << QVariant(QMetaType(QMetaType::Int)) << QString();
+}
+
+void TstSettingsDialogs::validityTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, message);
+    TestDb t;
+    QVERIFY(t.ok());
+    QVERIFY(t.exec("UPDATE Config SET VALIDADE = 3"));
+    ScriptedPresenter boxes;
+    SystemSettingsDialog w(t.db());
+    Hands hands(&w);
+    QVERIFY(hands.ready());
+    QCOMPARE(w.edValidade->text(), QStringLiteral("3"));
+    QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(w.edValidade);
+    QVERIFY(heard);
+    QCOMPARE(heard->text(QAccessible::Name),
+             QStringLiteral("Validade dos pontos (meses, 0 = não vencem)"));
+    hands.retype(w.edValidade, typed);
+    if (typed.isEmpty())
+        hands.press(Qt::Key_Delete);
+    hands.click(w.BitBtn1);
+    const QVariant now = t.scalar("SELECT VALIDADE FROM Config");
+    if (!stored.isValid()) {
+        QCOMPARE(boxes.lastText(), message);
+        QCOMPARE(hands.focusName(), QStringLiteral("edValidade"));
+        QCOMPARE(now.toInt(), 3);
+        return;
+    }
+    QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.lastText()));
+    QCOMPARE(now.isNull(), stored.isNull());
+    QCOMPARE(now.toInt(), stored.toInt());
 }
 
 void TstSettingsDialogs::printMappings_data() {

@@ -185,9 +185,12 @@ void TstKeyboardDay::wholeDay() {
         t.scalar("SELECT TOTALPONTOS FROM ResgatePontos WHERE CODCLIENTE = ?", {code}).toDouble(),
         10.0);
     QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = ?", {code}).toDouble(), 40.0);
-    for (int i = 0; i < 3 && !m.area()->subWindowList().isEmpty(); ++i) {
+    // Each Esc closes the active window once the one before has gone (a loaded machine
+    // takes its time to hand the focus on).
+    for (int i = 0; i < 6 && !m.area()->subWindowList().isEmpty(); ++i) {
+        const qsizetype open = m.area()->subWindowList().size();
         hands.press(Qt::Key_Escape);
-        QTest::qWait(20);
+        QTest::qWaitFor([&] { return m.area()->subWindowList().size() < open; }, 1000);
     }
     QTRY_VERIFY(m.area()->subWindowList().isEmpty());
 
