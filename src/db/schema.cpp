@@ -167,6 +167,35 @@ QStringList version8() {
     }
     return ddl;
 }
+// A cancelled receipt's purchase stays, marked, and its points leave both balances, never
+// below zero (FALTA is what could not be taken); with dated points (version 10) what was
+// taken leaves them too, earliest first. SITUACAO: 0 cancelled now, 1 cancelled before,
+// 2 kept for a receipt not read yet, 3 kept already.
+QString cancelReceipt(bool spendDatedPoints) {
+    return QStringLiteral(
+               "CREATE OR ALTER PROCEDURE CANCELA_NFE (CHAVENFE VARCHAR(44), DATAEVENTO DATE, "
+               "HORAEVENTO TIME) RETURNS (SITUACAO SMALLINT, CODCLI INTEGER, PONTOS DOUBLE "
+               "PRECISION, FALTA DOUBLE PRECISION) AS DECLARE NUM INTEGER; DECLARE MARCA "
+               "VARCHAR(1); DECLARE SALDO DOUBLE PRECISION; BEGIN SITUACAO = 0; FALTA = 0; "
+               "SELECT FIRST 1 NUMVENDA, CODCLI, PONTOS, CANCELADA FROM Vendas WHERE CHAVENFE = "
+               ":CHAVENFE INTO :NUM, :CODCLI, :PONTOS, :MARCA; "
+               "IF (NUM IS NULL) THEN BEGIN "
+               "IF (EXISTS(SELECT 1 FROM NFeCanceladas WHERE CHAVENFE = :CHAVENFE)) THEN "
+               "SITUACAO = 3; ELSE BEGIN INSERT INTO NFeCanceladas (CHAVENFE, DATAEVENTO, "
+               "HORAEVENTO) VALUES (:CHAVENFE, :DATAEVENTO, :HORAEVENTO); SITUACAO = 2; END "
+               "EXIT; END "
+               "IF (MARCA = 'T') THEN BEGIN SITUACAO = 1; EXIT; END "
+               "UPDATE Vendas SET CANCELADA = 'T' WHERE NUMVENDA = :NUM; "
+               "UPDATE Clientes SET PONTOS = MAXVALUE(COALESCE(PONTOS, 0) - :PONTOS, 0), "
+               "PONTOSACUMULADOS = MAXVALUE(COALESCE(PONTOSACUMULADOS, 0) - :PONTOS, 0) WHERE "
+               "CODCLIENTE = :CODCLI RETURNING OLD.PONTOS INTO :SALDO; "
+               "FALTA = MAXVALUE(COALESCE(:PONTOS, 0) - COALESCE(:SALDO, 0), 0); ") +
+           (spendDatedPoints ? QStringLiteral("IF (COALESCE(:PONTOS, 0) - FALTA > 0) THEN EXECUTE "
+                                              "PROCEDURE GASTA_PONTOS(:CODCLI, COALESCE(:PONTOS, "
+                                              "0) - :FALTA); END")
+                             : QStringLiteral("END"));
+}
+
 // Purchases taken from the till's fiscal receipts: the receipt's access key on its purchase
 // (stored once, whoever reads the file again), a cancellation mark, the cancellations that
 // came before their receipt, each branch's CNPJ and the attendant such purchases carry.
@@ -183,7 +212,8 @@ QStringList version9() {
                           .arg(t, QLatin1String(name), QLatin1String(type)));
     };
     return {column("Vendas", "CHAVENFE", "VARCHAR(44)"),
-            column("Vendas", "CANCELADA", "VARCHAR(1)"), column("Lojas", "CNPJ", "VARCHAR(18)"),
+            column("Vendas", "CANCELADA", "VARCHAR(1)"),
+            column("Lojas", "CNPJ", "VARCHAR(18)"),
             column("Config", "ATENDENTENFE", "VARCHAR(5)"),
             onlyIf(false, QStringLiteral("RDB$INDICES WHERE RDB$INDEX_NAME"),
                    QStringLiteral("UQ_VENDAS_CHAVENFE"),
@@ -211,28 +241,7 @@ QStringList version9() {
                 "HORAVENDA, CODFUNC, VALOR, FORMAPAGTO, PONTOS, CODLOJA, CHAVENFE) VALUES "
                 "(GEN_ID(AI_VENDAS, 1), :CODCLI, :DATAVENDA, :HORAVENDA, :CODFUNC, :VALOR, NULL, "
                 ":PONTOS, :CODLOJA, :CHAVENFE); END"),
-            // A cancelled receipt's purchase stays, marked, and its points leave both
-            // balances, never below zero (FALTA is what could not be taken). SITUACAO: 0
-            // cancelled now, 1 cancelled before, 2 kept for a receipt not read yet, 3 kept
-            // already.
-            QStringLiteral(
-                "CREATE OR ALTER PROCEDURE CANCELA_NFE (CHAVENFE VARCHAR(44), DATAEVENTO DATE, "
-                "HORAEVENTO TIME) RETURNS (SITUACAO SMALLINT, CODCLI INTEGER, PONTOS DOUBLE "
-                "PRECISION, FALTA DOUBLE PRECISION) AS DECLARE NUM INTEGER; DECLARE MARCA "
-                "VARCHAR(1); DECLARE SALDO DOUBLE PRECISION; BEGIN SITUACAO = 0; FALTA = 0; "
-                "SELECT FIRST 1 NUMVENDA, CODCLI, PONTOS, CANCELADA FROM Vendas WHERE CHAVENFE = "
-                ":CHAVENFE INTO :NUM, :CODCLI, :PONTOS, :MARCA; "
-                "IF (NUM IS NULL) THEN BEGIN "
-                "IF (EXISTS(SELECT 1 FROM NFeCanceladas WHERE CHAVENFE = :CHAVENFE)) THEN "
-                "SITUACAO = 3; ELSE BEGIN INSERT INTO NFeCanceladas (CHAVENFE, DATAEVENTO, "
-                "HORAEVENTO) VALUES (:CHAVENFE, :DATAEVENTO, :HORAEVENTO); SITUACAO = 2; END "
-                "EXIT; END "
-                "IF (MARCA = 'T') THEN BEGIN SITUACAO = 1; EXIT; END "
-                "UPDATE Vendas SET CANCELADA = 'T' WHERE NUMVENDA = :NUM; "
-                "UPDATE Clientes SET PONTOS = MAXVALUE(COALESCE(PONTOS, 0) - :PONTOS, 0), "
-                "PONTOSACUMULADOS = MAXVALUE(COALESCE(PONTOSACUMULADOS, 0) - :PONTOS, 0) WHERE "
-                "CODCLIENTE = :CODCLI RETURNING OLD.PONTOS INTO :SALDO; "
-                "FALTA = MAXVALUE(COALESCE(:PONTOS, 0) - COALESCE(:SALDO, 0), 0); END")};
+            cancelReceipt(false)};
 }
 
 // Points that expire: the validity in force when a purchase or credit earns is fixed on
@@ -309,26 +318,7 @@ QStringList version10() {
                "VALUES (GEN_ID(AI_VENDAS, 1), :CODCLI, :DATAVENDA, :HORAVENDA, :CODFUNC, :VALOR, "
                "NULL, :PONTOS, :CODLOJA, :CHAVENFE, :VALIDADE); "
                "EXECUTE PROCEDURE GANHA_PONTOS(:CODCLI, :VALIDADE, :PONTOS); END END")
-        << QStringLiteral(
-               "CREATE OR ALTER PROCEDURE CANCELA_NFE (CHAVENFE VARCHAR(44), DATAEVENTO DATE, "
-               "HORAEVENTO TIME) RETURNS (SITUACAO SMALLINT, CODCLI INTEGER, PONTOS DOUBLE "
-               "PRECISION, FALTA DOUBLE PRECISION) AS DECLARE NUM INTEGER; DECLARE MARCA "
-               "VARCHAR(1); DECLARE SALDO DOUBLE PRECISION; BEGIN SITUACAO = 0; FALTA = 0; "
-               "SELECT FIRST 1 NUMVENDA, CODCLI, PONTOS, CANCELADA FROM Vendas WHERE CHAVENFE = "
-               ":CHAVENFE INTO :NUM, :CODCLI, :PONTOS, :MARCA; "
-               "IF (NUM IS NULL) THEN BEGIN "
-               "IF (EXISTS(SELECT 1 FROM NFeCanceladas WHERE CHAVENFE = :CHAVENFE)) THEN "
-               "SITUACAO = 3; ELSE BEGIN INSERT INTO NFeCanceladas (CHAVENFE, DATAEVENTO, "
-               "HORAEVENTO) VALUES (:CHAVENFE, :DATAEVENTO, :HORAEVENTO); SITUACAO = 2; END "
-               "EXIT; END "
-               "IF (MARCA = 'T') THEN BEGIN SITUACAO = 1; EXIT; END "
-               "UPDATE Vendas SET CANCELADA = 'T' WHERE NUMVENDA = :NUM; "
-               "UPDATE Clientes SET PONTOS = MAXVALUE(COALESCE(PONTOS, 0) - :PONTOS, 0), "
-               "PONTOSACUMULADOS = MAXVALUE(COALESCE(PONTOSACUMULADOS, 0) - :PONTOS, 0) WHERE "
-               "CODCLIENTE = :CODCLI RETURNING OLD.PONTOS INTO :SALDO; "
-               "FALTA = MAXVALUE(COALESCE(:PONTOS, 0) - COALESCE(:SALDO, 0), 0); "
-               "IF (COALESCE(:PONTOS, 0) - FALTA > 0) THEN EXECUTE PROCEDURE "
-               "GASTA_PONTOS(:CODCLI, COALESCE(:PONTOS, 0) - :FALTA); END")
+        << cancelReceipt(true)
         << QStringLiteral(
                "CREATE OR ALTER PROCEDURE CREDITA_DEBITA (CODCLI INTEGER, DATACD DATE, HORACD "
                "TIME, TIPO VARCHAR(1), PONTOS DOUBLE PRECISION, CODUSER VARCHAR(4), CODLOJA "

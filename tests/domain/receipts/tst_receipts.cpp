@@ -1,4 +1,5 @@
 #include "adminrun.h"
+#include "domain/points/expiry.h"
 #include "domain/points/purchasesledger.h"
 #include "domain/receipts/fiscalcodes.h"
 #include "domain/receipts/receiptimport.h"
@@ -30,6 +31,7 @@ class TstReceipts : public QObject {
     // The last on the table's database: later cases make databases of their own.
     void deletingACancelledPurchaseTakesNoPoints();
     void cancellationLeavesNoNegativeBalance();
+    void datedPointsFollowTheReceipt();
     void dryRunWritesNothing();
     void commandKeepsCpfsOutOfTheLog();
 
@@ -270,6 +272,28 @@ void TstReceipts::cancellationLeavesNoNegativeBalance() {
     QCOMPARE(r.entries.first().shortfall, 5.0);
     QVERIFY(r.report().contains(QStringLiteral("não tinha 5,00 pontos")));
     QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 3").toDouble(), 0.0);
+}
+
+// With a validity set, a receipt's points expire as the quick entry's do, and its
+// cancellation takes them from the dated points as well as from the balance.
+void TstReceipts::datedPointsFollowTheReceipt() {
+    TestDb t;
+    QVERIFY(prepare(t));
+    QVERIFY(t.exec("UPDATE Config SET VALIDADE = 6"));
+    QTemporaryDir receipt, cancellation;
+    QVERIFY(
+        ReceiptFixtures::copy({QStringLiteral("table/cancelada-depois/nota.xml")}, receipt.path()));
+    QVERIFY(ReceiptFixtures::copy({QStringLiteral("table/cancelada-depois/cancelamento.xml")},
+                                  cancellation.path()));
+    QVERIFY(ReceiptImport::run(t.db(), receipt.path(), {}).ok);
+    const QDate sold = t.scalar("SELECT DATAVENDA FROM Vendas WHERE CODCLI = 3").toDate();
+    QCOMPARE(t.scalar("SELECT VALIDADE FROM Vendas WHERE CODCLI = 3").toDate(),
+             Expiry::dateFor(sold, 6));
+    QCOMPARE(t.scalar("SELECT SUM(RESTANTE) FROM PontosValidade WHERE CODCLIENTE = 3").toDouble(),
+             9.0);
+    QVERIFY(ReceiptImport::run(t.db(), cancellation.path(), {}).ok);
+    QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 3").toDouble(), 0.0);
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM PontosValidade WHERE CODCLIENTE = 3").toInt(), 0);
 }
 
 void TstReceipts::deletingACancelledPurchaseTakesNoPoints() {
