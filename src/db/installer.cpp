@@ -3,6 +3,7 @@
 #include "db/optionsupgrade.h"
 #include "db/schema.h"
 
+#include <QFile>
 #include <QSqlQuery>
 
 namespace Installer {
@@ -62,6 +63,27 @@ bool createCepDatabase(const Db::Settings &s, QString *error) {
         return false;
     return Db::withConnection(
         s, error, [&](QSqlDatabase db) { return runStatements(db, Schema::cepDdl(), error); });
+}
+
+bool createPendingDatabase(const QString &path, QString *error) {
+    Db::Settings s;
+    s.database = path;
+    s.user = QStringLiteral("SYSDBA");
+    if (!Db::createDatabase(s, error))
+        return false;
+    // Kept purchases are the shop's till: only the program's user reads them, and each
+    // one is on the disk when its transaction ends.
+    if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner) ||
+        !Db::setForcedWrites(s, error) || !Db::withConnection(s, error, [&](QSqlDatabase db) {
+            return runStatements(db, Schema::pendingDdl(), error);
+        })) {
+        if (error && error->isEmpty())
+            *error = QStringLiteral("Não foi possível proteger o arquivo %1.").arg(path);
+        QString ignored;
+        Db::dropDatabase(s, &ignored);
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -138,6 +160,8 @@ bool upgrade(QSqlDatabase db, QString *error) {
     if (v == 6 && !runStatements(db, Schema::upgradeFrom6(), error))
         return false;
     if (v == 7 && !runStatements(db, Schema::upgradeFrom7(), error))
+        return false;
+    if (v == 8 && !runStatements(db, Schema::upgradeFrom8(), error))
         return false;
     // Menu options added since the database was made; the tables stay as they are.
     return OptionsUpgrade::apply(db, error);

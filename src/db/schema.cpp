@@ -167,6 +167,37 @@ QStringList version8() {
     }
     return ddl;
 }
+// A purchase kept at a workstation while the server was away carries the id made there:
+// the server stores each id once, however often an answer lost on the way makes the
+// workstation send it again. The purchase procedure takes the id as its last input (none
+// for a purchase made live); one already stored writes nothing and returns the balance.
+QString confirmaCompra() {
+    return QStringLiteral(
+        "CREATE OR ALTER PROCEDURE CONFIRMA_COMPRA (CODCLI INTEGER, DATAVENDA DATE, HORAVENDA "
+        "TIME, CODFUNC VARCHAR(5), VALOR DOUBLE PRECISION, PONTOS DOUBLE PRECISION, CODLOJA "
+        "VARCHAR(10), IDORIGEM VARCHAR(36) = NULL) RETURNS (SALDO DOUBLE PRECISION) AS BEGIN "
+        "IF (IDORIGEM IS NOT NULL AND EXISTS(SELECT 1 FROM Vendas WHERE IDORIGEM = :IDORIGEM)) "
+        "THEN BEGIN SALDO = COALESCE((SELECT PONTOS FROM Clientes WHERE CODCLIENTE = :CODCLI), "
+        "0); EXIT; END "
+        "UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + :PONTOS, PONTOSACUMULADOS = "
+        "COALESCE(PONTOSACUMULADOS, 0) + :PONTOS, ULTIMACOMPRA = :DATAVENDA, BLOQUEADO = 'N' "
+        "WHERE CODCLIENTE = :CODCLI RETURNING PONTOS INTO :SALDO; "
+        "IF (ROW_COUNT = 1) THEN INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, HORAVENDA, "
+        "CODFUNC, VALOR, FORMAPAGTO, PONTOS, CODLOJA, IDORIGEM) VALUES (GEN_ID(AI_VENDAS, 1), "
+        ":CODCLI, :DATAVENDA, :HORAVENDA, :CODFUNC, :VALOR, NULL, :PONTOS, :CODLOJA, "
+        ":IDORIGEM); END");
+}
+QStringList version9() {
+    return {onlyIf(false,
+                   QStringLiteral("RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'VENDAS' AND "
+                                  "RDB$FIELD_NAME"),
+                   QStringLiteral("IDORIGEM"),
+                   QStringLiteral("ALTER TABLE Vendas ADD IDORIGEM VARCHAR(36)")),
+            onlyIf(false, QStringLiteral("RDB$INDICES WHERE RDB$INDEX_NAME"),
+                   QStringLiteral("UQ_VENDAS_IDORIGEM"),
+                   QStringLiteral("CREATE UNIQUE INDEX UQ_VENDAS_IDORIGEM ON Vendas (IDORIGEM)")),
+            confirmaCompra()};
+}
 QString versionRow() {
     return QStringLiteral("INSERT INTO Lumivar (CHAVE, VALOR) VALUES ('VERSAO', '%1')")
         .arg(Version);
@@ -224,7 +255,7 @@ QStringList customerSearchIndexes() {
 QStringList upgradeFrom1() {
     return QStringList{QString::fromLatin1(lumivarTable()), versionRow()} +
            perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + version6() +
-           version7() + version8();
+           version7() + version8() + version9();
 }
 
 QStringList upgradeFrom2() {
@@ -248,7 +279,11 @@ QStringList upgradeFrom6() {
 }
 
 QStringList upgradeFrom7() {
-    return version8() +
+    return version8() + upgradeFrom8();
+}
+
+QStringList upgradeFrom8() {
+    return version9() +
            QStringList{QStringLiteral("UPDATE Lumivar SET VALOR = '%1' WHERE CHAVE = 'VERSAO'")
                            .arg(Version)};
 }
@@ -389,7 +424,7 @@ QStringList mainDdl() {
         "CREATE GENERATOR AI_FAIXAS",
     };
     return ddl + perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + version6() +
-           version7() + version8();
+           version7() + version8() + version9();
 }
 
 const QList<MenuOption> &menuOptions() {
@@ -458,6 +493,19 @@ QStringList mainSeed() {
          " VALUES (1.0, 'F', 6, 50, 50, 150, 150, 500, 500, 'MINHA LOJA', 'N', 'J', 0,"
          " 'OBRIGADO PELA PREFERENCIA!')";
     return s;
+}
+
+QStringList pendingDdl() {
+    // One row per purchase, in the order taken (SEQ); RECUSA holds why the server refused
+    // it (a card it does not know), and such a purchase waits for a user's decision.
+    return {"CREATE TABLE Pendentes ("
+            " ID VARCHAR(36) NOT NULL, SEQ BIGINT NOT NULL, CODCLIENTE INTEGER NOT NULL,"
+            " VALOR DOUBLE PRECISION NOT NULL, PONTOS DOUBLE PRECISION NOT NULL,"
+            " CODFUNC VARCHAR(5), DATAVENDA DATE NOT NULL, HORAVENDA TIME NOT NULL,"
+            " CODLOJA VARCHAR(10), CODUSER VARCHAR(4), RECUSA VARCHAR(255),"
+            " CONSTRAINT PK_PENDENTES PRIMARY KEY (ID))",
+            "CREATE UNIQUE INDEX IX_PENDENTES_SEQ ON Pendentes (SEQ)",
+            "CREATE GENERATOR AI_PENDENTES"};
 }
 
 QStringList cepDdl() {

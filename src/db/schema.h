@@ -9,7 +9,7 @@ namespace Schema {
 
 // The version of the tables this program makes and uses. A database keeps its own in
 // the table Lumivar (key VERSAO); one made before that table existed is version 1.
-inline constexpr int Version = 8;
+inline constexpr int Version = 9;
 
 // DDL statements, in the order they must run.
 QStringList mainDdl();
@@ -36,8 +36,14 @@ QStringList upgradeFrom6();
 // What brings a version 7 database (the ranking's work tables keyed by card) to this
 // version.
 QStringList upgradeFrom7();
+// What brings a version 8 database (a purchase kept at a workstation could be stored twice)
+// to this version.
+QStringList upgradeFrom8();
 // DDL of the postal-code directory (CEP.fdb).
 QStringList cepDdl();
+// DDL of a workstation's store of the purchases taken while the server was away
+// (Database/Pendentes.fdb).
+QStringList pendingDdl();
 
 struct MenuOption {
     const char *opcao;

@@ -162,6 +162,7 @@ void TstInstaller::olderDatabasesUpgraded_data() {
     QTest::newRow("made for one shop only") << 5;
     QTest::newRow("made before the write procedures") << 6;
     QTest::newRow("made with the ranking's tables keyed by card") << 7;
+    QTest::newRow("made before purchases kept at a workstation") << 8;
 }
 
 void TstInstaller::olderDatabasesUpgraded() {
@@ -181,6 +182,13 @@ void TstInstaller::olderDatabasesUpgraded() {
     }
     if (version < 5)
         QVERIFY(t.exec("DROP TABLE Privacidade"));
+    // The purchase procedure without the id of a purchase kept at a workstation.
+    if (version < 9) {
+        QVERIFY(t.exec("DROP INDEX UQ_VENDAS_IDORIGEM"));
+        QVERIFY(t.exec("CREATE OR ALTER PROCEDURE CONFIRMA_COMPRA (CODCLI INTEGER) RETURNS "
+                       "(SALDO DOUBLE PRECISION) AS BEGIN SALDO = 0; END"));
+        QVERIFY(t.exec("ALTER TABLE Vendas DROP IDORIGEM"));
+    }
     // Credits, debits and redemptions written statement by statement.
     if (version < 7)
         for (const char *procedure : {"CREDITA_DEBITA", "RESGATA_PONTOS", "RESGATA_PRODUTOS"})
@@ -197,7 +205,7 @@ void TstInstaller::olderDatabasesUpgraded() {
     const QString rankingKeys("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE"
                               " RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND RDB$RELATION_NAME IN"
                               " ('TRABRANKINGTM', 'TRABRANKINGPONTOS')");
-    if (version >= 3)
+    if (version >= 3 && version < 8)
         for (const char *table : {"TrabRankingTM", "TrabRankingPontos"})
             QVERIFY(t.exec(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT PK_%2 PRIMARY KEY "
                                           "(CODCLIENTE)")
@@ -257,6 +265,14 @@ void TstInstaller::olderDatabasesUpgraded() {
                  .toInt(),
              4);
     QVERIFY(t.exec("INSERT INTO Lojas (CODLOJA, NOME) VALUES ('2', 'Centro')"));
+    // A purchase sent twice with its workstation's id is stored once.
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, PONTOS) VALUES (1, 0)"));
+    QVERIFY(t.exec("SET GENERATOR AI_VENDAS TO 10"));
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(t.exec("EXECUTE PROCEDURE CONFIRMA_COMPRA(1, '2026-01-02', '10:00:00', '01', 10, "
+                       "5, NULL, 'c0ffee00-0000-4000-8000-000000000001')"));
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Vendas WHERE IDORIGEM IS NOT NULL").toInt(), 1);
+    QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 1").toDouble(), 5.0);
     QCOMPARE(t.scalar("SELECT LIST(A.CODUSER || A.ATIVA, ',') FROM (SELECT A.CODUSER, A.ATIVA"
                       " FROM Acessos A JOIN Opcoes O ON O.OPCAO = A.OPCAO WHERE O.TAG IN"
                       " ('100200', '100201', '300607') ORDER BY A.CODUSER, O.TAG) A")

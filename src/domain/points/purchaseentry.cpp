@@ -102,10 +102,11 @@ bool PurchaseEntry::confirm(const Purchase &p, double *newBalance, QString *erro
     // One statement besides the transaction's start and commit: a workstation far from
     // the server pays a round trip for each exchange.
     return Db::procedure(
-        m_db, QStringLiteral("EXECUTE PROCEDURE CONFIRMA_COMPRA(?, ?, ?, ?, ?, ?, ?)"),
+        m_db, QStringLiteral("EXECUTE PROCEDURE CONFIRMA_COMPRA(?, ?, ?, ?, ?, ?, ?, ?)"),
         {p.codCliente, p.when.date(), p.when.time(),
          Db::cut(m_db, QStringLiteral("Vendas"), QStringLiteral("CODFUNC"), p.codFunc), p.valor,
-         p.pontos, Db::branch(m_db)},
+         p.pontos, Db::branch(m_db),
+         p.origin.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(p.origin)},
         [&](const QSqlRecord &row, QString &err) {
             const QVariant balance = row.value(0);
             if (balance.isNull()) {

@@ -37,6 +37,9 @@ class PurchaseEntry {
         double valor = 0;
         double pontos = 0;
         QDateTime when;
+        // The id a workstation gave a purchase it kept while the server was away; empty
+        // for a purchase made live. The server stores each id once.
+        QString origin;
     };
     // Stores the purchase and adds its points to the customer's balances, marks the
     // customer active with today's last purchase, all in one transaction. The balance

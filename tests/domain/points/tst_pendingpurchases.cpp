@@ -1,0 +1,150 @@
+#include "domain/points/pendingpurchases.h"
+#include "domain/points/purchaseentry.h"
+#include "domain/points/serveraway.h"
+#include "foundation/installation.h"
+#include "testdb.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+// The workstation's store of purchases kept while the server was away, and their sending
+// (here to an embedded main database, which runs the same procedure as the server).
+class TstPendingPurchases : public QObject {
+    Q_OBJECT
+  private slots:
+    void keptInTheirOwnStore();
+    void sentOnceOldestFirst();
+    void unknownCardWaits();
+    void serverAwayOnly_data();
+    void serverAwayOnly();
+};
+
+namespace {
+PendingPurchases::Purchase purchase(int card, double value) {
+    PendingPurchases::Purchase p;
+    p.card = card;
+    p.value = value;
+    p.points = PurchaseEntry::points(value, 2.0);
+    p.attendant = QStringLiteral("01");
+    p.when = QDateTime(QDate(2026, 12, 18), QTime(10, 30, 15));
+    p.branch = QStringLiteral("2");
+    p.user = QStringLiteral("ADM");
+    return p;
+}
+} // namespace
+
+void TstPendingPurchases::keptInTheirOwnStore() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    PendingPurchases store;
+    QCOMPARE(store.path(), Installation::file(QStringLiteral("Database/Pendentes.fdb")));
+    QString error;
+    // No store before the first purchase kept.
+    QCOMPARE(store.count(&error), 0);
+    QVERIFY(!QFile::exists(store.path()));
+    PendingPurchases::Purchase a = purchase(7, 25.5), b = purchase(8, 10);
+    QVERIFY2(store.keep(&a, &error), qPrintable(error));
+    QVERIFY2(store.keep(&b, &error), qPrintable(error));
+    QCOMPARE(a.id.size(), 36);
+    QVERIFY(a.id != b.id);
+    QCOMPARE(QFile::permissions(store.path()) & 0x0077, QFileDevice::Permissions());
+    QCOMPARE(store.count(&error), 2);
+    const auto old = store.oldest(&error);
+    QVERIFY(old);
+    QCOMPARE(old->id, a.id);
+    QCOMPARE(old->card, 7);
+    QCOMPARE(old->value, 25.5);
+    QCOMPARE(old->points, 12.75);
+    QCOMPARE(old->attendant, QStringLiteral("01"));
+    QCOMPARE(old->when, a.when);
+    QCOMPARE(old->branch, QStringLiteral("2"));
+    QCOMPARE(old->user, QStringLiteral("ADM"));
+    Db::Settings s;
+    s.database = store.path();
+    s.user = QStringLiteral("SYSDBA");
+    QVERIFY(Db::withConnection(s, &error, [](QSqlDatabase db) {
+        QSqlQuery q(db);
+        return q.exec("SELECT MON$FORCED_WRITES FROM MON$DATABASE") && q.next() &&
+               q.value(0).toInt() == 1;
+    }));
+}
+
+void TstPendingPurchases::sentOnceOldestFirst() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS, PONTOSACUMULADOS) VALUES "
+                   "(7, 'ANA', 100, 100)"));
+    PendingPurchases store;
+    QString error;
+    QList<PendingPurchases::Purchase> kept;
+    for (double v : {10.0, 20.0, 30.5}) {
+        PendingPurchases::Purchase p = purchase(7, v);
+        QVERIFY2(store.keep(&p, &error), qPrintable(error));
+        kept << p;
+    }
+    // The first one reached the server before: its answer was lost on the way back.
+    PurchaseEntry::Purchase live{7, "01", 10.0, 5.0, kept[0].when, kept[0].id};
+    QVERIFY2(PurchaseEntry(t.db()).confirm(live, nullptr, &error), qPrintable(error));
+    const auto out = store.send(t.db());
+    QVERIFY2(out.error.isEmpty(), qPrintable(out.error));
+    QCOMPARE(out.sent, 3);
+    QCOMPARE(store.count(&error), 0);
+    QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 7").toDouble(),
+             100 + 5 + 10 + 15.25);
+    QCOMPARE(
+        t.scalar("SELECT LIST(CAST(VALOR AS NUMERIC(9, 1)), ';') FROM (SELECT VALOR FROM Vendas "
+                 "ORDER BY NUMVENDA)")
+            .toString(),
+        QStringLiteral("10.0;20.0;30.5"));
+    QCOMPARE(t.scalar("SELECT COUNT(DISTINCT IDORIGEM) FROM Vendas").toInt(), 3);
+    // A live purchase carries no id.
+    PurchaseEntry::Purchase counter{7, "01", 4.0, 2.0, kept[0].when, {}};
+    QVERIFY2(PurchaseEntry(t.db()).confirm(counter, nullptr, &error), qPrintable(error));
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Vendas WHERE IDORIGEM IS NULL").toInt(), 1);
+}
+
+void TstPendingPurchases::unknownCardWaits() {
+    TestDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, CLIENTE, PONTOS) VALUES (7, 'ANA', 0)"));
+    PendingPurchases store;
+    QString error;
+    PendingPurchases::Purchase unknown = purchase(99, 10), known = purchase(7, 4);
+    QVERIFY(store.keep(&unknown, &error));
+    QVERIFY(store.keep(&known, &error));
+    auto out = store.send(t.db());
+    QVERIFY2(out.error.isEmpty(), qPrintable(out.error));
+    QCOMPARE(out.sent, 1);
+    QCOMPARE(out.refused, 1);
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Vendas").toInt(), 1);
+    const auto left = store.oldest(&error);
+    QVERIFY(left);
+    QCOMPARE(left->id, unknown.id);
+    QCOMPARE(left->refusal, QStringLiteral("O cartão 99 não está cadastrado no servidor."));
+    // Not offered again at each try.
+    out = store.send(t.db());
+    QCOMPARE(out.sent + out.refused, 0);
+    QCOMPARE(store.count(&error), 1);
+}
+
+void TstPendingPurchases::serverAwayOnly_data() {
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("away");
+    QTest::newRow("lost") << Db::ConnectionLostMessage << true;
+    QTest::newRow("no answer") << Db::LockTimeoutMessage << true;
+    QTest::newRow("refused") << "Unable to complete network request to host \"127.0.0.1\". "
+                                "Failed to establish a connection."
+                             << true;
+    QTest::newRow("key") << "violation of PRIMARY or UNIQUE KEY constraint" << false;
+    QTest::newRow("customer gone") << "O cliente 5 não existe mais." << false;
+}
+
+void TstPendingPurchases::serverAwayOnly() {
+    QFETCH(QString, error);
+    QFETCH(bool, away);
+    QCOMPARE(Offline::serverAway(error), away);
+}
+
+QTEST_GUILESS_MAIN(TstPendingPurchases)
+#include "tst_pendingpurchases.moc"
