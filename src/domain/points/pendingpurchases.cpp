@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+#include <algorithm>
 
 namespace {
 const QString Columns = QStringLiteral(
@@ -121,6 +122,14 @@ bool PendingPurchases::all(QList<Purchase> *out, QString *error) {
 int PendingPurchases::count(QString *error) {
     QList<Purchase> list;
     return all(&list, error) ? int(list.size()) : -1;
+}
+
+int PendingPurchases::waiting(QString *error) {
+    QList<Purchase> list;
+    if (!all(&list, error))
+        return -1;
+    return int(std::count_if(list.cbegin(), list.cend(),
+                             [](const Purchase &p) { return p.refusal.isEmpty(); }));
 }
 
 std::optional<PendingPurchases::Purchase> PendingPurchases::oldest(QString *error) {

@@ -37,6 +37,8 @@ class PendingPurchases {
     bool keep(Purchase *p, QString *error);
     // Purchases in the store (0 without a store); -1 when it could not be read.
     int count(QString *error);
+    // Purchases waiting to be sent (those the server refused wait for a user instead).
+    int waiting(QString *error);
     // The oldest purchase, if any.
     std::optional<Purchase> oldest(QString *error);
     // Every purchase kept, oldest first.

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "domain/points/pendingpurchases.h"
+#include "domain/points/purchaseentry.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The counter's purchase while the server may be away: stored on the server while it
+// answers, kept at the workstation when it does not, and the kept ones sent (oldest
+// first) as soon as it answers again.
+class OfflineCounter {
+  public:
+    OfflineCounter(QSqlDatabase server, PendingPurchases *store, const QString &user)
+        : m_server(server), m_store(store), m_user(user) {}
+
+    // The server did not answer the last time it was asked.
+    bool away() const { return m_away; }
+    // Notes a failure of other work on the server connection; true when it was the server
+    // being away (the counter then keeps its purchases).
+    bool noteFailure(const QString &error);
+
+    enum class Outcome { Stored, Kept, Failed };
+    // Stored: on the server, balance set. Kept: the server is away and the purchase is in
+    // the store. Failed: neither (error set).
+    Outcome confirm(const PurchaseEntry::Purchase &p, double *balance, QString *error);
+    // Asks the server again (connecting anew after a lost connection) and, when it
+    // answers, sends what is kept. True when the server answered.
+    bool retry(PendingPurchases::Outcome *sent = nullptr);
+    // Purchases kept at this workstation (-1 when the store could not be read).
+    int kept();
+
+  private:
+    bool keep(const PurchaseEntry::Purchase &p, QString *error);
+
+    QSqlDatabase m_server;
+    PendingPurchases *m_store;
+    QString m_user;
+    bool m_away = false;
+};
