@@ -3,6 +3,27 @@
 #include "db/database.h"
 #include "domain/points/serveraway.h"
 
+#include <QMutex>
+
+namespace {
+QMutex readingsMutex;
+OfflineCounter::Readings &readings() {
+    static OfflineCounter::Readings r;
+    return r;
+}
+} // namespace
+
+void OfflineCounter::remember(const Readings &r) {
+    QMutexLocker lock(&readingsMutex);
+    readings() = r;
+    readings().valid = true;
+}
+
+OfflineCounter::Readings OfflineCounter::lastReadings() {
+    QMutexLocker lock(&readingsMutex);
+    return readings();
+}
+
 bool OfflineCounter::noteFailure(const QString &error) {
     if (Offline::serverAway(error))
         m_away = true;
@@ -26,6 +47,9 @@ OfflineCounter::Outcome OfflineCounter::confirm(const PurchaseEntry::Purchase &p
     // While purchases wait, a new one goes after them: the server gets them in the order
     // they were made.
     QString ignored;
+    // Purchases left from an earlier outage go first.
+    if (!m_away && m_store->waiting(&ignored) > 0)
+        retry();
     if (!m_away && m_store->waiting(&ignored) <= 0) {
         QString err;
         if (PurchaseEntry(m_server).confirm(p, balance, &err))

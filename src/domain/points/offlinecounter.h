@@ -2,6 +2,9 @@
 
 #include "domain/points/pendingpurchases.h"
 #include "domain/points/purchaseentry.h"
+#include "domain/settings/shopsettings.h"
+
+#include "db/choices.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -29,6 +32,17 @@ class OfflineCounter {
     bool retry(PendingPurchases::Outcome *sent = nullptr);
     // Purchases kept at this workstation (-1 when the store could not be read).
     int kept();
+
+    // What quick entry read from the server the last time it reached it: the points rule
+    // and the attendants it goes on with while the server is away. Kept for the program's
+    // run (a window opened again while the server is away has nowhere else to read them).
+    struct Readings {
+        bool valid = false;
+        ShopSettings config;
+        QList<Choice> attendants;
+    };
+    static void remember(const Readings &r);
+    static Readings lastReadings();
 
   private:
     bool keep(const PurchaseEntry::Purchase &p, QString *error);

@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "domain/customers/flags.h"
 #include "domain/points/purchaselists.h"
+#include "domain/points/serveraway.h"
 #include "domain/settings/shopsettings.h"
 #include "foundation/formats.h"
 #include "ui/kit/forms.h"
@@ -25,7 +26,9 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace RotinasGerais;
@@ -37,7 +40,8 @@ const QString BlankName = QString(30, u' ');
 
 QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &workstation,
                                    QWidget *parent)
-    : QDialog(parent), m_db(db), m_entry(db), m_workstation(workstation) {
+    : QDialog(parent), m_db(db), m_entry(db), m_counter(db, &m_store, QString()),
+      m_workstation(workstation) {
     setObjectName(QStringLiteral("FormLancPontos"));
     setWindowTitle(QStringLiteral("Lançamento de Pontos"));
     auto *lay = new QVBoxLayout(this);
@@ -126,6 +130,10 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
         buttons->addWidget(b);
     }
     lay->addLayout(buttons);
+    lblConexao = new QLabel(this);
+    lblConexao->setObjectName(QStringLiteral("lblConexao"));
+    lblConexao->hide();
+    lay->addWidget(lblConexao);
 
     QWidget *order[] = {edCartao,    edCartaoAdicional, edCPF,        edTel,
                         ComboCli,    ComboAtend,        dbValor,      dbPontos,
@@ -160,10 +168,12 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
     ok = ok && PurchaseLists::attendants(db, &atendentes, &error);
     for (const Choice &a : atendentes)
         m_atendentes.append({a.text, a.code.toString()});
-    if (!ok) {
+    if (!ok && !startAway(error)) {
         MensagemErro(MsgSemConexao, this);
         return;
     }
+    if (ok)
+        OfflineCounter::remember({true, m_config, atendentes});
     // A model that grows at its end keeps a list of many thousand names quick to fill.
     m_names = new TextListModel({BlankName}, ComboCli);
     ComboCli->setModel(m_names);
@@ -173,6 +183,10 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
     ComboAtend->setCurrentIndex(-1);
     m_ready = true;
     btNovaProcuraClick();
+    m_retry = new QTimer(this);
+    m_retry->setInterval(15000);
+    connect(m_retry, &QTimer::timeout, this, &QuickEntryDialog::retryServer);
+    showConnectionState();
 }
 
 QuickEntryDialog::~QuickEntryDialog() {
@@ -198,7 +212,8 @@ void QuickEntryDialog::loadNames() {
         },
         [this, names](bool ok, const QString &error) {
             if (!ok) {
-                ErroGeral(error, this);
+                if (!noteServerAway(error))
+                    ErroGeral(error, this);
                 return;
             }
             addNames(*names);
@@ -298,6 +313,12 @@ void QuickEntryDialog::keyPressEvent(QKeyEvent *e) {
 }
 
 void QuickEntryDialog::runSearch(PurchaseEntry::Key key) {
+    if (m_counter.away())
+        retryServer();
+    if (m_counter.away()) {
+        offlineSearch(key);
+        return;
+    }
     QString typed;
     QWidget *box = nullptr;
     QString notFound;
@@ -331,6 +352,10 @@ void QuickEntryDialog::runSearch(PurchaseEntry::Key key) {
     QString error;
     const auto c = m_entry.find(key, typed, &error);
     if (!error.isEmpty()) {
+        if (noteServerAway(error)) {
+            offlineSearch(key);
+            return;
+        }
         ErroGeral(error, this);
         return;
     }
@@ -380,6 +405,8 @@ bool QuickEntryDialog::dbValorExit() {
 void QuickEntryDialog::btConfirmarClick() {
     if (!m_ready)
         return;
+    if (m_counter.away())
+        retryServer();
     // A search box changed and not yet left is looked up first: the customer credited
     // is the one its text names.
     if (const auto key = searchKey(focusWidget());
@@ -434,7 +461,9 @@ void QuickEntryDialog::btConfirmarClick() {
         p.when = QDateTime::currentDateTime();
         double balance = 0;
         QString error;
-        if (!m_entry.confirm(p, &balance, &error)) {
+        const auto outcome = m_counter.confirm(p, &balance, &error);
+        showConnectionState();
+        if (outcome == OfflineCounter::Outcome::Failed) {
             ErroGeral(error, this);
             return;
         }
@@ -449,6 +478,8 @@ void QuickEntryDialog::btConfirmarClick() {
             v.balance = balance;
             v.momento = p.when;
             v.numerosSimples = true;
+            if (outcome == OfflineCounter::Outcome::Kept)
+                keptVoucher(v);
             ImprimeFilipeta(v, outputForType(m_config.printerType), m_workstation, this);
         }
     }
@@ -472,4 +503,81 @@ void QuickEntryDialog::btNovaProcuraClick() {
     m_customer.reset();
     m_edited.clear();
     edCartao->setFocus();
+}
+
+bool QuickEntryDialog::startAway(const QString &error) {
+    // The settings row gives no error of its own: a lost connection says it.
+    if (!noteServerAway(error.isEmpty() && Db::connectionLost() ? Db::ConnectionLostMessage
+                                                                : error))
+        return false;
+    const OfflineCounter::Readings last = OfflineCounter::lastReadings();
+    if (!last.valid)
+        return false;
+    m_config = last.config;
+    m_reaisPorPonto = m_config.reaisPerPoint;
+    m_atendentes.clear();
+    for (const Choice &a : last.attendants)
+        m_atendentes.append({a.text, a.code.toString()});
+    return true;
+}
+
+bool QuickEntryDialog::noteServerAway(const QString &error) {
+    if (!m_counter.noteFailure(error))
+        return false;
+    showConnectionState();
+    return true;
+}
+
+void QuickEntryDialog::offlineSearch(PurchaseEntry::Key key) {
+    if (key != PurchaseEntry::Key::Card) {
+        MensagemInfo(QStringLiteral("Sem conexão com o servidor: procure pelo Nº do cartão. O "
+                                    "cliente será conferido quando a conexão voltar."),
+                     this);
+        edCartao->setFocus();
+        return;
+    }
+    // The card is all the workstation can check alone: a number written as typed.
+    const QString typed = edCartao->text();
+    bool ok = false;
+    const int code = typed.toInt(&ok);
+    if (!ok || code <= 0 || QString::number(code) != typed) {
+        m_customer.reset();
+        MensagemErro(QStringLiteral("Este Cartão não está cadastrado!"), this);
+        edCartao->setFocus();
+        return;
+    }
+    QSqlRecord card;
+    card.append(QSqlField(QStringLiteral("CODCLIENTE"), QMetaType(QMetaType::Int)));
+    card.setValue(0, code);
+    showCustomer(card);
+    const QString later = QStringLiteral("O cliente será conferido quando a conexão voltar.");
+    lblCliente->setText(later);
+    lblPontos->setText(later);
+}
+
+void QuickEntryDialog::retryServer() {
+    PendingPurchases::Outcome sent;
+    m_counter.retry(&sent);
+    showConnectionState();
+}
+
+void QuickEntryDialog::showConnectionState() {
+    const bool away = m_counter.away();
+    if (away)
+        lblConexao->setText(
+            QStringLiteral("Sem conexão com o servidor — compras guardadas nesta estação: %1")
+                .arg(std::max(0, m_counter.kept())));
+    lblConexao->setVisible(away);
+    if (!m_retry)
+        return;
+    if (away && !m_retry->isActive())
+        m_retry->start();
+    else if (!away)
+        m_retry->stop();
+}
+
+void QuickEntryDialog::keptVoucher(VoucherData &v) const {
+    // Neither the name nor the balance is known at the workstation.
+    v.cliente.clear();
+    v.balanceNote = QStringLiteral("Pontos serão somados ao saldo quando a conexão voltar");
 }
