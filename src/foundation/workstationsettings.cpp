@@ -16,5 +16,8 @@ WorkstationSettings WorkstationSettings::read() {
         s.voucherWaitMs = int(1000 * seconds);
     s.branchCode = ini.read(QStringLiteral("Loja"), QStringLiteral("Codigo"), {}).trimmed();
     s.branchName = ini.read(QStringLiteral("Loja"), QStringLiteral("Nome"), {}).trimmed();
+    s.offlineCounter =
+        ini.read(QStringLiteral("Contingência"), QStringLiteral("Ativa"), {}).trimmed() ==
+        QStringLiteral("S");
     return s;
 }

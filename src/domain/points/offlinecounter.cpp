@@ -25,6 +25,8 @@ OfflineCounter::Readings OfflineCounter::lastReadings() {
 }
 
 bool OfflineCounter::noteFailure(const QString &error) {
+    if (!m_enabled)
+        return false;
     if (Offline::serverAway(error))
         m_away = true;
     return m_away;
@@ -46,6 +48,9 @@ OfflineCounter::Outcome OfflineCounter::confirm(const PurchaseEntry::Purchase &p
                                                 QString *error) {
     // While purchases wait, a new one goes after them: the server gets them in the order
     // they were made.
+    if (!m_enabled)
+        return PurchaseEntry(m_server).confirm(p, balance, error) ? Outcome::Stored
+                                                                  : Outcome::Failed;
     QString ignored;
     // Purchases left from an earlier outage go first.
     if (!m_away && m_store->waiting(&ignored) > 0)

@@ -17,6 +17,8 @@ class OfflineCounter {
     OfflineCounter(QSqlDatabase server, PendingPurchases *store, const QString &user)
         : m_server(server), m_store(store), m_user(user) {}
 
+    // Off: a purchase is stored on the server or fails, as without this workstation store.
+    void setEnabled(bool on) { m_enabled = on; }
     // The server did not answer the last time it was asked.
     bool away() const { return m_away; }
     // Notes a failure of other work on the server connection; true when it was the server
@@ -51,4 +53,5 @@ class OfflineCounter {
     PendingPurchases *m_store;
     QString m_user;
     bool m_away = false;
+    bool m_enabled = true;
 };

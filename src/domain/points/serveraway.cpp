@@ -12,6 +12,9 @@ bool serverAway(const QString &error) {
         return true;
     if (Db::isConnectionLost(error))
         return true;
+    // A connection that could not be opened again since it was lost.
+    if (error == QStringLiteral("A conexão com o banco de dados não está aberta."))
+        return true;
     const QString t = error.toLower();
     for (const char *sign : {"failed to establish a connection", "connection refused",
                              "connection reset", "network error", "broken pipe"})

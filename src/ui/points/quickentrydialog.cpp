@@ -42,6 +42,7 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
                                    QWidget *parent)
     : QDialog(parent), m_db(db), m_entry(db), m_counter(db, &m_store, QString()),
       m_workstation(workstation) {
+    m_counter.setEnabled(workstation.offlineCounter);
     setObjectName(QStringLiteral("FormLancPontos"));
     setWindowTitle(QStringLiteral("Lançamento de Pontos"));
     auto *lay = new QVBoxLayout(this);

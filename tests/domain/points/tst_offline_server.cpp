@@ -64,6 +64,13 @@ void TstOfflineServer::keptWhileCutSentWhenBack() {
     QCOMPARE(balance, 10.0);
 
     proxy.setCut(true);
+    // Without the setting the purchase fails as it always did, and nothing is kept.
+    counter.setEnabled(false);
+    QCOMPARE(counter.confirm(purchase(1, 7), &balance, &error), OfflineCounter::Outcome::Failed);
+    QCOMPARE(error, Db::ConnectionLostMessage);
+    QCOMPARE(counter.kept(), 0);
+    QVERIFY(!counter.away());
+    counter.setEnabled(true);
     const double values[] = {1.5, 2.25, 3, 4.5, 5.75};
     for (int i = 0; i < 5; ++i)
         QCOMPARE(counter.confirm(purchase(1 + i % 2, values[i]), &balance, &error),

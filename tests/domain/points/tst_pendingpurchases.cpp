@@ -136,6 +136,7 @@ void TstPendingPurchases::serverAwayOnly_data() {
     QTest::newRow("refused") << "Unable to complete network request to host \"127.0.0.1\". "
                                 "Failed to establish a connection."
                              << true;
+    QTest::newRow("not opened again") << "A conexão com o banco de dados não está aberta." << true;
     QTest::newRow("key") << "violation of PRIMARY or UNIQUE KEY constraint" << false;
     QTest::newRow("customer gone") << "O cliente 5 não existe mais." << false;
 }

@@ -1,11 +1,13 @@
 #include "db/database.h"
 #include "delayproxy.h"
 #include "domain/points/pendingpurchases.h"
+#include "domain/points/serveraway.h"
 #include "foundation/installation.h"
 #include "foundation/workstationsettings.h"
 #include "hands.h"
 #include "scriptedpresenter.h"
 #include "testdb.h"
+#include "ui/points/creditdebitwindow.h"
 #include "ui/points/quickentrydialog.h"
 
 #include <QApplication>
@@ -62,7 +64,7 @@ void TstQuickEntryOfflineServer::purchasesKeptWhileCutStoredWhenBack() {
     const QString port = home.filePath(QStringLiteral("lpt1.txt"));
     QFile ini(Installation::configIni());
     QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[IMPRESS\xc3O]\r\nPorta=" + port.toUtf8() + "\r\n");
+    ini.write("[IMPRESS\xc3O]\r\nPorta=" + port.toUtf8() + "\r\n[Conting\xeancia]\r\nAtiva=S\r\n");
     ini.close();
     QVERIFY2(Db::open(QStringLiteral("counter"), s, &error), qPrintable(error));
     QSqlDatabase db = QSqlDatabase::database(QStringLiteral("counter"), false);
@@ -110,6 +112,17 @@ void TstQuickEntryOfflineServer::purchasesKeptWhileCutStoredWhenBack() {
     QCOMPARE(p.lastText(), QStringLiteral("Sem conexão com o servidor: procure pelo Nº do cartão. "
                                           "O cliente será conferido quando a conexão voltar."));
     QCOMPARE(hands.focusName(), QStringLiteral("edCartao"));
+    {
+        // Every other window says that it needs the server.
+        CreditDebitWindow credit(db, QStringLiteral("ADM"));
+        Hands other(&credit);
+        QVERIFY(other.ready());
+        p.clear();
+        other.type(QStringLiteral("12"));
+        other.enter();
+        QCOMPARE(p.texts(), QStringList{Offline::NeedsServerMessage});
+    }
+    QVERIFY(hands.ready());
 
     // The window asks the server again every 15 s and sends what it kept.
     proxy.setCut(false);
