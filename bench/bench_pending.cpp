@@ -12,9 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLoggingCategory>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -59,33 +57,8 @@ QString isqlScript(int count) {
 }
 
 bool isql(const Db::Settings &s, DelayProxy &proxy, const QString &script, Figure *f) {
-    QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("calls.sql")));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(script.toUtf8());
-    file.close();
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // The account goes through the environment, not the command line others can list.
-    env.insert(QStringLiteral("ISC_USER"), s.user);
-    env.insert(QStringLiteral("ISC_PASSWORD"), s.password);
-    p.setProcessEnvironment(env);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    proxy.resetRequests();
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-i"),
-                                        file.fileName(), proxy.host() + u':' + s.database});
-    const bool finished = p.waitForFinished(3600000);
-    f->ms = ms(t);
-    f->requests = proxy.requests();
-    const QByteArray err = p.readAllStandardError();
-    if (!finished || !err.isEmpty()) {
-        std::fprintf(stderr, "isql-fb: %s\n", err.constData());
-        return false;
-    }
-    return true;
+    return Bench::isqlRun(proxy.host() + u':' + s.database, s.user, s.password, script, proxy,
+                          &f->ms, &f->requests, 3600000);
 }
 
 int stored(QSqlDatabase db) {
