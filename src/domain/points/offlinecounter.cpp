@@ -70,6 +70,8 @@ OfflineCounter::Outcome OfflineCounter::confirm(const PurchaseEntry::Purchase &p
 }
 
 bool OfflineCounter::retry(PendingPurchases::Outcome *sent) {
+    if (!m_enabled)
+        return false;
     // A connection that could not be opened again while the server was away is no longer
     // among those a unit of work reopens.
     if (!m_server.isOpen() && !m_server.open()) {

@@ -30,7 +30,7 @@ class OfflineCounter {
     // the store. Failed: neither (error set).
     Outcome confirm(const PurchaseEntry::Purchase &p, double *balance, QString *error);
     // Asks the server again (connecting anew after a lost connection) and, when it
-    // answers, sends what is kept. True when the server answered.
+    // answers, sends what is kept. True when the server answered (never while off).
     bool retry(PendingPurchases::Outcome *sent = nullptr);
     // Purchases kept at this workstation (-1 when the store could not be read).
     int kept();

@@ -507,9 +507,8 @@ void QuickEntryDialog::btNovaProcuraClick() {
 }
 
 bool QuickEntryDialog::startAway(const QString &error) {
-    // The settings row gives no error of its own: a lost connection says it.
-    if (!noteServerAway(error.isEmpty() && Db::connectionLost() ? Db::ConnectionLostMessage
-                                                                : error))
+    // The settings row gives no error of its own: the counter asks the server itself.
+    if (!noteServerAway(error) && (m_counter.retry() || !m_counter.away()))
         return false;
     const OfflineCounter::Readings last = OfflineCounter::lastReadings();
     if (!last.valid)

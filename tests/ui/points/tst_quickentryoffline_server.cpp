@@ -122,6 +122,18 @@ void TstQuickEntryOfflineServer::purchasesKeptWhileCutStoredWhenBack() {
         other.enter();
         QCOMPARE(p.texts(), QStringList{Offline::NeedsServerMessage});
     }
+    {
+        // Opened again while the server is away: the attendants and the points rule as
+        // last read, the purchases kept so far counted.
+        p.clear();
+        QuickEntryDialog again(db, WorkstationSettings::read());
+        Hands other(&again);
+        QVERIFY(other.ready());
+        QVERIFY2(p.shown.isEmpty(), qPrintable(p.texts().join(" / ")));
+        QVERIFY(again.lblConexao->isVisible());
+        QCOMPARE(again.lblConexao->text(), w.lblConexao->text());
+        QCOMPARE(again.ComboAtend->count(), 1);
+    }
     QVERIFY(hands.ready());
 
     // The window asks the server again every 15 s and sends what it kept.
