@@ -91,12 +91,17 @@ bool OfflineCounter::retry(PendingPurchases::Outcome *sent) {
         return false;
     }
     m_away = false;
-    const PendingPurchases::Outcome out = m_store->send(m_server);
+    const PendingPurchases::Outcome out = m_store->send(m_server, Slice);
     if (out.away)
         m_away = true;
     if (sent)
         *sent = out;
     return !m_away;
+}
+
+bool OfflineCounter::sending() {
+    QString err;
+    return m_enabled && !m_away && m_store->waiting(&err) > 0;
 }
 
 int OfflineCounter::kept() {

@@ -30,8 +30,12 @@ class OfflineCounter {
     // the store. Failed: neither (error set).
     Outcome confirm(const PurchaseEntry::Purchase &p, double *balance, QString *error);
     // Asks the server again (connecting anew after a lost connection) and, when it
-    // answers, sends what is kept. True when the server answered (never while off).
+    // answers, sends what is kept, at most Slice purchases: the counter is not held up
+    // for long over a slow link. True when the server answered (never while off).
+    static constexpr int Slice = 20;
     bool retry(PendingPurchases::Outcome *sent = nullptr);
+    // The server answers and purchases still wait to be sent.
+    bool sending();
     // Purchases kept at this workstation (-1 when the store could not be read).
     int kept();
 

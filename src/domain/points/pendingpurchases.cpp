@@ -186,7 +186,7 @@ bool serverHolds(QSqlDatabase server, const PendingPurchases::Purchase &p, bool 
 }
 } // namespace
 
-PendingPurchases::Outcome PendingPurchases::send(QSqlDatabase server) {
+PendingPurchases::Outcome PendingPurchases::send(QSqlDatabase server, int limit) {
     Outcome out;
     QList<Purchase> list;
     if (!all(&list, &out.error))
@@ -195,6 +195,8 @@ PendingPurchases::Outcome PendingPurchases::send(QSqlDatabase server) {
     for (const Purchase &p : std::as_const(list)) {
         if (!p.refusal.isEmpty())
             continue;
+        if (limit >= 0 && out.sent + out.refused >= limit)
+            break;
         PurchaseEntry::Purchase live;
         live.codCliente = p.card;
         live.codFunc = p.attendant;

@@ -53,8 +53,9 @@ class PendingPurchases {
     };
     // Sends the purchases not refused, oldest first, each through the purchase procedure
     // with its id on server; one leaves the store only after the server committed it.
-    // Stops at the first failure (away set when it is the server being away).
-    Outcome send(QSqlDatabase server);
+    // Stops at the first failure (away set when it is the server being away), or after
+    // limit purchases when limit is not negative.
+    Outcome send(QSqlDatabase server, int limit = -1);
 
   private:
     bool ready(bool create, QString *error);

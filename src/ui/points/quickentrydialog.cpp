@@ -188,6 +188,9 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
     m_retry->setInterval(15000);
     connect(m_retry, &QTimer::timeout, this, &QuickEntryDialog::retryServer);
     showConnectionState();
+    // Purchases left from an earlier outage go as soon as the window is up.
+    if (m_counter.sending())
+        QTimer::singleShot(0, this, &QuickEntryDialog::retryServer);
 }
 
 QuickEntryDialog::~QuickEntryDialog() {
@@ -559,20 +562,26 @@ void QuickEntryDialog::retryServer() {
     PendingPurchases::Outcome sent;
     m_counter.retry(&sent);
     showConnectionState();
+    // The rest goes a slice at a time between the clerk's actions.
+    if (sent.sent > 0 && m_counter.sending())
+        QTimer::singleShot(100, this, &QuickEntryDialog::retryServer);
 }
 
 void QuickEntryDialog::showConnectionState() {
     const bool away = m_counter.away();
-    if (away)
+    const bool sending = !away && m_counter.sending();
+    if (away || sending)
         lblConexao->setText(
-            QStringLiteral("Sem conexão com o servidor — compras guardadas nesta estação: %1")
+            (away ? QStringLiteral(
+                        "Sem conexão com o servidor — compras guardadas nesta estação: %1")
+                  : QStringLiteral("Enviando ao servidor as compras guardadas nesta estação: %1"))
                 .arg(std::max(0, m_counter.kept())));
-    lblConexao->setVisible(away);
+    lblConexao->setVisible(away || sending);
     if (!m_retry)
         return;
-    if (away && !m_retry->isActive())
+    if ((away || sending) && !m_retry->isActive())
         m_retry->start();
-    else if (!away)
+    else if (!away && !sending)
         m_retry->stop();
 }
 

@@ -86,9 +86,13 @@ void TstPendingPurchases::sentOnceOldestFirst() {
     // The first one reached the server before: its answer was lost on the way back.
     PurchaseEntry::Purchase live{7, "01", 10.0, 5.0, kept[0].when, kept[0].id};
     QVERIFY2(PurchaseEntry(t.db()).confirm(live, nullptr, &error), qPrintable(error));
-    const auto out = store.send(t.db());
+    // A slice at a time: the oldest first.
+    auto out = store.send(t.db(), 1);
+    QCOMPARE(out.sent, 1);
+    QCOMPARE(store.oldest(&error)->id, kept[1].id);
+    out = store.send(t.db());
     QVERIFY2(out.error.isEmpty(), qPrintable(out.error));
-    QCOMPARE(out.sent, 3);
+    QCOMPARE(out.sent, 2);
     QCOMPARE(store.count(&error), 0);
     QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 7").toDouble(),
              100 + 5 + 10 + 15.25);
