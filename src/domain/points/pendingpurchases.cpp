@@ -4,6 +4,8 @@
 #include "db/installer.h"
 #include "domain/points/purchaseentry.h"
 #include "domain/points/serveraway.h"
+#include "domain/privacy/privacylog.h"
+#include "foundation/formats.h"
 #include "foundation/installation.h"
 
 #include <QFileInfo>
@@ -160,6 +162,83 @@ bool PendingPurchases::refuse(const QString &id, const QString &why, QString *er
                             {why.left(255), id}, err);
         },
         error, Db::NoLockLimit);
+}
+
+std::optional<PendingPurchases::Purchase> PendingPurchases::refused(const QString &id,
+                                                                    QString *error) {
+    QList<Purchase> list;
+    if (!all(&list, error))
+        return std::nullopt;
+    for (const Purchase &p : std::as_const(list))
+        if (p.id == id && !p.refusal.isEmpty())
+            return p;
+    if (error)
+        *error = QStringLiteral("Esta compra não está entre as recusadas pelo servidor.");
+    return std::nullopt;
+}
+
+namespace {
+QString described(const PendingPurchases::Purchase &p) {
+    return QStringLiteral("compra de %1 no cartão %2, %3")
+        .arg(p.when.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))
+        .arg(p.card)
+        .arg(Formats::formatFloat(p.value, QStringLiteral("R$ #,##0.00")));
+}
+} // namespace
+
+bool PendingPurchases::assign(QSqlDatabase server, const QString &id, int card,
+                              const QString &codUser, QString *error) {
+    const auto p = refused(id, error);
+    if (!p)
+        return false;
+    const bool logged = Db::transaction(
+        server,
+        [&](QString &err) {
+            QSqlQuery q(server);
+            if (!Db::exec(q, QStringLiteral("SELECT 1 FROM Clientes WHERE CODCLIENTE = ?"), {card},
+                          err))
+                return false;
+            if (!q.next()) {
+                err = QStringLiteral("Este Cartão não está cadastrado!");
+                return false;
+            }
+            return PrivacyLog::record(server, codUser, QStringLiteral("Compra pendente atribuída"),
+                                      card, described(*p), err);
+        },
+        error);
+    if (!logged)
+        return false;
+    QSqlDatabase d = db();
+    return Db::transaction(
+        d,
+        [&](QString &err) {
+            return Db::exec(
+                d,
+                QStringLiteral("UPDATE Pendentes SET CODCLIENTE = ?, RECUSA = NULL WHERE ID = ?"),
+                {card, id}, err);
+        },
+        error, Db::NoLockLimit);
+}
+
+bool PendingPurchases::discard(QSqlDatabase server, const QString &id, const QString &reason,
+                               const QString &codUser, QString *error) {
+    if (reason.trimmed().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Informe o motivo do descarte.");
+        return false;
+    }
+    const auto p = refused(id, error);
+    if (!p)
+        return false;
+    return Db::transaction(
+               server,
+               [&](QString &err) {
+                   return PrivacyLog::record(
+                       server, codUser, QStringLiteral("Compra pendente descartada"), QVariant(),
+                       described(*p) + QStringLiteral(", motivo: ") + reason.trimmed(), err);
+               },
+               error) &&
+           remove(id, error);
 }
 
 namespace {

@@ -57,8 +57,18 @@ class PendingPurchases {
     // limit purchases when limit is not negative.
     Outcome send(QSqlDatabase server, int limit = -1);
 
+    // A purchase the server refused (a card it does not know) given to the card a user
+    // chose on server: sent again with its id, its points go to that customer once.
+    // Recorded in the server's record of processing.
+    bool assign(QSqlDatabase server, const QString &id, int card, const QString &codUser,
+                QString *error);
+    // A refused purchase dropped with the user's reason, recorded likewise.
+    bool discard(QSqlDatabase server, const QString &id, const QString &reason,
+                 const QString &codUser, QString *error);
+
   private:
     bool ready(bool create, QString *error);
+    std::optional<Purchase> refused(const QString &id, QString *error);
     bool refuse(const QString &id, const QString &why, QString *error);
     QSqlDatabase db() const;
 

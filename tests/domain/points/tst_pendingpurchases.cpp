@@ -130,6 +130,32 @@ void TstPendingPurchases::unknownCardWaits() {
     out = store.send(t.db());
     QCOMPARE(out.sent + out.refused, 0);
     QCOMPARE(store.count(&error), 1);
+
+    // Given to a card the server knows, its points go there once.
+    QVERIFY(!store.assign(t.db(), unknown.id, 98, QStringLiteral("ADM"), &error));
+    QCOMPARE(error, QStringLiteral("Este Cartão não está cadastrado!"));
+    QVERIFY2(store.assign(t.db(), unknown.id, 7, QStringLiteral("ADM"), &error), qPrintable(error));
+    out = store.send(t.db());
+    QCOMPARE(out.sent, 1);
+    QCOMPARE(store.count(&error), 0);
+    QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 7").toDouble(), 2.0 + 5.0);
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Vendas WHERE IDORIGEM = ?", {unknown.id}).toInt(), 1);
+    // Dropped with a reason; both recorded.
+    PendingPurchases::Purchase other = purchase(97, 3);
+    QVERIFY(store.keep(&other, &error));
+    QCOMPARE(store.send(t.db()).refused, 1);
+    QVERIFY(!store.discard(t.db(), other.id, QStringLiteral(" "), QStringLiteral("ADM"), &error));
+    QVERIFY2(store.discard(t.db(), other.id, QStringLiteral("cartão digitado errado"),
+                           QStringLiteral("ADM"), &error),
+             qPrintable(error));
+    QCOMPARE(store.count(&error), 0);
+    QCOMPARE(t.scalar("SELECT LIST(ACAO || '|' || COALESCE(CODCLIENTE, 0), ';') FROM (SELECT "
+                      "ACAO, CODCLIENTE FROM Privacidade ORDER BY DATA, HORA, ACAO)")
+                 .toString(),
+             QStringLiteral("Compra pendente atribuída|7;Compra pendente descartada|0"));
+    QVERIFY(t.scalar("SELECT DETALHE FROM Privacidade WHERE CODCLIENTE IS NULL")
+                .toString()
+                .endsWith(QStringLiteral("no cartão 97, R$ 3,00, motivo: cartão digitado errado")));
 }
 
 void TstPendingPurchases::serverAwayOnly_data() {
