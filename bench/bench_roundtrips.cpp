@@ -345,35 +345,7 @@ struct IsqlCall {
 
 bool isqlRun(const IsqlCall &c, const QString &script, DelayProxy &proxy, double *elapsed,
              int *requests) {
-    QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("action.sql")));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(script.toUtf8());
-    f.close();
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // The account goes through the environment, not the command line others can list.
-    env.insert(QStringLiteral("ISC_USER"), c.user);
-    env.insert(QStringLiteral("ISC_PASSWORD"), c.password);
-    p.setProcessEnvironment(env);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QStringList args{QStringLiteral("-q"), QStringLiteral("-i"), f.fileName()};
-    if (!c.database.isEmpty())
-        args << c.database;
-    proxy.resetRequests();
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral("isql-fb"), args);
-    const bool finished = p.waitForFinished(120000);
-    *elapsed = ms(t);
-    *requests = proxy.requests();
-    const QByteArray err = p.readAllStandardError();
-    if (!finished || (!c.database.isEmpty() && !err.isEmpty())) {
-        std::fprintf(stderr, "isql-fb: %s\n", err.constData());
-        return false;
-    }
-    return true;
+    return Bench::isqlRun(c.database, c.user, c.password, script, proxy, elapsed, requests);
 }
 
 QString list(const QStringList &columns) {

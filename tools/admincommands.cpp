@@ -10,6 +10,7 @@
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
 #include "interruption.h"
+#include "pendingcommands.h"
 #include "restoreconfirm.h"
 #include "secretinput.h"
 
@@ -234,6 +235,8 @@ int check(const Args &, QTextStream &out, QTextStream &err) {
                              : QStringLiteral("servidor ") + s.host)
         << "\n";
     out << "Banco de dados: " << s.database << "\n";
+    // Read before connecting: a server away is when they matter.
+    pendingLines(out);
     QString error;
     if (!Db::open(QStringLiteral("check"), s, &error)) {
         err << "Não foi possível conectar: " << error << "\n";

@@ -1,5 +1,6 @@
 // The commands of lumivar-admin, one entry each, and the command line that picks one.
 #include "admincommands.h"
+#include "pendingcommands.h"
 #include "privacycommands.h"
 
 #include "foundation/inifile.h"
@@ -63,6 +64,11 @@ const QList<Command> &commands() {
           {}},
          join},
         {QStringLiteral("check"), QStringLiteral("mostra a que o programa se conecta"), {}, check},
+        {QStringLiteral("send-pending"),
+         QStringLiteral("envia ao servidor as compras guardadas nesta estação enquanto ele "
+                        "estava fora do alcance"),
+         {},
+         sendPending},
         {QStringLiteral("backup"),
          QStringLiteral("copia o banco de dados (padrão: Backup/ na pasta de instalação) e "
                         "confere a cópia"),

@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <set>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -22,6 +23,9 @@ struct DelayProxy::State {
     std::atomic<int> roundTrip{0};
     std::atomic<int> requests{0};
     std::atomic<bool> stop{false};
+    std::atomic<bool> cut{false};
+    std::mutex socketsMutex;
+    std::set<int> sockets; // both ends of every connection carried now
     std::thread acceptor;
     std::mutex threadsMutex;
     std::vector<std::thread> threads;
@@ -141,10 +145,15 @@ DelayProxy::DelayProxy(int serverPort, int roundTripMs) : m_state(std::make_shar
                 continue;
             const int noDelay = 1;
             ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
-            const int server = connectTo(s->serverPort);
+            const int server = s->cut ? -1 : connectTo(s->serverPort);
             if (server < 0) {
                 ::close(client);
                 continue;
+            }
+            {
+                std::lock_guard lock(s->socketsMutex);
+                s->sockets.insert(client);
+                s->sockets.insert(server);
             }
             auto link = std::make_shared<Link>();
             std::lock_guard lock(s->threadsMutex);
@@ -153,6 +162,11 @@ DelayProxy::DelayProxy(int serverPort, int roundTripMs) : m_state(std::make_shar
                 pump(client, server, true, link, s);
                 ::shutdown(server, SHUT_RDWR);
                 back.join();
+                {
+                    std::lock_guard lock(s->socketsMutex);
+                    s->sockets.erase(client);
+                    s->sockets.erase(server);
+                }
                 ::close(client);
                 ::close(server);
             });
@@ -189,4 +203,13 @@ void DelayProxy::resetRequests() {
 }
 void DelayProxy::setRoundTrip(int ms) {
     m_state->roundTrip = ms;
+}
+void DelayProxy::setCut(bool cut) {
+    m_state->cut = cut;
+    if (!cut)
+        return;
+    // Closed by their threads once both directions have stopped.
+    std::lock_guard lock(m_state->socketsMutex);
+    for (int fd : m_state->sockets)
+        ::shutdown(fd, SHUT_RDWR);
 }

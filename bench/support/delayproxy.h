@@ -23,6 +23,9 @@ class DelayProxy {
     int requests() const;
     void resetRequests();
     void setRoundTrip(int ms);
+    // A cut link: the connections carried now are dropped and new ones refused (as a
+    // server that went away), until the link is given back.
+    void setCut(bool cut);
 
     struct State; // shared with the threads that carry each connection
 

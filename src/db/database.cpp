@@ -222,14 +222,33 @@ bool withConnection(const Settings &s, QString *error,
     return ok;
 }
 
-bool dropDatabase(const Settings &s, QString *error) {
-    const QByteArray dpb = parameterBlock(s);
+namespace {
+// Attaches through the client library with the settings' account and extra parameters.
+bool attach(const Settings &s, const QByteArray &extra, isc_db_handle *dbh, ISC_STATUS *status) {
+    const QByteArray dpb = parameterBlock(s) + extra;
     const QByteArray path = s.connectionString().toUtf8();
+    return !isc_attach_database(status, short(path.size()), path.constData(), dbh,
+                                short(dpb.size()), dpb.constData());
+}
+} // namespace
+
+bool setForcedWrites(const Settings &s, QString *error) {
+    const char on[] = {char(isc_dpb_force_write), 1, 1};
     ISC_STATUS_ARRAY status;
     isc_db_handle dbh = 0;
-    if (isc_attach_database(status, short(path.size()), path.constData(), &dbh, short(dpb.size()),
-                            dpb.constData()) ||
-        isc_drop_database(status, &dbh)) {
+    if (!attach(s, QByteArray(on, sizeof on), &dbh, status)) {
+        if (error)
+            *error = statusText(status);
+        return false;
+    }
+    isc_detach_database(status, &dbh);
+    return true;
+}
+
+bool dropDatabase(const Settings &s, QString *error) {
+    ISC_STATUS_ARRAY status;
+    isc_db_handle dbh = 0;
+    if (!attach(s, {}, &dbh, status) || isc_drop_database(status, &dbh)) {
         if (error)
             *error = statusText(status);
         if (dbh)

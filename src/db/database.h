@@ -61,6 +61,9 @@ bool withConnection(const Settings &s, QString *error,
                     const std::function<bool(QSqlDatabase db)> &work);
 // Database creation through the client library (Qt cannot create databases).
 bool createDatabase(const Settings &s, QString *error);
+// Switches on forced writes (each commit on the disk before it returns) of a database the
+// settings' account owns.
+bool setForcedWrites(const Settings &s, QString *error);
 // Removes a database (an installation that failed half-way takes back what it made).
 bool dropDatabase(const Settings &s, QString *error);
 

@@ -4,6 +4,7 @@
 #include "db/schema.h"
 #include "foundation/rotinasgerais.h"
 
+#include <QFile>
 #include <QSqlQuery>
 
 namespace Installer {
@@ -64,6 +65,27 @@ bool createCepDatabase(const Db::Settings &s, QString *error) {
         return false;
     return Db::withConnection(
         s, error, [&](QSqlDatabase db) { return runStatements(db, Schema::cepDdl(), error); });
+}
+
+bool createPendingDatabase(const QString &path, QString *error) {
+    Db::Settings s;
+    s.database = path;
+    s.user = QStringLiteral("SYSDBA");
+    if (!Db::createDatabase(s, error))
+        return false;
+    // Kept purchases are the shop's till: only the program's user reads them, and each
+    // one is on the disk when its transaction ends.
+    if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner) ||
+        !Db::setForcedWrites(s, error) || !Db::withConnection(s, error, [&](QSqlDatabase db) {
+            return runStatements(db, Schema::pendingDdl(), error);
+        })) {
+        if (error && error->isEmpty())
+            *error = QStringLiteral("Não foi possível proteger o arquivo %1.").arg(path);
+        QString ignored;
+        Db::dropDatabase(s, &ignored);
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -138,7 +160,7 @@ bool runSteps(QSqlDatabase db, int v, QString *error) {
     const QList<QStringList (*)()> from{
         Schema::upgradeFrom1, Schema::upgradeFrom2, Schema::upgradeFrom3,
         Schema::upgradeFrom4, Schema::upgradeFrom5, Schema::upgradeFrom6,
-        Schema::upgradeFrom7, Schema::upgradeFrom8, Schema::upgradeFrom9};
+        Schema::upgradeFrom7, Schema::upgradeFrom8, Schema::upgradeFrom9, Schema::upgradeFrom10};
     if (v >= 1 && v <= from.size() && !runStatements(db, from.at(v - 1)(), error))
         return false;
     // Written last: a database whose version row is older runs every step again.

@@ -20,6 +20,9 @@ bool createMainDatabase(const Db::Settings &s, const FirstUser &user, QString *e
 // Creates an empty postal-code directory.
 bool createCepDatabase(const Db::Settings &s, QString *error);
 
+// Creates a workstation's store of kept purchases (embedded, owner-only, forced writes).
+bool createPendingDatabase(const QString &path, QString *error);
+
 // Runs DDL and seed statements on an open connection.
 bool runStatements(QSqlDatabase db, const QStringList &statements, QString *error);
 // Adds a user with the given protected password and one right row per option,

@@ -196,6 +196,40 @@ QString cancelReceipt(bool spendDatedPoints) {
                              : QStringLiteral("END"));
 }
 
+// The purchase as versions 10 and 11 write it: the receipt's key (stored once; a receipt
+// cancelled before is not counted, SITUACAO 2), the points' expiry date, and from version 11
+// the id of a purchase kept at a workstation (stored once: SITUACAO 1 and the balance).
+QString confirmPurchase(bool withOrigin) {
+    return QStringLiteral(
+               "CREATE OR ALTER PROCEDURE CONFIRMA_COMPRA (CODCLI INTEGER, DATAVENDA DATE, "
+               "HORAVENDA TIME, CODFUNC VARCHAR(5), VALOR DOUBLE PRECISION, PONTOS DOUBLE "
+               "PRECISION, CODLOJA VARCHAR(10), CHAVENFE VARCHAR(44) = NULL, VALIDADE DATE = "
+               "NULL%1) RETURNS (SALDO DOUBLE PRECISION, SITUACAO SMALLINT) AS BEGIN "
+               "SITUACAO = 0; %2"
+               "IF (CHAVENFE IS NOT NULL) THEN BEGIN "
+               "IF (EXISTS(SELECT 1 FROM Vendas WHERE CHAVENFE = :CHAVENFE)) THEN BEGIN "
+               "SITUACAO = 1; EXIT; END "
+               "IF (EXISTS(SELECT 1 FROM NFeCanceladas WHERE CHAVENFE = :CHAVENFE)) THEN BEGIN "
+               "SITUACAO = 2; EXIT; END END "
+               "UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + :PONTOS, PONTOSACUMULADOS = "
+               "COALESCE(PONTOSACUMULADOS, 0) + :PONTOS, ULTIMACOMPRA = IIF(:CHAVENFE IS NULL "
+               "OR ULTIMACOMPRA IS NULL OR ULTIMACOMPRA < :DATAVENDA, :DATAVENDA, ULTIMACOMPRA), "
+               "BLOQUEADO = 'N' WHERE CODCLIENTE = :CODCLI RETURNING PONTOS INTO :SALDO; "
+               "IF (ROW_COUNT = 1) THEN BEGIN INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, "
+               "HORAVENDA, CODFUNC, VALOR, FORMAPAGTO, PONTOS, CODLOJA, CHAVENFE, VALIDADE%3) "
+               "VALUES (GEN_ID(AI_VENDAS, 1), :CODCLI, :DATAVENDA, :HORAVENDA, :CODFUNC, :VALOR, "
+               "NULL, :PONTOS, :CODLOJA, :CHAVENFE, :VALIDADE%4); "
+               "EXECUTE PROCEDURE GANHA_PONTOS(:CODCLI, :VALIDADE, :PONTOS); END END")
+        .arg(withOrigin ? QStringLiteral(", IDORIGEM VARCHAR(36) = NULL") : QString(),
+             withOrigin ? QStringLiteral("IF (IDORIGEM IS NOT NULL AND EXISTS(SELECT 1 FROM "
+                                         "Vendas WHERE IDORIGEM = :IDORIGEM)) THEN BEGIN "
+                                         "SITUACAO = 1; SALDO = COALESCE((SELECT PONTOS FROM "
+                                         "Clientes WHERE CODCLIENTE = :CODCLI), 0); EXIT; END ")
+                        : QString(),
+             withOrigin ? QStringLiteral(", IDORIGEM") : QString(),
+             withOrigin ? QStringLiteral(", :IDORIGEM") : QString());
+}
+
 // Purchases taken from the till's fiscal receipts: the receipt's access key on its purchase
 // (stored once, whoever reads the file again), a cancellation mark, the cancellations that
 // came before their receipt, each branch's CNPJ and the attendant such purchases carry.
@@ -294,31 +328,10 @@ QStringList version10() {
                ":CODCLI AND VALIDADE = :VALIDADE; "
                "IF (ROW_COUNT = 0) THEN INSERT INTO PontosValidade (CODCLIENTE, VALIDADE, "
                "RESTANTE) VALUES (:CODCLI, :VALIDADE, :PONTOS); END");
-    // The purchase, the credit or debit and the redemption as before, with the points'
-    // expiry date written and the customer's dated points earned or spent.
-    // The purchase (the receipt's key among its values, as version 9 has it) with its
-    // points' expiry date written and the customer's dated points earned; a cancelled
-    // receipt's points leave the dated points too, earliest first.
-    ddl << QStringLiteral(
-               "CREATE OR ALTER PROCEDURE CONFIRMA_COMPRA (CODCLI INTEGER, DATAVENDA DATE, "
-               "HORAVENDA TIME, CODFUNC VARCHAR(5), VALOR DOUBLE PRECISION, PONTOS DOUBLE "
-               "PRECISION, CODLOJA VARCHAR(10), CHAVENFE VARCHAR(44) = NULL, VALIDADE DATE = NULL) "
-               "RETURNS (SALDO DOUBLE PRECISION, SITUACAO SMALLINT) AS BEGIN SITUACAO = 0; "
-               "IF (CHAVENFE IS NOT NULL) THEN BEGIN "
-               "IF (EXISTS(SELECT 1 FROM Vendas WHERE CHAVENFE = :CHAVENFE)) THEN BEGIN "
-               "SITUACAO = 1; EXIT; END "
-               "IF (EXISTS(SELECT 1 FROM NFeCanceladas WHERE CHAVENFE = :CHAVENFE)) THEN BEGIN "
-               "SITUACAO = 2; EXIT; END END "
-               "UPDATE Clientes SET PONTOS = COALESCE(PONTOS, 0) + :PONTOS, PONTOSACUMULADOS = "
-               "COALESCE(PONTOSACUMULADOS, 0) + :PONTOS, ULTIMACOMPRA = IIF(:CHAVENFE IS NULL "
-               "OR ULTIMACOMPRA IS NULL OR ULTIMACOMPRA < :DATAVENDA, :DATAVENDA, ULTIMACOMPRA), "
-               "BLOQUEADO = 'N' WHERE CODCLIENTE = :CODCLI RETURNING PONTOS INTO :SALDO; "
-               "IF (ROW_COUNT = 1) THEN BEGIN INSERT INTO Vendas (NUMVENDA, CODCLI, DATAVENDA, "
-               "HORAVENDA, CODFUNC, VALOR, FORMAPAGTO, PONTOS, CODLOJA, CHAVENFE, VALIDADE) "
-               "VALUES (GEN_ID(AI_VENDAS, 1), :CODCLI, :DATAVENDA, :HORAVENDA, :CODFUNC, :VALOR, "
-               "NULL, :PONTOS, :CODLOJA, :CHAVENFE, :VALIDADE); "
-               "EXECUTE PROCEDURE GANHA_PONTOS(:CODCLI, :VALIDADE, :PONTOS); END END")
-        << cancelReceipt(true)
+    // The purchase (with the receipt's key, as version 9 has it), the credit or debit and
+    // the redemption as before, with the points' expiry date written and the customer's
+    // dated points earned or spent; a cancelled receipt's points leave the dated points too.
+    ddl << confirmPurchase(false) << cancelReceipt(true)
         << QStringLiteral(
                "CREATE OR ALTER PROCEDURE CREDITA_DEBITA (CODCLI INTEGER, DATACD DATE, HORACD "
                "TIME, TIPO VARCHAR(1), PONTOS DOUBLE PRECISION, CODUSER VARCHAR(4), CODLOJA "
@@ -378,6 +391,22 @@ QStringList version10() {
         "IF (V > 0) THEN BEGIN CLIENTES = CLIENTES + 1; TOTAL = TOTAL + V; END END END");
     return ddl;
 }
+
+// A purchase kept at a workstation while the server was away carries the id made there:
+// the server stores each id once, however often an answer lost on the way makes the
+// workstation send it again. The purchase procedure takes the id as its last input (none
+// for a purchase made live); one already stored writes nothing and returns the balance.
+QStringList version11() {
+    return {onlyIf(false,
+                   QStringLiteral("RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'VENDAS' AND "
+                                  "RDB$FIELD_NAME"),
+                   QStringLiteral("IDORIGEM"),
+                   QStringLiteral("ALTER TABLE Vendas ADD IDORIGEM VARCHAR(36)")),
+            onlyIf(false, QStringLiteral("RDB$INDICES WHERE RDB$INDEX_NAME"),
+                   QStringLiteral("UQ_VENDAS_IDORIGEM"),
+                   QStringLiteral("CREATE UNIQUE INDEX UQ_VENDAS_IDORIGEM ON Vendas (IDORIGEM)")),
+            confirmPurchase(true)};
+}
 QString versionRow() {
     return QStringLiteral("INSERT INTO Lumivar (CHAVE, VALOR) VALUES ('VERSAO', '%1')")
         .arg(Version);
@@ -435,7 +464,7 @@ QStringList customerSearchIndexes() {
 QStringList upgradeFrom1() {
     return QStringList{QString::fromLatin1(lumivarTable()), versionRow()} +
            perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + version6() +
-           version7() + version8() + version9() + version10();
+           version7() + version8() + version9() + version10() + version11();
 }
 
 QStringList upgradeFrom2() {
@@ -467,7 +496,11 @@ QStringList upgradeFrom8() {
 }
 
 QStringList upgradeFrom9() {
-    return version10();
+    return version10() + upgradeFrom10();
+}
+
+QStringList upgradeFrom10() {
+    return version11();
 }
 
 QStringList mainDdl() {
@@ -606,7 +639,7 @@ QStringList mainDdl() {
         "CREATE GENERATOR AI_FAIXAS",
     };
     return ddl + perConnectionWorkTables() + customerSearchIndexes() + privacyTable() + version6() +
-           version7() + version8() + version9() + version10();
+           version7() + version8() + version9() + version10() + version11();
 }
 
 const QList<MenuOption> &menuOptions() {
@@ -677,6 +710,19 @@ QStringList mainSeed() {
          " VALUES (1.0, 'F', 6, 50, 50, 150, 150, 500, 500, 'MINHA LOJA', 'N', 'J', 0,"
          " 'OBRIGADO PELA PREFERENCIA!')";
     return s;
+}
+
+QStringList pendingDdl() {
+    // One row per purchase, in the order taken (SEQ); RECUSA holds why the server refused
+    // it (a card it does not know), and such a purchase waits for a user's decision.
+    return {"CREATE TABLE Pendentes ("
+            " ID VARCHAR(36) NOT NULL, SEQ BIGINT NOT NULL, CODCLIENTE INTEGER NOT NULL,"
+            " VALOR DOUBLE PRECISION NOT NULL, PONTOS DOUBLE PRECISION NOT NULL,"
+            " CODFUNC VARCHAR(5), DATAVENDA DATE NOT NULL, HORAVENDA TIME NOT NULL,"
+            " CODLOJA VARCHAR(10), CODUSER VARCHAR(4), RECUSA VARCHAR(255),"
+            " CONSTRAINT PK_PENDENTES PRIMARY KEY (ID))",
+            "CREATE UNIQUE INDEX IX_PENDENTES_SEQ ON Pendentes (SEQ)",
+            "CREATE GENERATOR AI_PENDENTES"};
 }
 
 QStringList cepDdl() {

@@ -9,7 +9,7 @@ namespace Schema {
 
 // The version of the tables this program makes and uses. A database keeps its own in
 // the table Lumivar (key VERSAO); one made before that table existed is version 1.
-inline constexpr int Version = 10;
+inline constexpr int Version = 11;
 
 // DDL statements, in the order they must run.
 QStringList mainDdl();
@@ -41,8 +41,14 @@ QStringList upgradeFrom7();
 QStringList upgradeFrom8();
 // What brings a version 9 database (points that never expire) to this version.
 QStringList upgradeFrom9();
+// What brings a version 10 database (a purchase kept at a workstation could be stored
+// twice) to this version.
+QStringList upgradeFrom10();
 // DDL of the postal-code directory (CEP.fdb).
 QStringList cepDdl();
+// DDL of a workstation's store of the purchases taken while the server was away
+// (Database/Pendentes.fdb).
+QStringList pendingDdl();
 
 struct MenuOption {
     const char *opcao;

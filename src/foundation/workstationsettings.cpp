@@ -36,5 +36,8 @@ WorkstationSettings WorkstationSettings::read() {
         ini.read(QStringLiteral("IMPRESSÃO"), QStringLiteral("Espera"), QStringLiteral("5")));
     s.branchCode = ini.read(QStringLiteral("Loja"), QStringLiteral("Codigo"), {}).trimmed();
     s.branchName = ini.read(QStringLiteral("Loja"), QStringLiteral("Nome"), {}).trimmed();
+    s.offlineCounter =
+        ini.read(QStringLiteral("Contingência"), QStringLiteral("Ativa"), {}).trimmed() ==
+        QStringLiteral("S");
     return s;
 }

@@ -22,6 +22,11 @@ struct WorkstationSettings {
     QString branchCode;
     QString branchName;
 
+    // "Contingência" "Ativa" = "S": while the server cannot be reached, quick entry keeps
+    // purchases at this workstation and sends them when it answers again; other writes
+    // say that they need the server.
+    bool offlineCounter = false;
+
     // From the installation's Config.ini.
     static WorkstationSettings read();
 };

@@ -170,27 +170,31 @@ void TstInstaller::olderDatabasesUpgraded_data() {
     QTest::newRow("made with the ranking's tables keyed by card") << 7;
     QTest::newRow("made before purchases from fiscal receipts") << 8;
     QTest::newRow("made with points that never expire") << 9;
+    QTest::newRow("made before purchases kept at a workstation") << 10;
 }
 
 void TstInstaller::olderDatabasesUpgraded() {
     QFETCH(int, version);
     TestDb t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
-    // Points without an expiry date: no dated points, and the write procedures without
-    // them.
-    QVERIFY(t.exec("DROP PROCEDURE VENCE_PONTOS"));
-    for (const char *procedure :
-         {"CONFIRMA_COMPRA", "CREDITA_DEBITA", "RESGATA_PONTOS", "CANCELA_NFE"})
-        QVERIFY(t.exec(QStringLiteral("CREATE OR ALTER PROCEDURE %1 AS BEGIN END")
-                           .arg(QLatin1String(procedure))));
-    for (const char *procedure : {"GANHA_PONTOS", "GASTA_PONTOS"})
-        QVERIFY(t.exec(QStringLiteral("DROP PROCEDURE %1").arg(QLatin1String(procedure))));
-    QVERIFY(t.exec("DROP TABLE PontosValidade"));
-    for (const char *table : {"Config", "Vendas", "DebCred"})
-        QVERIFY(t.exec(QStringLiteral("ALTER TABLE %1 DROP VALIDADE").arg(QLatin1String(table))));
-    QVERIFY(t.exec("DELETE FROM Acessos WHERE OPCAO IN (SELECT OPCAO FROM Opcoes WHERE TAG = "
-                   "'300608')"));
-    QVERIFY(t.exec("DELETE FROM Opcoes WHERE TAG = '300608'"));
+    if (version < 10) {
+        // Points without an expiry date: no dated points, and the write procedures without
+        // them.
+        QVERIFY(t.exec("DROP PROCEDURE VENCE_PONTOS"));
+        for (const char *procedure :
+             {"CONFIRMA_COMPRA", "CREDITA_DEBITA", "RESGATA_PONTOS", "CANCELA_NFE"})
+            QVERIFY(t.exec(QStringLiteral("CREATE OR ALTER PROCEDURE %1 AS BEGIN END")
+                               .arg(QLatin1String(procedure))));
+        for (const char *procedure : {"GANHA_PONTOS", "GASTA_PONTOS"})
+            QVERIFY(t.exec(QStringLiteral("DROP PROCEDURE %1").arg(QLatin1String(procedure))));
+        QVERIFY(t.exec("DROP TABLE PontosValidade"));
+        for (const char *table : {"Config", "Vendas", "DebCred"})
+            QVERIFY(
+                t.exec(QStringLiteral("ALTER TABLE %1 DROP VALIDADE").arg(QLatin1String(table))));
+        QVERIFY(t.exec("DELETE FROM Acessos WHERE OPCAO IN (SELECT OPCAO FROM Opcoes WHERE TAG = "
+                       "'300608')"));
+        QVERIFY(t.exec("DELETE FROM Opcoes WHERE TAG = '300608'"));
+    }
     // Purchases typed only: no receipt key, no cancellations, no branch CNPJ.
     if (version < 9) {
         QVERIFY(t.exec("CREATE OR ALTER PROCEDURE CONFIRMA_COMPRA (CODCLI INTEGER) RETURNS "
@@ -215,6 +219,13 @@ void TstInstaller::olderDatabasesUpgraded() {
     }
     if (version < 5)
         QVERIFY(t.exec("DROP TABLE Privacidade"));
+    // The purchase procedure without the id of a purchase kept at a workstation.
+    if (version < 11) {
+        QVERIFY(t.exec("DROP INDEX UQ_VENDAS_IDORIGEM"));
+        QVERIFY(t.exec("CREATE OR ALTER PROCEDURE CONFIRMA_COMPRA (CODCLI INTEGER) RETURNS "
+                       "(SALDO DOUBLE PRECISION) AS BEGIN SALDO = 0; END"));
+        QVERIFY(t.exec("ALTER TABLE Vendas DROP IDORIGEM"));
+    }
     // Credits, debits and redemptions written statement by statement.
     if (version < 7)
         for (const char *procedure : {"CREDITA_DEBITA", "RESGATA_PONTOS", "RESGATA_PRODUTOS"})
@@ -296,6 +307,14 @@ void TstInstaller::olderDatabasesUpgraded() {
                  .toInt(),
              4);
     QVERIFY(t.exec("INSERT INTO Lojas (CODLOJA, NOME) VALUES ('2', 'Centro')"));
+    // A purchase sent twice with its workstation's id is stored once.
+    QVERIFY(t.exec("INSERT INTO Clientes (CODCLIENTE, PONTOS) VALUES (1, 0)"));
+    QVERIFY(t.exec("SET GENERATOR AI_VENDAS TO 10"));
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(t.exec("EXECUTE PROCEDURE CONFIRMA_COMPRA(1, '2026-01-02', '10:00:00', '01', 10, "
+                       "5, NULL, NULL, NULL, 'c0ffee00-0000-4000-8000-000000000001')"));
+    QCOMPARE(t.scalar("SELECT COUNT(*) FROM Vendas WHERE IDORIGEM IS NOT NULL").toInt(), 1);
+    QCOMPARE(t.scalar("SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 1").toDouble(), 5.0);
     QCOMPARE(t.scalar("SELECT LIST(A.CODUSER || A.ATIVA, ',') FROM (SELECT A.CODUSER, A.ATIVA"
                       " FROM Acessos A JOIN Opcoes O ON O.OPCAO = A.OPCAO WHERE O.TAG IN"
                       " ('100200', '100201', '300607') ORDER BY A.CODUSER, O.TAG) A")
@@ -316,7 +335,7 @@ void TstInstaller::olderDatabasesUpgraded() {
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM RDB$PROCEDURE_PARAMETERS WHERE RDB$PROCEDURE_NAME = "
                       "'CONFIRMA_COMPRA' AND RDB$PARAMETER_TYPE = 0")
                  .toInt(),
-             9);
+             10);
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM NFeCanceladas").toInt(), 0);
     // Dated points, and "Pontos a vencer" for whoever has the reports.
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'VALIDADE' "

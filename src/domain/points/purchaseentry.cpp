@@ -20,7 +20,7 @@ QString cardLookup(QSqlDatabase db) {
 }
 
 const QString ConfirmPurchase =
-    QStringLiteral("EXECUTE PROCEDURE CONFIRMA_COMPRA(?, ?, ?, ?, ?, ?, ?, NULL, ?)");
+    QStringLiteral("EXECUTE PROCEDURE CONFIRMA_COMPRA(?, ?, ?, ?, ?, ?, ?, NULL, ?, ?)");
 
 // Rows where column equals the text exactly (SQL comparison ignores trailing blanks),
 // lowest code first.
@@ -116,7 +116,8 @@ bool PurchaseEntry::confirm(const Purchase &p, double *newBalance, QString *erro
         {p.codCliente, p.when.date(), p.when.time(),
          Db::cut(m_db, QStringLiteral("Vendas"), QStringLiteral("CODFUNC"), p.codFunc), p.valor,
          p.pontos, Db::branch(m_db),
-         p.expires.isValid() ? QVariant(p.expires) : QVariant(QMetaType(QMetaType::QDate))},
+         p.expires.isValid() ? QVariant(p.expires) : QVariant(QMetaType(QMetaType::QDate)),
+         p.origin.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(p.origin)},
         [&](const QSqlRecord &row, QString &err) {
             const QVariant balance = row.value(0);
             if (balance.isNull()) {

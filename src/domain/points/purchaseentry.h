@@ -38,6 +38,9 @@ class PurchaseEntry {
         double pontos = 0;
         QDateTime when;
         QDate expires; // when its points expire; null when they never do
+        // The id a workstation gave a purchase it kept while the server was away; empty
+        // for a purchase made live. The server stores each id once.
+        QString origin;
     };
     // A purchase or movement for a customer another workstation deleted meanwhile.
     static QString customerGoneMessage(int codCliente);

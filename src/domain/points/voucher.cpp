@@ -47,6 +47,22 @@ const QString Branca = QStringLiteral(" ");
 const QString EscDc2 = QStringLiteral("\x1b\x12");
 const QString EscSi = QStringLiteral("\x1b\x0f");
 
+// A text broken at spaces into lines of at most width characters.
+QStringList noteLines(const QString &text, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
 QString dataHora(const QDateTime &m, const QString &separador) {
     return Formats::date(m.date()) + separador + Formats::time(m.time());
 }
@@ -66,7 +82,10 @@ QList<QByteArray> MontaFilipeta(const VoucherData &d) {
     l << QStringLiteral("Data/Hora: ") + dataHora(m, QStringLiteral("  "));
     l << Branca;
     l << QStringLiteral("Pontos conquistados: ") + Formats::formatFloat(d.pointsEarned, pontos);
-    l << QStringLiteral("Saldo de pontos    : ") + Formats::formatFloat(d.balance, pontos);
+    if (d.balanceNote.isEmpty())
+        l << QStringLiteral("Saldo de pontos    : ") + Formats::formatFloat(d.balance, pontos);
+    else
+        l << noteLines(d.balanceNote, 40);
     if (!d.expiryLine.isEmpty())
         l << d.expiryLine.left(40);
     l << Branca << Branca;
@@ -126,8 +145,10 @@ Report::Definition voucherDefinition(const VoucherData &d) {
                        Align::Right, texto)
         << Item::fixed(QStringLiteral("Pontos conquistados: ") + numero(d.pointsEarned), 0, 29.6, w,
                        Align::Left, texto)
-        << Item::fixed(QStringLiteral("Saldo de pontos: ") + numero(d.balance), 0, 34.9, w,
-                       Align::Left, texto)
+        << Item::fixed(d.balanceNote.isEmpty()
+                           ? QStringLiteral("Saldo de pontos: ") + numero(d.balance)
+                           : d.balanceNote,
+                       0, 34.9, w, Align::Left, texto)
         << Item::fixed(d.msgPub, 0, 43.4, w, Align::Center, texto);
     if (!d.expiryLine.isEmpty())
         h.items << Item::fixed(d.expiryLine, 0, 39.1, w, Align::Left, texto);

@@ -15,6 +15,9 @@ struct VoucherData {
     QString cardNumber;
     double pointsEarned = 0; // points this purchase earned
     double balance = 0;      // balance after it
+    // Printed instead of the balance when it is not known (a purchase kept at the
+    // workstation while the server was away); empty: the balance.
+    QString balanceNote;
     QDateTime printedAt;
     // From the settings row the calling window read.
     QString msgPub, empresa, endereco, bairro, cidadeEmpresa, ufEmpresa, telEmpresa, outrosEmpresa;

@@ -2,6 +2,10 @@
 
 #include "ui/kit/messagepresenter.h"
 
+#include "db/database.h"
+#include "domain/points/serveraway.h"
+#include "foundation/workstationsettings.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -10,12 +14,23 @@
 namespace RotinasGerais {
 
 namespace {
+// With the offline counter on, a failure because the server is away says so plainly and
+// points to quick entry. A write that waited too long for a row keeps its own words:
+// the row may be held by another workstation.
+QString plain(const QString &text) {
+    // A window that could not read what it opens with says it could not connect.
+    const bool away = text == Db::ConnectionLostMessage || text == MsgSemConexao;
+    if (!away || !WorkstationSettings::read().offlineCounter)
+        return text;
+    return Offline::NeedsServerMessage;
+}
+
 MessageBoxRequest::Answer box(const QString &caption, const QString &text,
                               MessageBoxRequest::Icon icon, MessageBoxRequest::Buttons buttons,
                               MessageBoxRequest::Answer def, QWidget *owner) {
     MessageBoxRequest r;
     r.caption = caption;
-    r.text = text;
+    r.text = plain(text);
     r.icon = icon;
     r.buttons = buttons;
     r.defaultButton = def;
@@ -52,6 +67,10 @@ void ErroBox(const QString &text, QWidget *owner) {
 }
 
 void ErroRegistro(const QString &caption, const QString &dbMessage, QWidget *owner) {
+    if (plain(dbMessage) != dbMessage) {
+        ErroGeral(dbMessage, owner);
+        return;
+    }
     box(caption, QStringLiteral("ERRO  : \"") + dbMessage + QStringLiteral("\" ;"),
         MessageBoxRequest::NoIcon, MessageBoxRequest::Ok, MessageBoxRequest::AnswerOk, owner);
 }

@@ -9,6 +9,7 @@
 #include "domain/points/expiry.h"
 #include "domain/points/pointsrule.h"
 #include "domain/points/purchaselists.h"
+#include "domain/points/serveraway.h"
 #include "domain/settings/shopsettings.h"
 #include "foundation/formats.h"
 #include "ui/kit/forms.h"
@@ -28,7 +29,9 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace RotinasGerais;
@@ -39,7 +42,9 @@ const QString BlankName = QString(30, u' ');
 
 QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &workstation,
                                    QWidget *parent)
-    : QDialog(parent), m_db(db), m_entry(db), m_workstation(workstation) {
+    : QDialog(parent), m_db(db), m_entry(db), m_counter(db, &m_store, QString()),
+      m_workstation(workstation) {
+    m_counter.setEnabled(workstation.offlineCounter);
     setObjectName(QStringLiteral("FormLancPontos"));
     setWindowTitle(QStringLiteral("Lançamento de Pontos"));
     auto *lay = new QVBoxLayout(this);
@@ -126,6 +131,10 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
         buttons->addWidget(b);
     }
     lay->addLayout(buttons);
+    lblConexao = new QLabel(this);
+    lblConexao->setObjectName(QStringLiteral("lblConexao"));
+    lblConexao->hide();
+    lay->addWidget(lblConexao);
 
     QWidget *order[] = {edCartao,    edCartaoAdicional, edCPF,        edTel,
                         ComboCli,    ComboAtend,        dbValor,      dbPontos,
@@ -155,10 +164,12 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
     ok = ok && PurchaseLists::attendants(db, &atendentes, &error);
     for (const Choice &a : atendentes)
         m_atendentes.append({a.text, a.code.toString()});
-    if (!ok) {
+    if (!ok && !startAway(error)) {
         MensagemErro(MsgSemConexao, this);
         return;
     }
+    if (ok)
+        OfflineCounter::remember({true, m_config, atendentes});
     // A model that grows at its end keeps a list of many thousand names quick to fill.
     m_names = new TextListModel({BlankName}, ComboCli);
     ComboCli->setModel(m_names);
@@ -168,6 +179,13 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
     ComboAtend->setCurrentIndex(-1);
     m_ready = true;
     btNovaProcuraClick();
+    m_retry = new QTimer(this);
+    m_retry->setInterval(15000);
+    connect(m_retry, &QTimer::timeout, this, &QuickEntryDialog::retryServer);
+    showConnectionState();
+    // Purchases left from an earlier outage go as soon as the window is up.
+    if (m_counter.sending())
+        QTimer::singleShot(0, this, &QuickEntryDialog::retryServer);
 }
 
 void QuickEntryDialog::setUpLookup() {
@@ -222,7 +240,8 @@ void QuickEntryDialog::loadNames() {
         },
         [this, names](bool ok, const QString &error) {
             if (!ok) {
-                ErroGeral(error, this);
+                if (!noteServerAway())
+                    ErroGeral(error, this);
                 return;
             }
             addNames(*names);
@@ -318,6 +337,12 @@ void QuickEntryDialog::keyPressEvent(QKeyEvent *e) {
 }
 
 void QuickEntryDialog::runSearch(PurchaseEntry::Key key) {
+    if (m_counter.away())
+        retryServer();
+    if (m_counter.away()) {
+        offlineSearch(key);
+        return;
+    }
     QString typed;
     QWidget *box = nullptr;
     QString notFound;
@@ -351,6 +376,10 @@ void QuickEntryDialog::runSearch(PurchaseEntry::Key key) {
     QString error;
     const auto c = m_entry.find(key, typed, &error);
     if (!error.isEmpty()) {
+        if (noteServerAway()) {
+            offlineSearch(key);
+            return;
+        }
         ErroGeral(error, this);
         return;
     }
@@ -406,6 +435,8 @@ bool QuickEntryDialog::dbValorExit() {
 void QuickEntryDialog::btConfirmarClick() {
     if (!m_ready)
         return;
+    if (m_counter.away())
+        retryServer();
     // A search box changed and not yet left is looked up first: the customer credited
     // is the one its text names.
     if (!m_lookup->settle())
@@ -455,7 +486,9 @@ void QuickEntryDialog::btConfirmarClick() {
         p.expires = Expiry::dateFor(p.when.date(), m_config.pointsValidityMonths);
         double balance = 0;
         QString error;
-        if (!m_entry.confirm(p, &balance, &error)) {
+        const auto outcome = m_counter.confirm(p, &balance, &error);
+        showConnectionState();
+        if (outcome == OfflineCounter::Outcome::Failed) {
             ErroGeral(error, this);
             return;
         }
@@ -465,8 +498,11 @@ void QuickEntryDialog::btConfirmarClick() {
             VoucherData v =
                 purchaseVoucher(m_config, {lblCliente->text(), edCartao->text(), p.pontos, balance},
                                 p.when, VoucherSource::QuickEntry);
-            v.expiryLine = Expiry::voucherLine(m_db, m_config.pointsValidityMonths, p.codCliente,
-                                               p.when.date());
+            if (outcome == OfflineCounter::Outcome::Kept)
+                keptVoucher(v);
+            else
+                v.expiryLine = Expiry::voucherLine(m_db, m_config.pointsValidityMonths,
+                                                   p.codCliente, p.when.date());
             ImprimeFilipeta(v, outputForType(m_config.printerType), m_workstation, this);
         }
     }
@@ -490,4 +526,86 @@ void QuickEntryDialog::btNovaProcuraClick() {
     m_customer.reset();
     m_lookup->settled();
     edCartao->setFocus();
+}
+
+bool QuickEntryDialog::startAway(const QString &error) {
+    // The settings row gives no error of its own: the counter asks the server itself.
+    if (!noteServerAway() && (m_counter.retry() || !m_counter.away()))
+        return false;
+    const OfflineCounter::Readings last = OfflineCounter::lastReadings();
+    if (!last.valid)
+        return false;
+    m_config = last.config;
+    m_reaisPorPonto = m_config.reaisPerPoint;
+    m_atendentes.clear();
+    for (const Choice &a : last.attendants)
+        m_atendentes.append({a.text, a.code.toString()});
+    return true;
+}
+
+bool QuickEntryDialog::noteServerAway() {
+    if (!m_counter.noteFailure())
+        return false;
+    showConnectionState();
+    return true;
+}
+
+void QuickEntryDialog::offlineSearch(PurchaseEntry::Key key) {
+    if (key != PurchaseEntry::Key::Card) {
+        MensagemInfo(QStringLiteral("Sem conexão com o servidor: procure pelo Nº do cartão. O "
+                                    "cliente será conferido quando a conexão voltar."),
+                     this);
+        edCartao->setFocus();
+        return;
+    }
+    // The card is all the workstation can check alone: a number written as typed.
+    const QString typed = edCartao->text();
+    bool ok = false;
+    const int code = typed.toInt(&ok);
+    if (!ok || code <= 0 || QString::number(code) != typed) {
+        m_customer.reset();
+        MensagemErro(QStringLiteral("Este Cartão não está cadastrado!"), this);
+        edCartao->setFocus();
+        return;
+    }
+    QSqlRecord card;
+    card.append(QSqlField(QStringLiteral("CODCLIENTE"), QMetaType(QMetaType::Int)));
+    card.setValue(0, code);
+    showCustomer(card);
+    const QString later = QStringLiteral("O cliente será conferido quando a conexão voltar.");
+    lblCliente->setText(later);
+    lblPontos->setText(later);
+}
+
+void QuickEntryDialog::retryServer() {
+    PendingPurchases::Outcome sent;
+    m_counter.retry(&sent);
+    showConnectionState();
+    // The rest goes a slice at a time between the clerk's actions.
+    if (sent.sent > 0 && m_counter.sending())
+        QTimer::singleShot(100, this, &QuickEntryDialog::retryServer);
+}
+
+void QuickEntryDialog::showConnectionState() {
+    const bool away = m_counter.away();
+    const bool sending = !away && m_counter.sending();
+    if (away || sending)
+        lblConexao->setText(
+            (away ? QStringLiteral(
+                        "Sem conexão com o servidor — compras guardadas nesta estação: %1")
+                  : QStringLiteral("Enviando ao servidor as compras guardadas nesta estação: %1"))
+                .arg(std::max(0, m_counter.kept())));
+    lblConexao->setVisible(away || sending);
+    if (!m_retry)
+        return;
+    if ((away || sending) && !m_retry->isActive())
+        m_retry->start();
+    else if (!away && !sending)
+        m_retry->stop();
+}
+
+void QuickEntryDialog::keptVoucher(VoucherData &v) const {
+    // Neither the name nor the balance is known at the workstation.
+    v.customerName.clear();
+    v.balanceNote = QStringLiteral("Pontos serão somados ao saldo quando a conexão voltar");
 }

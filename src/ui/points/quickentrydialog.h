@@ -3,6 +3,8 @@
 #include "domain/settings/shopsettings.h"
 #include "foundation/workstationsettings.h"
 
+#include "domain/points/offlinecounter.h"
+#include "domain/points/pendingpurchases.h"
 #include "domain/points/purchaseentry.h"
 
 #include "ui/kit/cpffield.h"
@@ -21,6 +23,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
+struct VoucherData;
 
 // "Lançamento de Pontos": the counter window that stores a purchase and its points.
 class QuickEntryDialog : public QDialog {
@@ -44,6 +48,8 @@ class QuickEntryDialog : public QDialog {
     QPushButton *btConfirmar = nullptr;
     QPushButton *btFechar = nullptr;
     QPushButton *btNovaProcura = nullptr;
+    // The status line while the server cannot be reached.
+    QLabel *lblConexao = nullptr;
 
     void btConfirmarClick();
     void btNovaProcuraClick();
@@ -69,8 +75,19 @@ class QuickEntryDialog : public QDialog {
     std::optional<PurchaseEntry::Key> searchKey(const QWidget *w) const;
     bool boxEmpty(PurchaseEntry::Key key) const;
 
+    // While the server cannot be reached: purchases by card, kept at the workstation.
+    bool startAway(const QString &error);
+    bool noteServerAway();
+    void offlineSearch(PurchaseEntry::Key key);
+    void retryServer();
+    void showConnectionState();
+    void keptVoucher(VoucherData &v) const;
+
     QSqlDatabase m_db;
     PurchaseEntry m_entry;
+    PendingPurchases m_store;
+    OfflineCounter m_counter;
+    QTimer *m_retry = nullptr;
     ShopSettings m_config;
     WorkstationSettings m_workstation;
     bool m_ready = false;

@@ -190,7 +190,7 @@ void TstKeyboardDay::wholeDay() {
     for (int i = 0; i < 6 && !m.area()->subWindowList().isEmpty(); ++i) {
         const qsizetype open = m.area()->subWindowList().size();
         hands.press(Qt::Key_Escape);
-        QTest::qWaitFor([&] { return m.area()->subWindowList().size() < open; }, 1000);
+        (void)QTest::qWaitFor([&] { return m.area()->subWindowList().size() < open; }, 1000);
     }
     QTRY_VERIFY(m.area()->subWindowList().isEmpty());
 
