@@ -341,7 +341,8 @@ bool runAgain(const Error &err, int attempt, int &keyRetries) {
 
 bool givenUp(const Error &err, Error *error) {
     qCWarning(lcDatabase).noquote()
-        << "transação desfeita:" << kindName(err.kind) + u':' << Log::withoutValues(err.text);
+        << "transação desfeita:" << QLatin1String(kindName(err.kind)) + u':'
+        << Log::withoutValues(err.text);
     if (error)
         *error = err;
     return false;

@@ -8,6 +8,7 @@
 
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QRegularExpression>
 #include <QTest>
 #include <chrono>
 #include <thread>
@@ -100,7 +101,9 @@ void TstErrorKinds::kinds() {
         break;
     case Case::KeyViolationInUnit:
         // Run again a few times (another workstation may have added the row meanwhile),
-        // then given up with its kind.
+        // then given up with its kind, which the log names.
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^transação desfeita: key violation: "));
         QVERIFY(!Db::transaction(
             db,
             [&](QString &err) {
