@@ -13,9 +13,10 @@ struct AddedOption {
 // "Painel do programa" joined the management menu beside the reports; the customer's
 // data report, the anonymisation and the record of processing go to whoever manages
 // the users; the import of fiscal receipts to whoever sets the system up; the points
-// about to expire to whoever has the reports.
-const AddedOption added[] = {{3007, 3006},   {100200, 1007}, {100201, 1007},
-                             {300607, 1007}, {3008, 3003},   {300608, 3006}};
+// about to expire to whoever has the reports; the purchases the server refused to whoever
+// sets the system up.
+const AddedOption added[] = {{3007, 3006}, {100200, 1007}, {100201, 1007}, {300607, 1007},
+                             {3008, 3003}, {300608, 3006}, {3009, 3003}};
 
 const Schema::MenuOption *optionOf(int tag) {
     for (const Schema::MenuOption &o : Schema::menuOptions())

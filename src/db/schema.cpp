@@ -681,6 +681,7 @@ const QList<MenuOption> &menuOptions() {
         {"035", "Relatórios - Registro de privacidade", 300607},
         {"036", "Gerência - Importar notas fiscais", 3008},
         {"037", "Relatórios - Pontos a vencer", 300608},
+        {"038", "Gerência - Compras pendentes", 3009},
     };
     return options;
 }

@@ -254,9 +254,13 @@ void TstInstaller::olderDatabasesUpgraded() {
     QVERIFY(t.exec("DELETE FROM Acessos WHERE OPCAO IN (SELECT OPCAO FROM Opcoes WHERE TAG IN"
                    " ('100200', '100201', '300607'))"));
     QVERIFY(t.exec("DELETE FROM Opcoes WHERE TAG IN ('100200', '100201', '300607')"));
+    // "Compras pendentes" goes to who sets the system up, which the second user does not.
+    QVERIFY(t.exec("DELETE FROM Acessos WHERE OPCAO IN (SELECT OPCAO FROM Opcoes WHERE TAG = "
+                   "'3009')"));
+    QVERIFY(t.exec("DELETE FROM Opcoes WHERE TAG = '3009'"));
     QVERIFY(t.exec("INSERT INTO Users (CODUSER, NOMEUSER) VALUES ('CX', 'CAIXA')"));
     QVERIFY(t.exec("INSERT INTO Acessos (CODUSER, OPCAO, ATIVA) SELECT 'CX', OPCAO,"
-                   " CASE WHEN TAG = '1007' THEN 'F' ELSE 'T' END FROM Opcoes"));
+                   " CASE WHEN TAG IN ('1007', '3003') THEN 'F' ELSE 'T' END FROM Opcoes"));
     // Programs of those versions did not record themselves.
     QVERIFY(t.exec("DELETE FROM Lumivar WHERE CHAVE = 'PROGRAMA'"));
     QVERIFY(version == 1 ? t.exec("DROP TABLE Lumivar")
@@ -353,6 +357,11 @@ void TstInstaller::olderDatabasesUpgraded() {
                       " ORDER BY A.CODUSER) A")
                  .toString(),
              QString("ADMT,CXT"));
+    QCOMPARE(t.scalar("SELECT LIST(A.CODUSER || A.ATIVA, ',') FROM (SELECT A.CODUSER, A.ATIVA"
+                      " FROM Acessos A JOIN Opcoes O ON O.OPCAO = A.OPCAO WHERE O.TAG = '3009'"
+                      " ORDER BY A.CODUSER) A")
+                 .toString(),
+             QString("ADMT,CXF"));
     // A second run finds nothing to do.
     QVERIFY2(Installer::upgrade(t.db(), &error), qPrintable(error));
     QCOMPARE(t.scalar("SELECT COUNT(*) FROM PontosValidade").toInt(), 1);

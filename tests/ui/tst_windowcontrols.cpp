@@ -17,6 +17,7 @@
 #include "ui/exports/emailexportdialog.h"
 #include "ui/kit/datefield.h"
 #include "ui/points/creditdebitwindow.h"
+#include "ui/points/pendingpurchaseswindow.h"
 #include "ui/points/pointscancellationwindow.h"
 #include "ui/points/printsettingsdialog.h"
 #include "ui/points/purchaseswindow.h"
@@ -205,6 +206,9 @@ QList<Window> windows() {
         {"FormManual",
          [](QSqlDatabase, S, U) { return new ManualDialog; },
          {"lblTexto", "btAbrir", "btOk"}},
+        {"FormComprasPendentes",
+         [](QSqlDatabase db, S, U) { return new PendingPurchasesWindow(db); },
+         {"gridPendentes", "edCartao", "edMotivo", "btAtribuir", "btDescartar", "btFechar"}},
     };
 }
 } // namespace

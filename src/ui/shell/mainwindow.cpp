@@ -57,6 +57,7 @@ const MenuItem menuItems[] = {
     {MenuEntry::StatusUpdate, 2, "&Atualiza Status dos Clientes", 3000,
      "AtualizaStatusdosClientes1"},
     {MenuEntry::CancelPoints, 2, "&Cancelar Pontos", 3001, "CancelarPontos1"},
+    {MenuEntry::PendingPurchases, 2, "C&ompras pendentes", 3009, "Compraspendentes1"},
     {MenuEntry::PrintSettings, 2, "Configurações de &impressão", 3002, "Configuraesdeimpresso1"},
     {MenuEntry::SystemSettings, 2, "Configurações do &Sistema", 3003, "ConfiguraesdoSistema1"},
     {MenuEntry::CreditDebitPoints, 2, "Creditar / &Debitar Pontos", 3004, "CreditarDebitarPontos1"},

@@ -38,6 +38,7 @@ enum class MenuEntry {
     Management, // Gerência
     StatusUpdate,
     CancelPoints,
+    PendingPurchases,
     PrintSettings,
     SystemSettings,
     CreditDebitPoints,

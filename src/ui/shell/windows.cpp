@@ -10,6 +10,7 @@
 #include "ui/exports/emailexportdialog.h"
 #include "ui/kit/messageboxes.h"
 #include "ui/points/creditdebitwindow.h"
+#include "ui/points/pendingpurchaseswindow.h"
 #include "ui/points/pointscancellationwindow.h"
 #include "ui/points/printsettingsdialog.h"
 #include "ui/points/purchaseswindow.h"
@@ -264,6 +265,8 @@ CustomerNavigator *registerWindows(MainWindow *m, QSqlDatabase db,
           [m, db] { return new EmailExportDialog(db, m->CodUserAtual, m); });
     modal(MenuEntry::ImportReceipts,
           [m, db] { return new ReceiptImportDialog(db, m->CodUserAtual, m); });
+    modal(MenuEntry::PendingPurchases,
+          [m, db] { return new PendingPurchasesWindow(db, m->CodUserAtual, m); });
     modal(MenuEntry::ExportCustomers,
           [m, db] { return new CustomerExportDialog(db, m->CodUserAtual, m); });
     return navigator;

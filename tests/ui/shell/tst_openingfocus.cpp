@@ -41,6 +41,7 @@ void TstOpeningFocus::menuEntryStartsInFirstField_data() {
         {"imesdeFutebol1", true, "dbTime"},
         {"Usurios1", true, "dbCodigo"},
         {"CancelarPontos1", false, "rbInativos"},
+        {"Compraspendentes1", true, "gridPendentes"},
         {"Configuraesdeimpresso1", true, "ComboImp"},
         {"ConfiguraesdoSistema1", true, "dbEMPRESA"},
         {"CreditarDebitarPontos1", false, "edCartao"},

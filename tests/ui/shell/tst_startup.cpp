@@ -245,7 +245,7 @@ void TstStartup::everyMenuItemHasHandler() {
     MainWindow m;
     registerWindows(&m, QSqlDatabase(), WorkstationSettings::read());
     const QList<MenuEntry> items = MainWindow::leafEntries();
-    QCOMPARE(items.size(), 33);
+    QCOMPARE(items.size(), 34);
     for (MenuEntry e : items)
         QVERIFY2(m.hasHandler(e), qPrintable(m.menuItem(e)->objectName()));
     QVERIFY(m.hasHandler(MenuEntry::QuickEntry));
