@@ -60,16 +60,31 @@ bool keep(QSqlDatabase db, const QString &codUser, QString *error) {
         !PurchaseLists::attendants(db, &attendants, error))
         return false;
 
-    QJsonObject rights;
-    const Rights::Lookup lookup = login.rightsOf(codUser);
-    for (const auto &option : data.options)
-        if (const auto on = lookup(option.first); on && !rights.contains(option.first))
-            rights.insert(option.first, *on);
+    const auto rightsOf = [&](const QString &code) {
+        QJsonObject rights;
+        const Rights::Lookup lookup = login.rightsOf(code);
+        for (const auto &option : data.options)
+            if (const auto on = lookup(option.first); on && !rights.contains(option.first))
+                rights.insert(option.first, *on);
+        return rights;
+    };
     QJsonObject all = readObject();
-    QJsonObject users = all.value(QStringLiteral("usuarios")).toObject();
+    // The others kept before stay only as the server holds them now: a user removed there,
+    // or whose password changed since, no longer starts in contingency here; rights as now.
+    const QJsonObject before = all.value(QStringLiteral("usuarios")).toObject();
+    QJsonObject users;
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        auto now = std::find_if(data.users.cbegin(), data.users.cend(),
+                                [&](const Login::User &x) { return x.code == it.key(); });
+        if (now != data.users.cend() && it.key() != u->code &&
+            now->password == it.value().toObject().value(QStringLiteral("senha")).toString())
+            users.insert(it.key(), QJsonObject{{QStringLiteral("nome"), now->name},
+                                               {QStringLiteral("senha"), now->password},
+                                               {QStringLiteral("direitos"), rightsOf(now->code)}});
+    }
     users.insert(u->code, QJsonObject{{QStringLiteral("nome"), u->name},
                                       {QStringLiteral("senha"), u->password},
-                                      {QStringLiteral("direitos"), rights}});
+                                      {QStringLiteral("direitos"), rightsOf(u->code)}});
     all.insert(QStringLiteral("usuarios"), users);
     QJsonArray list;
     for (const Choice &a : attendants)

@@ -29,6 +29,7 @@ class TstContingency : public QObject {
     Q_OBJECT
   private slots:
     void keptAtSignInAndStartWithoutServer();
+    void keptOnlyAsTheServerHoldsThem();
 };
 
 namespace {
@@ -191,6 +192,28 @@ void TstContingency::keptAtSignInAndStartWithoutServer() {
     QCOMPARE(kept1->points, 5.0);
     QCOMPARE(kept1->attendant, QString("07"));
     QVERIFY(QFile::rename(db + ".fora", db));
+}
+
+// Each sign-in with the server brings the others kept before up to date: a user removed
+// there, or whose password changed since, no longer starts in contingency here.
+void TstContingency::keptOnlyAsTheServerHoldsThem() {
+    TestDb t;
+    QVERIFY(t.ok());
+    for (const char *code : {"CX1", "CX2", "CX3"})
+        QVERIFY(t.exec("INSERT INTO Users (CODUSER, NOMEUSER, SENHA) VALUES (?, ?, ?)",
+                       {QString(code), QString("CAIXA ") + code, Passwords::hash("ABCD")}));
+    QString error;
+    for (const char *code : {"CX1", "CX2", "CX3"})
+        QVERIFY2(ContingencyLogin::keep(t.db(), code, &error), qPrintable(error));
+    QCOMPARE(ContingencyLogin::read().login.users.size(), 3);
+    QVERIFY(t.exec("DELETE FROM Acessos WHERE CODUSER = 'CX2'"));
+    QVERIFY(t.exec("DELETE FROM Users WHERE CODUSER = 'CX2'"));
+    QVERIFY(t.exec("UPDATE Users SET SENHA = ? WHERE CODUSER = 'CX3'", {Passwords::hash("WXYZ")}));
+    QVERIFY2(ContingencyLogin::keep(t.db(), "CX1", &error), qPrintable(error));
+    QStringList codes;
+    for (const Login::User &u : ContingencyLogin::read().login.users)
+        codes << u.code;
+    QCOMPARE(codes, QStringList{"CX1"});
 }
 
 QTEST_MAIN(TstContingency)
