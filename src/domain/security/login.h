@@ -49,6 +49,8 @@ class Login {
     void use(Data data);
     // Every user name, sorted.
     QStringList userNames() const;
+    // What was loaded or taken.
+    const Data &data() const { return m_data; }
 
     // The user who signed in and what they may use.
     struct SignedIn {

@@ -41,13 +41,16 @@ class LoggedPresenter : public MessagePresenter {
         static QtMessagePresenter real;
         const MessageBoxRequest::Answer a = (installed ? *installed : real).show(r);
         static const char *answers[] = {"OK", "Sim", "Não", "Cancelar"};
-        const bool retry = r.buttons == MessageBoxRequest::RetryQuit;
+        const bool retry = r.buttons == MessageBoxRequest::RetryQuit ||
+                           r.buttons == MessageBoxRequest::RetryContingencyQuit;
         if (r.buttons != MessageBoxRequest::Ok)
             qCInfo(lcBoxes).noquote()
                 << QStringLiteral("resposta: ") +
-                       (retry ? QString::fromUtf8(
-                                    a == MessageBoxRequest::AnswerYes ? "Tentar de novo" : "Sair")
-                              : QString::fromUtf8(answers[a]));
+                       (retry
+                            ? QString::fromUtf8(a == MessageBoxRequest::AnswerYes ? "Tentar de novo"
+                                                : a == MessageBoxRequest::AnswerOk ? "Contingência"
+                                                                                   : "Sair")
+                            : QString::fromUtf8(answers[a]));
         return a;
     }
 };
@@ -99,13 +102,20 @@ MessageBoxRequest::Answer QtMessagePresenter::show(const MessageBoxRequest &r) {
         return box.clickedButton() == ok ? MessageBoxRequest::AnswerOk
                                          : MessageBoxRequest::AnswerCancel;
     }
-    const bool retry = r.buttons == MessageBoxRequest::RetryQuit;
+    const bool retry = r.buttons == MessageBoxRequest::RetryQuit ||
+                       r.buttons == MessageBoxRequest::RetryContingencyQuit;
     QPushButton *yes = box.addButton(
         retry ? QStringLiteral("&Tentar de novo") : QStringLiteral("&Sim"), QMessageBox::YesRole);
+    QPushButton *contingency =
+        r.buttons == MessageBoxRequest::RetryContingencyQuit
+            ? box.addButton(QStringLiteral("&Contingência"), QMessageBox::AcceptRole)
+            : nullptr;
     QPushButton *no = box.addButton(retry ? QStringLiteral("Sai&r") : QStringLiteral("&Não"),
                                     QMessageBox::NoRole);
     box.setDefaultButton(r.defaultButton == MessageBoxRequest::AnswerYes ? yes : no);
     box.setEscapeButton(no);
     box.exec();
+    if (contingency && box.clickedButton() == contingency)
+        return MessageBoxRequest::AnswerOk;
     return box.clickedButton() == yes ? MessageBoxRequest::AnswerYes : MessageBoxRequest::AnswerNo;
 }

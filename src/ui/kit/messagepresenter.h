@@ -9,7 +9,8 @@ class QWidget;
 struct MessageBoxRequest {
     enum Icon { NoIcon, Information, Warning, Error, Question };
     // RetryQuit: "Tentar de novo" answers Yes, "Sair" No.
-    enum Buttons { Ok, YesNo, OkCancel, RetryQuit };
+    // RetryContingencyQuit: the same, and "Contingência" answers Ok.
+    enum Buttons { Ok, YesNo, OkCancel, RetryQuit, RetryContingencyQuit };
     enum Answer { AnswerOk, AnswerYes, AnswerNo, AnswerCancel };
 
     QString caption;

@@ -1,6 +1,8 @@
 #include "ui/security/logindialog.h"
 
+#include "domain/security/contingencylogin.h"
 #include "domain/security/passwords.h"
+#include "foundation/log.h"
 #include "ui/kit/forms.h"
 #include "ui/kit/keys.h"
 #include "ui/kit/messageboxes.h"
@@ -144,6 +146,10 @@ void LoginDialog::btOkClick() {
         changePassword();
         return;
     }
+    if (m_contingency) {
+        contingencyCheck();
+        return;
+    }
     QString cod;
     switch (m_login.check(edNome->currentText().toUpper(), EdSenha->text(), &cod)) {
     case Login::UnknownUser:
@@ -170,6 +176,29 @@ void LoginDialog::btOkClick() {
         askNewPassword();
         return;
     }
+    accept();
+}
+
+void LoginDialog::contingencyCheck() {
+    const QString name = edNome->currentText().toUpper();
+    const QList<Login::User> &users = m_login.data().users;
+    auto u = std::find_if(users.cbegin(), users.cend(),
+                          [&](const Login::User &x) { return x.name == name; });
+    if (u == users.cend()) {
+        MensagemErro(ContingencyLogin::neverKept(), this);
+        edNome->setFocus();
+        return;
+    }
+    if (!Passwords::isProtected(u->password) ||
+        !Passwords::verify(EdSenha->text().toUpper(), u->password)) {
+        qCWarning(lcProgram).noquote()
+            << "login em contingência recusado: senha errada do usuário" << name;
+        MensagemErro(QStringLiteral("A senha não confere !"), this);
+        EdSenha->setFocus();
+        return;
+    }
+    qCInfo(lcProgram).noquote() << "login em contingência: usuário" << name;
+    m_signedIn = {u->code, m_login.rightsOf(u->code)};
     accept();
 }
 

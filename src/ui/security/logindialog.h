@@ -20,6 +20,9 @@ class LoginDialog : public QDialog {
                          const Login::Data *read = nullptr);
     // False when the tables could not be read (the caller ends the program).
     bool opened() const { return m_opened; }
+    // Started without the server: the users given are those kept on this workstation,
+    // checked against their kept password hash alone.
+    void setContingency() { m_contingency = true; }
     // Once accepted: the user and their rights, for the start-up to apply.
     Login::SignedIn signedIn() const { return m_signedIn; }
 
@@ -42,10 +45,12 @@ class LoginDialog : public QDialog {
     void showEvent(QShowEvent *e) override;
 
   private:
+    void contingencyCheck();
     void askNewPassword();
     void changePassword();
     Login m_login;
     QString m_typed; // the initial password just typed, while the new one is asked
     Login::SignedIn m_signedIn;
     bool m_opened = false;
+    bool m_contingency = false;
 };

@@ -324,6 +324,15 @@ void MainWindow::applyUser(const Login::SignedIn &user) {
     Barra->setVisible(true);
 }
 
+void MainWindow::enterContingency() {
+    setWindowTitle(windowTitle() + QStringLiteral(" (contingência: sem conexão com o servidor)"));
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+        if (it.key() != MenuEntry::Exit)
+            it.value()->setEnabled(false);
+    btClientes->setEnabled(false);
+    btLanc->setEnabled(true);
+}
+
 QWidget *MainWindow::openWindow(const QString &kind) const {
     return m_open.value(kind);
 }

@@ -103,6 +103,8 @@ class MainWindow : public QMainWindow, public WindowHost {
 
     // The user who signed in: the menu follows their rights.
     void applyUser(const Login::SignedIn &user);
+    // Started without the server: quick entry alone (and leaving), and the title says so.
+    void enterContingency();
     // The signed-in user's rights, for the windows whose buttons have rights of their own.
     const Rights::Lookup &userRights() const { return m_rights; }
 

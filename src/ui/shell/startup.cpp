@@ -4,6 +4,8 @@
 #include "db/database.h"
 #include "db/installer.h"
 #include "domain/points/expiry.h"
+#include "domain/points/offlinecounter.h"
+#include "domain/security/contingencylogin.h"
 #include "domain/setup/startupread.h"
 #include "foundation/inifile.h"
 #include "foundation/installation.h"
@@ -52,9 +54,12 @@ QString tried(const Db::Settings &s) {
         .arg(host, port, s.database);
 }
 
+enum class Retry { Again, Quit, Contingency };
+
 // The database could not be opened: what was tried and why, and the choice to try
-// again (the server may be starting, the disk coming back) or to leave.
-bool retryConnection(const Db::Error &error) {
+// again (the server may be starting, the disk coming back), to start in contingency
+// (quick entry alone, when the workstation keeps its purchases) or to leave.
+Retry retryConnection(const Db::Error &error, bool contingency) {
     QTextStream(stderr) << "lumivar: " << error.text << '\n';
     const QString cause =
         error.kind == Db::Error::Kind::ConnectionLost
@@ -70,9 +75,13 @@ bool retryConnection(const Db::Error &error) {
     r.text = RotinasGerais::MsgSemConexao + QStringLiteral("\n\n") + tried(Db::fromInstallation()) +
              QStringLiteral("\nMotivo: ") + cause;
     r.icon = MessageBoxRequest::Error;
-    r.buttons = MessageBoxRequest::RetryQuit;
+    r.buttons =
+        contingency ? MessageBoxRequest::RetryContingencyQuit : MessageBoxRequest::RetryQuit;
     r.defaultButton = MessageBoxRequest::AnswerYes;
-    return MessagePresenter::current().show(r) == MessageBoxRequest::AnswerYes;
+    const MessageBoxRequest::Answer a = MessagePresenter::current().show(r);
+    return a == MessageBoxRequest::AnswerYes                 ? Retry::Again
+           : contingency && a == MessageBoxRequest::AnswerOk ? Retry::Contingency
+                                                             : Retry::Quit;
 }
 
 // Where a damaged Config.ini is kept while a new one is made.
@@ -143,6 +152,40 @@ bool loadQtTranslations(QCoreApplication &app) {
     return app.installTranslator(qt);
 }
 
+namespace {
+// The main window shown until the program ends.
+int runMain(QApplication &app, std::unique_ptr<MainWindow> &main) {
+    // Without a window manager "maximised" is only a hint: fill the screen first.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        main->setGeometry(screen->availableGeometry());
+    main->showMaximized();
+    const int result = app.exec();
+    main.reset();
+    return result;
+}
+
+// Without the server: the users kept on this workstation sign in against their kept
+// password hash and quick entry goes on with the kept readings, its purchases kept here.
+int runContingency(QApplication &app, std::unique_ptr<MainWindow> &main,
+                   const Connection &connection, const bool &stopping) {
+    const ContingencyLogin::Kept kept = ContingencyLogin::read();
+    if (kept.readings.valid)
+        OfflineCounter::remember(kept.readings);
+    main = std::make_unique<MainWindow>();
+    registerWindows(main.get(), connection.database(), WorkstationSettings::read());
+    {
+        LoginDialog login(connection.database(), nullptr, {}, &kept.login);
+        login.setContingency();
+        if (login.exec() != QDialog::Accepted || stopping)
+            return 0;
+        main->applyUser(login.signedIn());
+        main->enterContingency();
+        Log::setUser(login.signedIn().code);
+    }
+    return runMain(app, main);
+}
+} // namespace
+
 int runLumivar(QApplication &app) {
     // Shutdown, logout or kill end the program from its first window on: whatever runs
     // its own event loop then (a box, the first start, the login) returns, and nothing
@@ -199,14 +242,19 @@ int runLumivar(QApplication &app) {
             lock.tryLock(0);
     }
 
+    const WorkstationSettings workstation = WorkstationSettings::read();
     Db::Error refused;
-    while (!connection.open(refused))
-        if (!retryConnection(refused) || stopping)
+    while (!connection.open(refused)) {
+        const Retry answer = retryConnection(refused, workstation.offlineCounter);
+        if (stopping || answer == Retry::Quit)
             return 0;
+        if (answer == Retry::Contingency)
+            return runContingency(app, main, connection, stopping);
+    }
     QString error;
     // Everything up to the login window in one read; the checks below run only when it
     // finds something to do.
-    const QString branchName = WorkstationSettings::read().branchName;
+    const QString branchName = workstation.branchName;
     const StartupRead startupRead = StartupRead::read(connection.database(), branchName);
     if (!startupRead.current()) {
         // A database of a newer program is left alone; an older one is brought up to date.
@@ -261,12 +309,10 @@ int runLumivar(QApplication &app) {
             return 0;
         main->applyUser(login.signedIn());
         Log::setUser(login.signedIn().code);
+        // What a start without the server needs, should the next one be such a start.
+        if (workstation.offlineCounter &&
+            !ContingencyLogin::keep(connection.database(), login.signedIn().code, &error))
+            qCWarning(lcProgram).noquote() << "contingência não guardada:" << error;
     }
-    // Without a window manager "maximised" is only a hint: fill the screen first.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        main->setGeometry(screen->availableGeometry());
-    main->showMaximized();
-    const int result = app.exec();
-    main.reset();
-    return result;
+    return runMain(app, main);
 }
