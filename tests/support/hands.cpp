@@ -89,3 +89,11 @@ void Hands::onNextModal(std::function<void(QWidget *)> act, const QString &title
     });
     timer->start();
 }
+
+void Hands::signIn(const QString &name, const QString &password) {
+    type(name);
+    enter();
+    type(password);
+    enter();
+    press(Qt::Key_Space);
+}

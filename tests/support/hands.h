@@ -24,6 +24,8 @@ class Hands {
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void type(const QString &text);
     void enter() { press(Qt::Key_Return); }
+    // The login window's keys: the name, Enter, the password, Enter, and Space on "OK".
+    void signIn(const QString &name, const QString &password);
     void tab() { press(Qt::Key_Tab); }
     // A left click in the middle of the widget (a check box or radio button: on its box);
     // the focus moves as a click moves it.

@@ -33,14 +33,6 @@ class TstContingency : public QObject {
 };
 
 namespace {
-void signIn(Hands &h, const QString &name, const QString &password) {
-    h.type(name);
-    h.enter();
-    h.type(password);
-    h.enter();
-    h.press(Qt::Key_Space);
-}
-
 void addToConfig(const QByteArray &bytes) {
     QFile ini(Installation::configIni());
     QVERIFY(ini.open(QIODevice::Append));
@@ -60,7 +52,7 @@ int run(const QString &name, const QString &password, std::function<void(MainWin
     Hands::onNextModal([=](QWidget *modal) {
         if (auto *login = qobject_cast<LoginDialog *>(modal)) {
             Hands h(login);
-            signIn(h, name, password);
+            h.signIn(name, password);
             // Refused: the window stays, and is closed.
             if (login->isVisible())
                 Hands(login).click(login->btFechar);

@@ -54,14 +54,6 @@ class TstStartup : public QObject {
 
 namespace {
 // The user's name and password typed into the login window, then "Ok".
-void signIn(Hands &h, const QString &name, const QString &password) {
-    h.type(name);
-    h.enter();
-    h.type(password);
-    h.enter();
-    h.press(Qt::Key_Space);
-}
-
 void writeFile(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -422,7 +414,7 @@ void TstStartup::longPasswords() {
         LoginDialog login(t.db());
         Hands h(&login);
         QVERIFY(h.ready());
-        signIn(h, "administrador", "1234");
+        h.signIn("administrador", "1234");
         QCOMPARE(h.focusName(), QString("NovaSenha"));
         h.type(password);
         h.enter();
@@ -436,7 +428,7 @@ void TstStartup::longPasswords() {
     LoginDialog login(t.db());
     Hands h(&login);
     QVERIFY(h.ready());
-    signIn(h, "administrador", password + beyond);
+    h.signIn("administrador", password + beyond);
     QCOMPARE(login.EdSenha->text().size(), password.size());
     QVERIFY2(p.shown.isEmpty(), qPrintable(p.lastText()));
     QCOMPARE(login.result(), int(QDialog::Accepted));
