@@ -24,6 +24,7 @@ struct DelayProxy::State {
     std::atomic<int> requests{0};
     std::atomic<bool> stop{false};
     std::atomic<bool> cut{false};
+    std::atomic<bool> silent{false};
     std::mutex socketsMutex;
     std::set<int> sockets; // both ends of every connection carried now
     std::thread acceptor;
@@ -55,7 +56,7 @@ struct Link {
 void pump(int from, int to, bool clientToServer, std::shared_ptr<Link> link,
           std::shared_ptr<DelayProxy::State> s) {
     auto pipe = std::make_shared<Pipe>();
-    std::thread writer([pipe, to] {
+    std::thread writer([pipe, to, s] {
         for (;;) {
             std::unique_lock lock(pipe->m);
             pipe->cv.wait(lock, [&] { return pipe->closed || !pipe->queue.empty(); });
@@ -65,6 +66,10 @@ void pump(int from, int to, bool clientToServer, std::shared_ptr<Link> link,
             pipe->queue.pop_front();
             lock.unlock();
             std::this_thread::sleep_until(c.due);
+            // A silent link holds what it carries, as a route that went down and came
+            // back delivers it late.
+            while (s->silent && !s->stop)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             size_t sent = 0;
             while (sent < c.bytes.size()) {
                 const ssize_t n =
@@ -204,6 +209,10 @@ void DelayProxy::resetRequests() {
 void DelayProxy::setRoundTrip(int ms) {
     m_state->roundTrip = ms;
 }
+void DelayProxy::setSilent(bool silent) {
+    m_state->silent = silent;
+}
+
 void DelayProxy::setCut(bool cut) {
     m_state->cut = cut;
     if (!cut)

@@ -26,6 +26,9 @@ class DelayProxy {
     // A cut link: the connections carried now are dropped and new ones refused (as a
     // server that went away), until the link is given back.
     void setCut(bool cut);
+    // A silent link: connections are taken and bytes read, but nothing is delivered (no
+    // answer, no reset) until the link is given back, when what was held goes on in order.
+    void setSilent(bool silent);
 
     struct State; // shared with the threads that carry each connection
 

@@ -16,7 +16,10 @@ class Connection {
 
     // Opens Conexao from the workstation's Config.ini and account file.
     bool open(QString *error);
-    bool open(Db::Error &error);
+    // With askFirst, a server that does not answer within AskMs is not waited for: the
+    // connection is set up unopened and the failure is a lost connection.
+    static constexpr int AskMs = 5000;
+    bool open(Db::Error &error, bool askFirst = false);
     // Opens Conexao with explicit settings (tests, tools).
     bool open(const Db::Settings &s, QString *error);
     void close();

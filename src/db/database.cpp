@@ -124,7 +124,7 @@ Error refusedAttach(const Settings &s, const Error &seen) {
 }
 } // namespace
 
-bool open(const QString &connectionName, const Settings &s, Error &error) {
+bool declare(const QString &connectionName, const Settings &s, Error &error) {
     close(connectionName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
     if (!db.isValid()) {
@@ -139,6 +139,13 @@ bool open(const QString &connectionName, const Settings &s, Error &error) {
     db.setUserName(s.user.isEmpty() ? QStringLiteral("SYSDBA") : s.user);
     db.setPassword(s.password);
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    return true;
+}
+
+bool open(const QString &connectionName, const Settings &s, Error &error) {
+    if (!declare(connectionName, s, error))
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     Error why;
     if (s.host.isEmpty() && !QFileInfo::exists(s.database)) {
         why = Error::of(Error::Kind::Other,
@@ -307,6 +314,9 @@ bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, Er
     int keyRetries = 0;
     for (int attempt = 0; attempt < 20; ++attempt) {
         session.clearLastFailure();
+        // From the start to the commit: a link that stopped carrying anything holds any
+        // of them.
+        LinkWatch link(db, limit == WithLockLimit ? linkWaitLimit() : 0);
         if (!db.transaction()) {
             failed = handedOn(session.failure(db.lastError()));
             break;
@@ -325,10 +335,17 @@ bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, Er
             failed = workFailure(session, err);
         }
         db.rollback();
+        link.end();
+        if (link.fired())
+            failed = lostLink();
         if (!runAgain(failed, attempt, keyRetries))
             break;
     }
     return givenUp(failed, error);
+}
+
+Error lostLink() {
+    return Error::of(Error::Kind::ConnectionLost, ConnectionLostMessage);
 }
 
 bool runAgain(const Error &err, int attempt, int &keyRetries) {

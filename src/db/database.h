@@ -46,6 +46,9 @@ inline const QString ConexaoName = QStringLiteral("Conexao");
 bool open(const QString &connectionName, const Settings &s, QString *error);
 // The same, with the failure's kind (a file in use, a server that does not answer).
 bool open(const QString &connectionName, const Settings &s, Error &error);
+// Sets the connection of that name up for s without opening it (replacing one of that
+// name): what a start without the server hands on, to be opened when it answers.
+bool declare(const QString &connectionName, const Settings &s, Error &error);
 // Closes and forgets the connection of that name, if there is one.
 void close(const QString &connectionName);
 // The branch the connection was opened for (its session's), as the value written in the
@@ -91,6 +94,8 @@ inline const QString HeldMessage =
 // runs again (an update conflict, or one of a few key violations; after a short pause),
 // and, when it does not, the log line and the error handed on (false).
 bool runAgain(const Error &err, int attempt, int &keyRetries);
+// What a unit of work gives up with when its link stopped answering (LinkWatch).
+Error lostLink();
 bool givenUp(const Error &err, Error *error);
 // The failure a unit of work's work returned as err: the kind of the statement that
 // failed on session when err is its message, otherwise a failure of the work's own.

@@ -554,6 +554,9 @@ bool procedure(QSqlDatabase db, const QString &sql, const QVariantList &binds,
     int keyRetries = 0;
     for (int attempt = 0; attempt < 20; ++attempt) {
         QString err;
+        // From the kept reads' start to the commit: a link that stopped carrying anything
+        // holds any of them.
+        LinkWatch link(db, limit == WithLockLimit ? linkWaitLimit() : 0);
         const auto s = KeptReads::transactionOf(db, &err);
         if (!s) {
             failed = workFailure(Session::of(db), err);
@@ -595,6 +598,9 @@ bool procedure(QSqlDatabase db, const QString &sql, const QVariantList &binds,
             ISC_STATUS_ARRAY ignored;
             isc_rollback_transaction(ignored, &tr);
         }
+        link.end();
+        if (link.fired())
+            failed = lostLink();
         if (!runAgain(failed, attempt, keyRetries))
             break;
     }

@@ -1,5 +1,8 @@
 #include "db/lockwatch.h"
 
+#include "db/probe.h"
+#include "db/session.h"
+
 #include <QSqlDriver>
 #include <QVariant>
 #include <atomic>
@@ -26,12 +29,12 @@ class Watchdog {
         return w;
     }
 
-    quint64 arm(isc_db_handle handle, Clock::time_point deadline) {
+    quint64 arm(isc_db_handle handle, Clock::time_point deadline, bool abort) {
         std::lock_guard lock(m_mutex);
         if (!m_thread.joinable())
             m_thread = std::thread([this] { run(); });
         const quint64 id = ++m_next;
-        m_watches[id] = {handle, deadline, false};
+        m_watches[id] = {handle, deadline, abort, false};
         m_wake.notify_one();
         return id;
     }
@@ -61,6 +64,7 @@ class Watchdog {
     struct Watch {
         isc_db_handle handle;
         Clock::time_point deadline;
+        bool abort; // close the client side instead of cancelling the statement
         bool fired;
     };
 
@@ -76,7 +80,8 @@ class Watchdog {
                     // Under the lock: the watch cannot end (and its connection cannot
                     // move on to other work) while its cancel is on its way.
                     ISC_STATUS_ARRAY status;
-                    fb_cancel_operation(status, &w.handle, fb_cancel_raise);
+                    fb_cancel_operation(status, &w.handle,
+                                        w.abort ? fb_cancel_abort : fb_cancel_raise);
                     w.fired = true;
                 } else {
                     next = std::min(next, w.deadline);
@@ -115,7 +120,7 @@ LockWatch::LockWatch(QSqlDatabase db, int ms) {
     m_handle = h.value<isc_db_handle>();
     if (!m_handle)
         return;
-    m_id = Watchdog::instance().arm(m_handle, Clock::now() + std::chrono::milliseconds(ms));
+    m_id = Watchdog::instance().arm(m_handle, Clock::now() + std::chrono::milliseconds(ms), false);
 }
 
 void LockWatch::end() {
@@ -132,6 +137,34 @@ void LockWatch::end() {
         char buffer[16];
         isc_database_info(status, &handle, sizeof items, items, sizeof buffer, buffer);
     }
+}
+
+int linkWaitLimit() {
+    const int lock = lockWaitLimit();
+    return lock > 0 ? lock + LinkGraceMs : 0;
+}
+
+LinkWatch::LinkWatch(QSqlDatabase db, int ms) {
+    if (ms <= 0 || !db.isOpen() || !db.driver() || !isRemote(db))
+        return;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || !h.canConvert<isc_db_handle>())
+        return;
+    const isc_db_handle handle = h.value<isc_db_handle>();
+    if (!handle)
+        return;
+    m_session = &Session::of(db);
+    m_id = Watchdog::instance().arm(handle, Clock::now() + std::chrono::milliseconds(ms), true);
+}
+
+void LinkWatch::end() {
+    if (!m_id)
+        return;
+    m_fired = Watchdog::instance().disarm(m_id) || m_fired;
+    m_id = 0;
+    // The attachment is gone on this side: the next unit of work opens it again.
+    if (m_fired && m_session)
+        m_session->markLost();
 }
 
 } // namespace Db

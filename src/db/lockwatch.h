@@ -33,4 +33,33 @@ class LockWatch {
     bool m_expired = false;
 };
 
+// How long after the lock-wait limit a call on a server may still not have returned: the
+// cancel sent at the limit reaches a live server in a round trip.
+constexpr int LinkGraceMs = 2000;
+// The lock-wait limit and that grace (0: without limit).
+int linkWaitLimit();
+
+class Session;
+
+// Watches a unit of work on a connection to a server over the network: when it is still
+// in a call after ms, the link has stopped carrying anything (a lost answer, a cut that
+// sends no reset) and the client side of the connection is closed; the call then fails
+// as a lost connection, and the session is marked lost. The embedded engine is never
+// watched.
+class LinkWatch {
+  public:
+    LinkWatch(QSqlDatabase db, int ms);
+    ~LinkWatch() { end(); }
+    LinkWatch(const LinkWatch &) = delete;
+    LinkWatch &operator=(const LinkWatch &) = delete;
+
+    void end();
+    bool fired() const { return m_fired; }
+
+  private:
+    quint64 m_id = 0;
+    Session *m_session = nullptr;
+    bool m_fired = false;
+};
+
 } // namespace Db

@@ -1,6 +1,7 @@
 #include "db/session.h"
 
 #include "db/database.h"
+#include "db/probe.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -121,12 +122,15 @@ Error Session::failure(const ISC_STATUS *status) {
     return err;
 }
 
-bool Session::reconnect() {
-    if (!m_lost.exchange(false))
+bool Session::reconnect(int waitMs) {
+    if (!m_lost.load())
         return true;
     QSqlDatabase db = database();
-    if (!db.isValid() || !db.isOpen())
+    if (!db.isValid())
         return true;
+    if (isRemote(db) && !linkAnswers(db, waitMs))
+        return false;
+    m_lost = false;
     // The same name, settings and account: every holder of this connection's handle works
     // again. The kept reads of the lost attachment go with it; the next read starts anew.
     releaseKeptReads();
@@ -134,6 +138,23 @@ bool Session::reconnect() {
     if (db.open())
         return true;
     m_lost = true;
+    return false;
+}
+
+bool Session::linkAnswers(const QSqlDatabase &db, int waitMs) {
+    // An opening over a link that carries nothing would wait the client library's connect
+    // timeout (minutes): the server is asked aside first. Only the first try after an
+    // answer waits for it; while nothing comes back, later tries return at once and find
+    // the answer when it comes (the question is asked until then).
+    if (!m_probe)
+        m_probe = std::make_unique<LinkProbe>();
+    m_probe->start(db);
+    const LinkProbe::Reach reach = m_probe->wait(m_probeWaited ? 0 : waitMs);
+    if (reach == LinkProbe::Reach::Answered) {
+        m_probeWaited = false;
+        return true;
+    }
+    m_probeWaited = true;
     return false;
 }
 

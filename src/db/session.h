@@ -25,6 +25,7 @@ namespace KeptReads {
 class Transaction;
 } // namespace KeptReads
 class BackgroundReader;
+class LinkProbe;
 
 // What one connection holds besides its attachment: the branch it writes for, the
 // columns of the tables it wrote, its kept reads, its background reader and whether the
@@ -58,8 +59,15 @@ class Session : public QObject {
     bool lost() const { return m_lost; }
     void markLost() { m_lost = true; }
     // After a loss, opens this connection again (same name, settings and account), once
-    // per call; true when it is open. Other connections are left as they are.
-    bool reconnect();
+    // per call; true when it is open. Other connections are left as they are. A server
+    // over the network is asked first whether it answers, waiting at most waitMs (the
+    // first time after an answer; then not at): a link that carries nothing makes
+    // reconnect return false instead of holding the caller.
+    static constexpr int ProbeWaitMs = 3000;
+    // What a counter that goes on without the server waits: a server that answers does
+    // so in a few round trips.
+    static constexpr int CounterProbeWaitMs = 500;
+    bool reconnect(int waitMs = ProbeWaitMs);
 
     // The last failure of a statement on this connection and the text it was handed on
     // as: a unit of work learns the kind of the failure its work returned.
@@ -78,6 +86,7 @@ class Session : public QObject {
   private:
     // The same when current is the connection's attachment now (0: none).
     void endKeptReads(isc_db_handle current);
+    bool linkAnswers(const QSqlDatabase &db, int waitMs);
     // Lets a reader stop without waiting for it.
     static void leaveReader(std::shared_ptr<BackgroundReader> reader);
 
@@ -88,6 +97,8 @@ class Session : public QObject {
     std::atomic<bool> m_lost{false};
     Error m_lastFailure;
     std::shared_ptr<BackgroundReader> m_reader;
+    std::unique_ptr<LinkProbe> m_probe;
+    bool m_probeWaited = false;
 };
 
 } // namespace Db

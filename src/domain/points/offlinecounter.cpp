@@ -1,9 +1,11 @@
 #include "domain/points/offlinecounter.h"
 
 #include "db/database.h"
+#include "db/session.h"
 #include "domain/points/serveraway.h"
 
 #include <QMutex>
+#include <QUuid>
 
 namespace {
 QMutex readingsMutex;
@@ -34,6 +36,7 @@ bool OfflineCounter::noteFailure() {
 
 bool OfflineCounter::keep(const PurchaseEntry::Purchase &p, QString *error) {
     PendingPurchases::Purchase k;
+    k.id = p.origin;
     k.card = p.codCliente;
     k.value = p.valor;
     k.points = p.pontos;
@@ -55,9 +58,14 @@ OfflineCounter::Outcome OfflineCounter::confirm(const PurchaseEntry::Purchase &p
     // Purchases left from an earlier outage go first.
     if (!m_away && m_store->waiting(&ignored) > 0)
         retry();
+    // The purchase carries its id from the first try: one whose answer was lost on the way
+    // back may be stored already, and the kept copy is then stored only once.
+    PurchaseEntry::Purchase withId = p;
+    if (withId.origin.isEmpty())
+        withId.origin = QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (!m_away && m_store->waiting(&ignored) <= 0) {
         QString err;
-        if (PurchaseEntry(m_server).confirm(p, balance, &err))
+        if (PurchaseEntry(m_server).confirm(withId, balance, &err))
             return Outcome::Stored;
         if (!Offline::serverAway(m_server)) {
             if (error)
@@ -66,15 +74,18 @@ OfflineCounter::Outcome OfflineCounter::confirm(const PurchaseEntry::Purchase &p
         }
         m_away = true;
     }
-    return keep(p, error) ? Outcome::Kept : Outcome::Failed;
+    return keep(withId, error) ? Outcome::Kept : Outcome::Failed;
 }
 
 bool OfflineCounter::retry(PendingPurchases::Outcome *sent) {
     if (!m_enabled)
         return false;
-    // A connection that could not be opened again while the server was away is no longer
-    // among those a unit of work reopens.
-    if (!m_server.isOpen() && !m_server.open()) {
+    // A connection never opened (a start without the server) or lost is opened again once
+    // the server answers; the counter never waits for a link that carries nothing.
+    Db::Session &session = Db::Session::of(m_server);
+    if (!m_server.isOpen())
+        session.markLost();
+    if (!session.reconnect(Db::Session::CounterProbeWaitMs)) {
         m_away = true;
         return false;
     }

@@ -19,6 +19,8 @@ class OfflineCounter {
 
     // Off: a purchase is stored on the server or fails, as without this workstation store.
     void setEnabled(bool on) { m_enabled = on; }
+    // The user the kept purchases record.
+    void setUser(const QString &code) { m_user = code; }
     // The server did not answer the last time it was asked.
     bool away() const { return m_away; }
     // Notes a failure of other work on the server connection; true when it was the server

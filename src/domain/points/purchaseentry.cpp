@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/keptreads.h"
+#include "db/lockwatch.h"
 #include "domain/customers/cardnumber.h"
 #include "domain/heldrows.h"
 
@@ -42,6 +43,9 @@ std::optional<QSqlRecord> firstExact(QSqlDatabase db, const QString &column, con
 } // namespace
 
 std::optional<QSqlRecord> PurchaseEntry::find(Key key, const QString &typed, QString *error) const {
+    // A lookup never waits for rows others hold: one that outlives the lock-wait limit is
+    // on a link that stopped answering, and fails as a lost connection.
+    Db::LinkWatch link(m_db, Db::linkWaitLimit());
     switch (key) {
     case Key::Card: {
         // The code written as a number must be the text typed: 0012 finds nothing.

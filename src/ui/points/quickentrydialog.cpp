@@ -157,14 +157,17 @@ QuickEntryDialog::QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &w
     // after it shows, from the connection's background reader (at a million customers they
     // are tens of megabytes), and fill the list as they arrive.
     QString error;
+    // A link that stopped answering is not waited for: the window opens away.
+    Db::LinkWatch link(db, Db::linkWaitLimit());
     bool ok = ShopSettings::read(db, &m_config);
     if (ok)
         m_reaisPorPonto = m_config.reaisPerPoint;
     QList<Choice> atendentes;
     ok = ok && PurchaseLists::attendants(db, &atendentes, &error);
+    link.end();
     for (const Choice &a : atendentes)
         m_atendentes.append({a.text, a.code.toString()});
-    if (!ok && !startAway(error)) {
+    if (!ok && !startAway()) {
         MensagemErro(MsgSemConexao, this);
         return;
     }
@@ -528,7 +531,7 @@ void QuickEntryDialog::btNovaProcuraClick() {
     edCartao->setFocus();
 }
 
-bool QuickEntryDialog::startAway(const QString &error) {
+bool QuickEntryDialog::startAway() {
     // The settings row gives no error of its own: the counter asks the server itself.
     if (!noteServerAway() && (m_counter.retry() || !m_counter.away()))
         return false;

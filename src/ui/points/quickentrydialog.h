@@ -33,6 +33,8 @@ class QuickEntryDialog : public QDialog {
     QuickEntryDialog(QSqlDatabase db, const WorkstationSettings &workstation,
                      QWidget *parent = nullptr);
     ~QuickEntryDialog() override;
+    // The user who signed in: the purchases kept at the workstation record them.
+    void setUser(const QString &codUser) { m_counter.setUser(codUser); }
 
     QLineEdit *edCartao = nullptr;
     QLineEdit *edCartaoAdicional = nullptr;
@@ -76,7 +78,7 @@ class QuickEntryDialog : public QDialog {
     bool boxEmpty(PurchaseEntry::Key key) const;
 
     // While the server cannot be reached: purchases by card, kept at the workstation.
-    bool startAway(const QString &error);
+    bool startAway();
     bool noteServerAway();
     void offlineSearch(PurchaseEntry::Key key);
     void retryServer();

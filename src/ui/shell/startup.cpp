@@ -121,18 +121,22 @@ const char *signalName(int number) {
 // opens the program's connection again before the window acts on it.
 class ReconnectOnAction : public QObject {
   public:
-    explicit ReconnectOnAction(const Connection &connection) : m_connection(connection) {}
+    // A counter that goes on without the server never waits for it at a key.
+    ReconnectOnAction(const Connection &connection, bool offlineCounter)
+        : m_connection(connection),
+          m_waitMs(offlineCounter ? Db::Session::CounterProbeWaitMs : Db::Session::ProbeWaitMs) {}
     bool eventFilter(QObject *, QEvent *ev) override {
         if (ev->type() == QEvent::KeyPress || ev->type() == QEvent::MouseButtonPress) {
             Db::Session &session = m_connection.session();
             if (session.lost())
-                session.reconnect();
+                session.reconnect(m_waitMs);
         }
         return false;
     }
 
   private:
     const Connection &m_connection;
+    const int m_waitMs;
 };
 } // namespace
 
@@ -244,7 +248,7 @@ int runLumivar(QApplication &app) {
 
     const WorkstationSettings workstation = WorkstationSettings::read();
     Db::Error refused;
-    while (!connection.open(refused)) {
+    while (!connection.open(refused, workstation.offlineCounter)) {
         const Retry answer = retryConnection(refused, workstation.offlineCounter);
         if (stopping || answer == Retry::Quit)
             return 0;
@@ -293,7 +297,7 @@ int runLumivar(QApplication &app) {
         ::_exit(1);
     });
     const auto forget = qScopeGuard([] { open = nullptr; });
-    ReconnectOnAction reconnectOnAction(connection);
+    ReconnectOnAction reconnectOnAction(connection, workstation.offlineCounter);
     app.installEventFilter(&reconnectOnAction);
     main = std::make_unique<MainWindow>();
     registerWindows(main.get(), connection.database(), WorkstationSettings::read());

@@ -227,8 +227,11 @@ CustomerNavigator *registerWindows(MainWindow *m, QSqlDatabase db,
     child(MenuEntry::CancelPoints, [db] { return new PointsCancellationWindow(db); });
     modal(
         MenuEntry::StatusUpdate, [m, db] { return new StatusUpdateDialog(db, m); }, hideToolbar);
-    modal(MenuEntry::QuickEntry,
-          [m, db, workstation] { return new QuickEntryDialog(db, workstation, m); });
+    modal(MenuEntry::QuickEntry, [m, db, workstation] {
+        auto *d = new QuickEntryDialog(db, workstation, m);
+        d->setUser(m->CodUserAtual);
+        return d;
+    });
     child(MenuEntry::Customers, [navigator] { return navigator->makeSearch(); });
     modal(MenuEntry::SystemSettings, [m, db] { return new SystemSettingsDialog(db, m); });
     modal(MenuEntry::PrintSettings, [m, db] { return new PrintSettingsDialog(db, m); });

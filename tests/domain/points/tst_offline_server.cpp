@@ -1,3 +1,4 @@
+#include "db/connection.h"
 #include "db/database.h"
 #include "delayproxy.h"
 #include "domain/points/offlinecounter.h"
@@ -19,9 +20,11 @@
 class TstOfflineServer : public QObject {
     Q_OBJECT
   private slots:
+    void keptWhileCutSentWhenBack_data();
     void keptWhileCutSentWhenBack();
     void killedWhileSendingStoresEachOnce();
     void twoWorkstationsOfflineForOneCustomer();
+    void startOverSilentLinkNotWaitedFor();
 };
 
 namespace {
@@ -32,7 +35,7 @@ QVariant scalar(QSqlDatabase db, const QString &sql) {
 
 PurchaseEntry::Purchase purchase(int card, double value) {
     // Points of one per real: exact in binary, so sums compare to the last bit.
-    return {card, QStringLiteral("01"), value, value, QDateTime::currentDateTime(), {}};
+    return {card, QStringLiteral("01"), value, value, QDateTime::currentDateTime(), {}, {}};
 }
 
 bool addCustomers(QSqlDatabase db, int count) {
@@ -46,7 +49,16 @@ bool addCustomers(QSqlDatabase db, int count) {
 }
 } // namespace
 
+void TstOfflineServer::keptWhileCutSentWhenBack_data() {
+    QTest::addColumn<bool>("silent");
+    // A link that refuses (a server that went away) and one that carries nothing and
+    // answers nothing (a route gone down): what was on its way arrives when it is back.
+    QTest::newRow("refusing") << false;
+    QTest::newRow("silent") << true;
+}
+
 void TstOfflineServer::keptWhileCutSentWhenBack() {
+    QFETCH(bool, silent);
     QString error;
     Db::Settings s = newServerDatabase(QStringLiteral("offline"), &error);
     QVERIFY2(!s.host.isEmpty(), qPrintable(error));
@@ -63,24 +75,35 @@ void TstOfflineServer::keptWhileCutSentWhenBack() {
     QCOMPARE(counter.confirm(purchase(1, 10), &balance, &error), OfflineCounter::Outcome::Stored);
     QCOMPARE(balance, 10.0);
 
-    proxy.setCut(true);
-    // Without the setting the purchase fails as it always did, and nothing is kept.
+    const auto cut = [&](bool on) { silent ? proxy.setSilent(on) : proxy.setCut(on); };
+    cut(true);
+    // Without the setting the purchase fails as it always did, and nothing is kept; on a
+    // silent link it fails once the lock-wait limit and its grace have passed.
+    QElapsedTimer waited;
+    waited.start();
     counter.setEnabled(false);
     QCOMPARE(counter.confirm(purchase(1, 7), &balance, &error), OfflineCounter::Outcome::Failed);
     QCOMPARE(error, Db::ConnectionLostMessage);
+    QVERIFY2(waited.elapsed() < Db::linkWaitLimit() + 3000,
+             qPrintable(QString::number(waited.elapsed())));
     QCOMPARE(counter.kept(), 0);
     QVERIFY(!counter.away());
     counter.setEnabled(true);
     const double values[] = {1.5, 2.25, 3, 4.5, 5.75};
+    waited.restart();
     for (int i = 0; i < 5; ++i)
         QCOMPARE(counter.confirm(purchase(1 + i % 2, values[i]), &balance, &error),
                  OfflineCounter::Outcome::Kept);
     QVERIFY(counter.away());
     QCOMPARE(counter.kept(), 5);
+    // Asking again never holds the counter, whatever the link does.
+    waited.restart();
     QVERIFY(!counter.retry());
+    QVERIFY(!counter.retry());
+    QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
     QCOMPARE(counter.kept(), 5);
 
-    proxy.setCut(false);
+    cut(false);
     QElapsedTimer t;
     t.start();
     // The window asks every 15 s: twice within 30 s.
@@ -88,8 +111,10 @@ void TstOfflineServer::keptWhileCutSentWhenBack() {
         QTest::qWait(15000);
     QVERIFY(!counter.away());
     QCOMPARE(counter.kept(), 0);
+    // Every purchase carries its id from its first try (what a silent link delivered late
+    // is stored once with its kept copy).
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Vendas").toInt(), 6);
-    QCOMPARE(scalar(db, "SELECT COUNT(DISTINCT IDORIGEM) FROM Vendas").toInt(), 5);
+    QCOMPARE(scalar(db, "SELECT COUNT(DISTINCT IDORIGEM) FROM Vendas").toInt(), 6);
     QCOMPARE(scalar(db, "SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 1").toDouble(),
              10 + 1.5 + 3 + 5.75);
     QCOMPARE(scalar(db, "SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 2").toDouble(), 2.25 + 4.5);
@@ -224,6 +249,58 @@ void TstOfflineServer::twoWorkstationsOfflineForOneCustomer() {
     QCOMPARE(scalar(setup, "SELECT COUNT(*) FROM Vendas").toInt(), 80);
     setup = QSqlDatabase();
     Db::close(QStringLiteral("setup"));
+}
+
+void TstOfflineServer::startOverSilentLinkNotWaitedFor() {
+    QString error;
+    Db::Settings s = newServerDatabase(QStringLiteral("offstart"), &error);
+    QVERIFY2(!s.host.isEmpty(), qPrintable(error));
+    DelayProxy proxy(s.host.section(u'/', 1).toInt(), 20);
+    QVERIFY(proxy.ok());
+    s.host = proxy.host();
+    {
+        Connection setup;
+        QVERIFY2(setup.open(s, &error), qPrintable(error));
+        QVERIFY(addCustomers(setup.database(), 1));
+    }
+    QTemporaryDir home;
+    qputenv("LUMIVAR_HOME", home.path().toUtf8());
+    QFile ini(home.filePath(QStringLiteral("Config.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[BancoDedados]\r\nHost=%1\r\nDatabase=%2\r\n")
+                  .arg(s.host, s.database)
+                  .toUtf8());
+    ini.close();
+    QVERIFY(
+        Db::writeAccount(home.filePath(QStringLiteral("Conta.ini")), s.user, s.password, &error));
+
+    // The program starts while the link carries nothing: it is not held for the client
+    // library's connect timeout, and says the server did not answer.
+    proxy.setSilent(true);
+    Connection connection;
+    Db::Error refused;
+    QElapsedTimer waited;
+    waited.start();
+    QVERIFY(!connection.open(refused, true));
+    QVERIFY2(waited.elapsed() < Connection::AskMs + 2000,
+             qPrintable(QString::number(waited.elapsed())));
+    QCOMPARE(refused.kind, Db::Error::Kind::ConnectionLost);
+    // Quick entry goes on with the connection set up but not opened, and opens it once
+    // the server answers.
+    PendingPurchases store(home.filePath(QStringLiteral("Database/Pendentes.fdb")));
+    OfflineCounter counter(connection.database(), &store, QStringLiteral("ADM"));
+    double balance = 0;
+    QCOMPARE(counter.confirm(purchase(1, 4), &balance, &error), OfflineCounter::Outcome::Kept);
+    waited.restart();
+    QVERIFY(!counter.retry());
+    QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
+    proxy.setSilent(false);
+    QTRY_VERIFY_WITH_TIMEOUT(counter.retry(), 30000);
+    QCOMPARE(counter.kept(), 0);
+    QCOMPARE(scalar(connection.database(), "SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 1")
+                 .toDouble(),
+             4.0);
+    qunsetenv("LUMIVAR_HOME");
 }
 
 QTEST_GUILESS_MAIN(TstOfflineServer)

@@ -24,6 +24,7 @@
 class TstQuickEntryOfflineServer : public QObject {
     Q_OBJECT
   private slots:
+    void purchasesKeptWhileCutStoredWhenBack_data();
     void purchasesKeptWhileCutStoredWhenBack();
 };
 
@@ -52,7 +53,14 @@ void purchase(Hands &hands, QuickEntryDialog &w, ScriptedPresenter &p, const QSt
 }
 } // namespace
 
+void TstQuickEntryOfflineServer::purchasesKeptWhileCutStoredWhenBack_data() {
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("refusing") << false;
+    QTest::newRow("silent") << true;
+}
+
 void TstQuickEntryOfflineServer::purchasesKeptWhileCutStoredWhenBack() {
+    QFETCH(bool, silent);
     QString error;
     Db::Settings s = newServerDatabase(QStringLiteral("qeoff"), &error);
     QVERIFY2(!s.host.isEmpty(), qPrintable(error));
@@ -80,13 +88,15 @@ void TstQuickEntryOfflineServer::purchasesKeptWhileCutStoredWhenBack() {
     }
     ScriptedPresenter p;
     QuickEntryDialog w(db, WorkstationSettings::read());
+    w.setUser(QStringLiteral("ADM"));
     Hands hands(&w);
     QVERIFY(hands.ready());
     purchase(hands, w, p, QStringLiteral("10,00"));
     QCOMPARE(scalar(db, "SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 12").toDouble(), 20.0);
     QVERIFY(!w.lblConexao->isVisible());
 
-    proxy.setCut(true);
+    const auto cut = [&](bool on) { silent ? proxy.setSilent(on) : proxy.setCut(on); };
+    cut(true);
     const QStringList values{"1,50", "2,25", "3,00", "4,50", "5,75"};
     for (const QString &v : values) {
         p.clear();
@@ -104,6 +114,13 @@ void TstQuickEntryOfflineServer::purchasesKeptWhileCutStoredWhenBack() {
                            "a\r\nconex\xe3o voltar\r\n"));
     QVERIFY(!bytes.contains("Saldo de pontos"));
     QVERIFY(bytes.contains("Cliente: \r\n"));
+    {
+        QList<PendingPurchases::Purchase> kept;
+        QVERIFY2(PendingPurchases().all(&kept, &error), qPrintable(error));
+        QCOMPARE(kept.size(), 5);
+        for (const PendingPurchases::Purchase &k : std::as_const(kept))
+            QCOMPARE(k.user, QStringLiteral("ADM"));
+    }
     // Other searches cannot check the customer alone.
     p.clear();
     hands.click(w.edTel);
@@ -137,7 +154,7 @@ void TstQuickEntryOfflineServer::purchasesKeptWhileCutStoredWhenBack() {
     QVERIFY(hands.ready());
 
     // The window asks the server again every 15 s and sends what it kept.
-    proxy.setCut(false);
+    cut(false);
     QTRY_VERIFY_WITH_TIMEOUT(!w.lblConexao->isVisible(), 30000);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Vendas").toInt(), 6);
     QCOMPARE(scalar(db, "SELECT PONTOS FROM Clientes WHERE CODCLIENTE = 12").toDouble(),
