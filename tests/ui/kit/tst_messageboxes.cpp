@@ -40,6 +40,15 @@ void TstMessageBoxes::keysAnswer_data() {
         << int(R::OkCancel) << int(R::AnswerOk) << int(Qt::Key_Return) << int(R::AnswerOk);
     QTest::newRow("OK or Cancel: Esc")
         << int(R::OkCancel) << int(R::AnswerOk) << int(Qt::Key_Escape) << int(R::AnswerCancel);
+    // The box of a start without the server: try again, contingency or leave.
+    const int altC = int(Qt::Key_C) | int(Qt::AltModifier);
+    QTest::newRow("no server: Enter tries again")
+        << int(R::RetryContingencyQuit) << int(R::AnswerYes) << int(Qt::Key_Return)
+        << int(R::AnswerYes);
+    QTest::newRow("no server: Alt+C, contingency")
+        << int(R::RetryContingencyQuit) << int(R::AnswerYes) << altC << int(R::AnswerOk);
+    QTest::newRow("no server: Esc leaves") << int(R::RetryContingencyQuit) << int(R::AnswerYes)
+                                           << int(Qt::Key_Escape) << int(R::AnswerNo);
 }
 
 void TstMessageBoxes::keysAnswer() {
@@ -66,8 +75,10 @@ void TstMessageBoxes::keysAnswer() {
     Hands::onNextModal([&](QWidget *box) {
         QVERIFY(qobject_cast<QMessageBox *>(box));
         Hands h(box);
-        h.press(key);
-        pressed = !box->isVisible();
+        h.press(key & ~int(Qt::KeyboardModifierMask),
+                Qt::KeyboardModifiers(key & int(Qt::KeyboardModifierMask)));
+        // A button's letter clicks it as the mouse would, a moment later.
+        pressed = QTest::qWaitFor([box] { return !box->isVisible(); }, 1000);
         // A box still open after the key fails the row, not the run.
         if (box->isVisible())
             static_cast<QMessageBox *>(box)->done(0);
