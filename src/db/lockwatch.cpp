@@ -103,6 +103,16 @@ class Watchdog {
 };
 } // namespace
 
+namespace {
+// The client library's handle of db's attachment (0: none open).
+isc_db_handle attachmentOf(const QSqlDatabase &db) {
+    if (!db.isOpen() || !db.driver())
+        return 0;
+    const QVariant h = db.driver()->handle();
+    return h.isValid() && h.canConvert<isc_db_handle>() ? h.value<isc_db_handle>() : 0;
+}
+} // namespace
+
 int lockWaitLimit() {
     return limitMs;
 }
@@ -112,13 +122,7 @@ void setLockWaitLimit(int ms) {
 }
 
 LockWatch::LockWatch(QSqlDatabase db, int ms) {
-    if (ms <= 0 || !db.isOpen() || !db.driver())
-        return;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || !h.canConvert<isc_db_handle>())
-        return;
-    m_handle = h.value<isc_db_handle>();
-    if (!m_handle)
+    if (ms <= 0 || !(m_handle = attachmentOf(db)))
         return;
     m_id = Watchdog::instance().arm(m_handle, Clock::now() + std::chrono::milliseconds(ms), false);
 }
@@ -145,12 +149,7 @@ int linkWaitLimit() {
 }
 
 LinkWatch::LinkWatch(QSqlDatabase db, int ms) {
-    if (ms <= 0 || !db.isOpen() || !db.driver() || !isRemote(db))
-        return;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || !h.canConvert<isc_db_handle>())
-        return;
-    const isc_db_handle handle = h.value<isc_db_handle>();
+    const isc_db_handle handle = ms > 0 && isRemote(db) ? attachmentOf(db) : 0;
     if (!handle)
         return;
     m_session = &Session::of(db);

@@ -6,6 +6,7 @@
 #include "testdb.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -46,6 +47,18 @@ bool addCustomers(QSqlDatabase db, int count) {
                         .arg(i)))
             return false;
     return true;
+}
+// A workstation's installation folder whose Config.ini and account name the server.
+bool nameServer(const QString &home, const Db::Settings &s) {
+    QFile ini(QDir(home).filePath(QStringLiteral("Config.ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        return false;
+    ini.write(QStringLiteral("[BancoDedados]\r\nHost=%1\r\nDatabase=%2\r\n")
+                  .arg(s.host, s.database)
+                  .toUtf8());
+    ini.close();
+    return Db::writeAccount(QDir(home).filePath(QStringLiteral("Conta.ini")), s.user, s.password,
+                            nullptr);
 }
 } // namespace
 
@@ -139,14 +152,7 @@ void TstOfflineServer::killedWhileSendingStoresEachOnce() {
 
     // A workstation whose Config.ini names the server, with 200 purchases kept.
     QTemporaryDir home;
-    QFile ini(home.filePath(QStringLiteral("Config.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[BancoDedados]\r\nHost=%1\r\nDatabase=%2\r\n")
-                  .arg(s.host, s.database)
-                  .toUtf8());
-    ini.close();
-    QVERIFY(
-        Db::writeAccount(home.filePath(QStringLiteral("Conta.ini")), s.user, s.password, &error));
+    QVERIFY(nameServer(home.path(), s));
     double expected[11] = {};
     {
         PendingPurchases store(home.filePath(QStringLiteral("Database/Pendentes.fdb")));
@@ -265,14 +271,7 @@ void TstOfflineServer::startOverSilentLinkNotWaitedFor() {
     }
     QTemporaryDir home;
     qputenv("LUMIVAR_HOME", home.path().toUtf8());
-    QFile ini(home.filePath(QStringLiteral("Config.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[BancoDedados]\r\nHost=%1\r\nDatabase=%2\r\n")
-                  .arg(s.host, s.database)
-                  .toUtf8());
-    ini.close();
-    QVERIFY(
-        Db::writeAccount(home.filePath(QStringLiteral("Conta.ini")), s.user, s.password, &error));
+    QVERIFY(nameServer(home.path(), s));
 
     // The program starts while the link carries nothing: it is not held for the client
     // library's connect timeout, and says the server did not answer.
