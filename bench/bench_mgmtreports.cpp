@@ -1,8 +1,9 @@
 // Management reports on a large base: both rankings on one year and on the whole base
 // (the calculation and the grid's first page, as "Calcular" does), compared with their
 // bare aggregate statement run by isql-fb on the same file and, over the whole base, with
-// isql-fb writing every customer into the work table alone; the birthday, inactive,
-// new-customer and one-year sales selections; Clientes.csv with all its columns.
+// isql-fb writing every customer into the work table alone, with the program's own fill
+// statement alone and with that statement's reading and sorting alone; the birthday,
+// inactive, new-customer and one-year sales selections; Clientes.csv with all its columns.
 // Usage: bench_mgmtreports [CUSTOMERS [PURCHASES]]  (default 100000 1000000)
 // LUMIVAR_BENCH_CACHE=<folder> keeps the generated database between runs.
 #include "benchsupport.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -103,8 +105,7 @@ QString bareAggregate(Ranking::Tipo tipo, const QDate &inicio, const QDate &fim,
 QString bareWrite(Ranking::Tipo tipo) {
     const QString copied = QStringLiteral(
         "CODCLIENTE, CLIENTE, ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, CIDADE, UF, CEP, EMAIL");
-    return QStringLiteral("INSERT INTO %1 (%2, POSICAO) SELECT %2, CODCLIENTE FROM Clientes;\n"
-                          "ROLLBACK;")
+    return QStringLiteral("INSERT INTO %1 (%2, POSICAO) SELECT %2, CODCLIENTE FROM Clientes;")
         .arg(Ranking::workTableOf(tipo), copied);
 }
 
@@ -115,6 +116,29 @@ QVector<double> isqlTimes(const QString &file, const QString &statement, QString
     for (int r = 0; r < Runs; ++r)
         script += statement + QLatin1Char('\n');
     return BenchGenerator::isqlElapsed(file, script, output);
+}
+
+// A statement undone after each run: isql prints the rollback's time after each
+// statement's, so every other time is the statement's. False, with isql's output
+// printed, on failure.
+bool isqlUndone(const QString &file, const QString &statement, Figures &out) {
+    QString output;
+    const QVector<double> times =
+        isqlTimes(file, statement + QStringLiteral("\nROLLBACK;"), &output);
+    QVector<double> runs;
+    for (int i = 0; i < times.size(); i += 2)
+        runs << times.at(i);
+    if (runs.size() != Runs) {
+        std::fprintf(stderr, "isql-fb: %s\n", qPrintable(output));
+        return false;
+    }
+    out = figures(runs);
+    return true;
+}
+
+// A ranking's fill block as isql runs it.
+QString isqlBlock(const QString &block) {
+    return QStringLiteral("SET TERM ^;\n%1^\nSET TERM ;^").arg(block);
 }
 } // namespace
 
@@ -199,40 +223,37 @@ int main(int argc, char **argv) {
         }
         if (Ranking::hasPeriod(c.inicio, c.fim))
             continue;
-        // isql prints the rollback's time after each insert's.
-        QString output;
-        const QVector<double> times = isqlTimes(settings.database, bareWrite(c.tipo), &output);
-        QVector<double> writes;
-        for (int i = 0; i < times.size(); i += 2)
-            writes << times.at(i);
-        if (writes.size() != Runs) {
-            std::fprintf(stderr, "isql-fb: %s\n", qPrintable(output));
+        Figures f, b, r;
+        if (!isqlUndone(settings.database, bareWrite(c.tipo), f))
             return 1;
-        }
-        const Figures f = figures(writes);
         const double ratio = c.program.median / f.median;
         print(QStringLiteral("  isql-fb, writing every customer alone"), f,
               QStringLiteral("ratio to it %1 (<= 1.5: %2)")
                   .arg(ratio, 0, 'f', 2)
                   .arg(ratio <= 1.5 ? QStringLiteral("met") : QStringLiteral("MISSED")));
         // The floor: the program's own statement run by the engine alone.
-        const QVector<double> own =
-            isqlTimes(settings.database,
-                      QStringLiteral("SET TERM ^;\n%1^\nSET TERM ;^\nROLLBACK;")
-                          .arg(Ranking::fillStatement(c.tipo, false)),
-                      &output);
-        QVector<double> blocks;
-        for (int i = 0; i < own.size(); i += 2)
-            blocks << own.at(i);
-        if (blocks.size() != Runs) {
-            std::fprintf(stderr, "isql-fb: %s\n", qPrintable(output));
+        const QString fill = Ranking::fillStatement(c.tipo, false);
+        if (!isqlUndone(settings.database, isqlBlock(fill), b))
             return 1;
-        }
-        const Figures b = figures(blocks);
         print(QStringLiteral("  isql-fb, the program's own statement alone"), b,
               QStringLiteral("ratio to it %1; it over writing alone %2")
                   .arg(c.program.median / b.median, 0, 'f', 2)
                   .arg(b.median / f.median, 0, 'f', 2));
+        // What of the floor is reading and sorting: the same block without its insert, so
+        // that the rest is what writing the rows costs inside it.
+        static const QRegularExpression insert(QStringLiteral(" INSERT INTO [^;]*;"));
+        QString reading = fill;
+        if (!reading.contains(insert)) {
+            std::fprintf(stderr, "no insert in the fill statement: %s\n", qPrintable(fill));
+            return 1;
+        }
+        reading.remove(insert);
+        if (!isqlUndone(settings.database, isqlBlock(reading), r))
+            return 1;
+        print(QStringLiteral("  isql-fb, its reading and sorting alone"), r,
+              QStringLiteral("its writing %1 ms beside writing alone %2 ms")
+                  .arg(b.median - r.median, 0, 'f', 0)
+                  .arg(f.median, 0, 'f', 0));
     }
     if (!BenchGenerator::connection().open(settings, &error)) {
         std::fprintf(stderr, "reconnect: %s\n", qPrintable(error));
