@@ -551,8 +551,8 @@ bool procedure(QSqlDatabase db, const QString &sql, const QVariantList &binds,
                const std::function<bool(const QSqlRecord &, QString &)> &check, Error *error,
                LockLimit limit) {
     Error failed;
-    int keyRetries = 0;
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    Retries retries(limit);
+    do {
         QString err;
         const auto s = KeptReads::transactionOf(db, &err);
         if (!s) {
@@ -569,7 +569,7 @@ bool procedure(QSqlDatabase db, const QString &sql, const QVariantList &binds,
             failed = s->owner->lastFailure();
             break;
         }
-        LockWatch watch(db, limit == WithLockLimit ? lockWaitLimit() : 0);
+        LockWatch watch(db, retries.watchMs());
         QSqlRecord row;
         bool done = s->run(
             sql, binds, true,
@@ -595,9 +595,7 @@ bool procedure(QSqlDatabase db, const QString &sql, const QVariantList &binds,
             ISC_STATUS_ARRAY ignored;
             isc_rollback_transaction(ignored, &tr);
         }
-        if (!runAgain(failed, attempt, keyRetries))
-            break;
-    }
+    } while (retries.again(failed));
     return givenUp(failed, error);
 }
 
