@@ -46,6 +46,11 @@ AuthServer = Srp
 UserManager = Srp
 WireCrypt = Enabled
 CONF
+  # Server settings to try (e.g. by a benchmark): more firebird.conf lines, ';' between.
+  if [ -n "${LUMIVAR_FB_CONF:-}" ]; then
+    tr ';' '\n' <<<"$LUMIVAR_FB_CONF" >>"$dir/root/firebird.conf"
+    echo >>"$dir/root/firebird.conf"
+  fi
   password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n' | head -c 12)
   echo "create or alter user LUMITEST password '$password' using plugin Srp; commit; grant create database to user LUMITEST; commit;" |
     FIREBIRD="$dir/root" FIREBIRD_LOCK="$dir/lock" isql-fb -q -user SYSDBA "$dir/security3.fdb" >/dev/null

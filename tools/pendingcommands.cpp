@@ -1,6 +1,7 @@
 #include "pendingcommands.h"
 
 #include "db/database.h"
+#include "db/lockwatch.h"
 #include "domain/points/pendingpurchases.h"
 #include "foundation/formats.h"
 
@@ -42,6 +43,8 @@ int sendPending(const Args &, QTextStream &out, QTextStream &err) {
         return 0;
     }
     const Db::Settings s = Db::fromInstallation();
+    // A link that stops answering mid-way ends the sending instead of holding it.
+    Db::setWatchLinks(true);
     if (!Db::open(QStringLiteral("send-pending"), s, &error)) {
         err << "Não foi possível conectar: " << error << "\n";
         return 1;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QThread>
@@ -311,8 +312,8 @@ bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, Er
     Session &session = Session::of(db);
     session.reconnect();
     Error failed;
-    int keyRetries = 0;
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    Retries retries(limit);
+    do {
         session.clearLastFailure();
         // From the start to the commit: a link that stopped carrying anything holds any
         // of them.
@@ -321,7 +322,7 @@ bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, Er
             failed = handedOn(session.failure(db.lastError()));
             break;
         }
-        LockWatch watch(db, limit == WithLockLimit ? lockWaitLimit() : 0);
+        LockWatch watch(db, retries.watchMs());
         QString err;
         bool done = work(err);
         watch.end();
@@ -334,13 +335,16 @@ bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, Er
         } else {
             failed = workFailure(session, err);
         }
-        db.rollback();
+        if (!db.rollback() && !session.lost()) {
+            // Opened again at once: the unit may run again, on an attachment of its own.
+            endAttachment(db);
+            if (!Session::of(db).reconnect())
+                failed = lostLink();
+        }
         link.end();
         if (link.fired())
             failed = lostLink();
-        if (!runAgain(failed, attempt, keyRetries))
-            break;
-    }
+    } while (retries.again(failed));
     return givenUp(failed, error);
 }
 
@@ -348,11 +352,40 @@ Error lostLink() {
     return Error::of(Error::Kind::ConnectionLost, ConnectionLostMessage);
 }
 
-bool runAgain(const Error &err, int attempt, int &keyRetries) {
-    if (err.kind != Error::Kind::UpdateConflict &&
-        !(err.kind == Error::Kind::KeyViolation && ++keyRetries <= 3))
+namespace {
+// Units without a lock-wait limit (bulk work, or the limit switched off) still stop
+// running again after conflicts: after this long and as many runs as before.
+constexpr int UnwatchedRetryMs = 5000;
+constexpr int UnwatchedRetryRuns = 20;
+} // namespace
+
+Retries::Retries(LockLimit limit) : m_limitMs(limit == WithLockLimit ? lockWaitLimit() : 0) {
+    m_started.start();
+}
+
+int Retries::watchMs() const {
+    if (m_limitMs <= 0)
+        return 0;
+    return int(std::max<qint64>(1, m_limitMs - m_started.elapsed()));
+}
+
+bool Retries::again(Error &err) {
+    const int attempt = m_attempt++;
+    if (err.kind == Error::Kind::KeyViolation && ++m_keyRetries <= 3) {
+        QThread::msleep(5 + 10 * attempt);
+        return true;
+    }
+    if (err.kind != Error::Kind::UpdateConflict)
         return false;
-    QThread::msleep(5 + 10 * attempt);
+    const qint64 spent = m_started.elapsed();
+    const bool inTime = m_limitMs > 0 ? spent < m_limitMs
+                                      : spent < UnwatchedRetryMs || m_attempt < UnwatchedRetryRuns;
+    if (!inTime) {
+        err = Error::of(Error::Kind::LockConflict, HeldMessage, err.code);
+        return false;
+    }
+    // 1 to 4 ms: enough for the holder's commit to reach the lock manager.
+    QThread::msleep(1 + QRandomGenerator::global()->bounded(4));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "db/lockwatch.h"
 #include "db/session.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -71,7 +72,7 @@ bool setForcedWrites(const Settings &s, QString *error);
 bool dropDatabase(const Settings &s, QString *error);
 
 // Runs work inside one transaction on db and commits it. An update conflict with
-// another workstation rolls back and runs work again (a few times); any other
+// another workstation rolls back and runs work again (see Retries); any other
 // failure rolls back. work returns false (and sets the error) to abandon.
 // A unit of work gives up after lockWaitLimit() (Error::Kind::LockTimeout, HeldMessage)
 // when it is still running then, i.e. waiting for rows another workstation holds or for a
@@ -91,9 +92,26 @@ inline const QString HeldMessage =
     QStringLiteral("O registro está sendo alterado em outra estação; tente de novo.");
 
 // The rules every unit of work follows after a failure that rolled it back: whether it
-// runs again (an update conflict, or one of a few key violations; after a short pause),
-// and, when it does not, the log line and the error handed on (false).
-bool runAgain(const Error &err, int attempt, int &keyRetries);
+// runs again, and, when it does not, the log line and the error handed on (false).
+// An update conflict (the row another workstation held was written when it came free)
+// runs again until the unit's lock-wait limit, counted from its start: the waiting is
+// done in the engine's lock manager, so the pause between runs is short and jittered
+// (a long one lets the others overtake). One that still conflicts then is handed on as
+// the row held (LockConflict). One of a few key violations runs again after a pause.
+class Retries {
+  public:
+    explicit Retries(LockLimit limit);
+    // The limit left for the next run's LockWatch, in ms (0: the unit runs without one).
+    int watchMs() const;
+    // Whether the unit runs again after failing with err (having paused); when not, err
+    // is what is handed on.
+    bool again(Error &err);
+
+  private:
+    QElapsedTimer m_started;
+    int m_limitMs;
+    int m_attempt = 0, m_keyRetries = 0;
+};
 // What a unit of work gives up with when its link stopped answering (LinkWatch).
 Error lostLink();
 bool givenUp(const Error &err, Error *error);

@@ -551,8 +551,8 @@ bool procedure(QSqlDatabase db, const QString &sql, const QVariantList &binds,
                const std::function<bool(const QSqlRecord &, QString &)> &check, Error *error,
                LockLimit limit) {
     Error failed;
-    int keyRetries = 0;
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    Retries retries(limit);
+    do {
         QString err;
         // From the kept reads' start to the commit: a link that stopped carrying anything
         // holds any of them.
@@ -572,7 +572,7 @@ bool procedure(QSqlDatabase db, const QString &sql, const QVariantList &binds,
             failed = s->owner->lastFailure();
             break;
         }
-        LockWatch watch(db, limit == WithLockLimit ? lockWaitLimit() : 0);
+        LockWatch watch(db, retries.watchMs());
         QSqlRecord row;
         bool done = s->run(
             sql, binds, true,
@@ -596,14 +596,17 @@ bool procedure(QSqlDatabase db, const QString &sql, const QVariantList &binds,
         }
         if (tr) {
             ISC_STATUS_ARRAY ignored;
-            isc_rollback_transaction(ignored, &tr);
+            if (isc_rollback_transaction(ignored, &tr) && !Session::of(db).lost()) {
+                // Opened again at once: the unit may run again, on an attachment of its own.
+                endAttachment(db);
+                if (!Session::of(db).reconnect())
+                    failed = lostLink();
+            }
         }
         link.end();
         if (link.fired())
             failed = lostLink();
-        if (!runAgain(failed, attempt, keyRetries))
-            break;
-    }
+    } while (retries.again(failed));
     return givenUp(failed, error);
 }
 

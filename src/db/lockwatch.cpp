@@ -1,5 +1,6 @@
 #include "db/lockwatch.h"
 
+#include "db/database.h"
 #include "db/probe.h"
 #include "db/session.h"
 
@@ -17,6 +18,7 @@ namespace Db {
 
 namespace {
 std::atomic<int> limitMs{5000};
+std::atomic<bool> watchLinks{false};
 
 using Clock = std::chrono::steady_clock;
 
@@ -113,6 +115,17 @@ isc_db_handle attachmentOf(const QSqlDatabase &db) {
 }
 } // namespace
 
+void endAttachment(QSqlDatabase db) {
+    isc_db_handle handle = attachmentOf(db);
+    if (!handle)
+        return;
+    qCWarning(lcDatabase).noquote() << "transação não desfeita: a conexão" << db.connectionName()
+                                    << "é encerrada para liberar o que ela segurava";
+    ISC_STATUS_ARRAY status;
+    fb_cancel_operation(status, &handle, fb_cancel_abort);
+    Session::of(db).markLost();
+}
+
 int lockWaitLimit() {
     return limitMs;
 }
@@ -148,8 +161,16 @@ int linkWaitLimit() {
     return lock > 0 ? lock + LinkGraceMs : 0;
 }
 
+void setWatchLinks(bool on) {
+    watchLinks = on;
+}
+
+bool watchingLinks() {
+    return watchLinks;
+}
+
 LinkWatch::LinkWatch(QSqlDatabase db, int ms) {
-    const isc_db_handle handle = ms > 0 && isRemote(db) ? attachmentOf(db) : 0;
+    const isc_db_handle handle = watchLinks && ms > 0 && isRemote(db) ? attachmentOf(db) : 0;
     if (!handle)
         return;
     m_session = &Session::of(db);

@@ -41,11 +41,22 @@ int linkWaitLimit();
 
 class Session;
 
+// A transaction the client library could not roll back (after a cancelled wait, its
+// handle may be gone on this side while the server still holds it open) keeps its rows
+// until its connection ends: the connection is ended here, so the server rolls it back
+// and frees them, and the next unit of work opens it again.
+void endAttachment(QSqlDatabase db);
+
 // Watches a unit of work on a connection to a server over the network: when it is still
 // in a call after ms, the link has stopped carrying anything (a lost answer, a cut that
 // sends no reset) and the client side of the connection is closed; the call then fails
 // as a lost connection, and the session is marked lost. The embedded engine is never
-// watched.
+// watched, and nothing is unless links are watched in this process (a workstation whose
+// counter goes on without the server): on a live server loaded to its limit, a lock
+// wait's cancel can come through later than the grace, and without a counter to keep the
+// purchase that wait is better left to end than turned into a lost connection.
+void setWatchLinks(bool on);
+bool watchingLinks();
 class LinkWatch {
   public:
     LinkWatch(QSqlDatabase db, int ms);

@@ -13,6 +13,7 @@
 #include <QUuid>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace {
 QString testTmp() {
@@ -126,6 +127,11 @@ Db::Settings newServerDatabase(const QString &prefix, QString *error) {
 
 bool twoWorkstations(const Db::Settings &s,
                      const std::function<void(int id, QSqlDatabase db)> &work) {
+    return workstations(2, s, work);
+}
+
+bool workstations(int count, const Db::Settings &s,
+                  const std::function<void(int id, QSqlDatabase db)> &work) {
     std::atomic<bool> connected{true};
     auto workstation = [&](int id) {
         const QString name = QStringLiteral("ws%1").arg(id);
@@ -140,10 +146,13 @@ bool twoWorkstations(const Db::Settings &s,
         }
         QSqlDatabase::removeDatabase(name);
     };
-    std::unique_ptr<QThread> a(QThread::create(workstation, 1));
-    std::unique_ptr<QThread> b(QThread::create(workstation, 2));
-    a->start();
-    b->start();
-    const bool finished = a->wait(300000) && b->wait(300000);
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int id = 1; id <= count; ++id)
+        threads.emplace_back(QThread::create(workstation, id));
+    for (auto &t : threads)
+        t->start();
+    bool finished = true;
+    for (auto &t : threads)
+        finished = t->wait(300000) && finished;
     return finished && connected;
 }

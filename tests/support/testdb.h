@@ -51,3 +51,6 @@ Db::Settings newServerDatabase(const QString &prefix, QString *error);
 // with its own connection to s. False when one could not connect or did not finish.
 bool twoWorkstations(const Db::Settings &s,
                      const std::function<void(int id, QSqlDatabase db)> &work);
+// The same for count workstations, work(1, db) to work(count, db).
+bool workstations(int count, const Db::Settings &s,
+                  const std::function<void(int id, QSqlDatabase db)> &work);

@@ -247,6 +247,7 @@ int runLumivar(QApplication &app) {
     }
 
     const WorkstationSettings workstation = WorkstationSettings::read();
+    Db::setWatchLinks(workstation.offlineCounter);
     Db::Error refused;
     while (!connection.open(refused, workstation.offlineCounter)) {
         const Retry answer = retryConnection(refused, workstation.offlineCounter);

@@ -1,5 +1,6 @@
 #include "db/connection.h"
 #include "db/database.h"
+#include "db/lockwatch.h"
 #include "delayproxy.h"
 #include "domain/points/offlinecounter.h"
 #include "domain/points/pendingpurchases.h"
@@ -21,6 +22,8 @@
 class TstOfflineServer : public QObject {
     Q_OBJECT
   private slots:
+    // Links are watched as at the start of a workstation with the switch on.
+    void initTestCase() { Db::setWatchLinks(true); }
     void keptWhileCutSentWhenBack_data();
     void keptWhileCutSentWhenBack();
     void killedWhileSendingStoresEachOnce();
@@ -90,7 +93,7 @@ void TstOfflineServer::keptWhileCutSentWhenBack() {
 
     const auto cut = [&](bool on) { silent ? proxy.setSilent(on) : proxy.setCut(on); };
     cut(true);
-    // Without the setting the purchase fails as it always did, and nothing is kept; on a
+    // The counter off: the purchase fails as it always did, and nothing is kept; on a
     // silent link it fails once the lock-wait limit and its grace have passed.
     QElapsedTimer waited;
     waited.start();

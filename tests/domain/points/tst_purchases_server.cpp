@@ -7,14 +7,26 @@
 #include <QTest>
 #include <atomic>
 
-// Two workstations confirming purchases for one customer at the same moment.
+// Workstations confirming purchases for one customer at the same moment: each waits for
+// the row while another holds it for a moment, and none gives up.
 class TstPurchasesServer : public QObject {
     Q_OBJECT
   private slots:
+    void concurrentConfirms_data();
     void concurrentConfirms();
 };
 
+void TstPurchasesServer::concurrentConfirms_data() {
+    QTest::addColumn<int>("counters");
+    QTest::addColumn<int>("each");
+    QTest::newRow("two workstations") << 2 << 100;
+    // Every confirmation but one waits behind the others on the customer's row.
+    QTest::newRow("twenty-five workstations") << 25 << 20;
+}
+
 void TstPurchasesServer::concurrentConfirms() {
+    QFETCH(int, counters);
+    QFETCH(int, each);
     QString error;
     const Db::Settings s = newServerDatabase("purch", &error);
     QVERIFY2(!s.host.isEmpty(), qPrintable(error));
@@ -26,10 +38,10 @@ void TstPurchasesServer::concurrentConfirms() {
     }
 
     std::atomic<int> failures{0};
-    QVERIFY(twoWorkstations(s, [&](int id, QSqlDatabase db) {
+    QVERIFY(workstations(counters, s, [&](int id, QSqlDatabase db) {
         PurchaseEntry e(db);
         QString err;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < each; ++i) {
             PurchaseEntry::Purchase p;
             p.codCliente = 1;
             p.codFunc = "01";
@@ -47,7 +59,7 @@ void TstPurchasesServer::concurrentConfirms() {
     QCOMPARE(failures.load(), 0);
     QSqlQuery q(QSqlDatabase::database("setup", false));
     QVERIFY(q.exec("SELECT COUNT(*), SUM(PONTOS) FROM Vendas") && q.next());
-    QCOMPARE(q.value(0).toInt(), 200);
+    QCOMPARE(q.value(0).toInt(), counters * each);
     const double sum = q.value(1).toDouble();
     QVERIFY(q.exec("SELECT PONTOS, PONTOSACUMULADOS FROM Clientes WHERE CODCLIENTE = 1") &&
             q.next());

@@ -1,4 +1,5 @@
 #include "db/database.h"
+#include "db/lockwatch.h"
 #include "delayproxy.h"
 #include "domain/points/pendingpurchases.h"
 #include "domain/points/serveraway.h"
@@ -24,6 +25,8 @@
 class TstQuickEntryOfflineServer : public QObject {
     Q_OBJECT
   private slots:
+    // Links are watched as at the start of a workstation with the switch on.
+    void initTestCase() { Db::setWatchLinks(true); }
     void purchasesKeptWhileCutStoredWhenBack_data();
     void purchasesKeptWhileCutStoredWhenBack();
 };
