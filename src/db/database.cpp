@@ -335,21 +335,25 @@ bool transaction(QSqlDatabase db, const std::function<bool(QString &)> &work, Er
         } else {
             failed = workFailure(session, err);
         }
-        if (!db.rollback() && !session.lost()) {
-            // Opened again at once: the unit may run again, on an attachment of its own.
-            endAttachment(db);
-            if (!Session::of(db).reconnect())
-                failed = lostLink();
-        }
-        link.end();
-        if (link.fired())
-            failed = lostLink();
+        afterRollback(db, db.rollback(), link, failed);
     } while (retries.again(failed));
     return givenUp(failed, error);
 }
 
 Error lostLink() {
     return Error::of(Error::Kind::ConnectionLost, ConnectionLostMessage);
+}
+
+void afterRollback(QSqlDatabase db, bool rolledBack, LinkWatch &link, Error &failed) {
+    if (!rolledBack && !Session::of(db).lost()) {
+        // Opened again at once: the unit may run again, on an attachment of its own.
+        endAttachment(db);
+        if (!Session::of(db).reconnect())
+            failed = lostLink();
+    }
+    link.end();
+    if (link.fired())
+        failed = lostLink();
 }
 
 namespace {

@@ -114,6 +114,11 @@ class Retries {
 };
 // What a unit of work gives up with when its link stopped answering (LinkWatch).
 Error lostLink();
+// After a unit of work's rollback (rolledBack: whether it went through): a rollback that
+// failed on a live connection ends that connection, whose transaction would otherwise
+// hold its rows, and opens it again; a link that stopped answering meanwhile is what the
+// unit gives up with.
+void afterRollback(QSqlDatabase db, bool rolledBack, LinkWatch &link, Error &failed);
 bool givenUp(const Error &err, Error *error);
 // The failure a unit of work's work returned as err: the kind of the statement that
 // failed on session when err is its message, otherwise a failure of the work's own.

@@ -594,18 +594,8 @@ bool procedure(QSqlDatabase db, const QString &sql, const QVariantList &binds,
             s->fail(status, QStringLiteral("COMMIT"), &err);
             failed = s->owner->lastFailure();
         }
-        if (tr) {
-            ISC_STATUS_ARRAY ignored;
-            if (isc_rollback_transaction(ignored, &tr) && !Session::of(db).lost()) {
-                // Opened again at once: the unit may run again, on an attachment of its own.
-                endAttachment(db);
-                if (!Session::of(db).reconnect())
-                    failed = lostLink();
-            }
-        }
-        link.end();
-        if (link.fired())
-            failed = lostLink();
+        ISC_STATUS_ARRAY ignored;
+        afterRollback(db, !tr || !isc_rollback_transaction(ignored, &tr), link, failed);
     } while (retries.again(failed));
     return givenUp(failed, error);
 }

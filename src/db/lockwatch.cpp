@@ -165,10 +165,6 @@ void setWatchLinks(bool on) {
     watchLinks = on;
 }
 
-bool watchingLinks() {
-    return watchLinks;
-}
-
 LinkWatch::LinkWatch(QSqlDatabase db, int ms) {
     const isc_db_handle handle = watchLinks && ms > 0 && isRemote(db) ? attachmentOf(db) : 0;
     if (!handle)

@@ -56,7 +56,6 @@ void endAttachment(QSqlDatabase db);
 // wait's cancel can come through later than the grace, and without a counter to keep the
 // purchase that wait is better left to end than turned into a lost connection.
 void setWatchLinks(bool on);
-bool watchingLinks();
 class LinkWatch {
   public:
     LinkWatch(QSqlDatabase db, int ms);
